@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the benchmarks optimised and runs them (all, or those named).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+morvel_install_packages "${MORVEL_BUILD_PACKAGES[@]}" libbenchmark-dev
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVEL_TESTS=OFF -DMORVEL_BENCH=ON >/dev/null
+cmake --build build-bench -j "$(nproc)"
+names=("$@")
+[ ${#names[@]} -eq 0 ] && names=($(cd build-bench/bench && ls *_bench))
+for n in "${names[@]}"; do
+  echo "== $n"
+  "build-bench/bench/$n"
+done

@@ -1,0 +1,26 @@
+# Every engine folder is an OBJECT library: files that only register console
+# functions or classes through static records must never be dropped by the linker.
+set(MORVEL_ENGINE_FOLDERS "" CACHE INTERNAL "")
+
+function(morvel_engine_folder name)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT _sources)
+    return()
+  endif()
+  add_library(morvel_${name} OBJECT ${_sources})
+  target_include_directories(morvel_${name} PUBLIC ${PROJECT_SOURCE_DIR}/engine ${PROJECT_BINARY_DIR}/engine)
+  set(MORVEL_ENGINE_FOLDERS ${MORVEL_ENGINE_FOLDERS} ${name} CACHE INTERNAL "")
+endfunction()
+
+# Links every engine folder's objects into a target (tests, tools, the program).
+function(morvel_link_engine target)
+  foreach(folder ${MORVEL_ENGINE_FOLDERS})
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:morvel_${folder}>)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:morvel_${folder},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_link_libraries(${target} PRIVATE $<TARGET_PROPERTY:morvel_${folder},INTERFACE_LINK_LIBRARIES>)
+  endforeach()
+  target_link_libraries(${target} PRIVATE Threads::Threads ${CMAKE_DL_LIBS})
+endfunction()
+
+find_package(Threads REQUIRED)

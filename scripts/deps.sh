@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, only those that are missing,
+# so a machine that has them all pays nothing. Sourced by run.sh and test.sh.
+# Usage: morvel_install_packages pkg...
+morvel_install_packages() {
+  local missing=()
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# What building and running Morvel needs.
+MORVEL_BUILD_PACKAGES=(g++ cmake ninja-build ccache pkg-config bison zlib1g-dev)
+# What the tests need on top.
+MORVEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zip)

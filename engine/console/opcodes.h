@@ -1,0 +1,147 @@
+#pragma once
+// Script byte code: instruction numbers, operand layouts and value kinds.
+// The numbering is part of the compiled-script file format (version 33): never renumber.
+#include "platform/types.h"
+
+namespace Op
+{
+enum : U32
+{
+   DeclareFunction = 0,
+   CreateObject = 1,
+   Reserved2 = 2,
+   Reserved3 = 3,
+   AddObject = 4,
+   EndObject = 5,
+   JumpIfFloatZero = 6,
+   JumpIfZero = 7,
+   JumpIfFloatNonZero = 8,
+   JumpIfNonZero = 9,
+   JumpIfZeroKeep = 10,
+   JumpIfNonZeroKeep = 11,
+   Jump = 12,
+   Return = 13,
+   CompareEqual = 14,
+   CompareGreater = 15,
+   CompareGreaterEqual = 16,
+   CompareLess = 17,
+   CompareLessEqual = 18,
+   CompareNotEqual = 19,
+   BitXor = 20,
+   Modulo = 21,
+   BitAnd = 22,
+   BitOr = 23,
+   LogicalNot = 24,
+   FloatNot = 25,
+   BitNot = 26,
+   ShiftRight = 27,
+   ShiftLeft = 28,
+   LogicalAnd = 29,
+   LogicalOr = 30,
+   Add = 31,
+   Subtract = 32,
+   Multiply = 33,
+   Divide = 34,
+   Negate = 35,
+   SelectVariable = 36,
+   SelectVariableCreate = 37,
+   SelectArrayVariable = 38,
+   SelectArrayVariableCreate = 39,
+   LoadVariableInt = 40,
+   LoadVariableFloat = 41,
+   LoadVariableString = 42,
+   StoreVariableInt = 43,
+   StoreVariableFloat = 44,
+   StoreVariableString = 45,
+   SelectObject = 46,
+   SelectNewObject = 47,
+   SelectField = 48,
+   SelectFieldIndex = 49,
+   LoadFieldInt = 50,
+   LoadFieldFloat = 51,
+   LoadFieldString = 52,
+   StoreFieldInt = 53,
+   StoreFieldFloat = 54,
+   StoreFieldString = 55,
+   StringToInt = 56,
+   StringToFloat = 57,
+   StringToNone = 58,
+   FloatToInt = 59,
+   FloatToString = 60,
+   FloatToNone = 61,
+   IntToFloat = 62,
+   IntToString = 63,
+   IntToNone = 64,
+   LoadInt = 65,
+   LoadFloat = 66,
+   LoadTaggedString = 67,
+   LoadString = 68,
+   LoadIdentifier = 69,
+   CallResolve = 70,
+   Call = 71,
+   Reserved72 = 72,
+   AdvanceString = 73,
+   AdvanceStringAppendChar = 74,
+   AdvanceStringComma = 75,
+   AdvanceStringTerminate = 76,
+   RewindString = 77,
+   TerminateRewindString = 78,
+   CompareString = 79,
+   PushArgument = 80,
+   PushFrame = 81,
+   Breakpoint = 82,
+
+   /// Highest real instruction; executing any larger number ends a run like Return.
+   Last = Breakpoint,
+   /// No-instruction marker: an invalid conversion, or a position without a line entry.
+   Invalid = 83,
+};
+
+/// What an operand word means (see codeBlock.h for how each is held in memory).
+enum class Operand : U8
+{
+   Target,             ///< absolute word index in the same code block
+   Identifier,         ///< interned name, never none
+   OptionalIdentifier, ///< interned name or 0 (none)
+   CallEntry,          ///< Call's second operand: optional namespace identifier, or the resolved entry
+   String,             ///< byte offset into the running string table
+   Float,              ///< index into the running float table
+   Value,              ///< plain 32-bit number
+};
+
+/// Fixed operands of an instruction. DeclareFunction is followed, in addition, by as many
+/// Identifier operands (parameter names) as its sixth operand says.
+struct Info
+{
+   const char* name;
+   U8 operandCount;
+   Operand operands[6];
+};
+
+/// Layout of instruction `op`; numbers above Last have no operands and a null name.
+const Info& info(U32 op);
+
+/// Word offsets of DeclareFunction's operands, relative to its name operand.
+enum : U32
+{
+   DeclareNamespaceOffset = 1,
+   DeclarePackageOffset = 2,
+   DeclareHasBodyOffset = 3,
+   DeclareEndOffset = 4,
+   DeclareParamCountOffset = 5,
+   DeclareFirstParamOffset = 6,
+};
+}
+
+/// Value kinds an expression is evaluated for.
+enum ValueKind : U32
+{
+   KindNone = 0,
+   KindInt = 1,
+   KindFloat = 2,
+   KindString = 3,
+};
+
+/// The conversion instruction that turns a value of kind `produced` into kind `requested`,
+/// or Op::Invalid when the kinds are equal (no conversion needed).
+U32 chooseConversion(U32 requested, U32 produced);

@@ -15,7 +15,7 @@ typedef float F32;
 typedef double F64;
 
 typedef char UTF8;
-typedef char16_t UTF16;
+typedef U16 UTF16;
 typedef uint32_t UTF32;
 
 typedef size_t dsize_t;

@@ -1,0 +1,185 @@
+#include "core/stringTable.h"
+
+#include "platform/platform.h"
+
+StringTableClass* StringTable = nullptr;
+
+namespace
+{
+/// Chunk size of the table's allocator (entries and string copies).
+constexpr S32 PoolChunkSize = 16376;
+
+/// Per-byte hash values: the low byte of c * c, letters folded to lower case so
+/// both spellings hash alike.
+struct HashTable
+{
+   U8 values[256];
+   HashTable()
+   {
+      for (U32 b = 0; b < 256; ++b)
+      {
+         const U32 c = (b >= 'A' && b <= 'Z') ? b + ('a' - 'A') : b;
+         values[b] = U8((c * c) & 0xFF);
+      }
+   }
+};
+
+const U8* hashValues()
+{
+   static const HashTable table;
+   return table.values;
+}
+
+bool equalN(const char* a, const char* b, S32 n, bool caseSensitive)
+{
+   return caseSensitive ? Platform::strncmp(a, b, dsize_t(n)) == 0 : Platform::strnicmp(a, b, dsize_t(n)) == 0;
+}
+} // namespace
+
+void StringTableClass::create()
+{
+   if (!StringTable)
+      StringTable = new StringTableClass;
+}
+
+void StringTableClass::destroy()
+{
+   delete StringTable;
+   StringTable = nullptr;
+}
+
+StringTableClass::StringTableClass() : mMempool(PoolChunkSize)
+{
+   mNumBuckets = InitialBuckets;
+   mBuckets = static_cast<Node**>(Platform::malloc(sizeof(Node*) * mNumBuckets));
+   Platform::memset(mBuckets, 0, sizeof(Node*) * mNumBuckets);
+}
+
+StringTableClass::~StringTableClass()
+{
+   Platform::free(mBuckets);
+}
+
+U32 StringTableClass::hashString(const char* string)
+{
+   return hashStringn(string, S32_MAX);
+}
+
+U32 StringTableClass::hashStringn(const char* string, S32 n)
+{
+   const U8* values = hashValues();
+   U32 h = 0;
+   for (S32 i = 0; i < n && string[i]; ++i)
+      h = (h * 2) ^ values[static_cast<U8>(string[i])];
+   return h;
+}
+
+StringTableClass::Node* StringTableClass::find(const char* string, S32 length, bool caseSensitive, U32 hash) const
+{
+   for (Node* walk = mBuckets[hash % mNumBuckets]; walk; walk = walk->next)
+      if (equalN(walk->val, string, length, caseSensitive) && walk->val[length] == 0)
+         return walk;
+   return nullptr;
+}
+
+StringTableEntry StringTableClass::insert(const char* string, bool caseSensitive)
+{
+   if (!string)
+      string = "";
+   return insertn(string, S32(Platform::strlen(string)), caseSensitive);
+}
+
+StringTableEntry StringTableClass::insertn(const char* string, S32 length, bool caseSensitive)
+{
+   if (!string || length < 0)
+   {
+      string = "";
+      length = 0;
+   }
+   // A length past the text's own end means the whole text.
+   for (S32 i = 0; i < length; ++i)
+      if (!string[i])
+      {
+         length = i;
+         break;
+      }
+
+   const U32 hash = hashStringn(string, length);
+   if (Node* found = find(string, length, caseSensitive, hash))
+      return found->val;
+
+   Node* entry = static_cast<Node*>(mMempool.alloc(sizeof(Node)));
+   entry->val = static_cast<char*>(mMempool.alloc(length + 1));
+   Platform::memcpy(entry->val, string, dsize_t(length));
+   entry->val[length] = 0;
+   entry->next = nullptr;
+
+   Node** tail = &mBuckets[hash % mNumBuckets];
+   while (*tail)
+      tail = &(*tail)->next;
+   *tail = entry;
+
+   if (++mItemCount > 2 * mNumBuckets)
+      resize(4 * mNumBuckets - 1);
+   return entry->val;
+}
+
+StringTableEntry StringTableClass::lookup(const char* string, bool caseSensitive) const
+{
+   if (!string)
+      return nullptr;
+   const S32 length = S32(Platform::strlen(string));
+   Node* found = find(string, length, caseSensitive, hashStringn(string, length));
+   return found ? found->val : nullptr;
+}
+
+StringTableEntry StringTableClass::lookupn(const char* string, S32 length, bool caseSensitive) const
+{
+   if (!string || length < 0)
+      return nullptr;
+   for (S32 i = 0; i < length; ++i)
+      if (!string[i])
+         return nullptr; // shorter than length: it cannot end exactly there
+   Node* found = find(string, length, caseSensitive, hashStringn(string, length));
+   return found ? found->val : nullptr;
+}
+
+void StringTableClass::resize(U32 newBucketCount)
+{
+   if (newBucketCount == 0)
+      return;
+
+   // Unlink every entry, bucket 0 first, each chain from its head, onto the
+   // front of one list; then push each onto the front of its new bucket. Entries
+   // that shared a chain and share the new one keep their relative order.
+   Node* list = nullptr;
+   for (U32 i = 0; i < mNumBuckets; ++i)
+   {
+      Node* walk = mBuckets[i];
+      while (walk)
+      {
+         Node* next = walk->next;
+         walk->next = list;
+         list = walk;
+         walk = next;
+      }
+   }
+
+   Node** grown = static_cast<Node**>(Platform::realloc(mBuckets, sizeof(Node*) * newBucketCount));
+   if (!grown)
+   {
+      Platform::forceShutdown(1);
+   }
+   mBuckets = grown;
+   Platform::memset(mBuckets, 0, sizeof(Node*) * newBucketCount);
+   mNumBuckets = newBucketCount;
+
+   while (list)
+   {
+      Node* entry = list;
+      list = list->next;
+      Node*& bucket = mBuckets[hashString(entry->val) % mNumBuckets];
+      entry->next = bucket;
+      bucket = entry;
+   }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The global table of interned strings. A name is interned once (ignoring letter
+// case unless asked otherwise) and compared by pointer from then on; the stored
+// copies live until the table is destroyed.
+#include "core/dataChunker.h"
+#include "platform/types.h"
+
+/// An interned string: compare by pointer.
+typedef const char* StringTableEntry;
+
+class StringTableClass
+{
+public:
+   /// Bucket count of a fresh table.
+   static constexpr U32 InitialBuckets = 29;
+
+   /// Makes the global instance (reached through StringTable); no-op if it exists.
+   static void create();
+   /// Deletes the global instance and every stored copy.
+   static void destroy();
+
+   StringTableClass();
+   ~StringTableClass();
+   StringTableClass(const StringTableClass&) = delete;
+   StringTableClass& operator=(const StringTableClass&) = delete;
+
+   /// The stored copy of string, adding it when absent (never null; null interns "").
+   /// A case-insensitive insert returns whichever spelling was stored first.
+   StringTableEntry insert(const char* string, bool caseSensitive = false);
+   /// Interns the first length characters of string.
+   StringTableEntry insertn(const char* string, S32 length, bool caseSensitive = false);
+   /// The stored copy or null; never adds.
+   StringTableEntry lookup(const char* string, bool caseSensitive = false) const;
+   /// The stored entry equal to exactly the first length characters, or null.
+   StringTableEntry lookupn(const char* string, S32 length, bool caseSensitive = false) const;
+
+   static U32 hashString(const char* string);
+   /// Hash of at most n characters.
+   static U32 hashStringn(const char* string, S32 n);
+
+   void resize(U32 newBucketCount);
+
+   U32 getBucketCount() const { return mNumBuckets; }
+   U32 getEntryCount() const { return mItemCount; }
+
+private:
+   struct Node
+   {
+      char* val;
+      Node* next;
+   };
+
+   Node** mBuckets = nullptr;
+   U32 mNumBuckets = 0;
+   U32 mItemCount = 0;
+   ChunkAllocator mMempool;
+
+   Node* find(const char* string, S32 length, bool caseSensitive, U32 hash) const;
+};
+
+/// The global string table (null before StringTableClass::create).
+extern StringTableClass* StringTable;

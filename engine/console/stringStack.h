@@ -1,0 +1,121 @@
+#pragma once
+// The interpreter's value stores: the string value stack on which all script text
+// is built in place, and the integer and float stacks.
+#include "platform/types.h"
+
+/// Text is built back to back in one growable buffer; a stack of start offsets
+/// remembers where the earlier strings begin, and argument frames group the
+/// strings that become a call's arguments.
+///
+/// Buffers are never freed while engine code may still hold pointers into them:
+/// a buffer replaced by a larger one is kept until the outermost script run ends.
+class StringValueStack
+{
+public:
+   enum
+   {
+      MaxArgs = 20,              ///< arguments handed to a call (further ones are dropped)
+      MaxStackDepth = 4096,      ///< remembered starts and open frames
+      ReturnBufferSpace = 512,   ///< gap left at a frame's start for a callback result
+      StartSize = 10140,
+   };
+
+   StringValueStack();
+   ~StringValueStack();
+   StringValueStack(const StringValueStack&) = delete;
+   StringValueStack& operator=(const StringValueStack&) = delete;
+
+   /// The current string.
+   char* getStringValue() { return mBuffer + mStart; }
+   U32 getLength() const { return mLen; }
+   U32 getStart() const { return mStart; }
+   char* getBuffer() { return mBuffer; }
+
+   void setStringValue(const char* text);
+   void setIntValue(S32 value);
+   void setFloatValue(F64 value);
+
+   void advance();
+   void advanceChar(char c);
+   void rewind();
+   void rewindTerminate();
+   bool compare();
+
+   void pushFrame();
+   /// Closes the innermost frame. argv must hold MaxArgs + 1 pointers; it is the
+   /// caller's own array so that nested calls cannot overwrite it.
+   void getArgcArgv(const char* name, S32* argc, const char** argv);
+
+   /// Makes sure the buffer holds at least size bytes (keeps contents).
+   void validateBufferSize(U32 size);
+
+   /// While a callback runs, the current start lies after its arguments, so that
+   /// its result and any script it runs leave the arguments intact.
+   /// Returns the start to give back to leaveCallback.
+   U32 enterCallback(const char* const* argv, S32 argc);
+   void leaveCallback(U32 savedStart);
+   /// Frees the buffers that grew away, once no callback can hold pointers into them.
+   void releaseRetired();
+
+   /// True when a push found no room (a runaway nesting); the interpreter ends
+   /// the evaluation and clears it.
+   bool overflowed() const { return mOverflow; }
+   void clearOverflow() { mOverflow = false; }
+   U32 frameCount() const { return mNumFrames; }
+   U32 startCount() const { return mStartStackSize; }
+   /// Drops every frame and start above the given marks (after an abandoned run).
+   void unwindTo(U32 frames, U32 starts, U32 start);
+
+   // Buffers for engine code (see Con::getReturnBuffer and relatives).
+   char* getReturnBuffer(U32 size);
+   char* getArgBuffer(U32 size);
+   void resetArgBuffer() { mFunctionOffset = 0; }
+
+private:
+   void pushStart(U32 start);
+   void growTo(U32 size);
+   void retire(char* block);
+
+   char* mBuffer;
+   U32 mBufferSize;
+   U32 mFrameStarts[MaxStackDepth];
+   U32 mStartStack[MaxStackDepth];
+   U32 mNumFrames;
+   U32 mStart;
+   U32 mLen;
+   U32 mStartStackSize;
+   U32 mFunctionOffset;
+   char* mReturnBuffer;
+   U32 mReturnBufferSize;
+   U32 mCallbackDepth;
+   bool mOverflow;
+   char** mRetired;
+   U32 mRetiredCount;
+   U32 mRetiredCapacity;
+};
+
+/// Integer and float stacks of the interpreter. Index 0 is never used: the first
+/// push writes entry 1. Pushes past the end are refused and flag an overflow.
+struct ValueStacks
+{
+   enum { Size = 4096 };
+   U32 intStack[Size];
+   F64 floatStack[Size];
+   U32 intTop = 0;
+   U32 floatTop = 0;
+};
+
+extern StringValueStack gStringStack;
+extern ValueStacks gValueStacks;
+
+namespace Con
+{
+/// A place to build a callback's text result. Results up to 512 bytes lie on the
+/// string stack, larger ones in a separate buffer.
+char* getReturnBuffer(U32 size);
+/// Scratch space for argument texts an engine function hands to a script call.
+char* getArgBuffer(U32 size);
+/// A fresh piece of the argument area holding the number as text.
+char* getIntArg(S32 value);
+char* getFloatArg(F64 value);
+}

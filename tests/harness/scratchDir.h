@@ -1,0 +1,28 @@
+#pragma once
+// A fresh temporary directory for one test, removed with everything in it afterwards.
+// ScratchDir::enter() makes it the working directory until the ScratchDir is destroyed.
+#include <string>
+
+class ScratchDir
+{
+public:
+   ScratchDir();
+   ~ScratchDir();
+   ScratchDir(const ScratchDir&) = delete;
+   ScratchDir& operator=(const ScratchDir&) = delete;
+
+   const std::string& path() const { return mPath; }
+   /// Absolute path of a name inside the directory.
+   std::string operator/(const std::string& name) const { return mPath + "/" + name; }
+
+   /// Changes the working directory to this one (restored at destruction).
+   void enter();
+   /// Writes a file (creating its directories), relative to this directory.
+   void writeFile(const std::string& name, const std::string& contents) const;
+   std::string readFile(const std::string& name) const;
+   void makeDir(const std::string& name) const;
+
+private:
+   std::string mPath;
+   std::string mPreviousDir;
+};

@@ -4,6 +4,9 @@
 // file systems run unchanged. Paths use '/' inside the engine; '\' is accepted too.
 #include "platform/types.h"
 
+#include <string>
+#include <vector>
+
 /// A file opened through the operating system. Status numbers match Stream::Status.
 class File
 {
@@ -67,15 +70,14 @@ struct FileTime
    U32 high;
 };
 
-/// One entry of a file scan. Path and name are interned with their spelling on disk.
-struct FileInfo
+/// One entry of a directory listing.
+struct DirectoryEntry
 {
-   const char* pFullPath; ///< directory, no trailing '/'
-   const char* pFileName;
-   U32 fileSize;          ///< low 32 bits
+   std::string name;
+   bool isDirectory;
+   bool isFile; ///< a plain file (not a device, pipe or socket)
+   U32 size;    ///< low 32 bits
 };
-
-template <class T> class Vector;
 
 namespace Platform
 {
@@ -94,11 +96,9 @@ bool fileDelete(const char* path);
 bool getFileTimes(const char* path, FileTime* createTime, FileTime* modifyTime);
 S32 compareFileTimes(const FileTime* a, const FileTime* b);
 /// Creates every directory named by a prefix of path ending before a '/'; the last
-/// component is not created. Always true, as existing directories are no failure.
+/// component is not created. Existing directories are no failure; false only for a
+/// path longer than MaxScanPathLength.
 bool createPath(const char* path);
-/// The working directory, interned with its exact spelling.
-const char* getCurrentDirectory();
-
 bool isFile(const char* path);
 /// Size of a plain file, -1 for anything else.
 S32 getFileSize(const char* path);
@@ -114,10 +114,11 @@ void addExcludedDirectory(const char* name);
 /// Scans that need the excluded-directory preference call this to fill the list
 /// (the resource manager installs it; without one the list is just cleared).
 void setExcludedDirectoryLoader(void (*loader)());
+/// Fills the list through the installed loader (or just clears it without one).
+void loadExcludedDirectories();
 
-/// depth: 0 this directory only, n levels below it, -1 the whole tree.
-bool collectFiles(const char* path, Vector<FileInfo>& files, S32 depth);
-bool collectFilesRecursive(const char* path, const char* pattern, Vector<FileInfo>& files, S32 depth);
-/// Interned directory paths: the base (unless noBasePath) and its subdirectories down to depth.
-bool collectDirectories(const char* path, Vector<const char*>& directories, S32 depth, bool noBasePath);
+/// The entries of directory path (resolved ignoring case) whose names match the
+/// shell pattern (ignoring case; null for all), without "." and "..", sorted ignoring
+/// case. False when the directory cannot be read, or when the pattern matched nothing.
+bool listDirectory(const char* path, const char* pattern, std::vector<DirectoryEntry>& entries);
 }

@@ -1,6 +1,7 @@
 // The file object and single-path file queries over POSIX calls.
 #include "platform/platformFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -8,6 +9,9 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -28,25 +32,60 @@ bool exists(const char* path)
    return ::stat(path, &st) == 0;
 }
 
-/// Looks in directory dir (empty for the working directory) for an entry equal to
-/// name ignoring case; copies its spelling into found.
-bool findIgnoringCase(const char* dir, const char* name, char* found, U32 foundSize)
+/// Entries of directory dir (empty for the working directory) that equal name
+/// ignoring case but not exactly, sorted so the choice is stable.
+std::vector<std::string> caseVariants(const std::string& dir, const std::string& name)
 {
-   DIR* d = ::opendir(*dir ? dir : ".");
+   std::vector<std::string> variants;
+   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
    if (!d)
-      return false;
-   bool ok = false;
+      return variants;
    while (struct dirent* entry = ::readdir(d))
+      if (::strcasecmp(entry->d_name, name.c_str()) == 0 && name != entry->d_name)
+         variants.push_back(entry->d_name);
+   ::closedir(d);
+   std::sort(variants.begin(), variants.end());
+   return variants;
+}
+
+/// Appends rest to resolved (a prefix ending in '/', or empty), choosing for each
+/// component the exact spelling, else a spelling on disk that equals it ignoring
+/// case, preferring one under which the whole rest exists. True when the result exists.
+bool resolveRest(std::string& resolved, const char* rest)
+{
+   if (!*rest)
+      return true;
+   const char* slash = std::strchr(rest, '/');
+   std::string component(rest, slash ? (size_t)(slash - rest) : std::strlen(rest));
+   const char* next = slash ? slash + 1 : rest + component.size();
+   const char* separator = slash ? "/" : "";
+   if (component.empty() || component == "." || component == "..")
    {
-      if (::strcasecmp(entry->d_name, name) == 0 && std::strlen(entry->d_name) < foundSize)
+      resolved += component + separator;
+      return resolveRest(resolved, next);
+   }
+
+   std::vector<std::string> spellings;
+   if (exists((resolved + component).c_str()))
+      spellings.push_back(component);
+   for (std::string& variant : caseVariants(resolved, component))
+      spellings.push_back(std::move(variant));
+   for (const std::string& spelling : spellings)
+   {
+      std::string attempt = resolved + spelling + separator;
+      if (resolveRest(attempt, next))
       {
-         std::strcpy(found, entry->d_name);
-         ok = true;
-         break;
+         resolved = attempt;
+         return true;
       }
    }
-   ::closedir(d);
-   return ok;
+   // Nothing complete exists: follow the best spelling as far as the disk goes.
+   resolved += (spellings.empty() ? component : spellings.front()) + separator;
+   if (spellings.empty())
+      resolved += next;
+   else
+      resolveRest(resolved, next);
+   return false;
 }
 
 bool statResolved(const char* path, struct stat* st)
@@ -74,48 +113,13 @@ bool resolvePath(const char* path, char* out, U32 outSize)
       return false;
    if (!*out || exists(out))
       return true;
-
-   // Case folding keeps lengths, so out is rebuilt in place, component by component.
-   char given[File::MaxPathLength + 1];
-   if (!copyWithSlashes(path, given, sizeof(given)))
-      return true;
-   U32 length = *given == '/' ? 1 : 0;
-   const char* cursor = given + length;
-   while (*cursor)
-   {
-      const char* slash = std::strchr(cursor, '/');
-      U32 componentLength = slash ? (U32)(slash - cursor) : (U32)std::strlen(cursor);
-      std::memcpy(out + length, cursor, componentLength);
-      char component[256];
-      bool special = componentLength == 0 || componentLength >= sizeof(component) ||
-                     !std::strncmp(cursor, ".", componentLength) || !std::strncmp(cursor, "..", componentLength);
-      if (!special)
-      {
-         std::memcpy(component, cursor, componentLength);
-         component[componentLength] = '\0';
-         out[length + componentLength] = '\0';
-         if (!exists(out))
-         {
-            out[length] = '\0';
-            char found[256];
-            if (!findIgnoringCase(out, component, found, sizeof(found)) || std::strlen(found) != componentLength)
-            {
-               // Nothing further can exist: the rest stays as given.
-               std::strcpy(out + length, cursor);
-               return true;
-            }
-            std::memcpy(out + length, found, componentLength);
-         }
-      }
-      length += componentLength;
-      cursor += componentLength;
-      if (slash)
-      {
-         out[length++] = '/';
-         ++cursor;
-      }
-      out[length] = '\0';
-   }
+   // Case folding keeps lengths, so the result fits wherever the input did.
+   std::string resolved = *out == '/' ? "/" : "";
+   std::string given(out + resolved.size());
+   resolveRest(resolved, given.c_str());
+   if (resolved.size() >= outSize)
+      return false;
+   std::memcpy(out, resolved.c_str(), resolved.size() + 1);
    return true;
 }
 

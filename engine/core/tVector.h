@@ -259,6 +259,10 @@ public:
       return -1;
    }
    bool contains(const T& value) const { return find_next(value) >= 0; }
+   bool operator==(const Vector& other) const
+   {
+      return mElementCount == other.mElementCount && std::equal(begin(), end(), other.begin());
+   }
    template <class Less>
    void sort(Less less)
    {

@@ -1,0 +1,344 @@
+// Variable dictionaries (global variables and call frames) and the evaluation state.
+#include "console/consoleInternal.h"
+#include "console/consoleTypes.h"
+#include "console/scriptConversions.h"
+#include "core/findMatch.h"
+
+#include <cstdint>
+
+EvalState gEvalState;
+bool gWarnUndefinedScriptVariables = false;
+
+namespace
+{
+/// The text of every variable without a buffer of its own; never written or freed.
+char gEmptyString[1] = {0};
+
+U32 hashPointer(const void* pointer)
+{
+   return U32(uintptr_t(pointer) >> 2);
+}
+}
+
+//------------------------------------------------------------------------------
+// Entries
+
+VariableDictionary::Entry::Entry(StringTableEntry in_name) : name(in_name), sval(gEmptyString) {}
+
+VariableDictionary::Entry::~Entry()
+{
+   releaseString();
+}
+
+void VariableDictionary::Entry::releaseString()
+{
+   if (sval != gEmptyString)
+      Platform::free(sval);
+   sval = gEmptyString;
+   bufferLen = 0;
+}
+
+S32 VariableDictionary::Entry::getIntValue() const
+{
+   return type < 0 ? ival : scriptAtoi(Con::getData(type, dataPtr, 0));
+}
+
+F32 VariableDictionary::Entry::getFloatValue() const
+{
+   return type < 0 ? fval : F32(scriptAtof(Con::getData(type, dataPtr, 0)));
+}
+
+const char* VariableDictionary::Entry::getStringValue() const
+{
+   switch (type)
+   {
+   case TypeInternalInt:
+      return Con::getData(TypeS32, const_cast<S32*>(&ival), 0);
+   case TypeInternalFloat:
+      return Con::getData(TypeF32, const_cast<F32*>(&fval), 0);
+   case TypeInternalString:
+      return sval;
+   default:
+      return Con::getData(type, dataPtr, 0);
+   }
+}
+
+void VariableDictionary::Entry::setIntValue(S32 val)
+{
+   if (type >= 0)
+   {
+      char text[32];
+      Platform::sprintf(text, sizeof(text), "%d", val);
+      const char* argv[1] = {text};
+      Con::setData(type, dataPtr, 0, 1, argv);
+      return;
+   }
+   ival = val;
+   fval = F32(val);
+   releaseString();
+   type = TypeInternalInt;
+}
+
+void VariableDictionary::Entry::setFloatValue(F32 val)
+{
+   if (type >= 0)
+   {
+      char text[32];
+      scriptFormatFloat(text, sizeof(text), val);
+      const char* argv[1] = {text};
+      Con::setData(type, dataPtr, 0, 1, argv);
+      return;
+   }
+   fval = val;
+   ival = scriptFloatToS32(val);
+   releaseString();
+   type = TypeInternalFloat;
+}
+
+void VariableDictionary::Entry::setStringValue(const char* value)
+{
+   if (!value)
+      value = "";
+   if (type >= 0)
+   {
+      Con::setData(type, dataPtr, 0, 1, &value);
+      return;
+   }
+
+   F64 number = scriptAtof(value);
+   fval = F32(number);
+   ival = scriptFloatToS32(number);
+   type = TypeInternalString;
+
+   // The value may lie inside our own buffer ($a = $a): measure and move with care.
+   U32 length = U32(Platform::strlen(value));
+   U32 newLen = (length + 16) & ~15u;
+   if (sval == gEmptyString || bufferLen < newLen)
+   {
+      char* fresh = static_cast<char*>(Platform::malloc(newLen));
+      Platform::memcpy(fresh, value, length + 1);
+      releaseString();
+      sval = fresh;
+      bufferLen = newLen;
+   }
+   else
+      Platform::memmove(sval, value, length + 1);
+}
+
+//------------------------------------------------------------------------------
+// Dictionary
+
+VariableDictionary::VariableDictionary(EvalState* state, HashTableData* ref) : exprState(state)
+{
+   if (ref)
+   {
+      hashTable = ref;
+      return;
+   }
+   hashTable = new HashTableData;
+   hashTable->owner = this;
+   hashTable->size = InitialSize;
+   hashTable->count = 0;
+   hashTable->data = new Entry*[InitialSize]();
+}
+
+VariableDictionary::~VariableDictionary()
+{
+   if (hashTable->owner != this)
+      return;
+   reset();
+   delete[] hashTable->data;
+   delete hashTable;
+}
+
+void VariableDictionary::reset()
+{
+   for (S32 i = 0; i < hashTable->size; i++)
+   {
+      Entry* walk = hashTable->data[i];
+      while (walk)
+      {
+         Entry* next = walk->nextEntry;
+         delete walk;
+         walk = next;
+      }
+      hashTable->data[i] = nullptr;
+   }
+   // The larger bucket array stays; only its first part is used again.
+   hashTable->size = InitialSize;
+   hashTable->count = 0;
+}
+
+VariableDictionary::Entry* VariableDictionary::lookup(StringTableEntry name)
+{
+   for (Entry* walk = hashTable->data[hashPointer(name) % U32(hashTable->size)]; walk; walk = walk->nextEntry)
+      if (walk->name == name)
+         return walk;
+   return nullptr;
+}
+
+VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
+{
+   if (Entry* existing = lookup(name))
+      return existing;
+
+   hashTable->count++;
+   if (hashTable->count > hashTable->size * 2)
+   {
+      S32 newSize = hashTable->size * 4 - 1;
+      Entry** buckets = new Entry*[newSize]();
+      for (S32 i = 0; i < hashTable->size; i++)
+      {
+         Entry* walk = hashTable->data[i];
+         while (walk)
+         {
+            Entry* next = walk->nextEntry;
+            U32 index = hashPointer(walk->name) % U32(newSize);
+            walk->nextEntry = buckets[index];
+            buckets[index] = walk;
+            walk = next;
+         }
+      }
+      delete[] hashTable->data;
+      hashTable->data = buckets;
+      hashTable->size = newSize;
+   }
+
+   Entry* entry = new Entry(name);
+   U32 index = hashPointer(name) % U32(hashTable->size);
+   entry->nextEntry = hashTable->data[index];
+   hashTable->data[index] = entry;
+   return entry;
+}
+
+void VariableDictionary::remove(Entry* entry)
+{
+   Entry** link = &hashTable->data[hashPointer(entry->name) % U32(hashTable->size)];
+   while (*link && *link != entry)
+      link = &(*link)->nextEntry;
+   if (!*link)
+      return;
+   *link = entry->nextEntry;
+   hashTable->count--;
+   delete entry;
+}
+
+const char* VariableDictionary::getVariable(StringTableEntry name, bool* valid)
+{
+   if (Entry* entry = lookup(name))
+   {
+      if (valid)
+         *valid = true;
+      return entry->getStringValue();
+   }
+   if (valid)
+      *valid = false;
+   if (gWarnUndefinedScriptVariables)
+      Con::warnf(" *** Accessed undefined variable '%s'", name);
+   return "";
+}
+
+void VariableDictionary::setVariable(StringTableEntry name, const char* value)
+{
+   add(name)->setStringValue(value ? value : "");
+}
+
+bool VariableDictionary::addVariable(const char* name, S32 type, void* dataPtr)
+{
+   StringTableEntry interned;
+   if (name[0] == '$')
+      interned = StringTable->insert(name);
+   else
+   {
+      Vector<char> prefixed;
+      prefixed.push_back('$');
+      for (const char* c = name; *c; c++)
+         prefixed.push_back(*c);
+      prefixed.push_back(0);
+      interned = StringTable->insert(prefixed.address());
+   }
+   Entry* entry = add(interned);
+   if (entry->type < 0)
+      entry->setIntValue(0); // drops the text buffer
+   entry->type = type;
+   entry->dataPtr = dataPtr;
+   return true;
+}
+
+const char* VariableDictionary::tabComplete(const char* prevText, S32 baseLen, bool forward)
+{
+   const char* bestMatch = nullptr;
+   for (S32 i = 0; i < hashTable->size; i++)
+      for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
+         if (Namespace::canTabComplete(prevText, bestMatch, walk->name, baseLen, forward))
+            bestMatch = walk->name;
+   return bestMatch;
+}
+
+//------------------------------------------------------------------------------
+// Evaluation state
+
+EvalState::EvalState() : globalVars(this) {}
+
+EvalState::~EvalState()
+{
+   while (!stack.empty())
+      popFrame();
+}
+
+void EvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
+{
+   VariableDictionary* frame = new VariableDictionary(this);
+   frame->scopeName = frameName;
+   frame->scopeNamespace = ns;
+   stack.push_back(frame);
+}
+
+void EvalState::pushFrameRef(S32 stackIndex)
+{
+   VariableDictionary* shared = stack[U32(stackIndex)];
+   VariableDictionary* frame = new VariableDictionary(this, shared->hashTable);
+   frame->scopeName = shared->scopeName;
+   frame->scopeNamespace = shared->scopeNamespace;
+   stack.push_back(frame);
+}
+
+void EvalState::popFrame()
+{
+   VariableDictionary* frame = stack.last();
+   stack.pop_back();
+   delete frame;
+}
+
+//------------------------------------------------------------------------------
+// Pattern operations
+
+void VariableDictionary::collectMatching(const char* pattern, Vector<Entry*>& out)
+{
+   // The matcher compares the text after "*" exactly, so both sides are upper-cased.
+   auto upper = [](const char* text, Vector<char>& into) {
+      into.clear();
+      for (const char* c = text; *c; c++)
+         into.push_back(char(Platform::toupper((unsigned char)*c)));
+      into.push_back(0);
+   };
+   Vector<char> patternUpper, nameUpper;
+   upper(pattern, patternUpper);
+   for (S32 i = 0; i < hashTable->size; i++)
+   {
+      for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
+      {
+         upper(walk->name, nameUpper);
+         if (wildcardMatch(patternUpper.address(), nameUpper.address(), true))
+            out.push_back(walk);
+      }
+   }
+}
+
+void VariableDictionary::deleteVariables(const char* varString)
+{
+   Vector<Entry*> matches;
+   collectMatching(varString, matches);
+   for (Entry* entry : matches)
+      remove(entry);
+}

@@ -1,0 +1,308 @@
+#pragma once
+// The console's symbol stores: namespaces of functions (with parent links and package
+// layers), variable dictionaries (globals and call frames) and the evaluation state
+// the interpreter runs on.
+#include "console/console.h"
+#include "core/stringTable.h"
+#include "core/tVector.h"
+#include "platform/types.h"
+
+class AbstractClassRep;
+class CodeBlock;
+class EvalState;
+class SimObject;
+
+//------------------------------------------------------------------------------
+class Namespace
+{
+public:
+   enum : U32
+   {
+      /// Most packages active at once.
+      MaxActivePackages = 512,
+   };
+
+   class Entry
+   {
+   public:
+      enum : S32
+      {
+         GroupMarker = -3,
+         OverloadMarker = -2,
+         InvalidFunctionType = -1,
+         ScriptFunctionType = 0,
+         StringCallbackType,
+         IntCallbackType,
+         FloatCallbackType,
+         VoidCallbackType,
+         BoolCallbackType,
+      };
+
+      Namespace* mNamespace = nullptr;
+      Entry* mNext = nullptr;
+      StringTableEntry mFunctionName = nullptr;
+      S32 mType = InvalidFunctionType;
+      S32 mMinArgs = 0;
+      S32 mMaxArgs = 0;
+      const char* mUsage = nullptr;
+      StringTableEntry mPackage = nullptr;
+      CodeBlock* mCode = nullptr; ///< holds a reference (script functions)
+      U32 mFunctionOffset = 0;    ///< 0 for a function declared without a body
+
+      union CallbackUnion
+      {
+         StringCallback mStringCallbackFunc;
+         IntCallback mIntCallbackFunc;
+         VoidCallback mVoidCallbackFunc;
+         FloatCallback mFloatCallbackFunc;
+         BoolCallback mBoolCallbackFunc;
+         const char* mGroupName; ///< markers: the group or overloaded function name
+      } cb = {nullptr};
+
+      /// Drops the code reference and forgets the callback.
+      void clear();
+      /// Runs the function: script code through the interpreter, or the callback after
+      /// checking the argument count. Returns the result as text.
+      const char* execute(S32 argc, const char** argv, EvalState* state);
+   };
+
+   StringTableEntry mName = nullptr;    ///< null for the global namespace
+   StringTableEntry mPackage = nullptr; ///< null for a base namespace
+   Namespace* mParent = nullptr;
+   Namespace* mNext = nullptr;
+   AbstractClassRep* mClassRep = nullptr;
+   S32 mRefCountToParent = 0; ///< classLinkTo links made from this namespace
+   Entry* mEntryList = nullptr; ///< own entries, newest first
+   Entry** mHashTable = nullptr;
+   U32 mHashSize = 0;
+   U32 mHashSequence = 0;
+   const char* lastUsage = nullptr; ///< usage of the last group marker that had one
+
+   Namespace* getParent() const { return mParent; }
+   StringTableEntry getName() const { return mName; }
+   StringTableEntry getPackage() const { return mPackage; }
+
+   /// Own entry of the name, reused (code released) or newly made at the list head.
+   Entry* createLocalEntry(StringTableEntry name);
+   void addFunction(StringTableEntry name, CodeBlock* cb, U32 functionOffset);
+   void addCommand(StringTableEntry name, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
+   void addCommand(StringTableEntry name, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
+   void addCommand(StringTableEntry name, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
+   void addCommand(StringTableEntry name, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
+   void addCommand(StringTableEntry name, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
+   void markGroup(const char* groupName, const char* usage);
+   void addOverload(const char* functionName, const char* usage);
+
+   /// The nearest entry of the name along the parent chain, or null.
+   Entry* lookup(StringTableEntry name);
+   /// Every visible entry (own and inherited), sorted by name ignoring letter case.
+   void getEntryList(Vector<Entry*>* list);
+   /// The best completion among the visible names (see canTabComplete).
+   const char* tabComplete(const char* prevText, S32 baseLen, bool forward);
+
+   bool classLinkTo(Namespace* parent);
+   bool unlinkClass(Namespace* parent);
+
+   /// The namespace of exactly (name, package), created at the list head when absent.
+   static Namespace* find(StringTableEntry name, StringTableEntry package = nullptr);
+   static Namespace* global() { return mGlobalNamespace; }
+   static Namespace* first() { return mNamespaceList; }
+   static void init();
+   /// Releases the code of every script function.
+   static void shutdown();
+   /// Invalidates every lookup table after a change of entries or links.
+   static void trashCache();
+
+   static void activatePackage(StringTableEntry name);
+   static void deactivatePackage(StringTableEntry name);
+   static bool isPackage(StringTableEntry name);
+   /// Takes every active package down (remembering them) and brings them back, so a
+   /// function definition lands in the layer of its own package.
+   static void unlinkPackages();
+   static void relinkPackages();
+   static U32 getActivePackageCount() { return mNumActivePackages; }
+   static StringTableEntry getActivePackage(U32 index) { return mActivePackages[index]; }
+
+   /// Candidate rule of tab completion: does `newText` beat `bestMatch` as the next
+   /// completion after `prevText` (first baseLen characters are the typed prefix)?
+   static bool canTabComplete(const char* prevText, const char* bestMatch, const char* newText, S32 baseLen,
+                              bool forward);
+
+private:
+   Namespace* lowestLayer();
+   void buildHashTable();
+   void installEntry(Entry* entry);
+   void swapEntryLists(Namespace* other);
+
+   static Namespace* mNamespaceList;
+   static Namespace* mGlobalNamespace;
+   static U32 mCacheSequence;
+   static StringTableEntry mActivePackages[MaxActivePackages];
+   static U32 mNumActivePackages;
+   static U32 mOldNumActivePackages;
+};
+
+//------------------------------------------------------------------------------
+/// Global variables, or the local variables of one script call frame.
+class VariableDictionary
+{
+public:
+   enum : S32
+   {
+      TypeInternalInt = -3,
+      TypeInternalFloat = -2,
+      TypeInternalString = -1,
+   };
+
+   struct Entry
+   {
+      StringTableEntry name;
+      Entry* nextEntry = nullptr;
+      S32 type = TypeInternalString;
+      char* sval; ///< heap buffer, or the shared empty text
+      S32 ival = 0;
+      F32 fval = 0.0f;
+      U32 bufferLen = 0;
+      void* dataPtr = nullptr; ///< the bound engine variable (type >= 0)
+
+      explicit Entry(StringTableEntry in_name);
+      ~Entry();
+      Entry(const Entry&) = delete;
+      Entry& operator=(const Entry&) = delete;
+
+      S32 getIntValue() const;
+      F32 getFloatValue() const;
+      const char* getStringValue() const;
+      void setIntValue(S32 val);
+      void setFloatValue(F32 val);
+      void setStringValue(const char* value);
+
+   private:
+      void releaseString();
+   };
+
+   struct HashTableData
+   {
+      VariableDictionary* owner;
+      S32 size;
+      S32 count;
+      Entry** data;
+   };
+
+   /// A dictionary with its own table, or sharing `ref`'s table.
+   explicit VariableDictionary(EvalState* state, HashTableData* ref = nullptr);
+   ~VariableDictionary();
+   VariableDictionary(const VariableDictionary&) = delete;
+   VariableDictionary& operator=(const VariableDictionary&) = delete;
+
+   Entry* lookup(StringTableEntry name);
+   /// The entry, added when absent.
+   Entry* add(StringTableEntry name);
+   void remove(Entry* entry);
+   /// Deletes every entry; the table goes back to its first size.
+   void reset();
+
+   /// Text of the variable; "" when undefined (with the warning when
+   /// $Con::warnUndefinedVariables is set). `valid` tells whether it exists.
+   const char* getVariable(StringTableEntry name, bool* valid = nullptr);
+   void setVariable(StringTableEntry name, const char* value);
+   /// Binds the variable (name gets "$" when missing) to an engine value of a type.
+   bool addVariable(const char* name, S32 type, void* dataPtr);
+   const char* tabComplete(const char* prevText, S32 baseLen, bool forward);
+   /// Deletes every variable whose name ("$" included) matches the wildcard pattern.
+   void deleteVariables(const char* varString);
+
+   HashTableData* hashTable;
+   EvalState* exprState;
+   StringTableEntry scopeName = nullptr;
+   Namespace* scopeNamespace = nullptr;
+   CodeBlock* code = nullptr; ///< set by the interpreter while the frame runs
+   U32 ip = 0;                ///< code position, for the debugger
+
+private:
+   enum : S32
+   {
+      InitialSize = 15,
+   };
+   void collectMatching(const char* pattern, Vector<Entry*>& out);
+};
+
+//------------------------------------------------------------------------------
+/// What the interpreter runs on: the this-object, the global variables and the stack of
+/// call frames.
+class EvalState
+{
+public:
+   SimObject* thisObject = nullptr;
+   VariableDictionary::Entry* currentVariable = nullptr;
+   bool traceOn = false;
+   VariableDictionary globalVars;
+   Vector<VariableDictionary*> stack; ///< innermost last
+
+   EvalState();
+   ~EvalState();
+   EvalState(const EvalState&) = delete;
+   EvalState& operator=(const EvalState&) = delete;
+
+   void pushFrame(StringTableEntry frameName, Namespace* ns);
+   /// A frame sharing the variables of frame `stackIndex`.
+   void pushFrameRef(S32 stackIndex);
+   void popFrame();
+};
+
+extern EvalState gEvalState;
+/// Bound to $Con::warnUndefinedVariables: reading an undefined variable warns.
+extern bool gWarnUndefinedScriptVariables;
+/// Bound to $Con::logBufferEnabled: messages are kept in the in-memory log.
+extern bool gConsoleLogBufferEnabled;
+/// Bound to $Con::File and $Con::Root: file name and mod root of the running code, kept
+/// by the interpreter (null when none).
+extern const char* gCurrentScriptFile;
+extern const char* gCurrentScriptRoot;
+
+//------------------------------------------------------------------------------
+/// Services the console core calls in the interpreter and the object model. Those are
+/// built on top of the core, so they install these pointers (at start-up or from a static
+/// initialiser); each stays null until then and the core copes without it.
+namespace Con
+{
+struct InterpreterHooks
+{
+   /// Runs the body of a script function entry (code block, offset, namespace, package).
+   const char* (*runFunction)(Namespace::Entry* entry, S32 argc, const char** argv) = nullptr;
+   /// Drops one reference to a code block (the core takes references with incRefCount).
+   void (*releaseCode)(CodeBlock* code) = nullptr;
+   /// File name of the code block now running, or null when no script runs.
+   const char* (*currentFileName)() = nullptr;
+};
+
+struct ObjectModelHooks
+{
+   /// The object named by a name, an id or a path, or null.
+   SimObject* (*findObject)(const char* nameOrIdOrPath) = nullptr;
+   /// The object's name, or null for an unnamed object.
+   const char* (*getObjectName)(SimObject* object) = nullptr;
+   /// A field of the object as text ("" when absent); the field name is interned.
+   const char* (*getDataField)(SimObject* object, StringTableEntry fieldName) = nullptr;
+   /// The best method-name completion of the object (Namespace::canTabComplete rule).
+   const char* (*tabComplete)(SimObject* object, const char* prevText, S32 baseLen, bool forward) = nullptr;
+   /// Makes *slot a weak reference to the object (cleared when the object is deleted).
+   void (*registerReference)(SimObject* object, SimObject** slot) = nullptr;
+   void (*unregisterReference)(SimObject* object, SimObject** slot) = nullptr;
+};
+
+/// The system clipboard, provided by the platform layer.
+struct ClipboardHooks
+{
+   const char* (*getClipboard)() = nullptr;
+   bool (*setClipboard)(const char* text) = nullptr;
+};
+
+extern InterpreterHooks interpreterHooks;
+extern ObjectModelHooks objectModelHooks;
+extern ClipboardHooks clipboardHooks;
+
+/// Log file steps of start-up and shutdown.
+void startNewLogFile();
+void closeLogFile();
+} // namespace Con

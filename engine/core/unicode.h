@@ -1,0 +1,26 @@
+#pragma once
+// Conversion between UTF-8, UTF-16 and single code points, restricted to the
+// Basic Multilingual Plane: anything outside it, surrogates and invalid input
+// become U+FFFD. Strings are NUL-terminated; lengths are buffer capacities in
+// units (bytes for UTF-8) with the terminator included.
+#include "platform/types.h"
+
+static constexpr U32 ReplacementCodePoint = 0xFFFD;
+
+/// Decodes one code point; length (when given) receives the bytes consumed.
+U32 oneUTF8toUTF32(const U8* bytes, U32* length = nullptr);
+/// Decodes one code point; length (when given) receives the units consumed.
+U32 oneUTF16toUTF32(const U16* units, U32* length = nullptr);
+/// Encodes one code point into out (room for 3 bytes); returns the bytes written.
+U32 oneUTF32toUTF8(U32 codePoint, U8* out);
+
+/// Returns the units stored, terminator not counted.
+U32 convertUTF8toUTF16(const U8* source, U16* destination, U32 length);
+/// Returns the bytes stored, terminator not counted. Output is cut at a code point
+/// boundary up to three bytes before the end of the buffer.
+U32 convertUTF16toUTF8(const U16* source, U8* destination, U32 length);
+
+inline bool isAboveBMP(U32 codePoint)
+{
+   return codePoint > 0xFFFF;
+}

@@ -69,8 +69,7 @@ void VariableDictionary::Entry::setIntValue(S32 val)
    {
       char text[32];
       Platform::sprintf(text, sizeof(text), "%d", val);
-      const char* argv[1] = {text};
-      Con::setData(type, dataPtr, 0, 1, argv);
+      setStringValue(text);
       return;
    }
    ival = val;
@@ -85,8 +84,7 @@ void VariableDictionary::Entry::setFloatValue(F32 val)
    {
       char text[32];
       scriptFormatFloat(text, sizeof(text), val);
-      const char* argv[1] = {text};
-      Con::setData(type, dataPtr, 0, 1, argv);
+      setStringValue(text);
       return;
    }
    fval = val;

@@ -256,6 +256,23 @@ void Namespace::installEntry(Entry* entry)
    mHashTable[index] = entry;
 }
 
+U32 Namespace::fillHashTable(U32 size)
+{
+   mHashSize = size;
+   mHashTable = static_cast<Entry**>(lookupTableMemory().alloc(S32(sizeof(Entry*) * size)));
+   for (U32 i = 0; i < size; i++)
+      mHashTable[i] = nullptr;
+   // Nearer namespaces first, so their definitions shadow farther ones.
+   for (Namespace* ns = this; ns; ns = ns->mParent)
+      for (Entry* entry = ns->mEntryList; entry; entry = entry->mNext)
+         installEntry(entry);
+   U32 count = 0;
+   for (U32 i = 0; i < size; i++)
+      if (mHashTable[i])
+         count++;
+   return count;
+}
+
 void Namespace::buildHashTable()
 {
    if (mHashSequence == mCacheSequence && mHashTable)
@@ -276,28 +293,11 @@ void Namespace::buildHashTable()
    for (Namespace* ns = this; ns; ns = ns->mParent)
       for (Entry* entry = ns->mEntryList; entry; entry = entry->mNext)
          total++;
-   mHashSize = total * 2 + 1;
-   mHashTable = static_cast<Entry**>(lookupTableMemory().alloc(S32(sizeof(Entry*) * mHashSize)));
-   for (U32 i = 0; i < mHashSize; i++)
-      mHashTable[i] = nullptr;
-   for (Namespace* ns = this; ns; ns = ns->mParent)
-      for (Entry* entry = ns->mEntryList; entry; entry = entry->mNext)
-         installEntry(entry);
-   U32 count = 0;
-   for (U32 i = 0; i < mHashSize; i++)
-      if (mHashTable[i])
-         count++;
+   U32 count = fillHashTable(total * 2 + 1);
 
    // The final table: about one and a half slots per name, an odd number of them.
-   mHashSize = count + count / 2 + 1;
-   if ((mHashSize & 1) == 0)
-      mHashSize++;
-   mHashTable = static_cast<Entry**>(lookupTableMemory().alloc(S32(sizeof(Entry*) * mHashSize)));
-   for (U32 i = 0; i < mHashSize; i++)
-      mHashTable[i] = nullptr;
-   for (Namespace* ns = this; ns; ns = ns->mParent)
-      for (Entry* entry = ns->mEntryList; entry; entry = entry->mNext)
-         installEntry(entry);
+   U32 size = count + count / 2 + 1;
+   fillHashTable((size & 1) ? size : size + 1);
    mHashSequence = mCacheSequence;
 }
 

@@ -131,6 +131,8 @@ public:
 private:
    Namespace* lowestLayer();
    void buildHashTable();
+   /// Builds a lookup table of `size` slots over the chain; returns the names installed.
+   U32 fillHashTable(U32 size);
    void installEntry(Entry* entry);
    void swapEntryLists(Namespace* other);
 

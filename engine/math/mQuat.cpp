@@ -1,0 +1,113 @@
+// Quaternion and angle-axis conversions.
+#include "math/mQuat.h"
+
+#include "math/mMathFn.h"
+
+#include <cmath>
+
+QuatF& QuatF::setFromEuler(const Point3F& angles)
+{
+   F32 sx, cx, sy, cy, sz, cz;
+   mSinCos(-angles.x * 0.5f, sx, cx);
+   mSinCos(-angles.y * 0.5f, sy, cy);
+   mSinCos(-angles.z * 0.5f, sz, cz);
+   w = sx * sy * sz + cx * cy * cz;
+   x = sx * cy * cz + cx * sy * sz;
+   y = cx * sy * cz - sx * sz * cy;
+   z = cx * sz * cy - sx * sy * cz;
+   return *this;
+}
+
+QuatF& QuatF::setFromMatrix(const MatrixF& m)
+{
+   const F32 trace = m[0] + m[5] + m[10];
+   if (trace > 0.0f)
+   {
+      const F32 s = std::sqrt(trace + 1.0f);
+      w = s * 0.5f;
+      const F32 k = 0.5f / s;
+      x = (m[6] - m[9]) * k;
+      y = (m[8] - m[2]) * k;
+      z = (m[1] - m[4]) * k;
+      return *this;
+   }
+
+   U32 i = m(1, 1) > m(0, 0) ? 1 : 0;
+   if (m(2, 2) > m(i, i))
+      i = 2;
+   const U32 j = (i + 1) % 3;
+   const U32 l = (j + 1) % 3;
+   const F32 s = std::sqrt(m(i, i) - (m(l, l) + m(j, j)) + 1.0f);
+   const F32 k = 0.5f / s;
+   F32 q[3];
+   q[i] = s * 0.5f;
+   q[j] = (m(j, i) + m(i, j)) * k;
+   q[l] = (m(l, i) + m(i, l)) * k;
+   x = q[0];
+   y = q[1];
+   z = q[2];
+   w = (m(j, l) - m(l, j)) * k;
+   return *this;
+}
+
+QuatF& QuatF::mul(const QuatF& q)
+{
+   const QuatF t = *this;
+   x = t.w * q.x + t.x * q.w + t.y * q.z - t.z * q.y;
+   y = t.w * q.y + q.w * t.y + q.x * t.z - t.x * q.z;
+   z = t.w * q.z + t.x * q.y + q.w * t.z - q.x * t.y;
+   w = t.w * q.w - q.x * t.x - t.y * q.y - q.z * t.z;
+   return *this;
+}
+
+QuatF& QuatF::normalize()
+{
+   const F32 length = std::sqrt(x * x + y * y + z * z + w * w);
+   if (length == 0.0f)
+   {
+      set(0, 0, 0, 1);
+      return *this;
+   }
+   x /= length;
+   y /= length;
+   z /= length;
+   w /= length;
+   return *this;
+}
+
+void QuatF::setMatrix(MatrixF& out) const
+{
+   if (x * x + y * y + z * z < 1e-19f)
+      out.identity();
+   else
+      MathRoutineTable::quatToMatrix(x, y, z, w, out);
+}
+
+AngAxisF& AngAxisF::setFromQuat(const QuatF& q)
+{
+   // Rounding can push w of a unit quaternion just past 1; acos and the
+   // square root would then give NaN where the rotation is really none.
+   const F32 w = mClampF(q.w, -1.0f, 1.0f);
+   angle = 2.0f * std::acos(w);
+   const F32 s = std::sqrt(1.0f - w * w);
+   if (s == 0.0f)
+      axis.set(1, 0, 0);
+   else
+      axis.set(q.x / s, q.y / s, q.z / s);
+   return *this;
+}
+
+AngAxisF& AngAxisF::setFromMatrix(const MatrixF& m)
+{
+   QuatF q;
+   q.setFromMatrix(m);
+   return setFromQuat(q);
+}
+
+void AngAxisF::setMatrix(MatrixF& out) const
+{
+   F32 s, c;
+   mSinCos(angle * 0.5f, s, c);
+   const QuatF q(axis.x * s, axis.y * s, axis.z * s, c);
+   q.setMatrix(out);
+}

@@ -121,6 +121,8 @@ public:
    static void unlinkPackages();
    static void relinkPackages();
    static U32 getActivePackageCount() { return mNumActivePackages; }
+   /// Moves on with every change of entries, links or packages (call sites re-resolve).
+   static U32 getCacheSequence() { return mCacheSequence; }
    static StringTableEntry getActivePackage(U32 index) { return mActivePackages[index]; }
 
    /// Candidate rule of tab completion: does `newText` beat `bestMatch` as the next

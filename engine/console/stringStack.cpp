@@ -2,11 +2,11 @@
 #include "console/stringStack.h"
 
 #include "console/scriptConversions.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 StringValueStack gStringStack;
 ValueStacks gValueStacks;
@@ -139,7 +139,7 @@ bool StringValueStack::compare()
       return false;
    U32 oldStart = mStart;
    mStart = mStartStack[--mStartStackSize];
-   bool equal = strcasecmp(mBuffer + mStart, mBuffer + oldStart) == 0;
+   bool equal = Platform::stricmp(mBuffer + mStart, mBuffer + oldStart) == 0;
    mLen = 0;
    mBuffer[mStart] = 0;
    return equal;

@@ -1,0 +1,157 @@
+#include "core/zipSubStream.h"
+
+#include "console/console.h"
+
+#include <algorithm>
+#include <zlib.h>
+
+ZipSubRStream::~ZipSubRStream()
+{
+   detachStream();
+}
+
+U32 ZipSubRStream::refill()
+{
+   U32 size = mStream->getStreamSize();
+   U32 position = mStream->getPosition();
+   U32 count = position < size ? std::min(InputBufferSize, size - position) : 0;
+   if (count && !mStream->read(count, mInputBuffer))
+      count = 0;
+   mZStream->next_in = mInputBuffer;
+   mZStream->avail_in = count;
+   return count;
+}
+
+bool ZipSubRStream::attachStream(Stream* stream)
+{
+   detachStream();
+   if (!stream)
+      return false;
+   mStream = stream;
+   mStart = stream->getPosition();
+   mUncompressedSize = 0;
+   mPosition = 0;
+   mEnded = false;
+   mZStream = new z_stream();
+   mInputBuffer = new U8[InputBufferSize];
+   refill();
+   // Raw deflate: no zlib header.
+   if (inflateInit2(mZStream, -MAX_WBITS) != Z_OK)
+   {
+      detachStream();
+      setStatus(OtherError);
+      return false;
+   }
+   setStatus(Ok);
+   return true;
+}
+
+void ZipSubRStream::detachStream()
+{
+   if (mZStream)
+   {
+      inflateEnd(mZStream);
+      delete mZStream;
+      mZStream = nullptr;
+   }
+   delete[] mInputBuffer;
+   mInputBuffer = nullptr;
+   mStream = nullptr;
+   mUncompressedSize = 0;
+   mPosition = 0;
+   mEnded = false;
+   mStart = 0;
+   setStatus(Closed);
+}
+
+bool ZipSubRStream::hasCapability(U32 mask) const
+{
+   return (mask & (StreamRead | StreamPosition)) != 0;
+}
+
+bool ZipSubRStream::read(U32 size, void* buffer)
+{
+   if (size == 0)
+      return true;
+   if (getStatus() != Ok || !mZStream)
+      return false;
+   // The declared size bounds what is delivered, so a reader sized by it is safe.
+   U32 room = std::min(size, mUncompressedSize - mPosition);
+   if (mEnded || room == 0)
+   {
+      mEnded = true;
+      setStatus(EOS);
+      return true;
+   }
+
+   mZStream->next_out = (Bytef*)buffer;
+   mZStream->avail_out = room;
+   while (mZStream->avail_out > 0)
+   {
+      if (mZStream->avail_in == 0)
+         refill();
+      uInt inBefore = mZStream->avail_in;
+      uInt outBefore = mZStream->avail_out;
+      int result = inflate(mZStream, Z_SYNC_FLUSH);
+      if (result == Z_STREAM_END)
+      {
+         if (mZStream->avail_out > 0)
+            mEnded = true;
+         break;
+      }
+      // No progress with all input used means the data stops short.
+      bool stuck = mZStream->avail_in == inBefore && mZStream->avail_out == outBefore;
+      if ((result != Z_OK && result != Z_BUF_ERROR) || stuck)
+      {
+         mPosition += room - mZStream->avail_out;
+         Con::errorf("ZipSubRStream::read - %s deflate data.", result == Z_DATA_ERROR ? "corrupt" : "truncated");
+         setStatus(OtherError);
+         return false;
+      }
+   }
+   mPosition += room - mZStream->avail_out;
+   setStatus(Ok);
+   return true;
+}
+
+bool ZipSubRStream::restart()
+{
+   Stream* stream = mStream;
+   U32 start = mStart;
+   U32 size = mUncompressedSize;
+   detachStream();
+   if (!stream || !stream->setPosition(start) || !attachStream(stream))
+      return false;
+   setUncompressedSize(size);
+   return true;
+}
+
+bool ZipSubRStream::skip(U32 count)
+{
+   U8 scratch[2048];
+   bool ok = true;
+   while (count > 0)
+   {
+      U32 piece = std::min<U32>(count, sizeof(scratch));
+      ok = read(piece, scratch);
+      if (!ok || getStatus() != Ok)
+         break;
+      count -= piece;
+   }
+   return ok;
+}
+
+bool ZipSubRStream::setPosition(U32 position)
+{
+   if (position == 0)
+      return restart();
+   if (position > mUncompressedSize)
+      return false;
+   if (position < mPosition)
+   {
+      if (!restart())
+         return false;
+      return skip(position);
+   }
+   return skip(position - mPosition);
+}

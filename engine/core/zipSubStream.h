@@ -1,0 +1,44 @@
+#pragma once
+// Reads one deflated zip member by inflating it on the fly from the archive's stream.
+// Moving forwards decompresses and discards; moving backwards starts over.
+#include "core/filterStream.h"
+
+typedef struct z_stream_s z_stream;
+
+class ZipSubRStream : public FilterStream
+{
+public:
+   static constexpr U32 InputBufferSize = 4096;
+
+   ZipSubRStream() = default;
+   ~ZipSubRStream() override;
+
+   /// The member's compressed data starts at the stream's current position.
+   bool attachStream(Stream* stream) override;
+   void detachStream() override;
+   Stream* getStream() override { return mStream; }
+   /// Reads never deliver more than this many bytes in all.
+   void setUncompressedSize(U32 size) { mUncompressedSize = size; }
+
+   /// A read that meets the end answers true with fewer bytes; the next one sets EOS.
+   /// Corrupt or truncated data answers false with the status OtherError.
+   bool read(U32 size, void* buffer) override;
+   bool hasCapability(U32 mask) const override;
+   U32 getPosition() const override { return mPosition; }
+   bool setPosition(U32 position) override;
+   U32 getStreamSize() override { return mUncompressedSize; }
+
+private:
+   /// Reads the next piece of compressed data; the number of bytes now available.
+   U32 refill();
+   bool restart();
+   bool skip(U32 count);
+
+   Stream* mStream = nullptr;
+   U32 mUncompressedSize = 0;
+   U32 mPosition = 0;
+   bool mEnded = false;
+   z_stream* mZStream = nullptr;
+   U8* mInputBuffer = nullptr;
+   U32 mStart = 0;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// Reusable pieces for console tests: console start-up, a consumer that captures what
+// the console prints, and (with ScratchDir) a temporary working directory.
+#include "console/console.h"
+#include "harness/scratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace morvel::test
+{
+/// Creates the string table, registers the basic console types and runs Con::init,
+/// once per test program. Safe to call from every test.
+void startConsole();
+
+/// Captures every console message while it lives (whole messages, as consumers see them).
+class ConsoleCapture
+{
+public:
+   struct Message
+   {
+      U32 level;
+      std::string text;
+   };
+
+   ConsoleCapture();
+   ~ConsoleCapture();
+   ConsoleCapture(const ConsoleCapture&) = delete;
+   ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+   const std::vector<Message>& messages() const { return mMessages; }
+   /// The texts only, in order.
+   std::vector<std::string> texts() const;
+   /// True when some message contains `part`.
+   bool contains(const std::string& part) const;
+   void clear() { mMessages.clear(); }
+
+private:
+   static void consume(U32 level, const char* line);
+   std::vector<Message> mMessages;
+};
+
+/// Fixture: console started, output captured, a temporary working directory entered.
+class ConsoleTest : public ::testing::Test
+{
+protected:
+   ConsoleTest();
+   ~ConsoleTest() override;
+
+   ScratchDir tempDir;
+   ConsoleCapture capture;
+};
+} // namespace morvel::test

@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-PlatformAssertConsoleHooks gPlatformAssertConsoleHooks;
-
 namespace
 {
 PlatformAssert* gHandler = nullptr;
@@ -41,12 +39,12 @@ bool PlatformAssert::displayMessageBox(const char* title, const char* message, b
 
 bool PlatformAssert::consoleActive()
 {
-   return gPlatformAssertConsoleHooks.isActive && gPlatformAssertConsoleHooks.isActive();
+   return Con::isActive();
 }
 
 bool PlatformAssert::assertsDisabled()
 {
-   return gPlatformAssertConsoleHooks.assertsDisabled && gPlatformAssertConsoleHooks.assertsDisabled();
+   return Con::isActive() && Con::getBoolVariable("$FP::DisableAsserts");
 }
 
 void PlatformAssert::exitProcess(S32 code)

@@ -34,7 +34,7 @@ public:
 protected:
    bool mProcessing = false;
 
-   /// Whether $FP::DisableAsserts is set; false while no console can answer.
+   /// Whether $FP::DisableAsserts is set (false while the console is not active).
    virtual bool assertsDisabled();
    /// Whether the console can take the report.
    virtual bool consoleActive();
@@ -45,15 +45,6 @@ private:
    /// Clears mProcessing on every way out of process().
    struct ProcessingScope;
 };
-
-/// Console hooks the assertion handler asks; the console core fills them in when
-/// it starts (the platform floor cannot include it).
-struct PlatformAssertConsoleHooks
-{
-   bool (*isActive)() = nullptr;
-   bool (*assertsDisabled)() = nullptr;
-};
-extern PlatformAssertConsoleHooks gPlatformAssertConsoleHooks;
 
 #define MORVEL_ASSERT_KIND(kind, condition, message)                                          \
    do                                                                                         \

@@ -34,16 +34,6 @@ enum Error
    UnknownError = 5,
 };
 
-/// States carried by connected-notify events.
-enum ConnectState
-{
-   DNSResolved = 0,
-   DNSFailed = 1,
-   Connected = 2,
-   ConnectFailed = 3,
-   Disconnected = 4,
-};
-
 static constexpr U32 DefaultPort = 28000;
 static constexpr U32 MaxPacketDataSize = 1500;   ///< Largest datagram or stream chunk delivered in one event.
 static constexpr U32 AddressStringSize = 256;    ///< Buffer size of address texts.

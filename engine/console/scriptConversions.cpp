@@ -1,11 +1,13 @@
 #include "console/scriptConversions.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+   return c >= '0' && c <= '9';
+}
 
 const char* skipSpace(const char* text)
 {
@@ -13,33 +15,60 @@ const char* skipSpace(const char* text)
       text++;
    return text;
 }
+
+const char* skipDigits(const char* text)
+{
+   while (isDigit(*text))
+      text++;
+   return text;
 }
+
+/// End of the optionally signed digits that start `text`, or null when there are none.
+const char* integerEnd(const char* text)
+{
+   if (*text == '+' || *text == '-')
+      text++;
+   return isDigit(*text) ? skipDigits(text) : nullptr;
+}
+
+/// End of the decimal float that starts `text`, or null when it has no digit.
+const char* floatEnd(const char* text)
+{
+   if (*text == '+' || *text == '-')
+      text++;
+   const char* p = skipDigits(text);
+   bool digits = p != text;
+   if (*p == '.')
+   {
+      const char* fraction = p + 1;
+      p = skipDigits(fraction);
+      digits = digits || p != fraction;
+   }
+   if (!digits)
+      return nullptr;
+   if (*p == 'e' || *p == 'E')
+   {
+      const char* exponent = p + 1;
+      if (*exponent == '+' || *exponent == '-')
+         exponent++;
+      if (isDigit(*exponent))
+         p = skipDigits(exponent);
+   }
+   return p;
+}
+} // namespace
 
 bool scriptParseS32(const char* text, S32* out, const char** end)
 {
    if (!text)
       return false;
-   const char* p = skipSpace(text);
-   bool negative = false;
-   if (*p == '+' || *p == '-')
-      negative = *p++ == '-';
-   if (!isDigit(*p))
+   const char* start = skipSpace(text);
+   const char* stop = integerEnd(start);
+   if (!stop)
       return false;
-
-   // Accumulate in 64 bits and stop growing once past the S32 range.
-   S64 value = 0;
-   for (; isDigit(*p); p++)
-      if (value <= S64(S32_MAX) + 1)
-         value = value * 10 + (*p - '0');
-   if (negative)
-      value = -value;
-   if (value > S32_MAX)
-      value = S32_MAX;
-   if (value < S32_MIN)
-      value = S32_MIN;
-   *out = S32(value);
+   *out = Platform::atoi(start);
    if (end)
-      *end = p;
+      *end = stop;
    return true;
 }
 
@@ -48,50 +77,13 @@ bool scriptParseF64(const char* text, F64* out, const char** end)
    if (!text)
       return false;
    const char* start = skipSpace(text);
-   const char* p = start;
-   if (*p == '+' || *p == '-')
-      p++;
-   const char* mantissa = p;
-   while (isDigit(*p))
-      p++;
-   bool digits = p != mantissa;
-   if (*p == '.')
-   {
-      p++;
-      const char* fraction = p;
-      while (isDigit(*p))
-         p++;
-      digits = digits || p != fraction;
-   }
-   if (!digits)
+   const char* stop = floatEnd(start);
+   if (!stop)
       return false;
-
-   // "0x..." is the number 0 followed by text; strtod would read it as hexadecimal.
-   if (mantissa[0] == '0' && (mantissa[1] == 'x' || mantissa[1] == 'X'))
-   {
-      *out = *start == '-' ? -0.0 : 0.0;
-      if (end)
-         *end = mantissa + 1;
-      return true;
-   }
-   // Only decimal text reaches strtod here, so its result is the decimal reading.
-   char* stop = nullptr;
-   *out = std::strtod(start, &stop);
+   *out = Platform::atof(start);
    if (end)
       *end = stop;
    return true;
-}
-
-S32 scriptAtoi(const char* text)
-{
-   S32 value = 0;
-   return scriptParseS32(text, &value) ? value : 0;
-}
-
-F64 scriptAtof(const char* text)
-{
-   F64 value = 0;
-   return scriptParseF64(text, &value) ? value : 0;
 }
 
 S32 scriptFloatToS32(F64 value)

@@ -1,27 +1,32 @@
 #pragma once
 // Text and number conversions with the behaviour that game scripts were written against.
 // Everything in the console that turns script text into numbers, or numbers into script
-// text, goes through these, so scripts see one consistent behaviour everywhere.
+// text, goes through these, so scripts see one behaviour everywhere. The conversion rules
+// themselves (saturating integers, decimal-only floats) are Platform::atoi / Platform::atof.
+#include "platform/platform.h"
 #include "platform/types.h"
 
 #include <cstddef>
 
-/// Reads an optionally signed decimal integer after leading white space.
-/// Values outside the S32 range saturate at S32_MIN / S32_MAX instead of wrapping.
-/// Returns false (and leaves *out untouched) when no digit follows; *end, when given,
-/// receives the position just after the number.
-bool scriptParseS32(const char* text, S32* out, const char** end = nullptr);
-
-/// Reads a decimal floating-point number after leading white space: digits with an
-/// optional fraction and exponent. "inf", "nan" and hexadecimal forms are not numbers
-/// (a leading "0x" reads as 0). Returns false when no digit can be read.
-bool scriptParseF64(const char* text, F64* out, const char** end = nullptr);
-
 /// Text to integer as scripts expect: saturating, 0 when no number starts the text.
-S32 scriptAtoi(const char* text);
+inline S32 scriptAtoi(const char* text)
+{
+   return text ? Platform::atoi(text) : 0;
+}
 
 /// Text to float as scripts expect: decimal forms only, 0 when no number starts the text.
-F64 scriptAtof(const char* text);
+inline F64 scriptAtof(const char* text)
+{
+   return text ? Platform::atof(text) : 0.0;
+}
+
+/// Reads the integer that starts the text (after white space), as scriptAtoi does, for
+/// scanning lists of numbers. False (and *out untouched) when no digit follows; *end, when
+/// given, receives the position just after the number.
+bool scriptParseS32(const char* text, S32* out, const char** end = nullptr);
+
+/// The same for a decimal float (digits, optional fraction and exponent), as scriptAtof.
+bool scriptParseF64(const char* text, F64* out, const char** end = nullptr);
 
 /// Float to integer by truncation; out-of-range values clamp to the S32 range and NaN gives 0.
 S32 scriptFloatToS32(F64 value);
@@ -33,4 +38,7 @@ S32 scriptFormatFloat(char* buffer, size_t size, F64 value);
 // Case-insensitive comparison folds to lower case: Platform::stricmp / strnicmp.
 
 /// The text printed for a null string argument.
-inline const char* scriptText(const char* text) { return text ? text : "(null)"; }
+inline const char* scriptText(const char* text)
+{
+   return text ? text : "(null)";
+}

@@ -1,0 +1,172 @@
+// Variable dictionaries: typed caching, growth, bound variables, frames and patterns.
+#include "console/consoleInternal.h"
+#include "console/consoleTypes.h"
+#include "harness/consoleHarness.h"
+
+#include <string>
+
+namespace
+{
+class ConsoleDictionaryTest : public morvel::test::ConsoleTest
+{
+protected:
+   static StringTableEntry name(const char* text) { return StringTable->insert(text); }
+};
+
+TEST_F(ConsoleDictionaryTest, ValuesCacheTheirIntAndFloatForms)
+{
+   VariableDictionary dict(&gEvalState);
+   VariableDictionary::Entry* entry = dict.add(name("$cacheTest"));
+   entry->setStringValue("12.7");
+   EXPECT_EQ(entry->getIntValue(), 12);
+   EXPECT_FLOAT_EQ(entry->getFloatValue(), 12.7f);
+   EXPECT_STREQ(entry->getStringValue(), "12.7");
+   EXPECT_EQ(entry->type, VariableDictionary::TypeInternalString);
+
+   entry->setIntValue(3);
+   EXPECT_EQ(entry->type, VariableDictionary::TypeInternalInt);
+   EXPECT_STREQ(entry->getStringValue(), "3");
+   EXPECT_FLOAT_EQ(entry->getFloatValue(), 3.0f);
+
+   entry->setFloatValue(2.5f);
+   EXPECT_EQ(entry->type, VariableDictionary::TypeInternalFloat);
+   EXPECT_STREQ(entry->getStringValue(), "2.5");
+   EXPECT_EQ(entry->getIntValue(), 2);
+
+   struct Case
+   {
+      const char* text;
+      S32 asInt;
+   } cases[] = {{"abc", 0}, {"-7.9", -7}, {"1e3", 1000}, {"99999999999", S32_MAX}, {"-1e20", S32_MIN},
+                {"0x1F", 0},  {"inf", 0},   {"nan", 0}};
+   for (const Case& c : cases)
+   {
+      entry->setStringValue(c.text);
+      EXPECT_EQ(entry->getIntValue(), c.asInt) << c.text;
+      EXPECT_STREQ(entry->getStringValue(), c.text);
+   }
+}
+
+TEST_F(ConsoleDictionaryTest, StringBuffersSurviveGrowthAndSelfAssignment)
+{
+   VariableDictionary dict(&gEvalState);
+   VariableDictionary::Entry* entry = dict.add(name("$bufferTest"));
+   std::string longText(300, 'x');
+   entry->setStringValue("short");
+   entry->setStringValue(longText.c_str());
+   EXPECT_EQ(entry->getStringValue(), longText);
+   EXPECT_EQ(entry->bufferLen % 16, 0u);
+   EXPECT_GE(entry->bufferLen, longText.size() + 1);
+   entry->setStringValue(entry->sval);          // $a = $a
+   entry->setStringValue(entry->sval + 290);    // a tail of itself
+   EXPECT_STREQ(entry->getStringValue(), "xxxxxxxxxx");
+   entry->setStringValue(nullptr);
+   EXPECT_STREQ(entry->getStringValue(), "");
+}
+
+TEST_F(ConsoleDictionaryTest, TableGrowsFrom15To59BucketsPastTwiceItsSize)
+{
+   VariableDictionary dict(&gEvalState);
+   for (int i = 0; i < 30; i++)
+      dict.add(name(("$growth" + std::to_string(i)).c_str()))->setIntValue(i);
+   EXPECT_EQ(dict.hashTable->size, 15);
+   dict.add(name("$growth30"));
+   EXPECT_EQ(dict.hashTable->size, 59);
+   EXPECT_EQ(dict.hashTable->count, 31);
+   for (int i = 0; i < 30; i++)
+      EXPECT_EQ(dict.lookup(name(("$growth" + std::to_string(i)).c_str()))->getIntValue(), i);
+
+   dict.reset();
+   EXPECT_EQ(dict.hashTable->size, 15);
+   EXPECT_EQ(dict.lookup(name("$growth3")), nullptr);
+}
+
+TEST_F(ConsoleDictionaryTest, UndefinedVariablesReadEmptyAndWarnOnlyWhenAsked)
+{
+   bool valid = true;
+   EXPECT_STREQ(gEvalState.globalVars.getVariable(name("$neverDefinedVar"), &valid), "");
+   EXPECT_FALSE(valid);
+   EXPECT_TRUE(capture.messages().empty());
+
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   EXPECT_STREQ(Con::getVariable("neverDefinedVar"), "");
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+   EXPECT_EQ(capture.texts(), std::vector<std::string>{" *** Accessed undefined variable '$neverDefinedVar'"});
+}
+
+TEST_F(ConsoleDictionaryTest, BoundVariablesReadAndWriteTheEngineValue)
+{
+   static S32 engineInt = 5;
+   static F32 engineFloat = 0.5f;
+   ASSERT_TRUE(Con::addVariable("dictBoundInt", TypeS32, &engineInt));
+   ASSERT_TRUE(Con::addVariable("$dictBoundFloat", TypeF32, &engineFloat));
+   EXPECT_STREQ(Con::getVariable("$dictBoundInt"), "5");
+
+   Con::setVariable("dictBoundInt", "42");
+   EXPECT_EQ(engineInt, 42);
+   VariableDictionary::Entry* entry = gEvalState.globalVars.lookup(name("$dictBoundFloat"));
+   entry->setFloatValue(1.25f);
+   EXPECT_EQ(engineFloat, 1.25f);
+   entry->setIntValue(7);
+   EXPECT_EQ(engineFloat, 7.0f);
+   EXPECT_EQ(entry->getIntValue(), 7);
+   engineFloat = 3.5f;
+   EXPECT_STREQ(Con::getVariable("dictBoundFloat"), "3.5");
+   EXPECT_FLOAT_EQ(Con::getFloatVariable("dictBoundFloat", 0), 3.5f);
+}
+
+TEST_F(ConsoleDictionaryTest, FramesHoldLocalsAndSharedFramesShareThem)
+{
+   gEvalState.pushFrame(name("frameFn"), nullptr);
+   Con::setLocalVariable("local", "one");
+   EXPECT_STREQ(gEvalState.stack.last()->getVariable(name("%local")), "one");
+   gEvalState.pushFrameRef(0);
+   EXPECT_STREQ(gEvalState.stack.last()->getVariable(name("%local")), "one");
+   Con::setLocalVariable("%local", "two");
+   gEvalState.popFrame();
+   EXPECT_STREQ(gEvalState.stack.last()->getVariable(name("%local")), "two");
+   gEvalState.popFrame();
+   EXPECT_TRUE(gEvalState.stack.empty());
+   EXPECT_STREQ(Con::getVariable("local"), "") << "locals are not globals";
+}
+
+TEST_F(ConsoleDictionaryTest, DeleteVariablesMatchesPatternsIgnoringCase)
+{
+   VariableDictionary dict(&gEvalState);
+   for (const char* var : {"$Pref::Video::a", "$pref::video::B", "$pref::Audio::c", "$other"})
+      dict.setVariable(name(var), "1");
+   dict.deleteVariables("$PREF::VIDEO::*");
+   EXPECT_EQ(dict.lookup(name("$pref::video::a")), nullptr);
+   EXPECT_EQ(dict.lookup(name("$pref::video::b")), nullptr);
+   EXPECT_NE(dict.lookup(name("$pref::Audio::c")), nullptr);
+   EXPECT_EQ(dict.hashTable->count, 2);
+   dict.deleteVariables("$?ther");
+   EXPECT_EQ(dict.lookup(name("$other")), nullptr);
+}
+
+TEST_F(ConsoleDictionaryTest, ConsoleVariablesAreBoundAtStartUp)
+{
+   EXPECT_STREQ(Con::getVariable("$Con::Prompt"), "% ");
+   EXPECT_STREQ(Con::getVariable("Con::logBufferEnabled"), "1");
+   EXPECT_STREQ(Con::getVariable("Con::printLevel"), "10");
+   EXPECT_STREQ(Con::getVariable("Con::warnUndefinedVariables"), "0");
+   EXPECT_STREQ(Con::getVariable("Con::File"), "");
+   EXPECT_TRUE(Con::isActive());
+}
+
+TEST_F(ConsoleDictionaryTest, TypedAccessorsFallBackToTheirDefaults)
+{
+   Con::setVariable("accessorEmpty", "");
+   Con::setIntVariable("accessorInt", -12);
+   Con::setFloatVariable("accessorFloat", 0.25f);
+   Con::setBoolVariable("accessorBool", true);
+   EXPECT_EQ(Con::getIntVariable("accessorEmpty", 9), 9);
+   EXPECT_EQ(Con::getIntVariable("accessorInt", 9), -12);
+   EXPECT_FLOAT_EQ(Con::getFloatVariable("accessorFloat", 9), 0.25f);
+   EXPECT_STREQ(Con::getVariable("accessorFloat"), "0.25");
+   EXPECT_TRUE(Con::getBoolVariable("accessorBool", false));
+   EXPECT_TRUE(Con::getBoolVariable("accessorUndefined", true));
+   Con::setVariable("accessorWord", "TRUE");
+   EXPECT_TRUE(Con::getBoolVariable("accessorWord", false));
+}
+} // namespace

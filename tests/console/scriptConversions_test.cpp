@@ -1,0 +1,73 @@
+// The script conversion helpers the console builds on.
+#include "console/scriptConversions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+TEST(ScriptConversions, ParsingReportsValueAndEnd)
+{
+   struct Case
+   {
+      const char* text;
+      bool isInt;
+      S32 asInt;
+      S32 intEnd;
+      bool isFloat;
+      F64 asFloat;
+      S32 floatEnd;
+   } cases[] = {
+      {"42", true, 42, 2, true, 42, 2},
+      {"  -7 rest", true, -7, 4, true, -7, 4},
+      {"1.5e3x", true, 1, 1, true, 1500, 5},
+      {"1e", true, 1, 1, true, 1, 1},
+      {".5", false, 0, 0, true, 0.5, 2},
+      {"0x1F", true, 0, 1, true, 0, 1},
+      {"inf", false, 0, 0, false, 0, 0},
+      {"nan", false, 0, 0, false, 0, 0},
+      {"-", false, 0, 0, false, 0, 0},
+      {"", false, 0, 0, false, 0, 0},
+      {"99999999999", true, S32_MAX, 11, true, 99999999999.0, 11},
+      {"-99999999999", true, S32_MIN, 12, true, -99999999999.0, 12},
+   };
+   for (const Case& c : cases)
+   {
+      S32 i = 123;
+      F64 f = 123;
+      const char* end = nullptr;
+      EXPECT_EQ(scriptParseS32(c.text, &i, &end), c.isInt) << c.text;
+      if (c.isInt)
+      {
+         EXPECT_EQ(i, c.asInt) << c.text;
+         EXPECT_EQ(end - c.text, c.intEnd) << c.text;
+      }
+      else
+         EXPECT_EQ(i, 123) << c.text;
+      EXPECT_EQ(scriptParseF64(c.text, &f, &end), c.isFloat) << c.text;
+      if (c.isFloat)
+      {
+         EXPECT_DOUBLE_EQ(f, c.asFloat) << c.text;
+         EXPECT_EQ(end - c.text, c.floatEnd) << c.text;
+      }
+      EXPECT_EQ(scriptAtoi(c.text), c.isInt ? c.asInt : 0) << c.text;
+   }
+   EXPECT_EQ(scriptAtoi(nullptr), 0);
+   EXPECT_EQ(scriptAtof(nullptr), 0.0);
+}
+
+TEST(ScriptConversions, FloatToIntegerClampsAndFormattingUsesTwoExponentDigits)
+{
+   EXPECT_EQ(scriptFloatToS32(12.7), 12);
+   EXPECT_EQ(scriptFloatToS32(-12.7), -12);
+   EXPECT_EQ(scriptFloatToS32(1e20), S32_MAX);
+   EXPECT_EQ(scriptFloatToS32(-1e20), S32_MIN);
+   EXPECT_EQ(scriptFloatToS32(std::nan("")), 0);
+
+   char text[8];
+   EXPECT_EQ(scriptFormatFloat(text, sizeof(text), 1e20), 5);
+   EXPECT_STREQ(text, "1e+20");
+   EXPECT_EQ(scriptFormatFloat(text, sizeof(text), 0.000012345), 7) << "cut to the buffer";
+   EXPECT_STREQ(text, "1.2345e");
+   EXPECT_STREQ(scriptText(nullptr), "(null)");
+}

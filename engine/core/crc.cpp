@@ -1,5 +1,8 @@
 #include "core/crc.h"
 
+#include "core/stream.h"
+#include "platform/platform.h"
+
 namespace
 {
 U32 gCrcTable[256];
@@ -26,5 +29,23 @@ U32 computeCrc32(const void* buffer, S32 length, U32 crc)
    const U8* bytes = static_cast<const U8*>(buffer);
    for (S32 i = 0; i < length; ++i)
       crc = gCrcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+   return crc;
+}
+
+U32 computeCrc32OfStream(Stream* stream, U32 crc)
+{
+   constexpr U32 PieceSize = 4096;
+   U8 piece[PieceSize];
+   stream->setPosition(0);
+   const U32 size = stream->getStreamSize();
+   for (U32 done = 0; done < size;)
+   {
+      const U32 n = size - done < PieceSize ? size - done : PieceSize;
+      if (!stream->read(n, piece))
+         Platform::memset(piece, 0, n);
+      crc = computeCrc32(piece, S32(n), crc);
+      done += n;
+   }
+   stream->setPosition(0);
    return crc;
 }

@@ -342,7 +342,12 @@ U32 tabComplete(char* inputBuffer, U32 cursorPos, U32 maxResultLength, bool forw
 
    bool repeat = Platform::strcmp(gCompletion.buffer, inputBuffer) == 0 && gCompletion.baseStart <= cursorPos;
    if (!repeat && !beginCompletion(inputBuffer, cursorPos))
+   {
+      // Forget this text, so that another tab does not complete against an older object.
+      gCompletion.buffer[0] = 0;
+      setCompletionObject(nullptr);
       return cursorPos;
+   }
 
    inputBuffer[cursorPos] = 0;
    const char* word = inputBuffer + gCompletion.baseStart;

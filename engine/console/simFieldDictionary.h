@@ -1,0 +1,62 @@
+#pragma once
+// Per-object dictionary of script-added ("dynamic") fields. Names are interned
+// case-insensitively, so two spellings that differ only in letter case are one
+// field; values are heap copies owned by the entries.
+#include "platform/types.h"
+
+class SimObject;
+class Stream;
+
+class DynamicFieldDictionary
+{
+public:
+   struct Entry
+   {
+      const char* slotName; ///< interned, compared by pointer
+      char* value;          ///< heap copy, owned
+      Entry* next;
+   };
+
+   enum { HashTableSize = 19 };
+
+   /// Walks every entry, bucket by bucket, each chain in order.
+   class Iterator
+   {
+   public:
+      explicit Iterator(const DynamicFieldDictionary* dictionary);
+      Entry* operator*() const { return mEntry; }
+      Entry* operator->() const { return mEntry; }
+      Iterator& operator++();
+
+   private:
+      const DynamicFieldDictionary* mDictionary;
+      S32 mBucket;
+      Entry* mEntry;
+   };
+
+   DynamicFieldDictionary();
+   ~DynamicFieldDictionary();
+   DynamicFieldDictionary(const DynamicFieldDictionary&) = delete;
+   DynamicFieldDictionary& operator=(const DynamicFieldDictionary&) = delete;
+
+   /// The value of the field, or null. The name need not be interned.
+   const char* getFieldValue(const char* name) const;
+   /// Adds, replaces or, for an empty value, removes the field.
+   void setFieldValue(const char* name, const char* value);
+   /// Adds or replaces every field of another dictionary.
+   void assignFrom(const DynamicFieldDictionary* other);
+   /// Writes "name = \"value\";" lines for the fields that are not registered
+   /// fields of the object's class, one indent level below tabStop.
+   void writeFields(SimObject* object, Stream& stream, U32 tabStop) const;
+
+   /// Grows on every added or removed entry and once per assignFrom.
+   U32 getChangeCount() const { return mChangeCount; }
+
+private:
+   friend class Iterator;
+   static U32 bucketOf(const char* internedName);
+   Entry* findEntry(const char* internedName) const;
+
+   Entry* mHashTable[HashTableSize];
+   U32 mChangeCount;
+};

@@ -1,0 +1,214 @@
+#pragma once
+// SimObject: the base of every script-visible object. Names and ids, fields read
+// and written by name (registered fields through the class record, script-added
+// ones through a lazily created dictionary), delete notifications and weak
+// references, and the object written back as script text.
+#include "console/consoleObject.h"
+#include "platform/types.h"
+
+class Namespace;
+class SimGroup;
+class SimSet;
+class Stream;
+class DynamicFieldDictionary;
+
+typedef U32 SimObjectId;
+
+class SimObject : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   /// State bits of an object.
+   enum Flags : U32
+   {
+      deleted = BIT(0),       ///< deleteObject is under way
+      removed = BIT(1),       ///< unregistration is under way or done
+      added = BIT(3),         ///< registered and onAdd succeeded
+      selected = BIT(4),      ///< written by write() with the selected-only flag
+      expanded = BIT(5),      ///< tree views show this object's children
+      fieldsByName = BIT(6),  ///< registered fields may be read and set by name
+      dynamicFields = BIT(7), ///< script may add fields by name
+   };
+
+   /// write() flag: write only objects marked selected.
+   enum WriteFlags : U32
+   {
+      SelectedOnly = BIT(0),
+   };
+
+   /// A delete-notification record; one pool is shared by all objects.
+   struct Notify
+   {
+      enum Type : U32
+      {
+         watching = 0,     ///< this object watches ptr
+         watchedBy = 1,    ///< ptr watches this object
+         nullOnDelete = 2, ///< ptr is the address of a pointer to this object
+         freeRecord = 3,
+      };
+      Type type;
+      void* ptr;
+      Notify* next;
+   };
+
+   SimObject();
+   virtual ~SimObject();
+   SimObject(const SimObject&) = delete;
+   SimObject& operator=(const SimObject&) = delete;
+
+   // ---- Virtual operations --------------------------------------------------
+   /// Checks the arguments given in parentheses at creation; plain objects take none.
+   virtual bool processArguments(S32 argc, const char** argv);
+   virtual bool onAdd();
+   virtual void onRemove();
+   virtual void onGroupAdd();
+   virtual void onGroupRemove();
+   virtual void onStaticModified(const char* fieldName);
+   virtual void inspectPreApply();
+   virtual void inspectPostApply();
+   /// Called on a watcher when an object it watches is deleted.
+   virtual void onDeleteNotify(SimObject* object);
+   /// Child lookup for slash-separated paths; plain objects have no children.
+   virtual SimObject* findObject(const char* name);
+   /// Writes the object as a "new" statement.
+   virtual void write(Stream& stream, U32 tabStop, U32 flags = 0);
+
+   // ---- Registration (the global side lives in the Sim manager) -------------
+   bool registerObject();
+   bool registerObject(const char* name);
+   void unregisterObject();
+   /// Unregisters (when registered) and destroys the object. Safe to call again
+   /// while a deletion of the same object is under way: the second call does nothing.
+   void deleteObject();
+
+   // ---- Names and ids --------------------------------------------------------
+   const char* getName() const { return mObjectName; }
+   /// "" and "-1" leave the object unnamed.
+   void assignName(const char* name);
+   SimObjectId getId() const { return mId; }
+   /// Takes the id (0: the next dynamic id when registered).
+   void setId(SimObjectId id);
+   /// The id as text, in one shared buffer that the next call overwrites.
+   const char* getIdString() const;
+   SimGroup* getGroup() const { return mGroup; }
+   Namespace* getNamespace() const { return mNameSpace; }
+   void setNamespace(Namespace* ns) { mNameSpace = ns; }
+   U32 getType() const { return mTypeMask; }
+
+   // ---- Flags -----------------------------------------------------------------
+   U32 getFlags() const { return mFlags; }
+   bool isProperlyAdded() const { return (mFlags & added) != 0; }
+   bool isDeleted() const { return (mFlags & deleted) != 0; }
+   bool isRemoved() const { return (mFlags & removed) != 0; }
+   bool isSelected() const { return (mFlags & selected) != 0; }
+   void setSelected(bool on) { setFlag(selected, on); }
+   bool isExpanded() const { return (mFlags & expanded) != 0; }
+   void setExpanded(bool on) { setFlag(expanded, on); }
+   void setModStaticFields(bool on) { setFlag(fieldsByName, on); }
+   void setModDynamicFields(bool on) { setFlag(dynamicFields, on); }
+
+   // ---- Fields by name --------------------------------------------------------
+   /// Never null: "" for a missing field and for an empty value. arrayIndex is
+   /// decimal text; null or "" means no index.
+   const char* getDataField(const char* fieldName, const char* arrayIndex);
+   void setDataField(const char* fieldName, const char* arrayIndex, const char* value);
+   DynamicFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
+   bool isLocked();
+   bool isHidden();
+   void setLocked(bool locked);
+   /// Copies registered fields (same class only) and dynamic fields from a parent.
+   void assignFieldsFrom(SimObject* parent);
+   /// Completes a method name through the object's namespace.
+   const char* tabComplete(const char* prefix, S32 baseLen, bool forward);
+   /// Writes the registered fields, then the dynamic ones.
+   void writeFields(Stream& stream, U32 tabStop);
+   /// Prints the fields and methods to the console.
+   void dump();
+   /// Writes the object between the object-write markers of a script file,
+   /// keeping what lies outside the markers. False when the file cannot be written.
+   bool save(const char* fileName, bool selectedOnly = false);
+
+   // ---- Delete notifications and weak references ------------------------------
+   /// This object asks to be told (onDeleteNotify) when object is deleted.
+   void deleteNotify(SimObject* object);
+   void clearNotify(SimObject* object);
+   /// The pointer at pointerAddress is set to null when this object is deleted.
+   void registerReference(SimObject** pointerAddress);
+   void unregisterReference(SimObject** pointerAddress);
+   void clearAllNotifications();
+   void processDeleteNotifies();
+
+   DECLARE_CONOBJECT(SimObject);
+
+protected:
+   void setFlag(U32 flag, bool on) { mFlags = on ? (mFlags | flag) : (mFlags & ~flag); }
+   /// Writes the "new Class(name) {" header line.
+   void writeHeader(Stream& stream, U32 tabStop);
+
+   U32 mTypeMask;
+
+private:
+   friend class SimGroup;
+   friend class SimNameDictionary;
+   friend class SimManagerNameDictionary;
+   friend class SimIdDictionary;
+
+   const char* mObjectName;
+   SimObject* nextNameObject;        ///< chain of the owning group's name dictionary
+   SimObject* nextManagerNameObject; ///< chain of the global name dictionary
+   SimObject* nextIdObject;          ///< chain of the id dictionary
+   SimGroup* mGroup;
+   U32 mFlags;
+   Notify* mNotifyList;
+   SimObjectId mId;
+   Namespace* mNameSpace;
+   DynamicFieldDictionary* mFieldDictionary;
+
+   static Notify* allocNotify();
+   static void freeNotify(Notify* note);
+   /// Unlinks and returns the first record of the list with that type and pointer.
+   static Notify* removeNotify(Notify*& list, void* ptr, Notify::Type type);
+   /// Runs the unregistration steps that follow onRemove.
+   void finishUnregistration();
+};
+
+/// A weak reference: becomes null when the object it points at is deleted.
+template <class T>
+class SimObjectPtr
+{
+public:
+   SimObjectPtr() : mObj(nullptr) {}
+   SimObjectPtr(T* object) : mObj(nullptr) { set(object); }
+   SimObjectPtr(const SimObjectPtr& other) : mObj(nullptr) { set(other.getObject()); }
+   ~SimObjectPtr() { set(nullptr); }
+   SimObjectPtr& operator=(const SimObjectPtr& other)
+   {
+      set(other.getObject());
+      return *this;
+   }
+   SimObjectPtr& operator=(T* object)
+   {
+      set(object);
+      return *this;
+   }
+   T* getObject() const { return static_cast<T*>(mObj); }
+   T* operator->() const { return getObject(); }
+   T& operator*() const { return *getObject(); }
+   operator T*() const { return getObject(); }
+   bool isNull() const { return mObj == nullptr; }
+
+private:
+   void set(T* object)
+   {
+      SimObject* next = object;
+      if (mObj == next)
+         return;
+      if (mObj)
+         mObj->unregisterReference(&mObj);
+      mObj = next;
+      if (mObj)
+         mObj->registerReference(&mObj);
+   }
+   SimObject* mObj;
+};

@@ -1,0 +1,115 @@
+#pragma once
+// Sets (ordered, non-owning collections of registered objects) and groups (the
+// owning kind: an object belongs to at most one group, which unregisters and
+// destroys its children, highest id first).
+#include "console/simDictionary.h"
+#include "console/simObject.h"
+#include "core/tVector.h"
+
+/// The member list of a set.
+class SimObjectList : public Vector<SimObject*>
+{
+public:
+   /// Appends unless already present.
+   void pushBack(SimObject* object);
+   /// Moves or appends the object to the end.
+   void pushBackForce(SimObject* object);
+   /// Removes the object, moving the last member into its place.
+   void remove(SimObject* object);
+   /// Removes the object keeping the order of the others.
+   void removeStable(SimObject* object);
+   /// Index of the object, or -1.
+   S32 indexOf(SimObject* object) const;
+   void sortById();
+};
+
+class SimSet : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   SimSet();
+   ~SimSet() override;
+
+   void onRemove() override;
+   void onDeleteNotify(SimObject* object) override;
+   SimObject* findObject(const char* path) override;
+   void write(Stream& stream, U32 tabStop, U32 flags = 0) override;
+
+   virtual void addObject(SimObject* object);
+   virtual void removeObject(SimObject* object);
+   /// Makes the object the last member (moving it when already there).
+   virtual void pushObject(SimObject* object);
+   /// Removes the last member.
+   virtual void popObject();
+
+   /// Moves object in front of target, or to the end with no target. False when
+   /// either is not a member.
+   bool reOrder(SimObject* object, SimObject* target = nullptr);
+
+   typedef SimObjectList::iterator iterator;
+   iterator begin() { return objectList.begin(); }
+   iterator end() { return objectList.end(); }
+   U32 size() const { return objectList.size(); }
+   bool empty() const { return objectList.size() == 0; }
+   SimObject* at(U32 index) const { return objectList[index]; }
+   SimObject* first() const { return objectList.size() ? objectList[0] : nullptr; }
+   SimObject* last() const { return objectList.size() ? objectList[objectList.size() - 1] : nullptr; }
+   bool isMember(SimObject* object) const { return objectList.indexOf(object) >= 0; }
+
+   void lock();
+   void unlock();
+
+   DECLARE_CONOBJECT(SimSet);
+
+protected:
+   SimObjectList objectList;
+   void* mMutex;
+};
+
+class SimGroup : public SimSet
+{
+   typedef SimSet Parent;
+
+public:
+   SimGroup();
+   ~SimGroup() override;
+
+   bool processArguments(S32 argc, const char** argv) override;
+   void onRemove() override;
+   SimObject* findObject(const char* path) override;
+   void addObject(SimObject* object) override;
+   void removeObject(SimObject* object) override;
+
+   /// The child that took the name most recently, or null (name interned).
+   SimObject* findChildByName(const char* internedName) { return nameDictionary.find(internedName); }
+
+   DECLARE_CONOBJECT(SimGroup);
+
+private:
+   friend class SimObject;
+   SimNameDictionary nameDictionary;
+};
+
+/// The group that holds every datablock.
+class SimDataBlockGroup : public SimGroup
+{
+};
+
+/// Depth-first, pre-order walk over a set and the members of nested sets. The
+/// starting set itself is not visited. Sets must not change during a walk.
+class SimSetIterator
+{
+public:
+   explicit SimSetIterator(SimSet* set);
+   SimObject* operator*() const;
+   SimObject* operator++();
+
+private:
+   struct Entry
+   {
+      SimSet* set;
+      U32 index;
+   };
+   Vector<Entry> stack;
+};

@@ -1,0 +1,172 @@
+// The Sim manager: the named objects of start-up, name and path lookup, events on
+// virtual time and schedules; datablock ids; script object namespace chains.
+#include "console/consoleInternal.h"
+#include "simTestSupport.h"
+
+#include <functional>
+
+namespace
+{
+std::vector<std::string> gLog;
+
+class LogEvent : public SimEvent
+{
+public:
+   explicit LogEvent(std::string text, std::function<void()> action = {}) : mText(std::move(text)), mAction(std::move(action)) {}
+   void process(SimObject*) override
+   {
+      gLog.push_back(mText + "@" + std::to_string(Sim::getCurrentTime()));
+      if (mAction)
+         mAction();
+   }
+
+private:
+   std::string mText;
+   std::function<void()> mAction;
+};
+
+class SimManagerTest : public SimTest
+{
+protected:
+   void SetUp() override
+   {
+      SimTest::SetUp();
+      gLog.clear();
+   }
+};
+} // namespace
+
+TEST_F(SimManagerTest, StartUpCreatesTheNamedObjectsInOrder)
+{
+   const char* names[] = {"ActiveActionMapSet", "GhostAlwaysSet", "LightSet",   "WayPointSet",
+                          "fxReplicatorSet",    "fxFoliageSet",   "ActionMapGroup", "ClientGroup",
+                          "GuiGroup",           "GuiDataGroup",   "TCPGroup",   "ClientConnectionGroup",
+                          "DataBlockGroup"};
+   SimObjectId id = 1027;
+   for (const char* name : names)
+   {
+      SimObject* object = Sim::findObject(name);
+      ASSERT_NE(object, nullptr) << name;
+      EXPECT_EQ(object->getId(), id++) << name;
+      EXPECT_EQ(object->getGroup(), Sim::getRootGroup());
+   }
+   EXPECT_NE(dynamic_cast<SimGroup*>(Sim::findObject("GuiGroup")), nullptr);
+   EXPECT_EQ(Sim::findObject("DataBlockGroup"), Sim::getDataBlockGroup());
+   EXPECT_EQ(Sim::getRootGroup()->getId(), Sim::RootGroupId);
+   EXPECT_STREQ(Sim::getRootGroup()->getIdString(), "-1");
+   EXPECT_EQ(Sim::findObject("RootGroup"), Sim::getRootGroup());
+
+   SimObject* first = make<SimObject>("child");
+   EXPECT_EQ(first->getId(), 1040u);
+   static_cast<SimGroup*>(Sim::findObject("GuiGroup"))->addObject(first);
+   EXPECT_EQ(Sim::findObject("/GuiGroup"), Sim::findObject("GuiGroup"));
+   EXPECT_EQ(Sim::findObject("1035/child"), first);
+   EXPECT_EQ(Sim::findObject("1035"), Sim::findObject("GuiGroup"));
+   EXPECT_EQ(Sim::findObject("never/child"), nullptr);
+}
+
+TEST_F(SimManagerTest, NameLookupFindsTheMostRecentAlsoAfterGrowth)
+{
+   SimObject* older = make<SimObject>("same");
+   SimObject* newer = make<SimObject>("same");
+   EXPECT_EQ(Sim::findObject("same"), newer);
+   std::vector<SimObject*> fillers;
+   for (int i = 0; i < 200; i++)
+      fillers.push_back(make<SimObject>(("filler" + std::to_string(i)).c_str()));
+   EXPECT_EQ(Sim::findObject("same"), newer);
+   newer->deleteObject();
+   EXPECT_EQ(Sim::findObject("same"), older);
+   for (int i = 0; i < 200; i += 37)
+      EXPECT_EQ(Sim::findObject(("filler" + std::to_string(i)).c_str()), fillers[i]);
+}
+
+TEST_F(SimManagerTest, EventsRunInTimeOrderKeepingPostingOrder)
+{
+   SimObject* target = make<SimObject>("target");
+   Sim::postEvent(target, new LogEvent("b"), 20);
+   Sim::postEvent(target, new LogEvent("c"), 20);
+   Sim::postEvent(target, new LogEvent("a", [target] {
+                     // Zero delay during an advance runs in the same advance,
+                     // after the events already due at that time.
+                     Sim::postEvent(target, new LogEvent("now"), Sim::getCurrentTime());
+                     Sim::postEvent(target, new LogEvent("d"), 20);
+                  }),
+                  10);
+   const U32 late = Sim::postEvent(target, new LogEvent("late"), 100);
+   EXPECT_EQ(Sim::postEvent(nullptr, new LogEvent("nowhere"), 5), 0u);
+
+   Sim::advanceTime(50);
+   EXPECT_EQ(gLog, (std::vector<std::string>{"a@10", "now@10", "b@20", "c@20", "d@20"}));
+   EXPECT_EQ(Sim::getCurrentTime(), 50u);
+   EXPECT_TRUE(Sim::isEventPending(late));
+   EXPECT_EQ(Sim::getEventTimeLeft(late), 50);
+   EXPECT_EQ(Sim::getScheduleDuration(late), 100);
+   EXPECT_EQ(Sim::getTimeSinceStart(late), 50);
+   Sim::cancelEvent(late);
+   EXPECT_FALSE(Sim::isEventPending(late));
+   EXPECT_EQ(Sim::getEventTimeLeft(late), 0);
+   Sim::cancelEvent(late); // already gone: nothing
+}
+
+TEST_F(SimManagerTest, DeletingAnObjectCancelsItsEvents)
+{
+   SimObject* doomed = make<SimObject>("doomed");
+   SimObject* killer = make<SimObject>("killer");
+   Sim::postEvent(killer, new LogEvent("kill", [doomed] { doomed->deleteObject(); }), 10);
+   const U32 pending = Sim::postEvent(doomed, new LogEvent("never"), 10);
+   Sim::postEvent(doomed, new LogEvent("never either"), 30);
+   Sim::advanceTime(40);
+   EXPECT_EQ(gLog, (std::vector<std::string>{"kill@10"}));
+   EXPECT_FALSE(Sim::isEventPending(pending));
+}
+
+TEST_F(SimManagerTest, DatablocksTakeReservedIdsUntilTheRangeIsUsedUp)
+{
+   SimDataBlock* first = new SimDataBlock;
+   ASSERT_TRUE(first->assignId());
+   ASSERT_TRUE(first->registerObject());
+   SimDataBlock* second = new SimDataBlock;
+   second->setId(2000);
+   ASSERT_TRUE(second->assignId());
+   ASSERT_TRUE(second->registerObject());
+   EXPECT_EQ(first->getId(), 3u);
+   EXPECT_EQ(second->getId(), 4u);
+   EXPECT_EQ(Sim::getDataBlockGroup()->size(), 2u);
+   EXPECT_EQ(first->getModifiedKey(), 1u);
+   EXPECT_EQ(second->getModifiedKey(), 2u);
+   second->onStaticModified("x");
+   EXPECT_EQ(second->getModifiedKey(), 2u) << "stored, then the counter moves";
+
+   SimDataBlock spare;
+   spare.setId(5);
+   EXPECT_TRUE(spare.assignId());
+   EXPECT_EQ(spare.getId(), 5u);
+
+   callFunction({"deleteDataBlocks"});
+   EXPECT_TRUE(Sim::getDataBlockGroup()->empty());
+   EXPECT_EQ(Sim::findObject(3), nullptr);
+
+   for (SimObjectId expected = 3; expected <= 1026; expected++)
+   {
+      spare.setId(0);
+      ASSERT_TRUE(spare.assignId());
+      ASSERT_EQ(spare.getId(), expected);
+   }
+   spare.setId(0);
+   lines().clear();
+   EXPECT_FALSE(spare.assignId());
+   EXPECT_EQ(spare.getId(), 0u);
+   ASSERT_EQ(lines().size(), 1u);
+   EXPECT_NE(lines()[0].find("too many datablocks"), std::string::npos);
+}
+
+TEST_F(SimManagerTest, NameToIdAndIsObject)
+{
+   SimObject* target = make<SimObject>("target");
+   EXPECT_STREQ(callFunction({"nameToID", "noSuchObject"}), "-1");
+   EXPECT_EQ(std::string(callFunction({"nameToID", "target"})), std::to_string(target->getId()));
+   for (const char* notObject : {"0", "-1", ""})
+      EXPECT_STREQ(callFunction({"isObject", notObject}), "0") << notObject;
+   EXPECT_STREQ(callFunction({"isObject", "target"}), "1");
+   EXPECT_STREQ(callFunction({"isObject", "/GuiGroup"}), "1");
+}

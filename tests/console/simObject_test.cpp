@@ -1,0 +1,297 @@
+// Objects: fields by name, the dynamic field dictionary, names and ids, delete
+// notifications and weak references, and the object written back as script.
+#include "console/simFieldDictionary.h"
+#include "simTestSupport.h"
+
+#include <algorithm>
+
+static std::vector<std::string> gEvents;
+
+/// Keeps "checked" at 10 or below and counts its calls.
+class ClampValidator : public TypeValidator
+{
+public:
+   void validateType(SimObject*, void* typePtr) override
+   {
+      calls++;
+      S32* value = static_cast<S32*>(typePtr);
+      *value = std::min(*value, 10);
+   }
+   S32 calls = 0;
+};
+static ClampValidator gClamp;
+
+class FieldProbe : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   S32 single = 0;
+   S32 pair[2] = {0, 0};
+   S32 checked = 0;
+   const char* file = "";
+   std::vector<std::string> modified;
+
+   static void initPersistFields()
+   {
+      Parent::initPersistFields();
+      addField("single", TypeS32, Offset(single, FieldProbe));
+      addField("pair", TypeS32, Offset(pair, FieldProbe), 2);
+      addGroup("Limits");
+      addFieldV("checked", TypeS32, Offset(checked, FieldProbe), &gClamp);
+      endGroup("Limits");
+      addField("file", TypeFilename, Offset(file, FieldProbe));
+      addDeprecatedField("oldThing");
+   }
+   void onStaticModified(const char* fieldName) override { modified.push_back(fieldName); }
+
+   DECLARE_CONOBJECT(FieldProbe);
+};
+IMPLEMENT_CONOBJECT(FieldProbe);
+
+/// Records the objects it is told about.
+class Watcher : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   void onDeleteNotify(SimObject* object) override
+   {
+      gEvents.push_back(std::string(getName()) + " told of " + object->getName());
+   }
+   DECLARE_CONOBJECT(Watcher);
+};
+IMPLEMENT_CONOBJECT(Watcher);
+
+namespace
+{
+
+class SimObjectTest : public SimTest
+{
+protected:
+   void SetUp() override
+   {
+      SimTest::SetUp();
+      gEvents.clear();
+      gClamp.calls = 0;
+   }
+   FieldProbe* probe()
+   {
+      FieldProbe* object = make<FieldProbe>("probe");
+      object->setModStaticFields(true);
+      return object;
+   }
+};
+} // namespace
+
+TEST_F(SimObjectTest, ReadsRegisteredFieldsByIndexRules)
+{
+   FieldProbe* object = probe();
+   object->single = 5;
+   object->pair[0] = 3;
+   object->pair[1] = 7;
+   struct Case
+   {
+      const char* field;
+      const char* index;
+      const char* expected;
+   };
+   const Case cases[] = {
+       {"single", nullptr, "5"}, {"SINGLE", "", "5"},  {"single", "0", "5"}, {"single", "1", ""},
+       {"pair", nullptr, ""},    {"pair", "1", "7"},   {"pair", "5", ""},    {"pair", "-1", ""},
+       {"missing", nullptr, ""}, {"oldThing", nullptr, ""},
+   };
+   for (const Case& c : cases)
+      EXPECT_STREQ(object->getDataField(c.field, c.index), c.expected) << c.field << "[" << (c.index ? c.index : "null") << "]";
+}
+
+TEST_F(SimObjectTest, SettingOutOfRangeStillValidatesAndNotifies)
+{
+   FieldProbe* object = probe();
+   object->setDataField("checked", nullptr, "40");
+   EXPECT_EQ(object->checked, 10) << "the validator clamps after the assignment";
+   object->setDataField("checked", "3", "2");
+   object->setDataField("pair", "-1", "9");
+   EXPECT_EQ(object->checked, 10);
+   EXPECT_EQ(object->pair[0], 0);
+   EXPECT_EQ(object->pair[1], 0);
+   EXPECT_EQ(gClamp.calls, 2);
+   EXPECT_EQ(object->modified, (std::vector<std::string>{"checked", "checked", "pair"}));
+
+   // Markers and deprecated fields are ignored entirely, and static names never
+   // reach the dynamic dictionary.
+   object->setDataField("Limits_begingroup", nullptr, "1");
+   object->setDataField("oldThing", nullptr, "1");
+   object->setDataField("single", nullptr, "4");
+   EXPECT_EQ(object->modified.size(), 4u);
+   EXPECT_EQ(object->getFieldDictionary(), nullptr);
+}
+
+TEST_F(SimObjectTest, DynamicFieldsIgnoreCaseAndCountChanges)
+{
+   SimObject* object = make<SimObject>();
+   object->setDataField("Color", nullptr, "red");
+   DynamicFieldDictionary* fields = object->getFieldDictionary();
+   ASSERT_NE(fields, nullptr);
+   const U32 afterAdd = fields->getChangeCount();
+   object->setDataField("COLOR", nullptr, "blue");
+   EXPECT_EQ(fields->getChangeCount(), afterAdd) << "replacing keeps the count";
+   EXPECT_STREQ(object->getDataField("color", nullptr), "blue");
+
+   object->setDataField("pos", "2", "1 2");
+   EXPECT_STREQ(object->getDataField("POS2", nullptr), "1 2");
+   EXPECT_STREQ(object->getDataField("pos", "2"), "1 2");
+
+   object->setDataField("color", nullptr, "");
+   EXPECT_EQ(fields->getChangeCount(), afterAdd + 2);
+   EXPECT_EQ(fields->getFieldValue("color"), nullptr);
+   object->setDataField("color", nullptr, "");
+   EXPECT_EQ(fields->getChangeCount(), afterAdd + 2) << "removing a missing field changes nothing";
+
+   // Without the by-name flag a registered field name is just a dynamic field.
+   FieldProbe* plain = make<FieldProbe>();
+   plain->setDataField("single", nullptr, "8");
+   EXPECT_EQ(plain->single, 0);
+   EXPECT_STREQ(plain->getDataField("single", nullptr), "8");
+}
+
+TEST_F(SimObjectTest, LockedAndHiddenReadDynamicFields)
+{
+   SimObject* object = make<SimObject>();
+   EXPECT_FALSE(object->isLocked());
+   object->setLocked(true);
+   EXPECT_STREQ(object->getDataField("locked", nullptr), "true");
+   EXPECT_TRUE(object->isLocked());
+   object->setDataField("hidden", nullptr, "1");
+   EXPECT_TRUE(object->isHidden());
+}
+
+TEST_F(SimObjectTest, AssignFieldsFromCopiesStaticFieldsOfTheSameClassAndAllDynamicOnes)
+{
+   FieldProbe* parent = probe();
+   parent->single = 6;
+   parent->pair[1] = 2;
+   parent->checked = 30; // above the validator's limit: copying does not validate
+   parent->setDataField("extra", nullptr, "x");
+   FieldProbe child;
+   child.assignFieldsFrom(parent);
+   EXPECT_EQ(child.single, 6);
+   EXPECT_EQ(child.pair[1], 2);
+   EXPECT_EQ(child.checked, 30);
+   EXPECT_TRUE(child.modified.empty());
+   EXPECT_STREQ(child.getDataField("extra", nullptr), "x");
+
+   SimObject other;
+   other.assignFieldsFrom(parent);
+   EXPECT_STREQ(other.getDataField("extra", nullptr), "x");
+   EXPECT_STREQ(other.getDataField("single", nullptr), "");
+}
+
+TEST_F(SimObjectTest, NamesAndIds)
+{
+   SimObject* object = make<SimObject>("first");
+   EXPECT_EQ(Sim::findObject("first"), object);
+   for (const char* none : {"", "-1"})
+   {
+      object->assignName(none);
+      EXPECT_EQ(object->getName(), nullptr);
+      EXPECT_EQ(Sim::findObject("first"), nullptr);
+   }
+   object->assignName("again");
+   EXPECT_EQ(Sim::findObject("AGAIN"), object);
+
+   SimObject* other = make<SimObject>();
+   const char* firstText = object->getIdString();
+   const char* secondText = other->getIdString();
+   EXPECT_EQ(firstText, secondText) << "one shared buffer";
+   EXPECT_EQ(std::to_string(other->getId()), firstText);
+
+   const SimObjectId oldId = object->getId();
+   object->setId(5000);
+   EXPECT_EQ(Sim::findObject(5000), object);
+   EXPECT_EQ(Sim::findObject(oldId), nullptr);
+}
+
+TEST_F(SimObjectTest, DeletionTellsWatchersMostRecentFirstAndClearsWeakReferences)
+{
+   SimObject* watched = make<SimObject>("watched");
+   Watcher* first = make<Watcher>("first");
+   Watcher* second = make<Watcher>("second");
+   Watcher* gone = make<Watcher>("gone");
+   first->deleteNotify(watched);
+   second->deleteNotify(watched);
+   gone->deleteNotify(watched);
+   gone->deleteObject(); // it watched: it leaves the watched object's list silently
+
+   SimObjectPtr<SimObject> ref(watched);
+   SimObjectPtr<SimObject> copy = ref;
+   SimObjectPtr<SimObject> moved(watched);
+   moved = first; // re-pointed: no longer cleared by the watched object
+   watched->unregisterReference(nullptr); // no such record: ignored
+   first->clearNotify(second);            // no such watch: ignored
+
+   watched->deleteObject();
+   EXPECT_EQ(gEvents, (std::vector<std::string>{"second told of watched", "first told of watched"}));
+   EXPECT_TRUE(ref.isNull());
+   EXPECT_TRUE(copy.isNull());
+   EXPECT_EQ(moved.getObject(), first);
+}
+
+TEST_F(SimObjectTest, WritesStaticThenDynamicFieldsIndented)
+{
+   FieldProbe* plain = make<FieldProbe>();
+   plain->setDataField("single", nullptr, "hidden by the registered name");
+   plain->setModStaticFields(true);
+   plain->single = 5;
+   plain->pair[1] = 7;
+   plain->setDataField("note", nullptr, "say \"hi\"\tnow\x01");
+
+   StringSink out;
+   plain->write(out, 0, 0);
+   EXPECT_EQ(out.text, fixture("object.cs"));
+
+   StringSink none;
+   plain->write(none, 0, SimObject::SelectedOnly);
+   EXPECT_EQ(none.text, "") << "not selected";
+}
+
+TEST_F(SimObjectTest, FilenameFieldsAreWrittenRelativeToTheSavedFile)
+{
+   struct Case
+   {
+      const char* value;
+      const char* expected;
+   };
+   const Case cases[] = {
+       {"Game/Data/ball.png", "      file = \"./ball.png\";\r\n"},
+       {"game/art/ball.png", "      file = \"~/art/ball.png\";\r\n"},
+       {"other/ball.png", "      file = \"other/ball.png\";\r\n"},
+   };
+   Con::setVariable("$DocRoot", "game/data/");
+   Con::setVariable("$ModRoot", "game/");
+   for (const Case& c : cases)
+   {
+      FieldProbe object;
+      object.file = StringTable->insert(c.value);
+      StringSink out;
+      object.writeFields(out, 2);
+      EXPECT_NE(out.text.find(c.expected), std::string::npos) << out.text;
+   }
+}
+
+TEST_F(SimObjectTest, DumpListsSortedFieldsAndMethods)
+{
+   FieldProbe* object = probe();
+   object->pair[1] = 4;
+   object->setDataField("zeta", nullptr, "z");
+   object->setDataField("Alpha", nullptr, "a");
+   object->setDataField("single", nullptr, "not dumped as tagged");
+   lines().clear();
+   object->dump();
+   ASSERT_GE(lines().size(), 8u);
+   const std::vector<std::string> head(lines().begin(), lines().begin() + 8);
+   EXPECT_EQ(head, (std::vector<std::string>{"Member Fields:", "  checked = \"0\"", "  pair[0] = \"0\"",
+                                             "  pair[1] = \"4\"", "  single = \"0\"", "Tagged Fields:", "  Alpha = \"a\"",
+                                             "  zeta = \"z\""}));
+   EXPECT_NE(std::find(lines().begin(), lines().end(), "Methods:"), lines().end());
+}

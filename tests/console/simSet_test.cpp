@@ -1,0 +1,284 @@
+// Sets and groups: member order, reordering, ownership moves, path lookup,
+// depth-first iteration, the order of unregistration and destruction, and groups
+// whose children delete each other from their callbacks.
+#include "simTestSupport.h"
+
+#include <functional>
+
+static std::vector<std::string> gLog;
+
+/// Logs its group hooks, its removal and its destruction by name.
+class Logged : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   std::function<void()> onRemoveAction;
+
+   ~Logged() override { gLog.push_back("destroy " + label()); }
+   void onRemove() override
+   {
+      gLog.push_back("remove " + label());
+      if (onRemoveAction)
+         onRemoveAction();
+      Parent::onRemove();
+   }
+   void onGroupAdd() override { gLog.push_back("groupAdd " + label()); }
+   void onGroupRemove() override { gLog.push_back("groupRemove " + label()); }
+   std::string label() const { return getName() ? getName() : std::to_string(getId()); }
+
+   DECLARE_CONOBJECT(Logged);
+};
+IMPLEMENT_CONOBJECT(Logged);
+
+namespace
+{
+
+std::vector<SimObjectId> idsOf(SimSet* set)
+{
+   std::vector<SimObjectId> ids;
+   for (SimObject* member : *set)
+      ids.push_back(member->getId());
+   return ids;
+}
+
+class SimSetTest : public SimTest
+{
+protected:
+   void SetUp() override
+   {
+      SimTest::SetUp();
+      gLog.clear();
+   }
+   Logged* logged(const char* name, SimGroup* group = nullptr)
+   {
+      Logged* object = new Logged;
+      EXPECT_TRUE(object->registerObject(name));
+      (group ? group : Sim::getRootGroup())->addObject(object);
+      return object;
+   }
+};
+} // namespace
+
+TEST_F(SimSetTest, RemovalFillsTheGapAndReorderKeepsTheRest)
+{
+   SimSet* set = make<SimSet>();
+   SimObject* first = make<SimObject>();
+   SimObject* second = make<SimObject>();
+   SimObject* third = make<SimObject>();
+   for (SimObject* member : {first, second, third, first})
+      set->addObject(member);
+   EXPECT_EQ(set->size(), 3u) << "adding a member again changes nothing";
+
+   set->removeObject(first);
+   EXPECT_EQ(idsOf(set), (std::vector<SimObjectId>{third->getId(), second->getId()}));
+   EXPECT_TRUE(set->reOrder(third, nullptr));
+   EXPECT_EQ(idsOf(set), (std::vector<SimObjectId>{second->getId(), third->getId()}));
+   EXPECT_TRUE(set->reOrder(third, set->first()));
+   EXPECT_EQ(idsOf(set), (std::vector<SimObjectId>{third->getId(), second->getId()}));
+   EXPECT_FALSE(set->reOrder(first, nullptr));
+   EXPECT_FALSE(set->reOrder(third, first));
+   EXPECT_TRUE(set->reOrder(third, third));
+
+   set->pushObject(third);
+   EXPECT_EQ(set->last(), third);
+   set->popObject();
+   EXPECT_EQ(idsOf(set), (std::vector<SimObjectId>{second->getId()}));
+
+   // A deleted member leaves every set that holds it.
+   SimSet* other = make<SimSet>();
+   other->addObject(second);
+   second->deleteObject();
+   EXPECT_TRUE(set->empty());
+   EXPECT_TRUE(other->empty());
+}
+
+TEST_F(SimSetTest, UnregisteredSetListsMembersInIdOrder)
+{
+   SimSet* set = make<SimSet>();
+   SimObject* a = make<SimObject>();
+   SimObject* b = make<SimObject>();
+   SimObject* c = make<SimObject>();
+   set->addObject(c);
+   set->addObject(a);
+   set->addObject(b);
+   set->unregisterObject();
+   EXPECT_EQ(idsOf(set), (std::vector<SimObjectId>{a->getId(), b->getId(), c->getId()}));
+   set->deleteObject();
+}
+
+TEST_F(SimSetTest, MovingToAnotherGroupLeavesTheFirstOneBeforeJoining)
+{
+   SimGroup* from = make<SimGroup>("from");
+   SimGroup* to = make<SimGroup>("to");
+   Logged* child = logged("child", from);
+   gLog.clear();
+   to->addObject(child);
+   EXPECT_EQ(gLog, (std::vector<std::string>{"groupRemove child", "groupAdd child"}));
+   EXPECT_EQ(child->getGroup(), to);
+   EXPECT_TRUE(from->empty());
+   EXPECT_EQ(Sim::findObject("/from/child"), nullptr);
+   EXPECT_EQ(Sim::findObject("/to/child"), child);
+
+   from->removeObject(child); // not its group: ignored
+   EXPECT_EQ(child->getGroup(), to);
+}
+
+TEST_F(SimSetTest, FindsChildrenByPath)
+{
+   SimSet* set = make<SimSet>("bag");
+   SimGroup* group = make<SimGroup>("box");
+   SimObject* inSet = make<SimObject>("marble");
+   set->addObject(inSet);
+   group->addObject(set);
+   SimObject* older = make<SimObject>("twin");
+   group->addObject(older);
+   SimObject* newer = make<SimObject>("twin");
+   group->addObject(newer);
+
+   EXPECT_EQ(Sim::findObject("box/bag/marble"), inSet);
+   EXPECT_EQ(Sim::findObject("/box/bag/MARBLE"), inSet);
+   EXPECT_EQ(Sim::findObject((std::to_string(group->getId()) + "/twin").c_str()), newer);
+   EXPECT_EQ(Sim::findObject("box/bag/marble/deeper"), nullptr);
+   EXPECT_EQ(Sim::findObject("box/none"), nullptr);
+
+   const U32 interned = StringTable->getEntryCount();
+   EXPECT_EQ(Sim::findObject("box/neverSeenName"), nullptr);
+   EXPECT_EQ(Sim::findObject("neverSeenEither/x"), nullptr);
+   EXPECT_EQ(StringTable->getEntryCount(), interned) << "lookups do not intern";
+}
+
+TEST_F(SimSetTest, IteratesDepthFirstInPreOrder)
+{
+   SimSet* top = make<SimSet>("top");
+   SimSet* inner = make<SimSet>("inner");
+   SimSet* empty = make<SimSet>("empty");
+   SimObject* a = make<SimObject>("a");
+   SimObject* b = make<SimObject>("b");
+   SimObject* c = make<SimObject>("c");
+   top->addObject(a);
+   top->addObject(inner);
+   inner->addObject(b);
+   inner->addObject(empty);
+   top->addObject(c);
+
+   std::vector<std::string> seen;
+   SimSetIterator it(top);
+   for (SimObject* object = *it; object; object = ++it)
+      seen.push_back(object->getName());
+   EXPECT_EQ(seen, (std::vector<std::string>{"a", "inner", "b", "empty", "c"}));
+   EXPECT_EQ(*SimSetIterator(empty), nullptr);
+}
+
+TEST_F(SimSetTest, DeletingAGroupUnregistersAndDestroysHighestIdFirst)
+{
+   SimGroup* group = make<SimGroup>();
+   for (SimObjectId id : {5030u, 5028u, 5035u})
+   {
+      Logged* child = new Logged;
+      child->setId(id);
+      child->registerObject();
+      group->addObject(child);
+   }
+   gLog.clear();
+   group->deleteObject();
+   EXPECT_EQ(gLog, (std::vector<std::string>{"groupRemove 5035", "remove 5035", "groupRemove 5030", "remove 5030",
+                                             "groupRemove 5028", "remove 5028", "destroy 5035", "destroy 5030",
+                                             "destroy 5028"}));
+   EXPECT_EQ(Sim::findObject(5030), nullptr);
+}
+
+TEST_F(SimSetTest, CallbacksThatDeleteSiblingsAndTheGroupItselfAreSafe)
+{
+   SimGroup* group = make<SimGroup>("doomed");
+   Logged* low = logged("low", group);
+   Logged* mid = logged("mid", group);
+   Logged* high = logged("high", group);
+   Logged* outsider = logged("outsider");
+   SimObjectPtr<SimObject> lowRef(low);
+   // high goes first: it deletes a sibling not yet visited (low) and the group
+   // itself; mid then deletes high, which the group already unregistered, and
+   // adds a newcomer to the group that is going away.
+   high->onRemoveAction = [&] {
+      lowRef->deleteObject();
+      group->deleteObject();
+   };
+   mid->onRemoveAction = [&] {
+      high->deleteObject();
+      SimObject* late = new SimObject;
+      late->registerObject("late");
+      group->addObject(late);
+   };
+   group->deleteObject();
+
+   for (const char* name : {"doomed", "low", "mid", "high", "late"})
+      EXPECT_EQ(Sim::findObject(name), nullptr) << name;
+   EXPECT_TRUE(lowRef.isNull());
+   EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "remove low"), 1);
+   EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "remove high"), 1);
+   EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "destroy mid"), 1);
+   EXPECT_EQ(Sim::findObject("outsider"), outsider);
+}
+
+TEST_F(SimSetTest, WritesMembersInsideTheBraces)
+{
+   SimGroup* group = make<SimGroup>("Outer");
+   SimSet* inner = make<SimSet>();
+   group->addObject(inner);
+   SimObject* leaf = make<SimObject>("leaf");
+   leaf->setDataField("weight", nullptr, "3");
+   inner->addObject(leaf);
+   SimObject* lone = make<SimObject>();
+   group->addObject(lone);
+
+   StringSink all;
+   group->write(all, 0, 0);
+   EXPECT_EQ(all.text, fixture("group.cs"));
+
+   // Selected members of unselected sets appear at the set's own level.
+   leaf->setSelected(true);
+   StringSink selected;
+   group->write(selected, 1, SimObject::SelectedOnly);
+   EXPECT_EQ(selected.text, "   new SimObject(leaf) {\r\n         weight = \"3\";\r\n   };\r\n");
+}
+
+TEST_F(SimSetTest, ScriptMethodsReportMissingObjectsAndBadIndices)
+{
+   SimGroup* group = make<SimGroup>("pile");
+   SimSet* sub = make<SimSet>("sub");
+   group->addObject(sub);
+   SimObject* named = make<SimObject>("stone");
+   group->addObject(named);
+   SimObject* plain = make<SimObject>();
+   group->addObject(plain);
+
+   lines().clear();
+   callMethod(group, {"listObjects"});
+   EXPECT_STREQ(callMethod(group, {"getObject", "3"}), "-1");
+   EXPECT_EQ(std::string(callMethod(group, {"getObject", "0"})), std::to_string(sub->getId()));
+   callMethod(group, {"add", "nothingHere", "stone"});
+   EXPECT_STREQ(callMethod(group, {"isMember", "nothingHere"}), "0");
+
+   const std::string subId = std::to_string(sub->getId());
+   const std::string plainId = std::to_string(plain->getId());
+   const std::vector<std::string> expected = {
+       "   " + subId + ",\"sub\": SimSet (g)",
+       "   " + std::to_string(named->getId()) + ",\"stone\": SimObject ",
+       "   " + plainId + ": SimObject ",
+       "Set::getObject index out of range. (3)",
+       "Set::add: Object \"nothingHere\" doesn't exist",
+       "SimSet::isMember: nothingHere is not an object.",
+   };
+   std::vector<std::string> got;
+   for (const std::string& line : lines())
+      if (line.rfind("   ", 0) == 0 || line.find("Set") != std::string::npos)
+         got.push_back(line);
+   EXPECT_EQ(got, expected);
+
+   callMethod(group, {"clear"});
+   EXPECT_TRUE(group->empty());
+   EXPECT_EQ(plain->getGroup(), nullptr) << "removed from the group, not deleted";
+   Sim::getRootGroup()->addObject(plain);
+   Sim::getRootGroup()->addObject(named);
+   Sim::getRootGroup()->addObject(sub);
+}

@@ -153,7 +153,7 @@ TEST_F(SimManagerTest, DatablocksTakeReservedIdsUntilTheRangeIsUsedUp)
       ASSERT_EQ(spare.getId(), expected);
    }
    spare.setId(0);
-   lines().clear();
+   clearLines();
    EXPECT_FALSE(spare.assignId());
    EXPECT_EQ(spare.getId(), 0u);
    ASSERT_EQ(lines().size(), 1u);

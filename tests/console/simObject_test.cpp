@@ -286,12 +286,13 @@ TEST_F(SimObjectTest, DumpListsSortedFieldsAndMethods)
    object->setDataField("zeta", nullptr, "z");
    object->setDataField("Alpha", nullptr, "a");
    object->setDataField("single", nullptr, "not dumped as tagged");
-   lines().clear();
+   clearLines();
    object->dump();
-   ASSERT_GE(lines().size(), 8u);
-   const std::vector<std::string> head(lines().begin(), lines().begin() + 8);
+   const std::vector<std::string> all = lines();
+   ASSERT_GE(all.size(), 8u);
+   const std::vector<std::string> head(all.begin(), all.begin() + 8);
    EXPECT_EQ(head, (std::vector<std::string>{"Member Fields:", "  checked = \"0\"", "  pair[0] = \"0\"",
                                              "  pair[1] = \"4\"", "  single = \"0\"", "Tagged Fields:", "  Alpha = \"a\"",
                                              "  zeta = \"z\""}));
-   EXPECT_NE(std::find(lines().begin(), lines().end(), "Methods:"), lines().end());
+   EXPECT_NE(std::find(all.begin(), all.end(), "Methods:"), all.end());
 }

@@ -252,7 +252,7 @@ TEST_F(SimSetTest, ScriptMethodsReportMissingObjectsAndBadIndices)
    SimObject* plain = make<SimObject>();
    group->addObject(plain);
 
-   lines().clear();
+   clearLines();
    callMethod(group, {"listObjects"});
    EXPECT_STREQ(callMethod(group, {"getObject", "3"}), "-1");
    EXPECT_EQ(std::string(callMethod(group, {"getObject", "0"})), std::to_string(sub->getId()));

@@ -8,6 +8,7 @@
 #include "console/simBase.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
+#include "harness/consoleHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -38,29 +39,16 @@ public:
 class SimTest : public ::testing::Test
 {
 protected:
+   // The console lives for the whole test program; the Sim world for one test.
    void SetUp() override
    {
-      StringTableClass::create();
-      Con::registerBasicTypes();
-      Con::init();
+      morvel::test::startConsole();
       Sim::init();
-      lines().clear();
-      Con::addConsumer(capture);
    }
-   void TearDown() override
-   {
-      Con::removeConsumer(capture);
-      Sim::shutdown();
-      Con::shutdown();
-      StringTableClass::destroy();
-   }
+   void TearDown() override { Sim::shutdown(); }
 
-   static std::vector<std::string>& lines()
-   {
-      static std::vector<std::string> captured;
-      return captured;
-   }
-   static void capture(U32, const char* line) { lines().push_back(line); }
+   std::vector<std::string> lines() const { return capture.texts(); }
+   void clearLines() { capture.clear(); }
 
    /// The contents of a file under tests/fixtures/sim.
    static std::string fixture(const char* name)
@@ -91,6 +79,8 @@ protected:
       gEvalState.thisObject = previous;
       return result;
    }
+
+   morvel::test::ConsoleCapture capture;
 
    template <class T>
    static T* make(const char* name = nullptr)

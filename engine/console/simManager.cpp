@@ -114,14 +114,27 @@ void Sim::insertObject(SimObject* object)
    gNameDictionary->insert(object);
 }
 
+// Removal also serves objects deleted outside Sim::init ... Sim::shutdown, which
+// were never in a dictionary.
 void Sim::removeObject(SimObject* object)
 {
+   if (!gIdDictionary)
+      return;
    gNameDictionary->remove(object);
    gIdDictionary->remove(object);
 }
 
-void Sim::insertName(SimObject* object) { gNameDictionary->insert(object); }
-void Sim::removeName(SimObject* object) { gNameDictionary->remove(object); }
+void Sim::insertName(SimObject* object)
+{
+   if (gNameDictionary)
+      gNameDictionary->insert(object);
+}
+
+void Sim::removeName(SimObject* object)
+{
+   if (gNameDictionary)
+      gNameDictionary->remove(object);
+}
 
 //------------------------------------------------------------------------------
 

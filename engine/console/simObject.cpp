@@ -41,6 +41,13 @@ SimObject::SimObject()
 
 SimObject::~SimObject()
 {
+   // An object destroyed without deleteObject (on the stack, or a set never
+   // registered) must not leave watches or weak references pointing at it.
+   if (mNotifyList)
+   {
+      clearAllNotifications();
+      processDeleteNotifies();
+   }
    delete mFieldDictionary;
    mFieldDictionary = nullptr;
 }
@@ -69,6 +76,12 @@ SimObject* SimObject::findObject(const char*) { return nullptr; }
 
 bool SimObject::registerObject()
 {
+   if (!Sim::isInitialized())
+   {
+      Con::errorf("SimObject::registerObject - the object model is not running; %s was not registered.",
+                  mObjectName ? mObjectName : getClassName());
+      return false;
+   }
    mFlags &= ~(deleted | removed);
    if (mId == 0)
       mId = Sim::takeNextObjectId();

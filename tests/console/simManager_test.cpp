@@ -170,3 +170,13 @@ TEST_F(SimManagerTest, NameToIdAndIsObject)
    EXPECT_STREQ(callFunction({"isObject", "target"}), "1");
    EXPECT_STREQ(callFunction({"isObject", "/GuiGroup"}), "1");
 }
+
+TEST_F(SimManagerTest, RegistrationNeedsARunningObjectModel)
+{
+   Sim::shutdown();
+   SimObject* early = new SimObject;
+   EXPECT_FALSE(early->registerObject("early"));
+   EXPECT_EQ(Sim::findObject("early"), nullptr);
+   early->deleteObject(); // never registered, no dictionaries: must not touch them
+   Sim::init();
+}

@@ -93,6 +93,20 @@ TEST_F(SimSetTest, RemovalFillsTheGapAndReorderKeepsTheRest)
    EXPECT_TRUE(other->empty());
 }
 
+TEST_F(SimSetTest, SetsDestroyedWithoutDeletionLeaveNoDanglingWatches)
+{
+   SimObject* member = make<SimObject>("member");
+   SimObjectPtr<SimObject> ref;
+   {
+      SimSet onStack;
+      onStack.addObject(member);
+      ref = &onStack;
+   }
+   EXPECT_TRUE(ref.isNull());
+   member->deleteObject(); // would tell the destroyed set otherwise
+   EXPECT_EQ(Sim::findObject("member"), nullptr);
+}
+
 TEST_F(SimSetTest, UnregisteredSetListsMembersInIdOrder)
 {
    SimSet* set = make<SimSet>();

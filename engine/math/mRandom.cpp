@@ -2,6 +2,8 @@
 // done in unsigned arithmetic with the same wrap-around.
 #include "math/mRandom.h"
 
+#include "platform/gameInterface.h"
+
 namespace
 {
 // Steps for every generator made without a seed.
@@ -9,10 +11,20 @@ U32 sSeedCounter = 29377;
 // The last seed given to the global generator.
 S32 sRandomSeed = 29377;
 
+/// The seed a replayable run uses: the recorded one during playback (the given
+/// one when the journal has run dry, rather than a stuck generator at 0), and
+/// the given one, recorded, while recording.
 S32 journalSeed(S32 seed)
 {
-   // The journal of replayable outside answers is not wired in yet: the seed
-   // is used as given.
+   if (!Game)
+      return seed;
+   if (Game->isJournalReading())
+   {
+      U32 recorded;
+      return Game->journalRead(&recorded) ? S32(recorded) : seed;
+   }
+   if (Game->isJournalWriting())
+      Game->journalWrite(U32(seed));
    return seed;
 }
 }

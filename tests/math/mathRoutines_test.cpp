@@ -1,3 +1,4 @@
+#include "harness/consoleHarness.h"
 #include "math/mMath.h"
 #include "platform/platformCPU.h"
 
@@ -62,6 +63,24 @@ TEST_F(MathInit, ProductInstalledFollowsDetectedAndRequestedFeatures)
       initWith(c.detected, c.requested);
       EXPECT_EQ(MathRoutineTable::matrixMultiply, c.expected) << c.detected << " / " << c.requested;
    }
+}
+
+TEST_F(MathInit, ReportsOnlyWhatItInstalls)
+{
+   morvel::test::startConsole();
+   morvel::test::ConsoleCapture capture;
+   initWith(Base | FPU | MMX, SSE);
+   const std::vector<std::string> plainOnly = {"Math Init:", "   Installing Standard C extensions",
+                                               "   Installing Assembly extensions", " "};
+   EXPECT_EQ(capture.texts(), plainOnly);
+
+   capture.clear();
+   initWith(Base | FPU | MMX | Now | SSE, 0);
+   const std::vector<std::string> everything = {
+      "Math Init:", "   Installing Standard C extensions", "   Installing Assembly extensions",
+      "   Installing FPU extensions", "   Installing MMX extensions", "   Installing 3DNow extensions",
+      "   Installing SSE extensions", " "};
+   EXPECT_EQ(capture.texts(), everything);
 }
 
 TEST_F(MathInit, EachRunStartsAgainFromThePlainRoutines)

@@ -1,4 +1,6 @@
+#include "harness/scratchDir.h"
 #include "math/mRandom.h"
+#include "platform/gameInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -90,4 +92,24 @@ TEST(Random, GlobalGeneratorSeedAndRanges)
    Math::setRandomSeed(1);
    EXPECT_EQ(Math::randomInRange(S32_MIN, S32_MAX), S32_MIN + 16807);
    EXPECT_EQ(Math::randomInRange(5, 5), 5);
+}
+
+TEST(Random, SeedIsRecordedAndReplayedThroughTheJournal)
+{
+   ScratchDir dir;
+   const std::string path = dir / "seeds.jrn";
+   GameInterface game;
+
+   ASSERT_TRUE(game.saveJournal(path.c_str()));
+   Math::setRandomSeed(1234);
+   Math::setRandomSeed(-5);
+   ASSERT_TRUE(game.playJournal(path.c_str(), false));
+
+   Math::setRandomSeed(99);
+   EXPECT_EQ(gRandGen.getState(), 1234);
+   Math::setRandomSeed(99);
+   EXPECT_EQ(gRandGen.getState(), -5);
+   // A journal that has run dry leaves the given seed in place.
+   Math::setRandomSeed(99);
+   EXPECT_EQ(gRandGen.getState(), 99);
 }

@@ -5,23 +5,10 @@
 #include <cmath>
 
 static constexpr F32 M_PI_F = 3.14159265358979323846f;
-static constexpr F32 M_2PI_F = 6.28318530717958647692f;
 static constexpr F32 M_HALFPI_F = 1.57079632679489661923f;
 static constexpr F64 M_PI_D = 3.14159265358979323846;
 
-/// True when v lies strictly between -1e-8 and 1e-8: how the solvers decide
-/// that a coefficient vanishes.
-inline bool mIsZero(F32 v)
-{
-   return v > -1e-8f && v < 1e-8f;
-}
-
 inline F32 mClampF(F32 value, F32 low, F32 high)
-{
-   return value < low ? low : (value > high ? high : value);
-}
-
-inline S32 mClamp(S32 value, S32 low, S32 high)
 {
    return value < low ? low : (value > high ? high : value);
 }
@@ -34,12 +21,6 @@ inline F32 mDegToRad(F32 degrees)
 inline F32 mRadToDeg(F32 radians)
 {
    return radians * 180.0f * (1.0f / M_PI_F);
-}
-
-/// Cube root with the sign kept: -(-x)^(1/3) for negative x.
-inline F32 mCubeRoot(F32 x)
-{
-   return x < 0.0f ? -std::pow(-x, 0.33333334f) : std::pow(x, 0.33333334f);
 }
 
 // Fast rounding helpers: round to nearest (the processor's default mode) of a

@@ -5,7 +5,7 @@
 // enough to turn a vanishing term negative and lose every root.
 #include "math/mSolver.h"
 
-#include "math/mMathFn.h"
+#include "math/mMathFn.h"  // M_PI_D
 
 #include <algorithm>
 #include <cmath>
@@ -160,7 +160,7 @@ namespace Math
 {
 F32 cubeRoot(F32 x)
 {
-   return mCubeRoot(x);
+   return x < 0.0f ? -std::pow(-x, 0.33333334f) : std::pow(x, 0.33333334f);
 }
 
 U32 solveQuadratic(F32 a, F32 b, F32 c, F32 x[2])

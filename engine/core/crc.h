@@ -10,9 +10,6 @@ class Stream;
 void initCrc32Table();
 /// Continues the running value crc over length bytes of buffer (length <= 0: unchanged).
 U32 computeCrc32(const void* buffer, S32 length, U32 crc);
-/// The same over the whole content of a stream, read from position 0 in 4096-byte
-/// pieces (failed reads are skipped); the position is set back to 0 afterwards.
-U32 computeCrc32OfStream(Stream* stream, U32 crc);
 /// The same over the whole content of a stream, read from position 0 in pieces of
 /// 4096 bytes; the position is 0 afterwards. A piece that fails to read counts as zeros.
 U32 computeCrc32OfStream(Stream* stream, U32 crc);

@@ -1,6 +1,7 @@
 #include "core/stream.h"
 
 #include "core/color.h"
+#include "core/stringTable.h"
 
 #include <bit>
 #include <cstring>
@@ -65,6 +66,13 @@ void Stream::readString(char buffer[256])
    read(1, &length);
    if (length)
       read(length, buffer);
+}
+
+const char* Stream::readInternedString(bool caseSensitive)
+{
+   char buffer[256];
+   readString(buffer);
+   return StringTable->insert(buffer, caseSensitive);
 }
 
 bool Stream::writeString(const char* string, S32 maxLen)

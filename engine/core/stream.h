@@ -45,6 +45,8 @@ public:
    /// Reads a length byte and that many characters into buffer, NUL-terminated.
    /// A read that comes up short ends the string at what was read.
    virtual void readString(char buffer[256]);
+   /// readString, then the text interned in the string table.
+   const char* readInternedString(bool caseSensitive = false);
    /// Writes the length (cut to maxLen, at most 255) as one byte, then the characters.
    virtual bool writeString(const char* string, S32 maxLen = MaxStringLength);
 

@@ -224,8 +224,8 @@ bool ZipDirectory::addEntry(const ZipCentralDirHeader& header)
 
    char* slash = std::strrchr(fullName, '/');
    *slash = '\0';
-   entry.path = StringTable->insert(fullName);
-   entry.name = StringTable->insert(slash + 1);
+   entry.path = StringTable->insert(fullName, true);
+   entry.name = StringTable->insert(slash + 1, true);
    entry.localHeaderOffset = header.localHeaderOffset;
    entry.uncompressedSize = header.uncompressedSize;
    entry.compressedSize = header.compressedSize;

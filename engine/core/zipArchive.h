@@ -86,8 +86,8 @@ struct ZipEntry
       Deflated = 1,
    };
 
-   const char* path;  ///< interned: archive name without extension, then the member's folders
-   const char* name;  ///< interned file name
+   const char* path;  ///< archive name without extension, then the member's folders (interned as spelled)
+   const char* name;  ///< file name (interned as spelled)
    U32 localHeaderOffset;
    U32 uncompressedSize;
    U32 compressedSize;

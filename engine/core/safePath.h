@@ -1,0 +1,11 @@
+#pragma once
+// The check every name that comes from outside must pass before the engine writes a
+// file by it (or reads one for a peer): relative, no '..' component, no drive or
+// stream separator, and shorter than the 1024-byte name buffers.
+#include "platform/types.h"
+
+/// Longest accepted name, in characters.
+static constexpr U32 MaxSafePathLength = 1023;
+
+/// Null when path is safe; otherwise a short reason, for the caller's error message.
+const char* getUnsafePathReason(const char* path);

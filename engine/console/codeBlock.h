@@ -125,6 +125,13 @@ public:
    /// Compiles the source text and writes it as a compiled-script file to `compiledPath`.
    /// False on a syntax error (nothing is written) or when the file cannot be written.
    bool compile(const char* compiledPath, const char* scriptFileName, const char* script);
+   /// The same, written to an open stream (version word first).
+   bool compileToStream(Stream& stream, const char* scriptFileName, const char* script);
+
+   /// Compiles the source text into this block (named blocks join the code block list)
+   /// without running it. False when the text holds nothing to run (the block stays empty).
+   /// Declarations complete before a syntax error are compiled.
+   bool compileSource(const char* fileName, const char* script);
 
    /// Loads a compiled-script file whose version word the caller has already read and
    /// checked. A malformed file is refused with a console error: false, block left empty.

@@ -121,6 +121,17 @@ struct Info
 /// Layout of instruction `op`; numbers above Last have no operands and a null name.
 const Info& info(U32 op);
 
+/// Words of the instruction at ip (the instruction word and its operands), or 0 when
+/// its operands would not fit below codeSize. Works on 32- and 64-bit code words.
+template <class Word> U32 instructionSize(const Word* code, U32 ip, U32 codeSize)
+{
+   const U32 op = U32(code[ip]);
+   U64 size = 1 + U64(info(op).operandCount);
+   if (op == DeclareFunction && ip + 6 < codeSize)
+      size += U32(code[ip + 6]);
+   return U64(ip) + size <= codeSize ? U32(size) : 0;
+}
+
 /// Word offsets of DeclareFunction's operands, relative to its name operand.
 enum : U32
 {
@@ -141,6 +152,15 @@ enum ValueKind : U32
    KindFloat = 2,
    KindString = 3,
 };
+
+/// FloatToInt: the value truncated toward zero, as the low 32 bits of the 64-bit
+/// truncation (out-of-range values and NaN give the 64-bit "indefinite" value, low bits 0).
+inline U32 truncateToWord(F64 value)
+{
+   if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0))
+      return 0;
+   return U32(U64(S64(value)));
+}
 
 /// The conversion instruction that turns a value of kind `produced` into kind `requested`,
 /// or Op::Invalid when the kinds are equal (no conversion needed).

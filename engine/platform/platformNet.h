@@ -49,7 +49,9 @@ Error bind(NetSocket socket, U32 port);
 void process();
 Error sendto(const NetAddress* address, const U8* data, S32 length);
 
-// Stream sockets with notifications and journaled results.
+// Stream sockets with notifications and journaled results. A stream send never loses
+// bytes: what the socket cannot take at once is kept and sent, in order, by later
+// sends and by process().
 NetSocket openListenPort(U32 port);
 NetSocket openConnectTo(const char* addressString);
 void closeConnectTo(NetSocket socket);

@@ -8,6 +8,7 @@
 #include "platform/gameInterface.h"
 #include "platform/platformNet.h"
 #include "platformPOSIX/posixHostLookup.h"
+#include "platformPOSIX/posixSendQueue.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -186,7 +187,7 @@ bool startConnect(NetSocket socket, const U8 address[4], U16 port)
    watch(socket, WatchedSocket::Connecting);
    if (::connect(socket, reinterpret_cast<const sockaddr*>(&ip), sizeof(ip)) == 0 || errno == EINPROGRESS)
       return true;
-   Con::errorf("Connect error: %d", errno);
+   Con::printf("Connect error: %d", errno);
    Net::closeSocket(socket);
    return false;
 }
@@ -391,7 +392,7 @@ bool openPort(U32 port)
    if (gDatagramSocket != InvalidSocket)
       ::close(gDatagramSocket);
    gDatagramSocket = InvalidSocket;
-   Con::errorf("Unable to initialize UDP - error %d", S32(error));
+   Con::printf("Unable to initialize UDP - error %d", S32(error));
    return false;
 }
 
@@ -421,6 +422,7 @@ void process()
 {
    processDatagrams();
    processFinishedLookups();
+   SendQueue::flushAll();
    processStreamSockets();
 }
 
@@ -524,6 +526,7 @@ Error closeSocket(NetSocket socket)
       return NotASocket;
    cancelPendingConnect(socket);
    unwatch(socket);
+   SendQueue::forget(socket);
    if (::close(socket) != 0)
       return errorFromErrno(errno);
    return NoError;
@@ -551,11 +554,7 @@ NetSocket accept(NetSocket listenSocket, NetAddress* remoteAddress)
 
 Error send(NetSocket socket, const U8* data, S32 length)
 {
-   if (length < 0)
-      return UnknownError;
-   if (::send(socket, data, size_t(length), MSG_NOSIGNAL) < 0)
-      return errno == EAGAIN || errno == EWOULDBLOCK ? WouldBlock : UnknownError;
-   return NoError;
+   return SendQueue::send(socket, data, length);
 }
 
 Error recv(NetSocket socket, U8* buffer, S32 bufferSize, S32* bytesRead)

@@ -1,6 +1,9 @@
 // Bit layouts, quantised values, class ids and Huffman strings: the packet wire format.
+#include "console/consoleObject.h"
 #include "core/bitStream.h"
 #include "core/huffmanCoder.h"
+#include "core/powerOfTwo.h"
+#include "harness/consoleHarness.h"
 #include "math/mPoint.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +11,20 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+
+// Three net event classes, so that event class ids need at least two bits.
+#define TEST_NET_EVENT(name)                   \
+   class name : public ConsoleObject          \
+   {                                          \
+      typedef ConsoleObject Parent;           \
+                                              \
+   public:                                    \
+      DECLARE_CONOBJECT(name);                \
+   };                                         \
+   IMPLEMENT_CO_NETEVENT_V1(name)
+TEST_NET_EVENT(BitStreamTestEventA);
+TEST_NET_EVENT(BitStreamTestEventB);
+TEST_NET_EVENT(BitStreamTestEventC);
 
 namespace
 {
@@ -264,4 +281,30 @@ TEST(BitStream, CutStringsStillTerminate)
       reader.readString(read);
       EXPECT_LT(std::strlen(read), 256u);
    }
+}
+
+TEST(BitStream, ClassIdsInTheRegistryWidth)
+{
+   morvel::test::startConsole();
+   const U32 group = 0, type = AbstractClassRep::NetClassTypeEvent;
+   const U32 count = AbstractClassRep::getClassCount(group, type);
+   ASSERT_GE(count, 3u);
+   const S32 width = floorLog2(nextPowerOfTwo(count + 1));
+
+   U8 buffer[64] = {};
+   BitStream stream(buffer, sizeof(buffer));
+   const U32 id = U32(BitStreamTestEventB::getStaticClassRep()->getClassId(group));
+   stream.writeClassId(id, type, group);
+   EXPECT_EQ(stream.getCurPos(), width);
+   stream.writeInt(S32(count), width);   // one past the last class
+   stream.setPosition(0);
+   EXPECT_EQ(stream.readClassId(type, group), S32(id));
+   EXPECT_EQ(stream.readClassId(type, group), -1);
+   EXPECT_TRUE(stream.isValid());
+
+   // A type or group outside the registry is refused without reading.
+   EXPECT_EQ(stream.readClassId(3, group), -1);
+   EXPECT_EQ(stream.readClassId(type, 4), -1);
+   EXPECT_EQ(stream.getCurPos(), 2 * width);
+   EXPECT_TRUE(stream.hasError());
 }

@@ -3,6 +3,7 @@
 #include "core/bitStream.h"
 #include "core/dnet.h"
 #include "core/memStream.h"
+#include "harness/consoleHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -309,4 +310,18 @@ TEST(ConnectionProtocol, BackToBackWithLossAndReordering)
       EXPECT_GT(lost, 100);
       EXPECT_EQ(side->establishedCalls, 1);
    }
+}
+
+TEST(ConnectionProtocol, TraceLines)
+{
+   morvel::test::startConsole();
+   morvel::test::ConsoleCapture capture;
+   TestProtocol a;
+   ConnectionProtocol::setLogging(true);
+   a.buildData();
+   a.receive(header(0, 3, 1, ConnectionProtocol::PingPacket, 0, 0));
+   ConnectionProtocol::setLogging(false);
+   a.buildData();
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"build hdr 1 0", "Not recv 1", "Not recv 2", "Recv 3 PingPacket",
+                                                        "Ack 1 0", "build hdr 1 2", "send ack 1"}));
 }

@@ -1,5 +1,6 @@
 // The socket layer over loopback: address texts, datagrams as packet events, stream
 // sockets as connected events in order, host lookups, and journal playback.
+#include "core/bitStream.h"
 #include "harness/consoleHarness.h"
 #include "platform/gameInterface.h"
 #include "platform/platformNet.h"
@@ -215,6 +216,14 @@ TEST_F(NetTest, DatagramsBecomePacketEvents)
    char reply[8] = {};
    EXPECT_EQ(recv(peer, reply, sizeof(reply), 0), 4);
    EXPECT_STREQ(reply, "back");
+
+   // The shared packet stream sends the bytes it used.
+   BitStream* packet = BitStream::getPacketStream();
+   packet->writeInt(0x1234, 13);
+   BitStream::sendPacketStream(&packets[0]->sourceAddress);
+   U8 sentBytes[8] = {};
+   EXPECT_EQ(recv(peer, sentBytes, sizeof(sentBytes), 0), 2);
+   EXPECT_EQ(sentBytes[0] | sentBytes[1] << 8, 0x1234);
    close(peer);
 }
 
@@ -328,4 +337,47 @@ TEST_F(NetTest, JournalPlaybackTouchesNoSocket)
    Net::process();
    EXPECT_EQ(player.events, recorded);
    EXPECT_EQ(openDescriptorCount(), descriptors);
+}
+
+TEST_F(NetTest, StreamSendsKeepWhatTheSocketCannotTakeYet)
+{
+   int pair[2];
+   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+   Net::setBlocking(pair[0], false);
+   Net::setBufferSize(pair[0], 4096);
+   std::vector<U8> message(600000);
+   for (size_t i = 0; i < message.size(); i++)
+      message[i] = U8(i * 7 + i / 251);
+
+   EXPECT_EQ(Net::send(pair[0], message.data(), S32(message.size())), Net::NoError);
+   EXPECT_EQ(Net::send(pair[0], message.data(), 100), Net::NoError);   // queued behind
+   const std::vector<U8> tooMuch(700000);
+   EXPECT_EQ(Net::send(pair[0], tooMuch.data(), S32(tooMuch.size())), Net::WouldBlock);
+
+   std::vector<U8> received;
+   ASSERT_TRUE(pumpUntil([&] {
+      U8 chunk[65536];
+      const ssize_t n = recv(pair[1], chunk, sizeof(chunk), MSG_DONTWAIT);
+      if (n > 0)
+         received.insert(received.end(), chunk, chunk + n);
+      return received.size() >= message.size() + 100;
+   }));
+   std::vector<U8> expected = message;
+   expected.insert(expected.end(), message.begin(), message.begin() + 100);
+   EXPECT_TRUE(received == expected);
+   close(pair[0]);
+   close(pair[1]);
+}
+
+TEST_F(NetTest, BindAddressPreference)
+{
+   Con::setVariable("Pref::Net::BindAddress", "not-an-address");
+   EXPECT_TRUE(Net::openPort(0));
+   EXPECT_TRUE(capture.contains("inet_addr() failed for not-an-address while binding!"));
+   Con::setVariable("Pref::Net::BindAddress", "127.0.0.1");
+   EXPECT_TRUE(Net::openPort(0));
+   EXPECT_TRUE(capture.contains("Binding server port to 127.0.0.1"));
+   Con::setVariable("Pref::Net::BindAddress", "");
+   EXPECT_TRUE(Net::openPort(0));
+   EXPECT_TRUE(capture.contains("Binding server port to default IP"));
 }

@@ -8,5 +8,5 @@ morvel_install_packages "${MORVEL_BUILD_PACKAGES[@]}"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVEL_TESTS=OFF >/dev/null
 cmake --build build -j "$(nproc)"
-cd game
+mkdir -p game && cd game
 exec ../build/app/morvel "$@"

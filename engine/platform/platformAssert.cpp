@@ -61,10 +61,10 @@ bool PlatformAssert::process(Type kind, const char* file, U32 line, const char* 
    {
       if (kind == Warning)
       {
-         Con::warnf("%s: (%s @ %ld) %s", typeName(kind), file, long(line), message);
+         Con::warnf(ConsoleLogEntry::Assert, "%s: (%s @ %ld) %s", typeName(kind), file, long(line), message);
          return true;
       }
-      Con::errorf("%s: (%s @ %ld) %s", typeName(kind), file, long(line), message);
+      Con::errorf(ConsoleLogEntry::Assert, "%s: (%s @ %ld) %s", typeName(kind), file, long(line), message);
    }
    if (kind == Warning)
       return true;

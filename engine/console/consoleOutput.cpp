@@ -197,10 +197,11 @@ void vprintf(ConsoleLogEntry::Level level, ConsoleLogEntry::Type type, const cha
    }
    Platform::vsprintf(buffer + offset, MaxLineLength - offset, fmt, args);
 
-   // Consumers may add or remove consumers while they run: call a snapshot.
-   Vector<ConsumerCallback> snapshot = consumers();
-   for (ConsumerCallback consumer : snapshot)
-      consumer(U32(level), buffer);
+   // Indexing afresh each time stays safe when a consumer adds or removes consumers
+   // (a removal may let the next one miss this message), and costs no allocation.
+   Vector<ConsumerCallback>& list = consumers();
+   for (U32 i = 0; i < list.size(); i++)
+      list[i](U32(level), buffer);
 
    if (!gConsoleLogBufferEnabled && logFile().mode == LogOff)
       return;

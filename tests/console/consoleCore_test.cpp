@@ -40,6 +40,7 @@ protected:
    ConsoleCoreTest()
    {
       saved = Con::objectModelHooks;
+      savedInterpreter = Con::interpreterHooks;
       Con::objectModelHooks.findObject = findFake;
       Con::objectModelHooks.getDataField = fieldOfFake;
       Con::objectModelHooks.tabComplete = completeFakeMethod;
@@ -48,7 +49,7 @@ protected:
    ~ConsoleCoreTest() override
    {
       Con::objectModelHooks = saved;
-      Con::interpreterHooks.currentFileName = nullptr;
+      Con::interpreterHooks = savedInterpreter;
    }
 
    /// Runs tab completion on text with the cursor at its end.
@@ -63,6 +64,7 @@ protected:
    }
 
    Con::ObjectModelHooks saved;
+   Con::InterpreterHooks savedInterpreter;
 };
 
 TEST_F(ConsoleCoreTest, DottedNamesReadFieldsOfNamedObjects)
@@ -79,6 +81,7 @@ TEST_F(ConsoleCoreTest, DottedNamesReadFieldsOfNamedObjects)
 TEST_F(ConsoleCoreTest, ScriptFileNamesExpandAgainstTheRunningFile)
 {
    char out[32];
+   Con::interpreterHooks.currentFileName = nullptr;
    EXPECT_TRUE(Con::expandScriptFilename(out, sizeof(out), "~/data/x"));
    EXPECT_STREQ(out, "~/data/x") << "no script runs";
 

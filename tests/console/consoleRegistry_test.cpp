@@ -2,6 +2,7 @@
 #include "console/consoleInternal.h"
 #include "console/consoleObject.h"
 #include "console/consoleTypes.h"
+#include "console/simObject.h"
 #include "harness/consoleHarness.h"
 
 #include <string>
@@ -262,3 +263,46 @@ TEST_F(ConsoleRegistryTest, CreateByNameIsCaseSensitiveAndPrefersTheLastConstruc
    EXPECT_STREQ(probe->getClassName(), "RegistryChild");
    delete probe;
 }
+
+//------------------------------------------------------------------------------
+// Methods on objects
+
+class RegistryMethodProbe : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   S32 base = 40;
+   DECLARE_CONOBJECT(RegistryMethodProbe);
+};
+IMPLEMENT_CONOBJECT(RegistryMethodProbe);
+
+ConsoleMethod(RegistryMethodProbe, addToBase, S32, 3, 3, "(n)")
+{
+   return object->base + atoi(argv[2]);
+}
+
+namespace
+{
+TEST_F(ConsoleRegistryTest, MethodsRunOnObjectsOfTheirClassOnly)
+{
+   Namespace* ns = Con::lookupNamespace("RegistryMethodProbe");
+   EXPECT_EQ(ns->getParent(), Con::lookupNamespace("SimObject"));
+   Namespace::Entry* entry = ns->lookup(StringTable->insert("addToBase"));
+   ASSERT_NE(entry, nullptr);
+   const char* argv[] = {"addToBase", "0", "2"};
+
+   RegistryMethodProbe probe;
+   SimObject plain;
+   SimObject* saved = gEvalState.thisObject;
+   gEvalState.thisObject = &probe;
+   EXPECT_STREQ(entry->execute(3, argv, &gEvalState), "42");
+   gEvalState.thisObject = &plain;
+   EXPECT_STREQ(entry->execute(3, argv, &gEvalState), "0");
+   gEvalState.thisObject = nullptr;
+   EXPECT_STREQ(entry->execute(3, argv, &gEvalState), "0");
+   gEvalState.thisObject = saved;
+   EXPECT_EQ(capture.texts(), std::vector<std::string>(2, "RegistryMethodProbe::addToBase - the object is not a "
+                                                          "RegistryMethodProbe."));
+}
+} // namespace

@@ -138,6 +138,8 @@ TEST_F(ConsoleTypesTest, StringTypesIntern)
 
 TEST_F(ConsoleTypesTest, FilenamesAreExpandedAndBadOnesKeepTheOldValue)
 {
+   Con::InterpreterHooks saved = Con::interpreterHooks;
+   Con::interpreterHooks.currentFileName = nullptr;
    const char* file = StringTable->insert("old.cs");
    EXPECT_EQ(roundTrip(TypeFilename, file, {"data/new.cs"}), "data/new.cs");
 
@@ -145,7 +147,7 @@ TEST_F(ConsoleTypesTest, FilenamesAreExpandedAndBadOnesKeepTheOldValue)
    EXPECT_EQ(roundTrip(TypeFilename, file, {"~/x.cs"}), "data/new.cs");
    Con::interpreterHooks.currentFileName = [] { return "game/main.cs"; };
    EXPECT_EQ(roundTrip(TypeFilename, file, {"~/x.cs"}), "game/x.cs");
-   Con::interpreterHooks.currentFileName = nullptr;
+   Con::interpreterHooks = saved;
    EXPECT_TRUE(capture.contains("(TypeFilename) illegal filename detected: ~/x.cs"));
 }
 

@@ -9,6 +9,8 @@
 #include "console/consoleInternal.h"
 #include "console/lexer.h"
 #include "console/parser.h"
+#include "core/fileStream.h"
+#include "core/resManager.h"
 #include "core/stream.h"
 #include "platform/platform.h"
 
@@ -416,6 +418,22 @@ void CodeBlock::getFunctionArgs(char* dest, U32 size, U32 ip) const
 //---------------------------------------------------------------------------------------
 // Compiling
 
+bool CodeBlock::compile(const char* compiledPath, const char* scriptFileName, const char* script)
+{
+   StmtNode* root = nullptr;
+   if (!parseForFile(scriptFileName, script, &root))
+      return false;
+   FileStream stream;
+   if (!gResourceManager || !gResourceManager->openFileForWrite(stream, compiledPath))
+   {
+      Compiler::freeNodes();
+      return false;
+   }
+   const bool written = writeCompiled(stream, root);
+   stream.close();
+   return written;
+}
+
 bool CodeBlock::compileToStream(Stream& stream, const char* scriptFileName, const char* script)
 {
    StmtNode* root = nullptr;
@@ -519,7 +537,7 @@ bool CodeBlock::read(const char* fileName, Stream& stream)
                break;
             if (position >= codeSize || patched[position])
             {
-               in.fail("an identifier patch outside the code");
+               in.fail(position >= codeSize ? "an identifier patch outside the code" : "an identifier patch listed twice");
                break;
             }
             patched[position] = 1;

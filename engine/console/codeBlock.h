@@ -126,7 +126,7 @@ public:
    /// False on a syntax error (nothing is written) or when the file cannot be written.
    bool compile(const char* compiledPath, const char* scriptFileName, const char* script);
    /// The same, written to an open stream (version word first).
-   bool compileToStream(Stream& stream, const char* scriptFileName, const char* script);
+   static bool compileToStream(Stream& stream, const char* scriptFileName, const char* script);
 
    /// Compiles the source text into this block (named blocks join the code block list)
    /// without running it. False when the text holds nothing to run (the block stays empty).

@@ -1,54 +1,11 @@
 #include "console/simScriptText.h"
 
 #include "console/consoleObject.h"
+#include "console/lexer.h"
 #include "core/stream.h"
 
 #include <cstdarg>
 #include <cstdio>
-
-namespace
-{
-// Until the script scanner's own escape writer is available to the engine, the
-// object writer escapes with the same rules here.
-void appendScriptEscapes(std::string& out, const char* text)
-{
-   static const char hexDigits[] = "0123456789ABCDEF";
-   for (const unsigned char* walk = reinterpret_cast<const unsigned char*>(text); *walk; walk++)
-   {
-      const unsigned char c = *walk;
-      switch (c)
-      {
-      case '\t': out += "\\t"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '"':
-      case '\'':
-      case '\\':
-         out += '\\';
-         out += char(c);
-         continue;
-      case 15: out += "\\cr"; continue;
-      case 16: out += "\\cp"; continue;
-      case 17: out += "\\co"; continue;
-      default: break;
-      }
-      if (c >= 1 && c <= 7)
-         (out += "\\c") += char('0' + c - 1);
-      else if (c == 11 || c == 12)
-         (out += "\\c") += char('7' + c - 11);
-      else if (c == 14)
-         out += "\\c9";
-      else if (c < 32)
-      {
-         out += "\\x";
-         out += hexDigits[c >> 4];
-         out += hexDigits[c & 15];
-      }
-      else
-         out += char(c);
-   }
-}
-} // namespace
 
 void ScriptTextLine::appendFormat(const char* format, ...)
 {
@@ -68,7 +25,14 @@ void ScriptTextLine::appendFormat(const char* format, ...)
    va_end(args);
 }
 
-void ScriptTextLine::appendEscaped(const char* text) { appendScriptEscapes(mText, text); }
+void ScriptTextLine::appendEscaped(const char* text)
+{
+   // Every source byte becomes at most four bytes of escape.
+   const size_t start = mText.size();
+   mText.resize(start + std::char_traits<char>::length(text) * 4 + 1);
+   char* end = expandEscapeString(&mText[start], text);
+   mText.resize(size_t(end - mText.data()));
+}
 
 bool ScriptTextLine::writeTo(Stream& stream) const { return stream.write(U32(mText.size()), mText.data()); }
 

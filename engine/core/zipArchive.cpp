@@ -40,6 +40,16 @@ bool skipTo(Stream* stream, U64 end)
    return end <= stream->getStreamSize() && stream->setPosition((U32)end);
 }
 
+/// Deflate expands by at most 1032 to 1; stored data keeps its size.
+bool sizesArePlausible(const ZipCentralDirHeader& header)
+{
+   if (header.compressionMethod == 0)
+      return header.compressedSize == header.uncompressedSize;
+   if (header.compressionMethod == 8)
+      return header.uncompressedSize <= (U64)header.compressedSize * 1032 + 1024;
+   return true;
+}
+
 bool fail(Stream* stream, U32 start)
 {
    stream->setPosition(start);
@@ -181,6 +191,13 @@ bool ZipDirectory::readDirectory(Stream* stream)
       if ((U64)header.localHeaderOffset + ZipLocalFileHeader::Size + header.compressedSize > end.centralDirOffset)
       {
          Con::errorf("ZipDirectory - '%s': member '%s' lies outside the archive.", mArchiveName, header.name);
+         mEntries.clear();
+         return fail(stream, start);
+      }
+      // Declared sizes must be what the data can hold, so readers sized by them stay bounded.
+      if (!sizesArePlausible(header))
+      {
+         Con::errorf("ZipDirectory - '%s': member '%s' declares an impossible size.", mArchiveName, header.name);
          mEntries.clear();
          return fail(stream, start);
       }

@@ -1,6 +1,7 @@
 #include "core/color.h"
 #include "core/memStream.h"
 #include "core/resizeStream.h"
+#include "math/mathIO.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,21 @@ TEST(Stream, TypedValuesRoundTripLittleEndian)
    EXPECT_EQ(f64, -2.25);
    EXPECT_TRUE(b1);
    EXPECT_TRUE(b2);
+}
+
+TEST(Stream, Point3FNeedsAllThreeFields)
+{
+   U8 block[12];
+   MemStream out(sizeof(block), block);
+   EXPECT_TRUE(mathWritePoint3F(out, Point3F(1.0f, -2.0f, 0.5f)));
+   MemStream in(sizeof(block), block);
+   Point3F point;
+   EXPECT_TRUE(mathReadPoint3F(in, &point));
+   EXPECT_EQ(point.x, 1.0f);
+   EXPECT_EQ(point.y, -2.0f);
+   EXPECT_EQ(point.z, 0.5f);
+   MemStream shortIn(8, block);
+   EXPECT_FALSE(mathReadPoint3F(shortIn, &point));
 }
 
 TEST(Stream, StringsCarryAOneByteLength)

@@ -96,7 +96,10 @@ TEST_F(Zip, DamagedArchivesDoNotOpen)
    farOffset[good.size() - 4] = 0x7F; // central directory beyond the archive
    std::string farMember = good;
    farMember[good.size() - 22 - 2 * 46 - 5 - 5 + 42 + 3] = 0x40; // a member's local header far outside
+   std::string hugeMember = good;
+   hugeMember[good.size() - 22 - 2 * 46 - 5 - 5 + 24 + 3] = 0x7F; // 2 GB from a few hundred bytes
    const Case cases[] = {
+      { "impossible size", hugeMember },
       { "archive comment", buildZip({ { "a.txt", "x" } }, "c") },
       { "truncated", good.substr(0, good.size() - 10) },
       { "too short", good.substr(0, 21) },

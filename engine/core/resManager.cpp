@@ -1,6 +1,7 @@
 #include "core/resManager.h"
 
 #include "console/console.h"
+#include "console/consoleTypes.h"
 #include "core/crc.h"
 #include "core/fileScan.h"
 #include "core/fileStream.h"
@@ -16,6 +17,8 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 ResourceManager* gResourceManager = nullptr;
 
@@ -26,6 +29,9 @@ char gFullNameBuffer[ResourceManager::MaxFullNameLength + 1];
 /// Shared buffer of findMatches' names.
 constexpr U32 MatchBufferSize = 16 * 1024;
 char gMatchBuffer[MatchBufferSize];
+/// The excluded-directory preference; bound to a script variable for the life of the
+/// process (the binding outlives any one manager), so it holds text that is never freed.
+const char* gExcludedDirectories = ResourceManager::DefaultExcludedDirectories;
 
 const char* orNull(const char* text)
 {
@@ -181,8 +187,11 @@ void ResourceDictionary::remove(ResourceObject* object)
 
 void ResourceManager::create()
 {
-   if (!gResourceManager)
-      gResourceManager = new ResourceManager();
+   if (gResourceManager)
+      return;
+   gResourceManager = new ResourceManager();
+   gExcludedDirectories = DefaultExcludedDirectories;
+   Con::addVariable("Pref::ResourceManager::excludedDirectories", TypeString, &gExcludedDirectories);
 }
 
 void ResourceManager::destroy()
@@ -194,7 +203,6 @@ void ResourceManager::destroy()
 ResourceManager::ResourceManager()
 {
    mPurgeHead.next = mPurgeHead.prev = &mPurgeHead;
-   mExcludedDirectories = Platform::strdup(DefaultExcludedDirectories);
    Platform::setExcludedDirectoryLoader(&loadExcludedFromPreference);
 }
 
@@ -215,7 +223,6 @@ ResourceManager::~ResourceManager()
    }
    clearMissingFileList();
    Platform::free(mModPaths);
-   Platform::free(mExcludedDirectories);
 }
 
 // ---- Create functions -------------------------------------------------------------
@@ -659,14 +666,18 @@ bool ResourceManager::getCrc(const char* fullPath, U32* crc, U32 initial)
 
 void ResourceManager::setExcludedDirectories(const char* names)
 {
-   Platform::free(mExcludedDirectories);
-   mExcludedDirectories = Platform::strdup(names ? names : "");
+   Con::setVariable("Pref::ResourceManager::excludedDirectories", names ? names : "");
+}
+
+const char* ResourceManager::getExcludedDirectories() const
+{
+   return gExcludedDirectories ? gExcludedDirectories : "";
 }
 
 void ResourceManager::initExcludedDirectories()
 {
    Platform::clearExcludedDirectories();
-   const char* cursor = mExcludedDirectories;
+   const char* cursor = getExcludedDirectories();
    while (cursor && *cursor)
    {
       const char* end = std::strchr(cursor, ';');
@@ -716,6 +727,27 @@ void ResourceManager::setModPaths(U32 count, const char** paths)
          freeResource(object);
       object = next;
    }
+}
+
+void ResourceManager::setModPaths(const char* semicolonList)
+{
+   std::string text(semicolonList ? semicolonList : "");
+   if (text.size() > MaxModPathText)
+      text.resize(MaxModPathText);
+   std::vector<std::string> pieces;
+   for (size_t start = 0; start <= text.size();)
+   {
+      size_t end = text.find(';', start);
+      if (end == std::string::npos)
+         end = text.size();
+      if (end > start)
+         pieces.push_back(text.substr(start, end - start));
+      start = end + 1;
+   }
+   std::vector<const char*> paths;
+   for (const std::string& piece : pieces)
+      paths.push_back(piece.c_str());
+   setModPaths((U32)paths.size(), paths.data());
 }
 
 void ResourceManager::searchPath(const char* directory)

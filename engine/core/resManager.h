@@ -221,11 +221,16 @@ public:
    /// Scans the named mod directories (or mod archives) in order; paths given first
    /// win. Unknown names are refused with an error.
    void setModPaths(U32 count, const char** paths);
+   /// The same from ';'-separated text (at most MaxModPathText characters are used;
+   /// empty pieces are dropped), as scripts give it.
+   void setModPaths(const char* semicolonList);
+   static constexpr U32 MaxModPathText = 511;
    /// The accepted mod paths joined with ';' (null before the first accepted call).
    const char* getModPaths() const { return mModPaths; }
-   /// The excluded-directory preference: ';'-separated directory names scans skip.
+   /// The excluded-directory preference ($Pref::ResourceManager::excludedDirectories):
+   /// ';'-separated directory names scans skip.
    void setExcludedDirectories(const char* names);
-   const char* getExcludedDirectories() const { return mExcludedDirectories; }
+   const char* getExcludedDirectories() const;
    /// Loads the platform's excluded-directory list from the preference.
    void initExcludedDirectories();
    void searchPath(const char* directory);
@@ -258,7 +263,6 @@ private:
    void unlinkPurge(ResourceObject* object);
 
    char* mModPaths = nullptr;
-   char* mExcludedDirectories = nullptr;
    ResourceObject mPurgeHead;    ///< sentinel of the purge list
    ResourceObject mResourceHead; ///< sentinel of the list of all entries
    ResourceDictionary mDictionary;

@@ -94,7 +94,7 @@ TEST_F(ResManager, ModPathsScanDirectoriesInOrder)
    // Unknown mods are refused and change nothing.
    setMods({ "nosuchdir" });
    EXPECT_STREQ(gResourceManager->getModPaths(), "game;common");
-   setMods({ "common" });
+   gResourceManager->setModPaths(";common;;");
    EXPECT_STREQ(gResourceManager->getModPaths(), "common");
    EXPECT_EQ(gResourceManager->findMatch("game/*", &name), nullptr); // dropped by the rescan
 }

@@ -8,6 +8,7 @@
 #include "core/stream.h"
 #include "platform/platform.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,9 +71,19 @@ char* copyString(const char* text)
 
 //---------------------------------------------------------------------------------------
 
+U32 CodeStringTable::hashOf(const Entry* entry)
+{
+   U32 hash = 2166136261u;
+   for (const char* c = entry->text; *c; ++c)
+      hash = (hash ^ U8(std::tolower(U8(*c)))) * 16777619u;
+   return hash;
+}
+
 U32 CodeStringTable::add(const char* text, bool caseSensitive, bool tagged)
 {
-   for (Entry* walk = mList; walk; walk = walk->next)
+   Entry probe;
+   probe.text = const_cast<char*>(text);
+   for (Entry* walk = mIndex.chain(hashOf(&probe)); walk; walk = walk->hashNext)
    {
       if (walk->tagged != tagged)
          continue;
@@ -90,6 +101,7 @@ U32 CodeStringTable::add(const char* text, bool caseSensitive, bool tagged)
    entry->next = nullptr;
    *mTail = entry;
    mTail = &entry->next;
+   mIndex.add(entry, mList, hashOf);
    mTotalLen += entry->len;
    return entry->offset;
 }
@@ -111,6 +123,7 @@ void CodeStringTable::reset()
    mTotalLen = 0;
    mList = nullptr;
    mTail = &mList;
+   mIndex.reset();
 }
 
 char* CodeStringTable::build() const
@@ -137,17 +150,29 @@ bool CodeStringTable::write(Stream& stream) const
 
 //---------------------------------------------------------------------------------------
 
+U32 CodeFloatTable::hashOf(const Entry* entry)
+{
+   // Equal values hash alike: 0.0 and -0.0 compare equal.
+   const F64 value = entry->value == 0 ? 0.0 : entry->value;
+   U64 bits;
+   std::memcpy(&bits, &value, sizeof(bits));
+   return U32(bits ^ (bits >> 32));
+}
+
 U32 CodeFloatTable::add(F64 value)
 {
-   U32 index = 0;
-   for (Entry* walk = mList; walk; walk = walk->next, ++index)
+   Entry probe;
+   probe.value = value;
+   for (Entry* walk = mIndex.chain(hashOf(&probe)); walk; walk = walk->hashNext)
       if (walk->value == value)
-         return index;
+         return walk->index;
    Entry* entry = static_cast<Entry*>(alloc(sizeof(Entry)));
    entry->value = value;
+   entry->index = mCount;
    entry->next = nullptr;
    *mTail = entry;
    mTail = &entry->next;
+   mIndex.add(entry, mList, hashOf);
    return mCount++;
 }
 
@@ -156,6 +181,7 @@ void CodeFloatTable::reset()
    mCount = 0;
    mList = nullptr;
    mTail = &mList;
+   mIndex.reset();
 }
 
 F64* CodeFloatTable::build() const
@@ -182,9 +208,9 @@ bool CodeFloatTable::write(Stream& stream) const
 void IdentifierPatchList::add(StringTableEntry identifier, U32 ip)
 {
    const U32 offset = globalStrings().add(identifier, false);
-   Entry* entry = mList;
+   Entry* entry = mIndex.chain(offset);
    while (entry && entry->offset != offset)
-      entry = entry->next;
+      entry = entry->hashNext;
    if (!entry)
    {
       entry = static_cast<Entry*>(alloc(sizeof(Entry)));
@@ -195,6 +221,7 @@ void IdentifierPatchList::add(StringTableEntry identifier, U32 ip)
       entry->next = nullptr;
       *mTail = entry;
       mTail = &entry->next;
+      mIndex.add(entry, mList, hashOf);
       ++mCount;
    }
    Position* position = static_cast<Position*>(alloc(sizeof(Position)));
@@ -210,6 +237,7 @@ void IdentifierPatchList::reset()
    mCount = 0;
    mList = nullptr;
    mTail = &mList;
+   mIndex.reset();
 }
 
 bool IdentifierPatchList::write(Stream& stream) const

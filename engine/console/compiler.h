@@ -17,6 +17,53 @@ void freeNodes();
 /// A copy of text in node memory.
 char* copyString(const char* text);
 
+/// Hash buckets (in node memory) over a table's entries, which link their list through
+/// `next` and their bucket chain through `hashNext`. Chains keep insertion order, so a
+/// lookup finds the earliest equal entry, as a walk of the whole list would.
+template <class Entry> class ChainIndex
+{
+public:
+   void reset()
+   {
+      mBuckets = nullptr;
+      mBucketCount = 0;
+      mCount = 0;
+   }
+
+   Entry* chain(U32 hash) const { return mBucketCount ? mBuckets[hash & (mBucketCount - 1)] : nullptr; }
+
+   /// Indexes entry, the newest element of list; hashOf gives any entry's hash.
+   template <class HashOf> void add(Entry* entry, Entry* list, HashOf hashOf)
+   {
+      entry->hashNext = nullptr;
+      if (++mCount > mBucketCount)
+      {
+         mBucketCount = mBucketCount ? mBucketCount * 4 : 64;
+         mBuckets = static_cast<Entry**>(alloc(sizeof(Entry*) * mBucketCount));
+         for (U32 i = 0; i < mBucketCount; ++i)
+            mBuckets[i] = nullptr;
+         for (Entry* walk = list; walk; walk = walk->next)
+            link(walk, hashOf(walk));
+      }
+      else
+         link(entry, hashOf(entry));
+   }
+
+private:
+   void link(Entry* entry, U32 hash)
+   {
+      entry->hashNext = nullptr;
+      Entry** slot = &mBuckets[hash & (mBucketCount - 1)];
+      while (*slot)
+         slot = &(*slot)->hashNext;
+      *slot = entry;
+   }
+
+   Entry** mBuckets = nullptr;
+   U32 mBucketCount = 0;
+   U32 mCount = 0;
+};
+
 /// The strings a code block's String operands point into.
 class CodeStringTable
 {
@@ -41,10 +88,14 @@ private:
       U32 len; ///< reserved bytes
       bool tagged;
       Entry* next;
+      Entry* hashNext;
    };
+   /// Letter case does not change the hash, so both kinds of lookup share one index.
+   static U32 hashOf(const Entry* entry);
    U32 mTotalLen = 0;
    Entry* mList = nullptr;
    Entry** mTail = &mList;
+   ChainIndex<Entry> mIndex;
    char mBuf[256];
 };
 
@@ -63,11 +114,15 @@ private:
    struct Entry
    {
       F64 value;
+      U32 index;
       Entry* next;
+      Entry* hashNext;
    };
+   static U32 hashOf(const Entry* entry);
    U32 mCount = 0;
    Entry* mList = nullptr;
    Entry** mTail = &mList;
+   ChainIndex<Entry> mIndex;
 };
 
 /// Code positions of identifier operands, by the identifier's offset in the global strings;
@@ -93,10 +148,13 @@ private:
       Position* positions;
       Position** positionsTail;
       Entry* next;
+      Entry* hashNext;
    };
+   static U32 hashOf(const Entry* entry) { return entry->offset; }
    U32 mCount = 0;
    Entry* mList = nullptr;
    Entry** mTail = &mList;
+   ChainIndex<Entry> mIndex;
 };
 
 CodeStringTable& globalStrings();

@@ -1,0 +1,1 @@
+$pref::a::b = "unterminated

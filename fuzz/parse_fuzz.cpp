@@ -1,0 +1,56 @@
+// Arbitrary text through the scanner, the parser and both code generation passes, then
+// written as a compiled-script file and read back: no crash, no disagreement.
+#include "console/codeBlock.h"
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "core/memStream.h"
+#include "core/stringTable.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace
+{
+bool sizeMismatch = false;
+
+void watch(U32, const char* text)
+{
+   if (std::string(text).find("precompile size mismatch") != std::string::npos)
+      sizeMismatch = true;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+   static bool started = false;
+   if (!started)
+   {
+      started = true;
+      StringTableClass::create();
+      Con::registerBasicTypes();
+      Con::init();
+      Con::addConsumer(watch);
+   }
+   const std::string script(reinterpret_cast<const char*>(data), size);
+
+   CodeBlock* block = new CodeBlock();
+   block->compileSource("fuzz/input.cs", script.c_str());
+   delete block;
+
+   std::vector<U8> file(1 << 20);
+   MemStream out(U32(file.size()), file.data());
+   if (CodeBlock::compileToStream(out, "fuzz/input.cs", script.c_str()) && out.getStatus() == Stream::Ok)
+   {
+      MemStream in(out.getPosition(), file.data());
+      U32 version = 0;
+      in.readU32(&version);
+      CodeBlock* loaded = new CodeBlock();
+      if (!loaded->read("fuzz/input.cs", in))
+         __builtin_trap(); // the compiler's own output must load
+      delete loaded;
+   }
+   if (sizeMismatch)
+      __builtin_trap();
+   return 0;
+}

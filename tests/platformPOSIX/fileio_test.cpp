@@ -6,7 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
-TEST(File, OpenModes)
+TEST(PosixFile, OpenModes)
 {
    ScratchDir dir;
    File f;
@@ -27,7 +27,7 @@ TEST(File, OpenModes)
    EXPECT_EQ(f.open(dir.path().c_str(), File::Read), File::IOError);
 }
 
-TEST(File, ReadingPastTheEnd)
+TEST(PosixFile, ReadingPastTheEnd)
 {
    ScratchDir dir;
    dir.writeFile("eight", "12345678");
@@ -47,7 +47,7 @@ TEST(File, ReadingPastTheEnd)
    EXPECT_EQ(f.getPosition(), 6u);
 }
 
-TEST(Platform, FileQueries)
+TEST(PosixFiles, FileQueries)
 {
    ScratchDir dir;
    dir.writeFile("sub/file.txt", "hello");
@@ -78,7 +78,7 @@ TEST(Platform, FileQueries)
    EXPECT_FALSE(Platform::isFile(file.c_str()));
 }
 
-TEST(Platform, CreatePathMakesTheDirectoriesOnly)
+TEST(PosixFiles, CreatePathMakesTheDirectoriesOnly)
 {
    ScratchDir dir;
    EXPECT_TRUE(Platform::createPath((dir / "a/b/c.txt").c_str()));
@@ -88,7 +88,7 @@ TEST(Platform, CreatePathMakesTheDirectoriesOnly)
    EXPECT_TRUE(Platform::createPath((dir / "a/b/c.txt").c_str())); // existing is fine
 }
 
-TEST(Platform, PathsResolveIgnoringCase)
+TEST(PosixFiles, PathsResolveIgnoringCase)
 {
    ScratchDir dir;
    dir.writeFile("Game/Data/Wood.PNG", "wood");
@@ -116,7 +116,7 @@ TEST(Platform, PathsResolveIgnoringCase)
    EXPECT_FALSE(Platform::resolvePath(std::string(5000, 'a').c_str(), resolved, sizeof(resolved)));
 }
 
-TEST(Platform, ListingAndExcludedDirectories)
+TEST(PosixFiles, ListingAndExcludedDirectories)
 {
    ScratchDir dir;
    dir.writeFile("b.txt", "");

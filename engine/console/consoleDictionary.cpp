@@ -2,7 +2,10 @@
 #include "console/consoleInternal.h"
 #include "console/consoleTypes.h"
 #include "console/scriptConversions.h"
+#include "console/lexer.h"
+#include "core/fileStream.h"
 #include "core/findMatch.h"
+#include "core/resManager.h"
 
 #include <cstdint>
 
@@ -339,4 +342,77 @@ void VariableDictionary::deleteVariables(const char* varString)
    collectMatching(varString, matches);
    for (Entry* entry : matches)
       remove(entry);
+}
+
+namespace
+{
+void appendText(Vector<char>& line, const char* text)
+{
+   for (; *text; text++)
+      line.push_back(*text);
+}
+} // namespace
+
+void VariableDictionary::exportVariables(const char* varString, const char* fileName, bool append)
+{
+   Vector<Entry*> matches;
+   collectMatching(varString, matches);
+   if (matches.empty())
+      return;
+   matches.sort([](const Entry* a, const Entry* b) { return Platform::stricmp(a->name, b->name) < 0; });
+
+   FileStream stream;
+   if (fileName)
+   {
+      File::AccessMode mode = append ? File::ReadWrite : File::Write;
+      if (!gResourceManager || !gResourceManager->openFileForWrite(stream, fileName, mode))
+      {
+         Con::errorf("Unable to open file '%s for writing.", fileName);
+         return;
+      }
+      if (append)
+         stream.setPosition(stream.getStreamSize());
+   }
+
+   // Lines grow with their value: a long value is never cut.
+   Vector<char> line;
+   Vector<char> escaped;
+   char number[64];
+   for (Entry* entry : matches)
+   {
+      line.clear();
+      appendText(line, entry->name);
+      if (entry->type == TypeInternalInt)
+      {
+         Platform::sprintf(number, sizeof(number), " = %d;", entry->ival);
+         appendText(line, number);
+      }
+      else if (entry->type == TypeInternalFloat)
+      {
+         appendText(line, " = ");
+         scriptFormatFloat(number, sizeof(number), entry->fval);
+         appendText(line, number);
+         appendText(line, ";");
+      }
+      else
+      {
+         const char* value = entry->getStringValue();
+         escaped.setSize(U32(Platform::strlen(value)) * 4 + 1);
+         expandEscapeString(escaped.address(), value);
+         appendText(line, " = \"");
+         appendText(line, escaped.address());
+         appendText(line, "\";");
+      }
+      if (fileName)
+      {
+         appendText(line, "\r\n");
+         stream.write(line.size(), line.address());
+      }
+      else
+      {
+         line.push_back(0);
+         Con::printf("%s", line.address());
+      }
+   }
+   stream.close();
 }

@@ -213,6 +213,10 @@ public:
    /// Binds the variable (name gets "$" when missing) to an engine value of a type.
    bool addVariable(const char* name, S32 type, void* dataPtr);
    const char* tabComplete(const char* prevText, S32 baseLen, bool forward);
+   /// Writes the variables whose names ("$" included) match the wildcard pattern as script
+   /// lines, sorted by name ignoring case: to the file (CR LF line ends; appended when
+   /// asked) or, without a file name, to the console. Nothing matched: no file is made.
+   void exportVariables(const char* varString, const char* fileName, bool append);
    /// Deletes every variable whose name ("$" included) matches the wildcard pattern.
    void deleteVariables(const char* varString);
 

@@ -1,8 +1,10 @@
 // Variable dictionaries: typed caching, growth, bound variables, frames and patterns.
 #include "console/consoleInternal.h"
 #include "console/consoleTypes.h"
+#include "core/resManager.h"
 #include "harness/consoleHarness.h"
 
+#include <fstream>
 #include <string>
 
 namespace
@@ -168,5 +170,70 @@ TEST_F(ConsoleDictionaryTest, TypedAccessorsFallBackToTheirDefaults)
    EXPECT_TRUE(Con::getBoolVariable("accessorUndefined", true));
    Con::setVariable("accessorWord", "TRUE");
    EXPECT_TRUE(Con::getBoolVariable("accessorWord", false));
+}
+} // namespace
+
+namespace
+{
+class ConsoleExportTest : public morvel::test::ConsoleTest
+{
+protected:
+   ConsoleExportTest()
+   {
+      if (!gResourceManager)
+      {
+         ResourceManager::create();
+         madeManager = true;
+      }
+      for (const char* var : {"$ExpTest::b", "$exptest::A", "$ExpTest::c"})
+         dict.add(StringTable->insert(var));
+      dict.lookup(StringTable->insert("$exptest::a"))->setStringValue("tab\there \"quoted\"");
+      dict.lookup(StringTable->insert("$exptest::b"))->setIntValue(7);
+      dict.lookup(StringTable->insert("$exptest::c"))->setFloatValue(0.5f);
+      dict.setVariable(StringTable->insert("$unrelated"), "x");
+   }
+   ~ConsoleExportTest() override
+   {
+      if (madeManager)
+         ResourceManager::destroy();
+   }
+
+   VariableDictionary dict{&gEvalState};
+   bool madeManager = false;
+};
+
+TEST_F(ConsoleExportTest, FilesGetSortedEscapedLinesEndingInCrLf)
+{
+   const std::string expected = "$exptest::A = \"tab\\there \\\"quoted\\\"\";\r\n"
+                                "$ExpTest::b = 7;\r\n"
+                                "$ExpTest::c = 0.5;\r\n";
+   dict.exportVariables("$expTEST::*", "prefs/exported.cs", false);
+   EXPECT_EQ(tempDir.readFile("prefs/exported.cs"), expected);
+   dict.exportVariables("$exptest::b", "prefs/exported.cs", true);
+   EXPECT_EQ(tempDir.readFile("prefs/exported.cs"), expected + "$ExpTest::b = 7;\r\n");
+   dict.exportVariables("$exptest::b", "prefs/exported.cs", false);
+   EXPECT_EQ(tempDir.readFile("prefs/exported.cs"), "$ExpTest::b = 7;\r\n");
+}
+
+TEST_F(ConsoleExportTest, NoMatchWritesNoFileAndTheConsoleGetsBareLines)
+{
+   dict.exportVariables("$nothing*", "prefs/none.cs", false);
+   EXPECT_FALSE(std::ifstream(tempDir / "prefs/none.cs").good());
+
+   dict.exportVariables("$exptest::?", nullptr, false);
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"$exptest::A = \"tab\\there \\\"quoted\\\"\";",
+                                                        "$ExpTest::b = 7;", "$ExpTest::c = 0.5;"}));
+}
+
+TEST_F(ConsoleExportTest, LongValuesAreWrittenWholeAndBadPathsRefused)
+{
+   std::string longValue(3000, 'v');
+   dict.lookup(StringTable->insert("$exptest::a"))->setStringValue(longValue.c_str());
+   dict.exportVariables("$exptest::a", "prefs/long.cs", false);
+   EXPECT_EQ(tempDir.readFile("prefs/long.cs"), "$exptest::A = \"" + longValue + "\";\r\n");
+
+   capture.clear();
+   dict.exportVariables("$exptest::a", "../escape.cs", false);
+   EXPECT_TRUE(capture.contains("Unable to open file '../escape.cs for writing."));
 }
 } // namespace

@@ -4,13 +4,13 @@
 
 #include "console/ast.h"
 #include "console/console.h"
+#include "console/scriptConversions.h"
 #include "core/dataChunker.h"
 #include "core/stream.h"
 #include "platform/platform.h"
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace Compiler
@@ -325,7 +325,7 @@ void storeLineEntry(U32 line, U32 ip)
 
 F64 stringToNumber(const char* text, StringTableEntry file, S32 line)
 {
-   const F64 value = std::atof(text);
+   const F64 value = scriptAtof(text);
    if (value != 0)
       return value;
    if (Platform::stricmp(text, "true") == 0)

@@ -18,9 +18,11 @@ SimObject* findFake(const char* name)
 
 const char* fieldOfFake(SimObject* object, StringTableEntry field)
 {
-   auto& fields = *reinterpret_cast<std::map<std::string, std::string>*>(object);
-   auto found = fields.find(field);
-   return found == fields.end() ? "" : found->second.c_str();
+   // Interned names keep whichever spelling was interned first: compare ignoring case.
+   for (const auto& [fieldName, value] : *reinterpret_cast<std::map<std::string, std::string>*>(object))
+      if (Platform::stricmp(fieldName.c_str(), field) == 0)
+         return value.c_str();
+   return "";
 }
 
 const char* completeFakeMethod(SimObject*, const char* prevText, S32 baseLen, bool forward)

@@ -1,0 +1,94 @@
+// Object lookups and the event queue. Lookups by id and by name should not grow
+// with the number of registered objects (hashed on the id's low bits and on the
+// interned name's address); compare the counts, and a std::unordered_map
+// reference measured in the same run.
+#include "console/consoleTypes.h"
+#include "console/simBase.h"
+#include "core/stringTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+/// A running console and Sim world with `count` named objects in the root group.
+std::vector<SimObject*> populate(int count)
+{
+   static bool consoleStarted = false;
+   if (!consoleStarted)
+   {
+      consoleStarted = true;
+      StringTableClass::create();
+      Con::registerBasicTypes();
+      Con::init();
+   }
+   if (Sim::isInitialized())
+      Sim::shutdown();
+   Sim::init();
+   std::vector<SimObject*> objects;
+   for (int i = 0; i < count; i++)
+   {
+      SimObject* object = new SimObject;
+      object->registerObject(("benchObject" + std::to_string(i)).c_str());
+      Sim::getRootGroup()->addObject(object);
+      objects.push_back(object);
+   }
+   return objects;
+}
+
+void BM_FindById(benchmark::State& state)
+{
+   std::vector<SimObject*> objects = populate(int(state.range(0)));
+   size_t i = 0;
+   for (auto _ : state)
+      benchmark::DoNotOptimize(Sim::findObject(objects[i++ % objects.size()]->getId()));
+}
+BENCHMARK(BM_FindById)->Arg(100)->Arg(10000);
+
+void BM_FindByName(benchmark::State& state)
+{
+   std::vector<SimObject*> objects = populate(int(state.range(0)));
+   std::vector<std::string> names;
+   for (SimObject* object : objects)
+      names.push_back(object->getName());
+   size_t i = 0;
+   for (auto _ : state)
+      benchmark::DoNotOptimize(Sim::findObject(names[i++ % names.size()].c_str()));
+}
+BENCHMARK(BM_FindByName)->Arg(100)->Arg(10000);
+
+void BM_ReferenceUnorderedMapById(benchmark::State& state)
+{
+   std::unordered_map<U32, void*> map;
+   for (U32 id = 0; id < U32(state.range(0)); id++)
+      map[1027 + id] = &map;
+   U32 i = 0;
+   for (auto _ : state)
+      benchmark::DoNotOptimize(map.find(1027 + (i++ % U32(state.range(0)))));
+}
+BENCHMARK(BM_ReferenceUnorderedMapById)->Arg(100)->Arg(10000);
+
+class NoOpEvent : public SimEvent
+{
+public:
+   void process(SimObject*) override {}
+};
+
+/// Posting is linear in the queue length (a sorted list); running is constant per event.
+void BM_PostAndRunEvents(benchmark::State& state)
+{
+   std::vector<SimObject*> objects = populate(1);
+   const U32 count = U32(state.range(0));
+   for (auto _ : state)
+   {
+      for (U32 i = 0; i < count; i++)
+         Sim::postEvent(objects[0], new NoOpEvent, Sim::getCurrentTime() + i % 32);
+      Sim::advanceTime(32);
+   }
+   state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PostAndRunEvents)->Arg(16)->Arg(256);
+} // namespace

@@ -315,6 +315,11 @@ void CodeBlock::calcBreakList()
    if (run > 0)
       breakList[breakListSize++] = run;
 
+   markLineInstructions();
+}
+
+void CodeBlock::markLineInstructions()
+{
    // Each pair remembers the instruction a breakpoint at its statement would cover.
    for (U32 i = 0; i < lineBreakPairCount; ++i)
    {
@@ -473,8 +478,12 @@ bool CodeBlock::compileSource(const char* fileName, const char* script)
    functionFloatsCount = Compiler::functionFloats().count();
    Compiler::freeNodes();
 
+   // Unnamed code gets no break list (the debugger cannot name it), but its line table
+   // still serves the file and line of messages.
    if (name && lineBreakPairCount)
       calcBreakList();
+   else
+      markLineInstructions();
    if (program.sizeMismatch)
       Con::warnf("precompile size mismatch");
    return true;

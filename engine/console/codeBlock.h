@@ -158,6 +158,8 @@ public:
    void getFunctionArgs(char* dest, U32 size, U32 ip) const;
 
 private:
+   /// Puts the covered instruction into the low byte of every line pair's line word.
+   void markLineInstructions();
    void removeFromCodeList();
    void freeCode();
    /// Sets name and mod path from a script file name (null for unnamed code).

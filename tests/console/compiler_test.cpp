@@ -288,6 +288,11 @@ TEST_F(CompilerTest, LineTableAndBreakList)
    EXPECT_EQ(std::vector<S32>(sameLine.breakList, sameLine.breakList + sameLine.breakListSize),
              (std::vector<S32>{1, 1, -1, 1}));
 
+   // Code compiled from a string has no break list but still knows its lines.
+   CodeBlock& unnamed = build("function u()\n{\n   %a = 1;\n}", nullptr);
+   EXPECT_EQ(unnamed.breakList, nullptr);
+   EXPECT_STREQ(unnamed.getFileLine(U32(unnamed.lineBreakPairs[1])), "<input> (3)");
+
    char args[64];
    build("function h(%first, %second) {}").getFunctionArgs(args, sizeof(args), 1);
    EXPECT_STREQ(args, "var first, var second");

@@ -98,8 +98,10 @@ TEST_F(ConsoleDictionaryTest, UndefinedVariablesReadEmptyAndWarnOnlyWhenAsked)
 
 TEST_F(ConsoleDictionaryTest, BoundVariablesReadAndWriteTheEngineValue)
 {
-   static S32 engineInt = 5;
-   static F32 engineFloat = 0.5f;
+   static S32 engineInt;
+   static F32 engineFloat;
+   engineInt = 5;
+   engineFloat = 0.5f;
    ASSERT_TRUE(Con::addVariable("dictBoundInt", TypeS32, &engineInt));
    ASSERT_TRUE(Con::addVariable("$dictBoundFloat", TypeF32, &engineFloat));
    EXPECT_STREQ(Con::getVariable("$dictBoundInt"), "5");
@@ -152,7 +154,10 @@ TEST_F(ConsoleDictionaryTest, ConsoleVariablesAreBoundAtStartUp)
    EXPECT_STREQ(Con::getVariable("Con::logBufferEnabled"), "1");
    EXPECT_STREQ(Con::getVariable("Con::printLevel"), "10");
    EXPECT_STREQ(Con::getVariable("Con::warnUndefinedVariables"), "0");
-   EXPECT_STREQ(Con::getVariable("Con::File"), "");
+   const char* savedRoot = gCurrentScriptRoot;
+   Con::setVariable("Con::Root", "someMod");
+   EXPECT_STREQ(gCurrentScriptRoot, "someMod");
+   gCurrentScriptRoot = savedRoot;
    EXPECT_TRUE(Con::isActive());
 }
 

@@ -39,11 +39,15 @@ protected:
 
 TEST_F(ConsoleNamespaceTest, NearerDefinitionsShadowInheritedOnes)
 {
-   Namespace* parent = Con::lookupNamespace("NsShadowParent");
-   Namespace* child = Con::lookupNamespace("NsShadowChild");
+   // Fresh namespaces on every run of the test.
+   static int run = 0;
+   std::string parentName = "NsShadowParent" + std::to_string(run);
+   std::string childName = "NsShadowChild" + std::to_string(run++);
+   Namespace* parent = Con::lookupNamespace(parentName.c_str());
+   Namespace* child = Con::lookupNamespace(childName.c_str());
    parent->addCommand(name("speak"), answer<1>, "", 1, 1);
    parent->addCommand(name("walk"), answer<2>, "", 1, 1);
-   ASSERT_TRUE(Con::linkNamespaces("NsShadowParent", "NsShadowChild"));
+   ASSERT_TRUE(Con::linkNamespaces(parentName.c_str(), childName.c_str()));
    EXPECT_EQ(call(child, "speak"), "def1");
 
    // The cache was built by the call above; changes must show through it.

@@ -294,32 +294,6 @@ const char* getColorI(void* dptr, const EnumTable*, U32)
    return text;
 }
 
-void setColorI(void* dptr, S32 argc, const char** argv, const EnumTable*, U32)
-{
-   ColorI& color = *static_cast<ColorI*>(dptr);
-   if (argc == 1)
-   {
-      S32 values[4] = {0, 0, 0, 255};
-      const char* at = argv[0];
-      S32 read = 0;
-      while (read < 4 && scriptParseS32(at, &values[read], &at))
-         read++;
-      color.red = U8(values[0]);
-      color.green = U8(values[1]);
-      color.blue = U8(values[2]);
-      color.alpha = read == 4 ? U8(values[3]) : 255;
-   }
-   else if (argc == 3 || argc == 4)
-   {
-      color.red = U8(scriptAtoi(argv[0]));
-      color.green = U8(scriptAtoi(argv[1]));
-      color.blue = U8(scriptAtoi(argv[2]));
-      color.alpha = argc == 4 ? U8(scriptAtoi(argv[3])) : 255;
-   }
-   else
-      Con::printf("Color must be set as { r, g, b [,a] }");
-}
-
 const char* getColorF(void* dptr, const EnumTable*, U32)
 {
    const ColorF& color = *static_cast<ColorF*>(dptr);
@@ -333,30 +307,53 @@ const char* getColorF(void* dptr, const EnumTable*, U32)
    return text;
 }
 
-void setColorF(void* dptr, S32 argc, const char** argv, const EnumTable*, U32)
+struct ColorIKind
 {
-   ColorF& color = *static_cast<ColorF*>(dptr);
+   typedef ColorI Color;
+   typedef S32 Number;
+   static constexpr Number opaque = 255;
+   static bool parse(const char* text, Number* out, const char** end) { return scriptParseS32(text, out, end); }
+   static Number fromText(const char* text) { return scriptAtoi(text); }
+   /// Components keep their low eight bits.
+   static void store(Color& color, const Number* v)
+   {
+      color = ColorI(U8(v[0]), U8(v[1]), U8(v[2]), U8(v[3]));
+   }
+};
+
+struct ColorFKind
+{
+   typedef ColorF Color;
+   typedef F64 Number;
+   static constexpr Number opaque = 1.0;
+   static bool parse(const char* text, Number* out, const char** end) { return scriptParseF64(text, out, end); }
+   static Number fromText(const char* text) { return scriptAtof(text); }
+   static void store(Color& color, const Number* v) { color = ColorF(F32(v[0]), F32(v[1]), F32(v[2]), F32(v[3])); }
+};
+
+/// "r g b [a]" as one text (missing components 0, alpha opaque unless all four are read),
+/// or { r, g, b [,a] } as three or four arguments.
+template <class Kind>
+void setColor(void* dptr, S32 argc, const char** argv, const EnumTable*, U32)
+{
+   typename Kind::Number values[4] = {0, 0, 0, Kind::opaque};
    if (argc == 1)
    {
-      F64 values[4] = {0, 0, 0, 1.0};
       const char* at = argv[0];
-      S32 read = 0;
-      while (read < 4 && scriptParseF64(at, &values[read], &at))
-         read++;
-      color.red = F32(values[0]);
-      color.green = F32(values[1]);
-      color.blue = F32(values[2]);
-      color.alpha = read == 4 ? F32(values[3]) : 1.0f;
+      for (S32 read = 0; read < 4 && Kind::parse(at, &values[read], &at); read++)
+         ;
    }
    else if (argc == 3 || argc == 4)
    {
-      color.red = F32(scriptAtof(argv[0]));
-      color.green = F32(scriptAtof(argv[1]));
-      color.blue = F32(scriptAtof(argv[2]));
-      color.alpha = argc == 4 ? F32(scriptAtof(argv[3])) : 1.0f;
+      for (S32 i = 0; i < argc; i++)
+         values[i] = Kind::fromText(argv[i]);
    }
    else
+   {
       Con::printf("Color must be set as { r, g, b [,a] }");
+      return;
+   }
+   Kind::store(*static_cast<typename Kind::Color*>(dptr), values);
 }
 
 //------------------------------------------------------------------------------
@@ -428,8 +425,8 @@ void registerBasicTypes()
    registerType("filename", TypeFilename, sizeof(const char*), getString, setFilename);
    registerType("enumval", TypeEnum, sizeof(S32), getEnum, setEnum);
    registerType("flag", TypeFlag, sizeof(S32), getFlag, setFlag);
-   registerType("ColorI", TypeColorI, sizeof(ColorI), getColorI, setColorI);
-   registerType("ColorF", TypeColorF, sizeof(ColorF), getColorF, setColorF);
+   registerType("ColorI", TypeColorI, sizeof(ColorI), getColorI, setColor<ColorIKind>);
+   registerType("ColorF", TypeColorF, sizeof(ColorF), getColorF, setColor<ColorFKind>);
    registerType("SimObjectPtr", TypeSimObjectPtr, sizeof(SimObject*), getSimObjectPtr, setSimObjectPtr);
 }
 } // namespace Con

@@ -126,6 +126,11 @@ void debugBreak();
 void alertOk(const char* title, const char* message);
 /// A message box with Retry and Cancel; true for Retry.
 bool alertRetry(const char* title, const char* message);
+/// Shows a box (Retry and Cancel when retry, else OK); true for Retry.
+typedef bool (*AlertFunction)(const char* title, const char* message, bool retry);
+/// The window layer installs its message boxes here; without one (or with null)
+/// alerts print to stderr and answer OK or Cancel, so no run ever waits for input.
+void setAlertFunction(AlertFunction function);
 
 /// Prints the block allocator's free-block report (the heap is used directly, so
 /// only the totals line).

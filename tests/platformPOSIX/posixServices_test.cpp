@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
 #include <thread>
 
 TEST(PosixMutex, IsRecursiveForItsOwnerAndExclusiveForOthers)
@@ -64,4 +65,27 @@ TEST(PosixAlert, RetryAnswersCancelWithoutAWindowSystem)
    const std::string err = testing::internal::GetCapturedStderr();
    EXPECT_NE(err.find("Title\nBody"), std::string::npos);
    EXPECT_NE(err.find("T2\nB2"), std::string::npos);
+}
+
+namespace
+{
+std::string gShown;
+bool answerRetry(const char* title, const char* message, bool retry)
+{
+   gShown = std::string(title) + "|" + message + (retry ? "|retry" : "|ok");
+   return retry;
+}
+} // namespace
+
+TEST(PosixAlert, AnInstalledAlertFunctionShowsTheBoxes)
+{
+   Platform::setAlertFunction(answerRetry);
+   EXPECT_TRUE(Platform::alertRetry("T", "M"));
+   EXPECT_EQ(gShown, "T|M|retry");
+   Platform::alertOk("A", "B");
+   EXPECT_EQ(gShown, "A|B|ok");
+   Platform::setAlertFunction(nullptr);
+   testing::internal::CaptureStderr();
+   EXPECT_FALSE(Platform::alertRetry("T", "M"));
+   testing::internal::GetCapturedStderr();
 }

@@ -1,5 +1,6 @@
 // Process control: immediate shutdown and debugger breaks.
 #include "platform/platform.h"
+#include "platformPOSIX/posixConsole.h"
 
 #include <csignal>
 #include <cstdio>
@@ -33,6 +34,8 @@ namespace Platform
 {
 void forceShutdown(S32 exitCode)
 {
+   // _Exit skips the exit hooks, so the terminal is given back here.
+   restoreTerminal();
    std::fflush(nullptr);
    std::_Exit(exitCode);
 }

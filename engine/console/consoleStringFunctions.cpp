@@ -15,20 +15,12 @@ bool isTrimmed(char c)
    return c == ' ' || c == '\t' || c == '\n';
 }
 
-char* copyToReturn(const char* from, U32 len)
-{
-   char* out = Con::getReturnBuffer(len + 1);
-   std::memmove(out, from, len);
-   out[len] = 0;
-   return out;
-}
-
 const char* trimRight(const char* text)
 {
    U32 len = U32(std::strlen(text));
    while (len > 0 && isTrimmed(text[len - 1]))
       len--;
-   return copyToReturn(text, len);
+   return Con::copyToReturnBuffer(text, len);
 }
 
 const char* trimLeft(const char* text)
@@ -190,7 +182,7 @@ ConsoleFunction(stripChars, const char*, 3, 3, "(string value, string chars) Rem
 ConsoleFunction(strlwr, const char*, 2, 2, "(string) Convert string to lower case.")
 {
    U32 len = U32(std::strlen(argv[1]));
-   char* out = copyToReturn(argv[1], len);
+   char* out = Con::copyToReturnBuffer(argv[1], len);
    for (U32 i = 0; i < len; i++)
       if (out[i] >= 'A' && out[i] <= 'Z')
          out[i] += 'a' - 'A';
@@ -200,7 +192,7 @@ ConsoleFunction(strlwr, const char*, 2, 2, "(string) Convert string to lower cas
 ConsoleFunction(strupr, const char*, 2, 2, "(string) Convert string to upper case.")
 {
    U32 len = U32(std::strlen(argv[1]));
-   char* out = copyToReturn(argv[1], len);
+   char* out = Con::copyToReturnBuffer(argv[1], len);
    for (U32 i = 0; i < len; i++)
       if (out[i] >= 'a' && out[i] <= 'z')
          out[i] -= 'a' - 'A';
@@ -259,7 +251,7 @@ ConsoleFunction(getSubStr, const char*, 4, 4,
    U32 take = U32(count);
    if (take > len - U32(start))
       take = len - U32(start);
-   return copyToReturn(argv[1] + start, take);
+   return Con::copyToReturnBuffer(argv[1] + start, take);
 }
 
 ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "stripTrailingSpaces( string )")
@@ -267,7 +259,7 @@ ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "stripTrailingSpaces( st
    U32 len = U32(std::strlen(argv[1]));
    while (len > 0 && (argv[1][len - 1] == ' ' || argv[1][len - 1] == '_'))
       len--;
-   return copyToReturn(argv[1], len);
+   return Con::copyToReturnBuffer(argv[1], len);
 }
 
 ConsoleFunctionGroupEnd(StringFunctions);
@@ -354,7 +346,7 @@ ConsoleFunction(firstWord, const char*, 2, 2, "firstWord(text)")
    const char* blank = std::strchr(argv[1], ' ');
    if (!blank)
       return argv[1];
-   return copyToReturn(argv[1], U32(blank - argv[1]));
+   return Con::copyToReturnBuffer(argv[1], U32(blank - argv[1]));
 }
 
 ConsoleFunction(restWords, const char*, 2, 2, "restWords(text)")
@@ -369,7 +361,7 @@ ConsoleFunction(NextToken, const char*, 4, 4, "nextToken(str,token,delim)")
    const char* p = argv[1] + std::strspn(argv[1], delims);
    U32 tokenLen = delims[0] ? U32(std::strcspn(p, delims)) : U32(std::strlen(p));
    // The token is stored from a copy: the argument may be constant text.
-   char* token = copyToReturn(p, tokenLen);
+   char* token = Con::copyToReturnBuffer(p, tokenLen);
    setScopedVariable(argv[2], token);
    if (!delims[0])
       return "";
@@ -395,7 +387,7 @@ ConsoleFunction(getTag, const char*, 2, 2, "getTag(textTagString)")
    if (argv[1][0] != 1)
       return argv[1];
    const char* tag = argv[1] + 1;
-   return copyToReturn(tag, U32(std::strcspn(tag, " ")));
+   return Con::copyToReturnBuffer(tag, U32(std::strcspn(tag, " ")));
 }
 
 ConsoleFunctionGroupEnd(TaggedStrings);

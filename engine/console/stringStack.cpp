@@ -264,6 +264,14 @@ char* getReturnBuffer(U32 size)
    return gStringStack.getReturnBuffer(size);
 }
 
+char* copyToReturnBuffer(const char* text, U32 len)
+{
+   char* out = getReturnBuffer(len + 1);
+   std::memmove(out, text, len);
+   out[len] = 0;
+   return out;
+}
+
 char* getArgBuffer(U32 size)
 {
    return gStringStack.getArgBuffer(size);

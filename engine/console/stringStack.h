@@ -113,6 +113,8 @@ namespace Con
 /// A place to build a callback's text result. Results up to 512 bytes lie on the
 /// string stack, larger ones in a separate buffer.
 char* getReturnBuffer(U32 size);
+/// A terminated copy of len bytes of text in a return buffer (the text may overlap it).
+char* copyToReturnBuffer(const char* text, U32 len);
 /// Scratch space for argument texts an engine function hands to a script call.
 char* getArgBuffer(U32 size);
 /// A fresh piece of the argument area holding the number as text.

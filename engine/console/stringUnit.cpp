@@ -25,14 +25,6 @@ const char* skipUnits(const char* text, U32 count, const char* delims)
    }
    return text;
 }
-
-const char* copyOut(const char* from, U32 len)
-{
-   char* out = Con::getReturnBuffer(len + 1);
-   std::memcpy(out, from, len);
-   out[len] = 0;
-   return out;
-}
 }
 
 namespace StringUnit
@@ -42,7 +34,7 @@ const char* getUnit(const char* text, U32 index, const char* delims)
    const char* unit = skipUnits(text, index, delims);
    if (!unit)
       return "";
-   return copyOut(unit, U32(std::strcspn(unit, delims)));
+   return Con::copyToReturnBuffer(unit, U32(std::strcspn(unit, delims)));
 }
 
 const char* getUnits(const char* text, U32 first, U32 last, const char* delims)
@@ -58,7 +50,7 @@ const char* getUnits(const char* text, U32 first, U32 last, const char* delims)
          break;
       end++;
    }
-   return copyOut(begin, U32(end - begin));
+   return Con::copyToReturnBuffer(begin, U32(end - begin));
 }
 
 U32 getUnitCount(const char* text, const char* delims)

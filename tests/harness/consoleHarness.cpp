@@ -4,6 +4,7 @@
 #include "core/stringTable.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace morvel::test
 {
@@ -25,6 +26,8 @@ void startConsole()
    StringTableClass::create();
    Con::registerBasicTypes();
    Con::init();
+   // Script functions hold their code blocks until the console shuts down.
+   std::atexit([] { Con::shutdown(); });
 }
 
 //------------------------------------------------------------------------------

@@ -1,0 +1,102 @@
+// Calls through the interpreter: callback arguments while script grows the string
+// stack, typed callback results, tracing, frames of top-level code and runaway recursion.
+#include "console/console.h"
+#include "console/stringStack.h"
+#include "harness/consoleHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using morvel::test::ConsoleTest;
+
+namespace
+{
+const char* growThenJoin(SimObject*, S32, const char** argv)
+{
+   // Nested script that makes the string stack grow far beyond its first size.
+   Con::evaluate("%s = \"\"; for (%i = 0; %i < 4000; %i++) %s = %s @ \"0123456789\"; return strlen(%s);");
+   U32 len = U32(std::strlen(argv[1]) + std::strlen(argv[2]));
+   char* out = Con::getReturnBuffer(len + 1);
+   std::strcpy(out, argv[1]);
+   std::strcat(out, argv[2]);
+   return out;
+}
+
+S32 fortyOne(SimObject*, S32, const char**)
+{
+   return 41;
+}
+
+F32 half(SimObject*, S32, const char**)
+{
+   return 0.5f;
+}
+
+void registerCommands()
+{
+   static bool done = false;
+   if (done)
+      return;
+   done = true;
+   Con::addCommand(nullptr, "growThenJoin", growThenJoin, "(a, b)", 3, 3);
+   Con::addCommand(nullptr, "fortyOne", fortyOne, "()", 1, 1);
+   Con::addCommand(nullptr, "half", half, "()", 1, 1);
+}
+}
+
+class InterpCalls : public ConsoleTest
+{
+protected:
+   InterpCalls() { registerCommands(); }
+};
+
+TEST_F(InterpCalls, CallbackArgumentsSurviveNestedScriptThatGrowsTheStack)
+{
+   EXPECT_STREQ(Con::evaluate("return growThenJoin(\"first\" @ 1, \"second\" SPC 2);"), "first1second 2");
+}
+
+TEST_F(InterpCalls, TypedCallbackResultsFeedTheNextConversion)
+{
+   EXPECT_STREQ(Con::evaluate("return fortyOne() + 1;"), "42");
+   EXPECT_STREQ(Con::evaluate("return half() * 4;"), "2");
+   EXPECT_STREQ(Con::evaluate("return fortyOne() @ \"!\";"), "41!");
+   EXPECT_STREQ(Con::evaluate("return half() | 0;"), "0");
+}
+
+TEST_F(InterpCalls, TraceShowsEnteringAndLeaving)
+{
+   Con::evaluate("function traceMe(%a, %b) { return %a + %b; }");
+   Con::evaluate("trace(1); traceMe(1, 2); trace(0);");
+   EXPECT_TRUE(capture.contains("Entering traceMe(1, 2)"));
+   EXPECT_TRUE(capture.contains("Leaving traceMe() - return 3"));
+}
+
+TEST_F(InterpCalls, TopLevelLinesGetTheirOwnLocals)
+{
+   Con::evaluate("%loc = 5;");
+   EXPECT_STREQ(Con::evaluate("return \"[\" @ %loc @ \"]\";"), "[]");
+}
+
+TEST_F(InterpCalls, RunawayRecursionEndsOnlyItsEvaluation)
+{
+   Con::evaluate("function forever(%n) { return forever(%n + 1) + 1; }");
+   EXPECT_STREQ(Con::evaluate("forever(0); return \"not reached\";"), "");
+   EXPECT_TRUE(capture.contains("script call stack overflow in forever"));
+   EXPECT_STREQ(Con::evaluate("return 1 + 1;"), "2");
+   EXPECT_EQ(gValueStacks.intTop, 0u);
+   EXPECT_EQ(gValueStacks.floatTop, 0u);
+   EXPECT_EQ(gStringStack.frameCount(), 0u);
+}
+
+TEST_F(InterpCalls, PackageChangesReachResolvedCallSites)
+{
+   Con::evaluate("function site() { return which(); } function which() { return \"base\"; }"
+                 "package Over { function which() { return \"over\"; } };");
+   EXPECT_STREQ(Con::evaluate("return site();"), "base");
+   Con::evaluate("activatePackage(Over);");
+   EXPECT_STREQ(Con::evaluate("return site();"), "over");
+   Con::evaluate("deactivatePackage(Over);");
+   EXPECT_STREQ(Con::evaluate("return site();"), "base");
+}

@@ -128,8 +128,18 @@ struct FunctionDeclStmtNode : StmtNode
    void assignPackage(StringTableEntry packageName) override;
 };
 
+/// Code generation recurses once per level of an expression. Nesting inside brackets is
+/// bounded by the parser's stack, but a chain of left-associative operators (a + b + c ...)
+/// is not, so the depth of every expression is counted and bounded here.
+constexpr U32 MaxExpressionDepth = 4096;
+/// Set when a node deeper than MaxExpressionDepth was made since the last clear.
+bool expressionTooDeep();
+void clearExpressionTooDeep();
+
 struct ExprNode : StmtNode
 {
+   U32 depth = 1; ///< levels of expression nodes from here down
+
    /// An expression used as a statement is evaluated for no value.
    U32 measureStatement(U32 loopDepth) override;
    U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;

@@ -5,6 +5,7 @@
 #include "console/lexer.h"
 #include "platform/platform.h"
 
+#include <initializer_list>
 #include <new>
 
 namespace
@@ -14,17 +15,74 @@ template <class T> T* newNode()
    return new (Compiler::alloc(sizeof(T))) T();
 }
 
-/// The OR of comparisons between the switch expression and each case value, right-recursive.
+bool tooDeep = false;
+
+/// Depth of a node over its children (any of them may be null).
+template <class... Children> void setDepth(ExprNode* node, const Children*... children)
+{
+   U32 depth = 0;
+   for (const ExprNode* child : {static_cast<const ExprNode*>(children)...})
+      if (child && child->depth > depth)
+         depth = child->depth;
+   node->depth = depth + 1;
+   if (node->depth > MaxExpressionDepth)
+      tooDeep = true;
+}
+
+/// The deepest expression of a list linked through next.
+const ExprNode* deepest(const ExprNode* list)
+{
+   const ExprNode* deepestNode = nullptr;
+   for (const StmtNode* walk = list; walk; walk = walk->next)
+   {
+      const ExprNode* expr = static_cast<const ExprNode*>(walk);
+      if (!deepestNode || expr->depth > deepestNode->depth)
+         deepestNode = expr;
+   }
+   return deepestNode;
+}
+
+ExprNode* switchComparison(ExprNode* switchExpr, ExprNode* value, bool string)
+{
+   if (string)
+      return StreqExprNode::make(switchExpr, value, true);
+   return IntBinaryExprNode::make(OpEqual, switchExpr, value);
+}
+
+/// The OR of comparisons between the switch expression and each case value, nested to the
+/// right: one value gives a single comparison, more give (first || (second || ...)).
 ExprNode* buildSwitchTest(ExprNode* values, ExprNode* switchExpr, bool string)
 {
-   ExprNode* rest = static_cast<ExprNode*>(values->next);
-   values->next = nullptr;
-   ExprNode* test = string ? static_cast<ExprNode*>(StreqExprNode::make(switchExpr, values, true))
-                           : static_cast<ExprNode*>(IntBinaryExprNode::make(OpEqual, switchExpr, values));
-   if (!rest)
-      return test;
-   return IntBinaryExprNode::make(OpLogicalOr, test, buildSwitchTest(rest, switchExpr, string));
+   // Reverse the value list, then fold from the last value back to the first.
+   ExprNode* reversed = nullptr;
+   while (values)
+   {
+      ExprNode* next = static_cast<ExprNode*>(values->next);
+      values->next = reversed;
+      reversed = values;
+      values = next;
+   }
+   ExprNode* test = nullptr;
+   while (reversed)
+   {
+      ExprNode* value = reversed;
+      reversed = static_cast<ExprNode*>(reversed->next);
+      value->next = nullptr;
+      ExprNode* comparison = switchComparison(switchExpr, value, string);
+      test = test ? IntBinaryExprNode::make(OpLogicalOr, comparison, test) : comparison;
+   }
+   return test;
 }
+}
+
+bool expressionTooDeep()
+{
+   return tooDeep;
+}
+
+void clearExpressionTooDeep()
+{
+   tooDeep = false;
 }
 
 StmtNode::StmtNode()
@@ -152,6 +210,7 @@ VarNode* VarNode::make(StringTableEntry varName, ExprNode* arrayIndex)
    VarNode* node = newNode<VarNode>();
    node->varName = varName;
    node->arrayIndex = arrayIndex;
+   setDepth(node, arrayIndex);
    return node;
 }
 
@@ -160,6 +219,7 @@ IntUnaryExprNode* IntUnaryExprNode::make(S32 op, ExprNode* expr)
    IntUnaryExprNode* node = newNode<IntUnaryExprNode>();
    node->op = op;
    node->expr = expr;
+   setDepth(node, expr);
    return node;
 }
 
@@ -168,6 +228,7 @@ FloatUnaryExprNode* FloatUnaryExprNode::make(S32 op, ExprNode* expr)
    FloatUnaryExprNode* node = newNode<FloatUnaryExprNode>();
    node->op = op;
    node->expr = expr;
+   setDepth(node, expr);
    return node;
 }
 
@@ -177,6 +238,7 @@ ConditionalExprNode* ConditionalExprNode::make(ExprNode* testExpr, ExprNode* tru
    node->testExpr = testExpr;
    node->trueExpr = trueExpr;
    node->falseExpr = falseExpr;
+   setDepth(node, testExpr, trueExpr, falseExpr);
    return node;
 }
 
@@ -186,6 +248,7 @@ AssignExprNode* AssignExprNode::make(StringTableEntry varName, ExprNode* arrayIn
    node->varName = varName;
    node->expr = expr;
    node->arrayIndex = arrayIndex;
+   setDepth(node, arrayIndex, expr);
    return node;
 }
 
@@ -196,6 +259,7 @@ AssignOpExprNode* AssignOpExprNode::make(StringTableEntry varName, ExprNode* arr
    node->expr = expr;
    node->arrayIndex = arrayIndex;
    node->op = op;
+   setDepth(node, arrayIndex, expr);
    return node;
 }
 
@@ -212,6 +276,7 @@ FuncCallExprNode* FuncCallExprNode::make(StringTableEntry funcName, StringTableE
       node->callType = ParentCall;
    else
       node->callType = FunctionCall;
+   setDepth(node, deepest(args));
    return node;
 }
 
@@ -221,6 +286,7 @@ SlotAccessNode* SlotAccessNode::make(ExprNode* objectExpr, ExprNode* arrayExpr, 
    node->objectExpr = objectExpr;
    node->arrayExpr = arrayExpr;
    node->slotName = slotName;
+   setDepth(node, objectExpr, arrayExpr);
    return node;
 }
 
@@ -232,6 +298,7 @@ SlotAssignNode* SlotAssignNode::make(ExprNode* objectExpr, ExprNode* arrayExpr, 
    node->arrayExpr = arrayExpr;
    node->slotName = slotName;
    node->valueExpr = valueExpr;
+   setDepth(node, objectExpr, arrayExpr, valueExpr);
    return node;
 }
 
@@ -244,6 +311,7 @@ SlotAssignOpNode* SlotAssignOpNode::make(ExprNode* objectExpr, ExprNode* arrayEx
    node->slotName = slotName;
    node->op = op;
    node->valueExpr = valueExpr;
+   setDepth(node, objectExpr, arrayExpr, valueExpr);
    return node;
 }
 
@@ -259,6 +327,7 @@ ObjectDeclNode* ObjectDeclNode::make(ExprNode* classNameExpr, ExprNode* objectNa
    node->slotDecls = slotDecls;
    node->subObjects = subObjects;
    node->structDecl = structDecl;
+   setDepth(node, classNameExpr, objectNameExpr, deepest(argList));
    return node;
 }
 
@@ -266,6 +335,7 @@ TTagDerefNode* TTagDerefNode::make(ExprNode* expr)
 {
    TTagDerefNode* node = newNode<TTagDerefNode>();
    node->expr = expr;
+   setDepth(node, expr);
    return node;
 }
 
@@ -275,6 +345,7 @@ FloatBinaryExprNode* FloatBinaryExprNode::make(S32 op, ExprNode* left, ExprNode*
    node->op = op;
    node->left = left;
    node->right = right;
+   setDepth(node, left, right);
    return node;
 }
 
@@ -284,6 +355,7 @@ IntBinaryExprNode* IntBinaryExprNode::make(S32 op, ExprNode* left, ExprNode* rig
    node->op = op;
    node->left = left;
    node->right = right;
+   setDepth(node, left, right);
    return node;
 }
 
@@ -293,6 +365,7 @@ StreqExprNode* StreqExprNode::make(ExprNode* left, ExprNode* right, bool eq)
    node->left = left;
    node->right = right;
    node->eq = eq;
+   setDepth(node, left, right);
    return node;
 }
 
@@ -302,6 +375,7 @@ StrcatExprNode* StrcatExprNode::make(ExprNode* left, ExprNode* right, S32 append
    node->left = left;
    node->right = right;
    node->appendChar = appendChar;
+   setDepth(node, left, right);
    return node;
 }
 
@@ -310,5 +384,6 @@ CommaCatExprNode* CommaCatExprNode::make(ExprNode* left, ExprNode* right)
    CommaCatExprNode* node = newNode<CommaCatExprNode>();
    node->left = left;
    node->right = right;
+   setDepth(node, left, right);
    return node;
 }

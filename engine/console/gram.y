@@ -117,7 +117,14 @@ start
 decl_list
    : %empty
    | decl_list decl
-      { appendStatementRoot($2); }
+      {
+         if (expressionTooDeep())
+         {
+            reportSyntaxError("Expression nesting too deep");
+            YYABORT;
+         }
+         appendStatementRoot($2);
+      }
    ;
 
 decl
@@ -475,6 +482,7 @@ StmtNode* statementTail = nullptr; ///< last node of the root list, so appending
 
 S32 parseScript()
 {
+   clearExpressionTooDeep();
    return CMDparse() == 0 ? 0 : 1;
 }
 

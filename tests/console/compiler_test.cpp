@@ -364,4 +364,29 @@ TEST_F(CompilerTest, ParserStackLimit)
    EXPECT_FALSE(syntaxError);
    Compiler::freeNodes();
 }
+
+TEST_F(CompilerTest, OperatorChainsHaveABoundedDepth)
+{
+   // Left-associative chains do not fill the parser's stack; code generation recurses per level.
+   auto chain = [](const char* first, const char* link, int count) {
+      std::string text = first;
+      for (int i = 0; i < count; ++i)
+         text += link;
+      return text;
+   };
+   const std::string longest = chain("%a = 1", " + 1", int(MaxExpressionDepth) - 2) + ";";
+   EXPECT_NE(compile(longest), "");
+
+   bool syntaxError = false;
+   for (const std::string& tooDeep : {chain("%a = 1", " @ 1", 100000) + ";", chain("%a = %b", ".f", 5000) + ";",
+                                      "switch (%a) { case 0" + chain("", " or 1", 5000) + ": f(); }"})
+   {
+      StmtNode* root = parseSource(("%ok = 1;\n" + tooDeep).c_str(), nullptr, &syntaxError);
+      EXPECT_TRUE(syntaxError);
+      EXPECT_STREQ(lastSyntaxErrorMessage(), "Expression nesting too deep");
+      ASSERT_NE(root, nullptr);
+      EXPECT_EQ(root->next, nullptr); // the statement before stays
+   }
+   Compiler::freeNodes();
+}
 }

@@ -36,10 +36,9 @@ void FileObject::closeFile()
 bool FileObject::readWholeFile(const char* fileName)
 {
    char name[MaxFileNameLength];
-   if (!expandName(name, sizeof(name), fileName))
-      return false;
+   bool expanded = expandName(name, sizeof(name), fileName);
    closeFile();
-   if (!gResourceManager)
+   if (!expanded || !gResourceManager)
       return false;
    Stream* stream = gResourceManager->openStream(name);
    if (!stream)
@@ -71,10 +70,9 @@ bool FileObject::readWholeFile(const char* fileName)
 bool FileObject::openWriteStream(const char* fileName, bool append)
 {
    char name[MaxFileNameLength];
-   if (!expandName(name, sizeof(name), fileName))
-      return false;
+   bool expanded = expandName(name, sizeof(name), fileName);
    closeFile();
-   if (!gResourceManager ||
+   if (!expanded || !gResourceManager ||
        !gResourceManager->openFileForWrite(mStream, name, append ? File::WriteAppend : File::Write))
       return false;
    if (append)

@@ -3,6 +3,7 @@
 #include "console/simBase.h"
 #include "core/resManager.h"
 #include "harness/consoleHarness.h"
+#include "harness/zipBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,15 @@ TEST_F(FileObjectScript, LinesEndInCrLfLfOrCr)
       EXPECT_EQ(readAll("game/text.txt"), c.lines) << c.contents;
    }
    EXPECT_EQ(readAll("game/missing.txt"), (Lines{"0", "end 1 []"}));
+}
+
+TEST_F(FileObjectScript, ReadsMembersOfModArchives)
+{
+   tempDir.writeFile("pack.zip", buildZip({ZipMember("notes.txt", "zipped\r\nlines\n", 8),
+                                           ZipMember("stored.txt", "plain", 0)}));
+   Con::evaluate("setModPaths(\"pack\");");
+   EXPECT_EQ(readAll("pack/notes.txt"), (Lines{"1", "[zipped]", "[lines]", "end 1 []"}));
+   EXPECT_EQ(readAll("pack/stored.txt"), (Lines{"1", "[plain]", "end 1 []"}));
 }
 
 TEST_F(FileObjectScript, WriteTruncatesAndAppendWritesAfterTheLastByte)

@@ -119,6 +119,10 @@ bool enterRawMode(int fd)
       return gTerminal.fd == fd;
    if (!isatty(fd) || tcgetattr(fd, &gTerminal.original) != 0)
       return false;
+   // A background job may not change the terminal (it would be stopped for trying).
+   pid_t owner = tcgetpgrp(fd);
+   if (owner != -1 && owner != getpgrp())
+      return false;
    gTerminal.raw = gTerminal.original;
    gTerminal.raw.c_iflag &= ~tcflag_t(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
    gTerminal.raw.c_lflag &= ~tcflag_t(ICANON | ECHO | IEXTEN);
@@ -224,8 +228,10 @@ void WinConsole::enable(bool on)
       mRawTerminal = false;
       return;
    }
-   mInputClosed = false;
    mRawTerminal = enterRawMode(mInputFd);
+   // A terminal that cannot be taken (this is a background job) is not read either:
+   // reading it would stop the process.
+   mInputClosed = !mRawTerminal && isatty(mInputFd);
    if (mRawTerminal)
    {
       writeTitle();

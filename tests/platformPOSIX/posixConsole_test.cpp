@@ -159,8 +159,11 @@ TEST_F(PosixConsole, TabCompletesFunctionNamesWithinTheLine)
 
 TEST_F(PosixConsole, OutputKeepsTheTypedLineBelowAndCannotSteerTheTerminal)
 {
+   // The window title is set from script, but only as plain text.
+   Con::setVariable("$Con::WindowTitle", "Morvel\x1b[2J\x07!");
    startOnTerminal();
-   screen();
+   Con::setVariable("$Con::WindowTitle", "");
+   EXPECT_EQ(screen(), "\x1b]0;Morvel[2J!\x07% ");
    type("ab");
    screen();
    Con::printf("hello\tworld \x1b]0;title\x07!");

@@ -201,3 +201,41 @@ TEST_F(CodeBlockFileTest, PatchOffsetPastTheStringsGivesTheEmptyName)
    EXPECT_STREQ(codeToIdentifier(loaded->code[22]), "");
 }
 }
+
+namespace
+{
+TEST_F(CodeBlockFileTest, ALoadedFileRunsLikeItsSource)
+{
+   const char* source = "function runSum(%n) { %t = 0; for (%i = 1; %i <= %n; %i++) %t += %i; return %t; }\n"
+                        "$runA = runSum(10);\n"
+                        "$runB = \"a\" @ \"b\" SPC 3 TAB 1.5 NL (7 % -1);\n"
+                        "switch$ (\"x\") { case \"y\": $runC = 1; case \"x\" or \"z\": $runC = 2; }\n"
+                        "$runD[1, 2] = -8 >> 1;\n"
+                        "$runE = 5 || 0;\n";
+   const char* names[] = {"$runA", "$runB", "$runC", "$runD1_2", "$runE"};
+   auto results = [&]() {
+      std::vector<std::string> values;
+      for (const char* name : names)
+      {
+         values.push_back(Con::getVariable(name));
+         Con::setVariable(name, "");
+      }
+      return values;
+   };
+
+   CodeBlock* fromSource = new CodeBlock();
+   ASSERT_TRUE(fromSource->compileSource("test/run.cs", source));
+   fromSource->exec(0, "test/run.cs", nullptr, 0, nullptr, false, nullptr, -1);
+   const std::vector<std::string> expected = results();
+   EXPECT_EQ(expected, (std::vector<std::string>{"55", "ab 3\t1.5\n7", "2", "2147483644", "5"}));
+
+   Bytes bytes = compileToBytes(source, "test/run.cs");
+   MemStream stream(U32(bytes.size()), bytes.data());
+   U32 version = 0;
+   stream.readU32(&version);
+   CodeBlock* loaded = new CodeBlock();
+   ASSERT_TRUE(loaded->read("test/run.cs", stream));
+   loaded->exec(0, "test/run.cs", nullptr, 0, nullptr, false, nullptr, -1);
+   EXPECT_EQ(results(), expected);
+}
+}

@@ -111,6 +111,13 @@ ConsoleFunction(registryEcho, const char*, 2, 2, "(text)")
    return argv[1];
 }
 
+ConsoleFunction(registryTenth, F32, 1, 1, "()")
+{
+   return 1e-5f;
+}
+
+ConsoleFunction(registryNothing, void, 1, 0, "()") {}
+
 Namespace::Entry* globalEntry(const char* name)
 {
    return Namespace::global()->lookup(StringTable->insert(name));
@@ -166,6 +173,11 @@ TEST_F(ConsoleRegistryTest, CallbackKindsFormatTheirResults)
    EXPECT_STREQ(ns->lookup(StringTable->insert("toolOne"))->execute(2, one, &gEvalState), "42");
    EXPECT_STREQ(ns->lookup(StringTable->insert("toolTwo"))->execute(1, two, &gEvalState), "1");
    EXPECT_STREQ(globalEntry("registryEcho")->execute(2, echo, &gEvalState), "hello");
+   const char* tenth[] = {"registryTenth"};
+   EXPECT_STREQ(globalEntry("registryTenth")->execute(1, tenth, &gEvalState), "1e-05");
+   const char* nothing[] = {"registryNothing", "any", "number", "of", "arguments"};
+   EXPECT_STREQ(globalEntry("registryNothing")->execute(5, nothing, &gEvalState), "");
+   EXPECT_TRUE(capture.messages().empty());
 }
 
 TEST_F(ConsoleRegistryTest, WrongArgumentCountPrintsUsageAndRunsNothing)

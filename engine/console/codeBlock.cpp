@@ -7,6 +7,7 @@
 #include "console/compiler.h"
 #include "console/console.h"
 #include "console/consoleInternal.h"
+#include "console/consoleServices.h"
 #include "console/lexer.h"
 #include "console/parser.h"
 #include "core/fileStream.h"
@@ -73,8 +74,10 @@ bool writeCompiled(Stream& stream, StmtNode* root)
    ok = Compiler::functionStrings().write(stream) && ok;
    ok = Compiler::functionFloats().write(stream) && ok;
 
+   const U32 stringsWritten = Compiler::globalStrings().size();
    Compiler::Program program = Compiler::emitProgram(root, codeSize, lineEntries);
-   if (program.sizeMismatch)
+   // Identifier patches name offsets of the strings already written: emitting must add none.
+   if (program.sizeMismatch || Compiler::globalStrings().size() != stringsWritten)
       Con::errorf("precompile size mismatch");
 
    ok = stream.writeU32(codeSize) && ok;
@@ -316,6 +319,9 @@ void CodeBlock::calcBreakList()
       breakList[breakListSize++] = run;
 
    markLineInstructions();
+
+   if (ConsoleServices::hooks().debuggerApplyBreakpoints)
+      ConsoleServices::hooks().debuggerApplyBreakpoints(this);
 }
 
 void CodeBlock::markLineInstructions()

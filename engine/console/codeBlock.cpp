@@ -7,7 +7,6 @@
 #include "console/compiler.h"
 #include "console/console.h"
 #include "console/consoleInternal.h"
-#include "console/consoleServices.h"
 #include "console/lexer.h"
 #include "console/parser.h"
 #include "core/fileStream.h"
@@ -319,9 +318,6 @@ void CodeBlock::calcBreakList()
       breakList[breakListSize++] = run;
 
    markLineInstructions();
-
-   if (ConsoleServices::hooks().debuggerApplyBreakpoints)
-      ConsoleServices::hooks().debuggerApplyBreakpoints(this);
 }
 
 void CodeBlock::markLineInstructions()

@@ -7,6 +7,7 @@
 #include "console/compiler.h"
 #include "console/console.h"
 #include "console/consoleInternal.h"
+#include "console/consoleServices.h"
 #include "console/lexer.h"
 #include "console/parser.h"
 #include "core/fileStream.h"
@@ -318,6 +319,9 @@ void CodeBlock::calcBreakList()
       breakList[breakListSize++] = run;
 
    markLineInstructions();
+
+   if (ConsoleServices::hooks().debuggerApplyBreakpoints)
+      ConsoleServices::hooks().debuggerApplyBreakpoints(this);
 }
 
 void CodeBlock::markLineInstructions()

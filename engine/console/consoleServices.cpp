@@ -42,7 +42,7 @@ Hooks& hooks()
 {
    static Hooks installed = {standInAddTaggedString, standInOpenWebBrowser, standInIsInputActive,
                              standInActivateInput,   standInDeactivateInput, nullptr,
-                             nullptr,                nullptr};
+                             nullptr,                nullptr,                nullptr};
    return installed;
 }
 }

@@ -23,6 +23,8 @@ struct Hooks
    void (*debuggerEnterFrame)();
    void (*debuggerLeaveFrame)();
    void (*debuggerBreakpointHit)(CodeBlock* code, U32 line);
+   /// A named code block has been compiled or read: the debugger sets its breakpoints in it.
+   void (*debuggerApplyBreakpoints)(CodeBlock* code);
 };
 
 /// The installed services (stand-ins until their subsystems replace them).

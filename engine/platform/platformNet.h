@@ -66,6 +66,8 @@ Error send(NetSocket socket, const U8* data, S32 length);
 Error recv(NetSocket socket, U8* buffer, S32 bufferSize, S32* bytesRead);
 Error setBlocking(NetSocket socket, bool blocking);
 Error setBufferSize(NetSocket socket, S32 bufferSize);
+/// Lets a listening socket take its port again at once after a restart.
+Error setReuseAddress(NetSocket socket);
 
 // Addresses.
 bool stringToAddress(const char* addressString, NetAddress* address);

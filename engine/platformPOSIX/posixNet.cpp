@@ -589,4 +589,12 @@ Error setBufferSize(NetSocket socket, S32 bufferSize)
       return errorFromErrno(errno);
    return NoError;
 }
+
+Error setReuseAddress(NetSocket socket)
+{
+   const int on = 1;
+   if (setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)) != 0)
+      return errorFromErrno(errno);
+   return NoError;
+}
 }

@@ -32,7 +32,8 @@ class Stream;
 ///
 /// Guarantees for code that comes out of `read` (a compiled file) or the compiler:
 /// decoding instruction by instruction from position 0 (operand counts from Op::info)
-/// ends exactly at codeSize and the last instruction is Return; Breakpoint never occurs;
+/// ends exactly at codeSize and the last instruction is Return; Breakpoint occurs only
+/// where the debugger patches it over a statement's first instruction (a line pair position);
 /// each function body (from DeclareFunction's operands to its end target) ends with
 /// Return, holds no DeclareFunction, and is the only range that uses the function string
 /// and float tables; every target lands on an instruction start inside the same range

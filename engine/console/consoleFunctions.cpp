@@ -122,6 +122,16 @@ ConsoleFunction(eval, const char*, 2, 2, "eval(consoleString)")
    return Con::evaluate(argv[1], false, nullptr);
 }
 
+ConsoleFunction(export, void, 2, 4, "export(searchString [, fileName [,append]])")
+{
+   char path[1024];
+   const char* fileName = nullptr;
+   bool append = argc == 4 && Platform::strToBool(argv[3]);
+   if (argc >= 3 && Con::expandScriptFilename(path, sizeof(path), argv[2]))
+      fileName = path;
+   gEvalState.globalVars.exportVariables(argv[1], fileName, append);
+}
+
 ConsoleFunction(deleteVariables, void, 2, 2, "deleteVariables(wildCard)")
 {
    gEvalState.globalVars.deleteVariables(argv[1]);

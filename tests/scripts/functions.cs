@@ -1,0 +1,51 @@
+// Functions, recursion, parameters and results.
+function fib(%n)
+{
+   if (%n < 2)
+      return %n;
+   return fib(%n - 1) + fib(%n - 2);
+}
+echo("fib(15) = " @ fib(15));
+
+function lastValue()
+{
+   %x = "abc";
+}
+echo(lastValue());
+
+function params(%a, %b, %c)
+{
+   return "[" @ %a @ "][" @ %b @ "][" @ %c @ "]";
+}
+echo(params(1));
+echo(params(1, 2, 3, 4, 5));
+
+function setGlobal($glob, %local)
+{
+   return $glob @ %local;
+}
+echo(setGlobal("G", "L") SPC $glob);
+
+function many(%a1, %a2, %a3, %a4, %a5, %a6, %a7, %a8, %a9, %a10, %a11, %a12, %a13, %a14, %a15, %a16, %a17, %a18, %a19, %a20, %a21)
+{
+   return %a1 @ "-" @ %a20 @ "-" @ %a21;
+}
+echo(many(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25));
+
+function concat3(%a, %b, %c) { return %a @ %b @ %c; }
+echo(concat3("x", concat3(1, 2, 3), "y"));
+
+// Locals vanish with their call; globals stay.
+function counter() { $calls++; %tmp = 5; }
+counter();
+counter();
+echo($calls SPC %tmp);
+
+// A redefinition replaces the function.
+function twice(%v) { return %v * 2; }
+echo(twice(4));
+function twice(%v) { return %v * 3; }
+echo(twice(4));
+
+function deep(%n) { if (%n <= 0) return 0; return 1 + deep(%n - 1); }
+echo(deep(200));

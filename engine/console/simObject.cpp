@@ -35,7 +35,7 @@ const char* elementSlotName(const char* fieldName, const char* arrayIndex)
 SimObject::SimObject()
     : mTypeMask(0), mObjectName(nullptr), nextNameObject(nullptr), nextManagerNameObject(nullptr),
       nextIdObject(nullptr), mGroup(nullptr), mFlags(dynamicFields), mNotifyList(nullptr), mId(0),
-      mNameSpace(nullptr), mFieldDictionary(nullptr)
+      mNameSpace(nullptr), mFieldDictionary(nullptr), mAddState(AddIdle)
 {
 }
 
@@ -86,9 +86,19 @@ bool SimObject::registerObject()
    if (mId == 0)
       mId = Sim::takeNextObjectId();
    Sim::insertObject(this);
-   const bool ok = onAdd();
-   if (!ok)
+   mAddState = AddRunning;
+   bool ok = onAdd();
+   // A callback deleted the object while it was being added: it is refused, and
+   // the caller deletes it as it does every object that failed to register.
+   if (mAddState == AddDeleteRequested)
+   {
+      if (ok)
+         unregisterObject();
+      ok = false;
+   }
+   else if (!ok)
       unregisterObject();
+   mAddState = AddIdle;
    return ok;
 }
 
@@ -120,6 +130,11 @@ void SimObject::deleteObject()
    // A callback may delete the object again while its deletion runs.
    if (mFlags & deleted)
       return;
+   if (mAddState != AddIdle)
+   {
+      mAddState = AddDeleteRequested;
+      return;
+   }
    // An object that was already unregistered (a child of a group being removed,
    // or one whose onAdd failed) has run onRemove once; it must not run twice.
    const bool alreadyRemoved = (mFlags & removed) && !(mFlags & added);

@@ -80,6 +80,8 @@ public:
    void unregisterObject();
    /// Unregisters (when registered) and destroys the object. Safe to call again
    /// while a deletion of the same object is under way: the second call does nothing.
+   /// Called while the object's onAdd runs, it makes registerObject fail instead
+   /// (the caller then deletes the object).
    void deleteObject();
 
    // ---- Names and ids --------------------------------------------------------
@@ -164,6 +166,13 @@ private:
    SimObjectId mId;
    Namespace* mNameSpace;
    DynamicFieldDictionary* mFieldDictionary;
+   /// Whether onAdd is running, and whether a callback asked for deletion meanwhile.
+   enum AddState : U8
+   {
+      AddIdle,
+      AddRunning,
+      AddDeleteRequested,
+   } mAddState;
 
    static Notify* allocNotify();
    static void freeNotify(Notify* note);

@@ -184,6 +184,10 @@ SimGroup::~SimGroup()
       SimObject* child = objectList.last();
       objectList.decrement();
       child->mGroup = nullptr;
+      // A child whose own deletion is under way (its callback deleted this group)
+      // is destroyed by that deletion when it returns.
+      if (child->isDeleted())
+         continue;
       // A child that a callback added after this group was unregistered has not
       // been unregistered yet: it must leave the dictionaries before it goes.
       if (!child->isRemoved())

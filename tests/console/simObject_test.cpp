@@ -244,7 +244,7 @@ TEST_F(SimObjectTest, WritesStaticThenDynamicFieldsIndented)
    plain->setModStaticFields(true);
    plain->single = 5;
    plain->pair[1] = 7;
-   plain->setDataField("note", nullptr, "say \"hi\"\tnow\x01");
+   plain->setDataField("probeNote", nullptr, "say \"hi\"\tnow\x01");
 
    StringSink out;
    plain->write(out, 0, 0);

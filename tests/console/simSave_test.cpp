@@ -13,8 +13,8 @@ protected:
       SimTest::SetUp();
       dir.enter();
       ResourceManager::create();
-      object = make<SimObject>("saved");
-      object->setDataField("shade", nullptr, "blue");
+      object = make<SimObject>("savedProbe");
+      object->setDataField("savedShade", nullptr, "blue");
    }
    void TearDown() override
    {
@@ -24,7 +24,7 @@ protected:
 
    ScratchDir dir;
    SimObject* object = nullptr;
-   const std::string block = "//--- OBJECT WRITE BEGIN ---\r\nnew SimObject(saved) {\r\n      shade = \"blue\";\r\n};\r\n"
+   const std::string block = "//--- OBJECT WRITE BEGIN ---\r\nnew SimObject(savedProbe) {\r\n      savedShade = \"blue\";\r\n};\r\n"
                              "//--- OBJECT WRITE END ---\r\n";
 };
 } // namespace

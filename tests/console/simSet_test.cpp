@@ -164,12 +164,12 @@ TEST_F(SimSetTest, FindsChildrenByPath)
 
 TEST_F(SimSetTest, IteratesDepthFirstInPreOrder)
 {
-   SimSet* top = make<SimSet>("top");
-   SimSet* inner = make<SimSet>("inner");
-   SimSet* empty = make<SimSet>("empty");
-   SimObject* a = make<SimObject>("a");
-   SimObject* b = make<SimObject>("b");
-   SimObject* c = make<SimObject>("c");
+   SimSet* top = make<SimSet>("iterTop");
+   SimSet* inner = make<SimSet>("iterInner");
+   SimSet* empty = make<SimSet>("iterEmpty");
+   SimObject* a = make<SimObject>("iterA");
+   SimObject* b = make<SimObject>("iterB");
+   SimObject* c = make<SimObject>("iterC");
    top->addObject(a);
    top->addObject(inner);
    inner->addObject(b);
@@ -180,7 +180,7 @@ TEST_F(SimSetTest, IteratesDepthFirstInPreOrder)
    SimSetIterator it(top);
    for (SimObject* object = *it; object; object = ++it)
       seen.push_back(object->getName());
-   EXPECT_EQ(seen, (std::vector<std::string>{"a", "inner", "b", "empty", "c"}));
+   EXPECT_EQ(seen, (std::vector<std::string>{"iterA", "iterInner", "iterB", "iterEmpty", "iterC"}));
    EXPECT_EQ(*SimSetIterator(empty), nullptr);
 }
 
@@ -236,11 +236,11 @@ TEST_F(SimSetTest, CallbacksThatDeleteSiblingsAndTheGroupItselfAreSafe)
 
 TEST_F(SimSetTest, WritesMembersInsideTheBraces)
 {
-   SimGroup* group = make<SimGroup>("Outer");
+   SimGroup* group = make<SimGroup>("OuterWriteGroup");
    SimSet* inner = make<SimSet>();
    group->addObject(inner);
-   SimObject* leaf = make<SimObject>("leaf");
-   leaf->setDataField("weight", nullptr, "3");
+   SimObject* leaf = make<SimObject>("writeLeaf");
+   leaf->setDataField("leafWeight", nullptr, "3");
    inner->addObject(leaf);
    SimObject* lone = make<SimObject>();
    group->addObject(lone);
@@ -253,7 +253,7 @@ TEST_F(SimSetTest, WritesMembersInsideTheBraces)
    leaf->setSelected(true);
    StringSink selected;
    group->write(selected, 1, SimObject::SelectedOnly);
-   EXPECT_EQ(selected.text, "   new SimObject(leaf) {\r\n         weight = \"3\";\r\n   };\r\n");
+   EXPECT_EQ(selected.text, "   new SimObject(writeLeaf) {\r\n         leafWeight = \"3\";\r\n   };\r\n");
 }
 
 TEST_F(SimSetTest, ScriptMethodsReportMissingObjectsAndBadIndices)

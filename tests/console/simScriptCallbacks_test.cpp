@@ -1,0 +1,183 @@
+// Script callbacks from the object model: schedules that run script calls on
+// virtual time, and script objects calling "onAdd"/"onRemove" through their
+// namespace chains.
+#include "console/scriptObjects.h"
+#include "simTestSupport.h"
+
+#include <map>
+
+namespace
+{
+std::vector<std::string> gLog;
+
+void logCall(SimObject* object, S32 argc, const char** argv)
+{
+   std::string line = argv[0];
+   for (S32 i = 1; i < argc; i++)
+      line += std::string(" ") + argv[i];
+   if (object)
+      line += " on " + std::string(object->getName() ? object->getName() : object->getIdString());
+   gLog.push_back(line);
+}
+
+
+class SimScriptCallbackTest : public SimTest
+{
+protected:
+   void SetUp() override
+   {
+      SimTest::SetUp();
+      gLog.clear();
+   }
+};
+} // namespace
+
+TEST_F(SimScriptCallbackTest, ScheduleFromScriptPostsCalls)
+{
+   Con::addCommand(nullptr, "logCall", logCall, "", 1, 0);
+   Con::addCommand("SimObject", "logMethod", logCall, "", 2, 0);
+   SimObject* target = make<SimObject>("target");
+
+   const char* onRoot = callFunction({"schedule", "100.9", "0", "logCall", "x"});
+   EXPECT_STRNE(onRoot, "0");
+   EXPECT_STREQ(callFunction({"schedule", "10", "noSuchObject", "logCall"}), "0");
+   const char* onTarget = callFunction({"schedule", "50", "target", "logCall"});
+   const std::string onTargetId = onTarget;
+   callMethod(target, {"schedule", "20", "logMethod", "y"});
+
+   EXPECT_STREQ(callFunction({"getEventTimeLeft", onTargetId.c_str()}), "50");
+   EXPECT_STREQ(callFunction({"isEventPending", onTargetId.c_str()}), "1");
+
+   Sim::advanceTime(30);
+   const std::string id = target->getIdString();
+   EXPECT_EQ(gLog, (std::vector<std::string>{"logMethod " + id + " y on target"}));
+   target->deleteObject();
+   Sim::advanceTime(100);
+   EXPECT_EQ(gLog.size(), 2u) << "the call on the deleted target was cancelled";
+   EXPECT_EQ(gLog.back(), "logCall x");
+}
+
+TEST_F(SimScriptCallbackTest, ScriptObjectsLinkTheirNamespaceChain)
+{
+   Con::addCommand("Baz", "bazMethod", logCall, "", 2, 0);
+   Con::addCommand("Bar", "onAdd", logCall, "", 2, 0);
+   Con::addCommand("Baz", "onRemove", logCall, "", 2, 0);
+
+   ScriptObject* foo = new ScriptObject;
+   foo->setModStaticFields(true);
+   foo->setDataField("class", nullptr, "Bar");
+   foo->setDataField("superClass", nullptr, "Baz");
+   ASSERT_TRUE(foo->registerObject("Foo"));
+   Sim::getRootGroup()->addObject(foo);
+   const std::string id = foo->getIdString();
+   EXPECT_EQ(gLog, (std::vector<std::string>{"onAdd " + id + " " + id + " on Foo"}));
+
+   const char* bazCall[] = {"bazMethod", nullptr};
+   Con::execute(foo, 2, bazCall);
+   EXPECT_EQ(gLog.back(), "bazMethod " + id + " on Foo");
+   foo->deleteObject();
+   EXPECT_EQ(gLog.back(), "onRemove " + id + " " + id + " on Foo");
+
+   // The links are gone: a new Foo without classes does not reach Baz.
+   gLog.clear();
+   ScriptObject* plain = make<ScriptObject>("Foo");
+   Con::execute(plain, 2, bazCall);
+   EXPECT_TRUE(gLog.empty());
+}
+
+TEST_F(SimScriptCallbackTest, ScriptGroupCallsOnRemoveBeforeItsChildrenGo)
+{
+   static SimObject* child = nullptr;
+   // On a class of its own: commands outlive the test, every script group would run it.
+   Con::addCommand("Auditorium", "onRemove", [](SimObject*, S32, const char**) {
+      gLog.push_back(child->isProperlyAdded() ? "child still registered" : "child gone");
+   }, "", 2, 0);
+   ScriptGroup* group = new ScriptGroup;
+   group->setModStaticFields(true);
+   group->setDataField("class", nullptr, "Auditorium");
+   ASSERT_TRUE(group->registerObject("scripted"));
+   Sim::getRootGroup()->addObject(group);
+   child = make<SimObject>();
+   group->addObject(child);
+   group->deleteObject();
+   EXPECT_EQ(gLog, (std::vector<std::string>{"child still registered"}));
+}
+
+TEST_F(SimScriptCallbackTest, OnRemoveCallbacksThatDeleteSiblingsAndTheirGroup)
+{
+   static std::map<std::string, int> removals;
+   removals.clear();
+   Con::addCommand("Doomed", "onRemove", [](SimObject* object, S32, const char**) {
+      removals[object->getName()]++;
+      SimGroup* hall = nullptr;
+      if (!Sim::findObject("hall", hall))
+         return;
+      for (SimObject* sibling : *hall)
+      {
+         if (sibling != object && sibling->isProperlyAdded())
+         {
+            sibling->deleteObject();
+            break;
+         }
+      }
+      hall->deleteObject();
+   }, "", 2, 0);
+
+   ScriptGroup* hall = make<ScriptGroup>("hall");
+   for (const char* name : {"one", "two", "three", "four"})
+   {
+      ScriptObject* member = new ScriptObject;
+      member->setModStaticFields(true);
+      member->setDataField("class", nullptr, "Doomed");
+      ASSERT_TRUE(member->registerObject(name));
+      hall->addObject(member);
+   }
+   make<ScriptObject>("outside");
+   hall->deleteObject();
+
+   for (const char* name : {"hall", "one", "two", "three", "four"})
+   {
+      EXPECT_EQ(Sim::findObject(name), nullptr) << name;
+      if (Platform::strcmp(name, "hall") != 0)
+      {
+         EXPECT_EQ(removals[name], 1) << name;
+      }
+   }
+   EXPECT_NE(Sim::findObject("outside"), nullptr);
+}
+
+TEST_F(SimScriptCallbackTest, ScriptsDeleteSiblingsAndGroupsFromTheirCallbacks)
+{
+   Con::setVariable("$added", "");
+   Con::setVariable("$removed", "");
+   Con::evaluate("function Victim::onRemove(%this) { $removed = $removed @ %this.getName() @ \" \";"
+                 "  if (isObject(%this.sibling)) %this.sibling.delete();"
+                 "  if (isObject(Crowd)) Crowd.delete(); }"
+                 "function Victim::onAdd(%this) { $added = $added @ %this.getName() @ \" \"; }"
+                 "new ScriptGroup(Crowd) {"
+                 "  new ScriptObject(VictimOne) { class = Victim; sibling = VictimThree; };"
+                 "  new ScriptObject(VictimTwo) { class = Victim; sibling = VictimOne; };"
+                 "  new ScriptObject(VictimThree) { class = Victim; sibling = VictimTwo; };"
+                 "};"
+                 "$late = schedule(10, VictimOne, \"echo\", \"never\");"
+                 "VictimTwo.schedule(0, \"delete\");");
+   EXPECT_STREQ(Con::getVariable("$added"), "VictimOne VictimTwo VictimThree ");
+   Sim::advanceTime(20);
+   for (const char* name : {"Crowd", "VictimOne", "VictimTwo", "VictimThree"})
+      EXPECT_EQ(Sim::findObject(name), nullptr) << name;
+   const std::string removed = Con::getVariable("$removed");
+   EXPECT_EQ(removed.size(), std::string("VictimOne VictimTwo VictimThree ").size()) << removed;
+   for (const char* name : {"VictimOne ", "VictimTwo ", "VictimThree "})
+      EXPECT_NE(removed.find(name), std::string::npos) << name << " in " << removed;
+   EXPECT_STREQ(callFunction({"isEventPending", Con::getVariable("$late")}), "0");
+   const std::vector<std::string> printed = lines();
+   EXPECT_EQ(std::find(printed.begin(), printed.end(), "never"), printed.end()) << "cancelled with VictimOne";
+}
+
+TEST_F(SimScriptCallbackTest, AnObjectDeletedByItsOwnOnAddIsRefused)
+{
+   Con::evaluate("function SelfDestruct::onAdd(%this) { %this.delete(); }"
+                 "$made = new ScriptObject(Brief) { class = SelfDestruct; };");
+   EXPECT_STREQ(Con::getVariable("$made"), "0");
+   EXPECT_EQ(Sim::findObject("Brief"), nullptr);
+}

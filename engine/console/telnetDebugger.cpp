@@ -8,13 +8,12 @@
 #include "console/consoleInternal.h"
 #include "console/consoleObject.h"
 #include "console/consoleServices.h"
+#include "console/debuggerProtocol.h"
 #include "console/telnetSocket.h"
 #include "core/stringTable.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 
-#include <climits>
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -22,78 +21,6 @@ TelnetDebugger* TelDebugger = nullptr;
 
 namespace
 {
-bool isSpace(char c)
-{
-   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-/// Reads a command line field by field, the way the protocol's forms read them: a
-/// keyword, then words, integers and the rest of the line, each after optional spaces.
-/// Every field fits: the output buffers are as large as the whole line.
-class CommandScanner
-{
-public:
-   explicit CommandScanner(const char* line) : mAt(line) {}
-
-   bool keyword(const char* word)
-   {
-      const dsize_t length = Platform::strlen(word);
-      if (Platform::strncmp(mAt, word, length) != 0)
-         return false;
-      mAt += length;
-      return true;
-   }
-
-   bool word(char* out, U32 size)
-   {
-      skipSpaces();
-      U32 length = 0;
-      while (*mAt && !isSpace(*mAt) && length + 1 < size)
-         out[length++] = *mAt++;
-      out[length] = 0;
-      return length > 0;
-   }
-
-   bool integer(S32* out)
-   {
-      skipSpaces();
-      const char* at = mAt;
-      bool negative = *at == '-';
-      if (*at == '-' || *at == '+')
-         at++;
-      if (*at < '0' || *at > '9')
-         return false;
-      S64 value = 0;
-      for (; *at >= '0' && *at <= '9'; at++)
-         if (value <= S64(INT_MAX) + 1)
-            value = value * 10 + (*at - '0');
-      value = negative ? -value : value;
-      *out = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : S32(value);
-      mAt = at;
-      return true;
-   }
-
-   /// The rest of the line up to its line feed; at least one character.
-   bool rest(char* out, U32 size)
-   {
-      skipSpaces();
-      U32 length = 0;
-      while (*mAt && *mAt != '\n' && length + 1 < size)
-         out[length++] = *mAt++;
-      out[length] = 0;
-      return length > 0;
-   }
-
-private:
-   void skipSpaces()
-   {
-      while (isSpace(*mAt))
-         mAt++;
-   }
-
-   const char* mAt;
-};
-
 void hookEnterFrame()
 {
    if (TelDebugger)
@@ -214,55 +141,33 @@ void TelnetDebugger::acceptConnection()
    TelnetSocket::printConnection("Debugger", from);
    mClientSocket = socket;
    mState = PasswordExpected;
-   mLineLength = 0;
+   mLines.clear();
 }
 
 void TelnetDebugger::serveClient()
 {
+   char line[DebuggerProtocol::LineSize];
    while (mClientSocket != InvalidSocket)
    {
-      U32 skip = 0;
-      while (skip < mLineLength && (mLineBuffer[skip] == 0 || mLineBuffer[skip] == '\r' || mLineBuffer[skip] == '\n'))
-         skip++;
-      if (skip)
-      {
-         Platform::memmove(mLineBuffer, mLineBuffer + skip, mLineLength - skip);
-         mLineLength -= skip;
-      }
-
-      U32 end = 0;
-      for (; end < mLineLength && mLineBuffer[end] != '\r' && mLineBuffer[end] != '\n'; end++)
-         if (mLineBuffer[end] == 0)
-            mLineBuffer[end] = '_';
-      if (end == mLineLength)
-      {
-         if (!receiveMore())
-            return;
-         continue;
-      }
-
-      // The line leaves the buffer before it is handled: handling it may serve the
-      // client again (a stop inside a command) and read the lines behind it.
-      char line[LineBufferSize + 1];
-      Platform::memcpy(line, mLineBuffer, end);
-      line[end] = '\n';
-      line[end + 1] = 0;
-      Platform::memmove(mLineBuffer, mLineBuffer + end + 1, mLineLength - end - 1);
-      mLineLength -= end + 1;
-      handleLine(line);
+      // A line leaves the buffer before it is handled: handling it may serve the client
+      // again (a stop inside a command) and take the lines behind it.
+      if (mLines.nextLine(line))
+         handleLine(line);
+      else if (!receiveMore())
+         return;
    }
 }
 
 bool TelnetDebugger::receiveMore()
 {
-   if (mLineLength >= LineBufferSize)
+   if (mLines.isFull())
    {
       closeClient();
       return false;
    }
    S32 count = 0;
    Net::Error error =
-      Net::recv(mClientSocket, reinterpret_cast<U8*>(mLineBuffer + mLineLength), S32(LineBufferSize - mLineLength), &count);
+      Net::recv(mClientSocket, reinterpret_cast<U8*>(mLines.freeSpace()), S32(mLines.freeSize()), &count);
    if (error == Net::WouldBlock)
       return false;
    if (error != Net::NoError || count <= 0)
@@ -270,7 +175,7 @@ bool TelnetDebugger::receiveMore()
       closeClient();
       return false;
    }
-   mLineLength += U32(count);
+   mLines.added(U32(count));
    return true;
 }
 
@@ -278,7 +183,7 @@ void TelnetDebugger::closeClient()
 {
    TelnetSocket::close(mClientSocket);
    mState = NotConnected;
-   mLineLength = 0;
+   mLines.clear();
    releaseProgram();
 }
 
@@ -300,7 +205,7 @@ void TelnetDebugger::handleLine(const char* line)
 
 void TelnetDebugger::checkPassword(const char* line)
 {
-   char typed[LineBufferSize + 1];
+   char typed[DebuggerProtocol::LineSize];
    Platform::strcpyBounded(typed, sizeof(typed), line);
    typed[Platform::strlen(typed) - 1] = 0; // the line feed
    // An empty password grants nothing: an unset password must not open the port to anyone.
@@ -319,55 +224,61 @@ void TelnetDebugger::checkPassword(const char* line)
 
 void TelnetDebugger::dispatchCommand(const char* line)
 {
-   char word[LineBufferSize];
-   char text[LineBufferSize];
-   char flag[LineBufferSize];
-   S32 number = 0;
-   S32 passCount = 0;
-
-   if (CommandScanner scan(line); scan.keyword("CEVAL") && scan.rest(text, sizeof(text)))
-      postConsoleLine(text);
-   else if (CommandScanner scan(line);
-            scan.keyword("BRKVARSET") && scan.word(word, sizeof(word)) && scan.integer(&number) && scan.rest(text, sizeof(text)))
-      send("addVariableBreakpoint\r\n");
-   else if (CommandScanner scan(line); scan.keyword("BRKVARCLR") && scan.word(word, sizeof(word)))
-      send("removeVariableBreakpoint\r\n");
-   else if (CommandScanner scan(line); scan.keyword("BRKSET") && scan.word(word, sizeof(word)) &&
-                                       scan.integer(&number) && scan.word(flag, sizeof(flag)) &&
-                                       scan.integer(&passCount) && scan.rest(text, sizeof(text)))
-      setBreakpoint(StringTable->insert(word), U32(number), Platform::strToBool(flag), passCount, text);
-   else if (CommandScanner scan(line); scan.keyword("BRKCLR") && scan.word(word, sizeof(word)) && scan.integer(&number))
-      removeBreakpoint(StringTable->insert(word), U32(number));
-   else if (!Platform::strcmp(line, "BRKCLRALL\n"))
-      removeAllBreakpoints();
-   else if (!Platform::strcmp(line, "BRKNEXT\n"))
+   using DebuggerProtocol::Command;
+   Command command;
+   DebuggerProtocol::parseCommand(line, &command);
+   switch (command.kind)
    {
+   case Command::ConsoleEval:
+      postConsoleLine(command.text);
+      break;
+   case Command::VariableBreakSet:
+      send("addVariableBreakpoint\r\n");
+      break;
+   case Command::VariableBreakClear:
+      send("removeVariableBreakpoint\r\n");
+      break;
+   case Command::BreakSet:
+      setBreakpoint(StringTable->insert(command.word), U32(command.number), command.clearOnHit, command.passCount,
+                    command.text);
+      break;
+   case Command::BreakClear:
+      removeBreakpoint(StringTable->insert(command.word), U32(command.number));
+      break;
+   case Command::BreakClearAll:
+      removeAllBreakpoints();
+      break;
+   case Command::BreakNext:
       if (mState == Running && !mStopped)
          stepOn();
-   }
-   else if (!Platform::strcmp(line, "CONTINUE\n"))
+      break;
+   case Command::Continue:
       continueCommand();
-   else if (!Platform::strcmp(line, "STEPIN\n"))
+      break;
+   case Command::StepIn:
       stepInCommand();
-   else if (!Platform::strcmp(line, "STEPOVER\n"))
-   {
+      break;
+   case Command::StepOver:
       if (mState == Running)
          resume(true, frameCount());
-   }
-   else if (!Platform::strcmp(line, "STEPOUT\n"))
-   {
+      break;
+   case Command::StepOut:
       if (mState == Running)
          resume(false, frameCount() - 1 > 0 ? frameCount() - 1 : -1);
-   }
-   else if (CommandScanner scan(line);
-            scan.keyword("EVAL") && scan.word(word, sizeof(word)) && scan.integer(&number) && scan.rest(text, sizeof(text)))
-      evaluate(word, number, text);
-   else if (!Platform::strcmp(line, "FILELIST\n"))
+      break;
+   case Command::Evaluate:
+      evaluate(command.word, command.number, command.text);
+      break;
+   case Command::FileList:
       sendFileList();
-   else if (CommandScanner scan(line); scan.keyword("BREAKLIST") && scan.word(word, sizeof(word)))
-      sendBreakList(word);
-   else
+      break;
+   case Command::BreakList:
+      sendBreakList(command.word);
+      break;
+   case Command::Invalid:
       send("DBGERR Invalid command!\r\n");
+      break;
+   }
 }
 
 void TelnetDebugger::send(const char* text)
@@ -377,16 +288,12 @@ void TelnetDebugger::send(const char* text)
 
 void TelnetDebugger::sendBreakpointMoved(const char* file, U32 from, U32 to)
 {
-   char reply[LineBufferSize];
-   std::snprintf(reply, sizeof(reply), "BRKMOV %s %u %u\r\n", file, from, to);
-   send(reply);
+   send(("BRKMOV " + std::string(file) + " " + std::to_string(from) + " " + std::to_string(to) + "\r\n").c_str());
 }
 
 void TelnetDebugger::sendBreakpointCleared(const char* file, U32 line)
 {
-   char reply[LineBufferSize];
-   std::snprintf(reply, sizeof(reply), "BRKCLR %s %u\r\n", file, line);
-   send(reply);
+   send(("BRKCLR " + std::string(file) + " " + std::to_string(line) + "\r\n").c_str());
 }
 
 //------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // expressions in a stopped frame, lists files and breakable lines, runs console
 // commands and receives all console output, in a line protocol. While stopped the
 // debugger keeps the interpreter inside the breakpoint and serves the client.
+#include "console/debuggerProtocol.h"
 #include "platform/event.h"
 #include "platform/platformNet.h"
 #include "platform/types.h"
@@ -17,7 +18,6 @@ public:
    {
       ProtocolVersion = 2,
       PasswordLength = 32,
-      LineBufferSize = 2048,
    };
 
    enum State : S32
@@ -110,8 +110,7 @@ private:
    S32 mPort = -1;
    char mPassword[PasswordLength + 1] = {};
    State mState = NotConnected;
-   char mLineBuffer[LineBufferSize];
-   U32 mLineLength = 0;
+   DebuggerProtocol::LineBuffer mLines;
    bool mWaitForClient = false;
    Breakpoint* mBreakpoints = nullptr;
    bool mStopped = false;

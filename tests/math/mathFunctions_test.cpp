@@ -60,6 +60,7 @@ TEST_F(MathFunctionsTest, VectorMatrixBoxAndGeneralResults)
       {{"VectorOrthoBasis", "0 0 1 0"}, "1 0 0 0 1 0 0 0 1"},
       {{"MatrixCreate", "1 2 3", "0 0 1 90"}, "1 2 3 0 0 1 1.5708"},
       {{"MatrixCreateFromEuler", "0 0 0"}, "0 0 0 1 0 0 0"},
+      {{"MatrixCreateFromEuler", "0 0 1.5707963"}, "0 0 0 0 -0 -1 1.5708"},
       {{"MatrixMulPoint", "1 2 3 0 0 1 0", "1 1 1"}, "2 3 4"},
       {{"MatrixMulVector", "1 2 3 0 0 1 0", "1 1 1"}, "1 1 1"},
       {{"MatrixMultiply", "1 2 3 0 0 1 0", "4 5 6 0 0 1 0"}, "5 7 9 1 0 0 0"},

@@ -113,6 +113,22 @@ U32 floatToWord(F64 value)
    return U32(U64(S64(value)));
 }
 
+/// Text to float. Plain decimal integers of up to nine digits are read directly (the
+/// same value the general reading gives, much faster); everything else goes through it.
+F64 textToFloat(const char* text)
+{
+   const char* p = text;
+   bool negative = *p == '-';
+   if (negative)
+      p++;
+   U32 value = 0, digits = 0;
+   for (; *p >= '0' && *p <= '9' && digits < 10; p++, digits++)
+      value = value * 10 + U32(*p - '0');
+   if (*p || digits == 0 || digits > 9)
+      return scriptAtof(text);
+   return negative ? -F64(value) : F64(value);
+}
+
 /// Makes text the current string unless it already is.
 inline void setResult(const char* text)
 {
@@ -775,7 +791,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          pushInt(U32(scriptAtoi(gStringStack.getStringValue())));
          break;
       case Op::StringToFloat:
-         pushFloat(scriptAtof(gStringStack.getStringValue()));
+         pushFloat(textToFloat(gStringStack.getStringValue()));
          break;
       case Op::StringToNone:
          break;

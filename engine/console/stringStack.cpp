@@ -4,6 +4,7 @@
 #include "console/scriptConversions.h"
 #include "platform/platform.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,7 +84,12 @@ void StringValueStack::setFloatValue(F64 value)
 {
    if (mStart + 32 > mBufferSize)
       growTo(mStart + 2080);
-   mLen = U32(scriptFormatFloat(mBuffer + mStart, 32, value));
+   // Whole numbers below a million print the same through "%d" as through "%g",
+   // which is far slower; negative zero keeps its "%g" form ("-0").
+   if (value > -1000000.0 && value < 1000000.0 && value == F64(S32(value)) && !(value == 0.0 && std::signbit(value)))
+      mLen = U32(std::snprintf(mBuffer + mStart, 32, "%d", S32(value)));
+   else
+      mLen = U32(scriptFormatFloat(mBuffer + mStart, 32, value));
 }
 
 void StringValueStack::pushStart(U32 start)

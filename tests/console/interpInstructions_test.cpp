@@ -156,6 +156,18 @@ TEST_F(InterpInstructions, Conversions)
    saturate.op(Op::LoadString, {big}).op(Op::StringToInt).op(Op::IntToString).op(Op::Return);
    EXPECT_EQ(saturate.run(), "2147483647");
 
+   // Text to float to text keeps "%g" forms at the edges of the fast paths.
+   const char* roundTrips[][2] = {{"-0", "-0"},       {"007", "7"},          {"999999", "999999"},
+                                  {"1000000", "1e+06"}, {"-999999", "-999999"}, {"1234567890", "1.23457e+09"},
+                                  {"2.5", "2.5"},       {" 12", "12"},         {"-", "0"}};
+   for (auto& trip : roundTrips)
+   {
+      Program p;
+      U32 text = p.string(trip[0]);
+      p.op(Op::LoadString, {text}).op(Op::StringToFloat).op(Op::FloatToString).op(Op::Return);
+      EXPECT_EQ(p.run(), trip[1]) << trip[0];
+   }
+
    Program decimalOnly;
    U32 hex = decimalOnly.string("0x10");
    decimalOnly.op(Op::LoadString, {hex}).op(Op::StringToFloat).op(Op::FloatToString).op(Op::Return);

@@ -29,7 +29,6 @@ public:
    char* getStringValue() { return mBuffer + mStart; }
    U32 getLength() const { return mLen; }
    U32 getStart() const { return mStart; }
-   char* getBuffer() { return mBuffer; }
 
    void setStringValue(const char* text);
    void setIntValue(S32 value);

@@ -1,0 +1,79 @@
+// exec() and its compiled files: versions, stale files and mixed-case names.
+#include "core/resManager.h"
+#include "harness/consoleHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <utime.h>
+
+using morvel::test::ConsoleTest;
+
+class InterpExec : public ConsoleTest
+{
+protected:
+   InterpExec()
+   {
+      if (!gResourceManager)
+      {
+         ResourceManager::create();
+         madeManager = true;
+      }
+   }
+   ~InterpExec() override
+   {
+      if (madeManager)
+         ResourceManager::destroy();
+   }
+
+   /// Moves a file's modification time into the future.
+   void touchLater(const std::string& name, time_t seconds)
+   {
+      utimbuf times{std::time(nullptr) + seconds, std::time(nullptr) + seconds};
+      ASSERT_EQ(utime(name.c_str(), &times), 0);
+   }
+
+   bool madeManager = false;
+};
+
+TEST_F(InterpExec, BrokenNewerSourceNeverRunsItsStaleCompiledFile)
+{
+   tempDir.writeFile("game/a.cs", "echo(\"version one\");");
+   EXPECT_STREQ(Con::evaluate("return exec(\"game/a.cs\");"), "1");
+   EXPECT_TRUE(capture.contains("Compiling game/a.cs..."));
+   EXPECT_TRUE(capture.contains("version one"));
+   EXPECT_FALSE(tempDir.readFile("game/a.cs.pbc").empty());
+
+   capture.clear();
+   tempDir.writeFile("game/a.cs", "echo(\"version two\"");
+   touchLater("game/a.cs", 100);
+   EXPECT_STREQ(Con::evaluate("return exec(\"game/a.cs\");"), "0");
+   EXPECT_FALSE(capture.contains("version one"));
+}
+
+TEST_F(InterpExec, CompiledFileOfAnotherVersionIsIgnored)
+{
+   tempDir.writeFile("game/b.cs", "echo(\"from source\");");
+   tempDir.writeFile("game/b.cs.pbc", std::string("\x20\0\0\0", 4));
+   touchLater("game/b.cs.pbc", 100);
+   EXPECT_STREQ(Con::evaluate("return exec(\"game/b.cs\");"), "1");
+   EXPECT_TRUE(capture.contains("exec: Found an old PBC (game/b.cs.pbc, ver 32 < 33), ignoring."));
+   EXPECT_TRUE(capture.contains("from source"));
+}
+
+TEST_F(InterpExec, NamesFromScriptsIgnoreLetterCase)
+{
+   tempDir.writeFile("game/Mixed.cs", "echo(\"found it\");");
+   EXPECT_STREQ(Con::evaluate("return exec(\"GAME/mixed.CS\");"), "1");
+   EXPECT_TRUE(capture.contains("found it"));
+   EXPECT_FALSE(tempDir.readFile("game/Mixed.cs.pbc").empty());
+}
+
+TEST_F(InterpExec, CompileReportsFailure)
+{
+   tempDir.writeFile("game/bad.cs", "function (");
+   EXPECT_STREQ(Con::evaluate("return compile(\"game/bad.cs\");"), "0");
+   EXPECT_STREQ(Con::evaluate("return compile(\"game/none.cs\");"), "0");
+   EXPECT_TRUE(capture.contains("compile: invalid script file game/none.cs."));
+}

@@ -2,6 +2,7 @@
 #include "console/consoleLogger.h"
 
 #include "console/consoleTypes.h"
+#include "core/safePath.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -66,6 +67,12 @@ bool ConsoleLogger::attach()
    registerConsumer();
    if (mAttached)
       return true;
+   // Log files are written like every other file: inside the game's tree only.
+   if (const char* reason = getUnsafePathReason(mFilename))
+   {
+      Con::errorf("ConsoleLogger failed to attach: %s: %s", mFilename, reason);
+      return false;
+   }
    if (mAppend)
    {
       mStream.open(mFilename, File::WriteAppend);

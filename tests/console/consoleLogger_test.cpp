@@ -72,3 +72,15 @@ TEST_F(ConsoleLoggerTest, AppendKeepsEarlierContent)
    second.detach();
    EXPECT_EQ(tempDir.readFile("kept.log"), "one\r\ntwo\r\n");
 }
+
+TEST_F(ConsoleLoggerTest, RefusesFilesOutsideTheGameTree)
+{
+   for (const char* name : {"../outside.log", "/tmp/absolute.log"})
+   {
+      ConsoleLogger logger;
+      const char* args[] = {name};
+      EXPECT_TRUE(logger.processArguments(1, args));
+      EXPECT_FALSE(logger.isAttached()) << name;
+   }
+   EXPECT_TRUE(capture.contains("ConsoleLogger failed to attach: ../outside.log"));
+}

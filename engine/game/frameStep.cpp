@@ -1,0 +1,160 @@
+#include "game/frameStep.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "console/simBase.h"
+#include "console/simObject.h"
+#include "core/stringTable.h"
+#include "core/tickable.h"
+#include "game/demoNetInterface.h"
+#include "game/gameServices.h"
+#include "platform/platform.h"
+
+FrameLoopState gFrameLoop;
+FrameSettings gFrameSettings;
+
+namespace
+{
+U32 (*gRealClock)() = Platform::getRealMilliseconds;
+
+/// Game milliseconds of a frame: the clamped real time scaled, or the fixed advance.
+U32 scaledMilliseconds(U32 elapsed)
+{
+   if (gFrameSettings.timeAdvance != 0)
+      return U32(gFrameSettings.timeAdvance);
+   const F64 scaled = F64(elapsed) * F64(gFrameSettings.timeScale);
+   // Negative or huge scales clamp instead of converting out of range.
+   if (!(scaled > 0))
+      return 0;
+   if (scaled >= 4294967295.0)
+      return 0xFFFFFFFFu;
+   return U32(scaled);
+}
+
+/// The game-mode-two and break-shot flags from the object named "Game".
+void readGameFlags()
+{
+   SimObject* game = Sim::findObject("Game");
+   if (!game)
+   {
+      gFrameLoop.gameModeTwo = false;
+      gFrameLoop.breakShot = false;
+      return;
+   }
+   const char* mode = Con::executef(game, 1, "getGameMode");
+   if (mode && *mode)
+      gFrameLoop.gameModeTwo = Platform::atoi(mode) == 2;
+   // The query may have deleted the object.
+   game = Sim::findObject("Game");
+   gFrameLoop.breakShot =
+      game && Platform::strToBool(game->getDataField(StringTable->insert("breakshot"), nullptr));
+}
+
+void renderFrame()
+{
+   GameServices::Hooks& services = GameServices::hooks();
+   if (!services.canvasExists() || !gFrameLoop.displayActive)
+      return;
+   const S32 frameSkip = gFrameSettings.frameSkip;
+   const bool skip = frameSkip != 0 && S64(gFrameLoop.frameCounter) % frameSkip != 0;
+   services.canvasRenderFrame(skip, true);
+   ++gFrameLoop.frameCounter;
+}
+} // namespace
+
+namespace FrameStep
+{
+void bindVariables()
+{
+   Con::addVariable("timeScale", TypeF32, &gFrameSettings.timeScale);
+   Con::addVariable("timeAdvance", TypeS32, &gFrameSettings.timeAdvance);
+   Con::addVariable("frameSkip", TypeS32, &gFrameSettings.frameSkip);
+   Con::addVariable("cueAngle", TypeF32, &gFrameSettings.cueAngle);
+   Con::addVariable("cueEnglish", TypePoint2F, &gFrameSettings.cueEnglish);
+   Con::addVariable("cuePower", TypeF32, &gFrameSettings.cuePower);
+   Con::addVariable("ruxGameType", TypeString, &gFrameSettings.onlineGameType);
+   Con::addVariable("ruxLoginURL", TypeString, &gFrameSettings.onlineLoginURL);
+   Con::addVariable("Video::numTexelsLoaded", TypeS32, &gFrameSettings.numTexelsLoaded);
+}
+
+void run(U32 elapsedTime)
+{
+   const U32 elapsed = elapsedTime < MaxElapsedMs ? elapsedTime : MaxElapsedMs;
+   const U32 ms = scaledMilliseconds(elapsed);
+   // The virtual clock follows real time; only the simulation is scaled.
+   Platform::advanceTime(elapsed);
+   advanceGameTime(ms);
+   GameServices::hooks().advanceOnline(ms);
+   if (gNetInterface)
+      gNetInterface->processPacketSends();
+   renderFrame();
+   if (gNetInterface)
+      gNetInterface->checkTimeouts();
+   updateFps();
+   Con::setFloatVariable("Sim::Time", F32(Platform::getVirtualMilliseconds()) * 0.001f);
+}
+
+bool advanceGameTime(U32 ms)
+{
+   GameServices::Hooks& services = GameServices::hooks();
+   services.resetPendingBallSounds();
+   if (!gFrameLoop.simPaused)
+   {
+      Sim::advanceTime(ms);
+      readGameFlags();
+   }
+   if (services.advanceScenes(F32(ms) * 0.001f))
+      services.playPendingBallSounds();
+   ITickable::advanceAll(ms);
+   const U32 now = gRealClock();
+   if (now - gFrameLoop.lastAudioUpdate >= AudioUpdateMs)
+   {
+      services.updateAudio();
+      gFrameLoop.lastAudioUpdate = now;
+   }
+   return true;
+}
+
+void updateFps()
+{
+   // Times are kept in whole milliseconds and only their differences become seconds:
+   // a tick count of several days would lose the frame time in a float.
+   FrameLoopState& state = gFrameLoop;
+   const U32 realNow = gRealClock();
+   const U32 virtualNow = Platform::getVirtualMilliseconds();
+   if (!state.fpsStarted)
+   {
+      state.fpsStarted = true;
+      state.smoothedReal = state.smoothedVirtual = 0;
+      state.fpsSamples = 0;
+      state.nextPublication = realNow + 250;
+   }
+   if (++state.fpsSamples > 1)
+   {
+      state.smoothedReal = F32(realNow - state.previousReal) * 0.001f * 0.07f + state.smoothedReal * 0.93f;
+      state.smoothedVirtual =
+         F32(virtualNow - state.previousVirtual) * 0.001f * 0.07f + state.smoothedVirtual * 0.93f;
+   }
+   state.previousReal = realNow;
+   state.previousVirtual = virtualNow;
+   if (S32(realNow - state.nextPublication) > 500)
+   {
+      char text[32];
+      Platform::sprintf(text, sizeof(text), "%4.1f", 1.0f / state.smoothedReal);
+      Con::setVariable("fps::real", text);
+      Platform::sprintf(text, sizeof(text), "%4.1f", 1.0f / state.smoothedVirtual);
+      Con::setVariable("fps::virtual", text);
+      state.nextPublication = realNow + 250;
+   }
+}
+
+void setRealClock(U32 (*clock)())
+{
+   gRealClock = clock ? clock : Platform::getRealMilliseconds;
+}
+
+void reset()
+{
+   gFrameLoop = FrameLoopState();
+}
+} // namespace FrameStep

@@ -1,0 +1,18 @@
+#pragma once
+// Turns real time into time events: once per main-loop pass it posts a TimeEvent with
+// the whole milliseconds elapsed since the last one it posted. Fractions of a
+// millisecond carry over, so no time is lost however fast the loop runs.
+#include "platform/types.h"
+
+class TimeManager
+{
+public:
+   /// A monotonic counter and its ticks per second.
+   typedef S64 (*CounterFunction)();
+
+   /// Posts a TimeEvent when at least one whole millisecond has passed.
+   static void process();
+   /// Tests: counts time with another counter (null: the system's monotonic clock).
+   /// Restarts the measurement.
+   static void setCounter(CounterFunction counter, S64 frequency);
+};

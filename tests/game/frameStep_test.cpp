@@ -1,0 +1,216 @@
+// The per-frame step: the order of its calls, the clamp and scales of its time, frame
+// skipping, pause, the "Game" object's flags and the frame-rate figures.
+#include "console/simObject.h"
+#include "core/tickable.h"
+#include "game/frameStep.h"
+#include "harness/recordingServices.h"
+#include "math/mathTypes.h"
+#include "platform/platform.h"
+
+#include "../console/simTestSupport.h"
+
+using namespace morvel::test;
+
+namespace
+{
+/// A ticking object that records the time it is given.
+class RecordingTicker : public ITickable
+{
+public:
+   void interpolateTick(F32) override {}
+   void processTick() override {}
+   void advanceTime(F32) override { steps().push_back("tick"); }
+};
+
+/// A simulation event that records when it runs.
+class RecordingSimEvent : public SimEvent
+{
+public:
+   void process(SimObject*) override { steps().push_back("sim"); }
+};
+
+U32 gRealNow = 0;
+U32 fakeRealClock()
+{
+   return gRealNow;
+}
+
+class FrameStepTest : public SimTest
+{
+protected:
+   void SetUp() override
+   {
+      SimTest::SetUp();
+      static bool bound = false;
+      if (!bound)
+      {
+         Math::registerConsoleTypes();
+         FrameStep::bindVariables();
+         bound = true;
+      }
+      FrameStep::reset();
+      FrameStep::setRealClock(fakeRealClock);
+      gRealNow = 100000;
+      gFrameSettings = FrameSettings();
+   }
+   void TearDown() override
+   {
+      FrameStep::setRealClock(nullptr);
+      FrameStep::reset();
+      gFrameSettings = FrameSettings();
+      SimTest::TearDown();
+   }
+
+   RecordingServices services;
+   RecordingNetInterface net;
+};
+
+TEST_F(FrameStepTest, OneFrameRunsItsStepsInOrder)
+{
+   RecordingServices::canvas = true;
+   RecordingServices::scenesAdvance = true;
+   RecordingTicker ticker;
+   Sim::postEvent(Sim::getRootGroup(), new RecordingSimEvent, Sim::getCurrentTime() + 10);
+
+   FrameStep::run(16);
+
+   const std::vector<std::string> expected = {"resetBallSounds", "sim",    "scenes", "playBallSounds",
+                                              "tick",            "audio",  "online", "sends",
+                                              "render",          "timeouts"};
+   EXPECT_EQ(steps(), expected);
+   EXPECT_FLOAT_EQ(Con::getFloatVariable("$Sim::Time"), F32(Platform::getVirtualMilliseconds()) * 0.001f);
+}
+
+TEST_F(FrameStepTest, WithoutCanvasOrAdvancingScenesThoseStepsAreSkipped)
+{
+   FrameStep::run(16);
+   const std::vector<std::string> expected = {"resetBallSounds", "scenes", "audio", "online", "sends", "timeouts"};
+   EXPECT_EQ(steps(), expected);
+}
+
+TEST_F(FrameStepTest, ElapsedTimeIsClampedThenScaledForTheSimulationOnly)
+{
+   struct Case
+   {
+      U32 elapsed;
+      const char* timeScale;
+      const char* timeAdvance;
+      U32 simAdvance;
+      U32 clockAdvance;
+   } cases[] = {
+      {5000, "1", "0", 1024, 1024}, // clamp
+      {20, "0.5", "0", 10, 20},     // scale slows the simulation, not the clock
+      {33, "1", "16", 16, 33},      // fixed advance whatever the real time
+      {20, "2.5", "0", 50, 20},
+      {20, "-1", "0", 0, 20}, // a negative scale stops the simulation
+   };
+   for (const Case& c : cases)
+   {
+      Con::setVariable("$timeScale", c.timeScale);
+      Con::setVariable("$timeAdvance", c.timeAdvance);
+      const U32 sim = Sim::getCurrentTime();
+      const U32 clock = Platform::getVirtualMilliseconds();
+      FrameStep::run(c.elapsed);
+      EXPECT_EQ(Sim::getCurrentTime() - sim, c.simAdvance) << c.elapsed << " x " << c.timeScale;
+      EXPECT_EQ(Platform::getVirtualMilliseconds() - clock, c.clockAdvance) << c.elapsed;
+      EXPECT_EQ(RecordingServices::onlineMs, c.simAdvance);
+      EXPECT_FLOAT_EQ(RecordingServices::sceneSeconds, F32(c.simAdvance) * 0.001f);
+   }
+}
+
+TEST_F(FrameStepTest, FrameSkipOnlyPreparesTheFramesBetween)
+{
+   RecordingServices::canvas = true;
+   Con::setVariable("$frameSkip", "3");
+   for (int i = 0; i < 7; ++i)
+      FrameStep::run(16);
+   EXPECT_EQ(RecordingServices::renderSkips, (std::vector<bool>{false, true, true, false, true, true, false}));
+
+   RecordingServices::renderSkips.clear();
+   Con::setVariable("$frameSkip", "0");
+   for (int i = 0; i < 3; ++i)
+      FrameStep::run(16);
+   EXPECT_EQ(RecordingServices::renderSkips, (std::vector<bool>{false, false, false}));
+
+   gFrameLoop.displayActive = false;
+   FrameStep::run(16);
+   EXPECT_EQ(RecordingServices::renderSkips.size(), 3u);
+}
+
+TEST_F(FrameStepTest, PauseStopsSchedulesAndTheGameQueryButNotTheRest)
+{
+   RecordingServices::canvas = true;
+   RecordingTicker ticker;
+   Con::evaluate("new ScriptObject(Game) { breakshot = true; };"
+                 "function Game::getGameMode(%this) { $modeQueries++; return 2; }");
+   Sim::postEvent(Sim::getRootGroup(), new RecordingSimEvent, Sim::getCurrentTime() + 5);
+   Con::evaluate("setSimPause(true);");
+   EXPECT_STREQ(Con::evaluate("return getSimPause();"), "1");
+
+   gRealNow += 200;
+   FrameStep::run(16);
+   const std::vector<std::string> paused = {"resetBallSounds", "scenes", "tick",   "audio",
+                                            "online",          "sends",  "render", "timeouts"};
+   EXPECT_EQ(steps(), paused);
+   EXPECT_EQ(Con::getIntVariable("$modeQueries"), 0);
+   EXPECT_FALSE(gFrameLoop.gameModeTwo);
+
+   Con::evaluate("setSimPause(false);");
+   steps().clear();
+   FrameStep::run(16);
+   EXPECT_EQ(steps().at(1), "sim");
+   EXPECT_EQ(Con::getIntVariable("$modeQueries"), 1);
+   EXPECT_TRUE(gFrameLoop.gameModeTwo);
+   EXPECT_TRUE(gFrameLoop.breakShot);
+
+   // While paused the flags keep their values; without a "Game" object both drop.
+   Con::evaluate("setSimPause(true); Game.delete();");
+   FrameStep::run(16);
+   EXPECT_TRUE(gFrameLoop.gameModeTwo);
+   Con::evaluate("setSimPause(false);");
+   FrameStep::run(16);
+   EXPECT_FALSE(gFrameLoop.gameModeTwo);
+   EXPECT_FALSE(gFrameLoop.breakShot);
+   Con::evaluate("setSimPause(false); deleteVariables(\"$modeQueries\");");
+}
+
+TEST_F(FrameStepTest, AudioIsUpdatedAtMostEvery125RealMilliseconds)
+{
+   U32 audio = 0;
+   for (U32 t : {0u, 50u, 124u, 125u, 200u, 250u, 251u})
+   {
+      gRealNow = 100000 + t;
+      steps().clear();
+      FrameStep::advanceGameTime(16);
+      audio += std::count(steps().begin(), steps().end(), "audio");
+   }
+   EXPECT_EQ(audio, 3u); // at 0, 125 and 250
+}
+
+TEST_F(FrameStepTest, FrameRatesArePublishedAfterThreeQuarterSecondsThenEveryQuarter)
+{
+   Con::setVariable("$fps::real", "");
+   // Real frames of 20 ms while the virtual clock moves 10 ms per frame.
+   F32 smoothedReal = 0, smoothedVirtual = 0;
+   std::vector<U32> publications;
+   for (U32 frame = 0; frame < 80; ++frame)
+   {
+      gRealNow = 100000 + frame * 20;
+      Platform::advanceTime(10);
+      if (frame > 0)
+      {
+         smoothedReal = 0.02f * 0.07f + smoothedReal * 0.93f;
+         smoothedVirtual = 0.01f * 0.07f + smoothedVirtual * 0.93f;
+      }
+      Con::setVariable("$fps::real", "");
+      FrameStep::updateFps();
+      if (*Con::getVariable("$fps::real"))
+      {
+         publications.push_back(frame * 20);
+         EXPECT_STREQ(Con::getVariable("$fps::real"), Platform::formatTemp("%4.1f", 1.0f / smoothedReal));
+         EXPECT_STREQ(Con::getVariable("$fps::virtual"), Platform::formatTemp("%4.1f", 1.0f / smoothedVirtual));
+      }
+   }
+   EXPECT_EQ(publications, (std::vector<U32>{760, 1520}));
+}
+} // namespace

@@ -1,0 +1,100 @@
+#include "harness/recordingServices.h"
+
+#include "game/gameServices.h"
+#include "platform/platformShell.h"
+
+namespace morvel::test
+{
+std::vector<std::string>& steps()
+{
+   static std::vector<std::string> list;
+   return list;
+}
+
+bool RecordingServices::canvas = false;
+bool RecordingServices::globalMapConsumes = false;
+bool RecordingServices::canvasConsumes = false;
+bool RecordingServices::mapsConsume = false;
+bool RecordingServices::scenesAdvance = false;
+std::vector<bool> RecordingServices::renderSkips;
+float RecordingServices::sceneSeconds = 0;
+unsigned RecordingServices::onlineMs = 0;
+
+namespace
+{
+void record(const char* name)
+{
+   steps().push_back(name);
+}
+} // namespace
+
+RecordingServices::RecordingServices()
+{
+   steps().clear();
+   canvas = globalMapConsumes = canvasConsumes = mapsConsume = scenesAdvance = false;
+   renderSkips.clear();
+   sceneSeconds = 0;
+   onlineMs = 0;
+
+   GameServices::Hooks& h = GameServices::hooks();
+   h.createTextures = [] { record("createTextures"); };
+   h.preDestroyTextures = [] { record("preDestroyTextures"); };
+   h.destroyTextures = [] { record("destroyTextures"); };
+   h.registerResourceTypes = [] { record("registerResourceTypes"); };
+   h.registerGuiProfileType = [] { record("registerGuiProfileType"); };
+   h.createNetStringTable = [] { record("createNetStringTable"); };
+   h.destroyNetStringTable = [] { record("destroyNetStringTable"); };
+   h.registerMasterServerAddress = [] { record("registerMasterServerAddress"); };
+   h.createGlobalActionMap = [] { record("createGlobalActionMap"); };
+   h.initializeOnline = [] { record("initializeOnline"); };
+   h.shutdownOnline = [] { record("shutdownOnline"); };
+   h.destroyCDAudio = [] { record("destroyCDAudio"); };
+   h.connectedAccept = [](ConnectedAcceptEvent*) { record("accept"); };
+   h.connectedReceive = [](ConnectedReceiveEvent*) { record("receive"); };
+   h.connectedNotify = [](ConnectedNotifyEvent*) { record("notify"); };
+   h.advanceOnline = [](U32 ms) {
+      onlineMs = ms;
+      record("online");
+   };
+   h.actionMapsHandleGlobal = [](InputEvent*) {
+      record("globalMap");
+      return globalMapConsumes;
+   };
+   h.actionMapsHandle = [](InputEvent*) {
+      record("maps");
+      return mapsConsume;
+   };
+   h.canvasExists = [] { return canvas; };
+   h.canvasRenderFrame = [](bool preRenderOnly, bool) {
+      renderSkips.push_back(preRenderOnly);
+      record("render");
+   };
+   h.canvasProcessInputEvent = [](InputEvent*) {
+      record("canvasInput");
+      return canvasConsumes;
+   };
+   h.canvasProcessMouseMoveEvent = [](MouseMoveEvent*) { record("canvasMouse"); };
+   h.advanceScenes = [](F32 seconds) {
+      sceneSeconds = seconds;
+      record("scenes");
+      return scenesAdvance;
+   };
+   h.resetPendingBallSounds = [] { record("resetBallSounds"); };
+   h.playPendingBallSounds = [] { record("playBallSounds"); };
+   h.updateAudio = [] { record("audio"); };
+
+   PlatformShell::Hooks& p = PlatformShell::hooks();
+   p.initInput = [] { record("initInput"); };
+   p.initWindowSystem = [] { record("initWindowSystem"); };
+   p.enumerateCDAudio = [] { record("enumerateCDAudio"); };
+   p.releaseWindowSystem = [] { record("releaseWindowSystem"); };
+   p.destroyVideo = [] { record("destroyVideo"); };
+   p.destroyInput = [] { record("destroyInput"); };
+}
+
+RecordingServices::~RecordingServices()
+{
+   GameServices::resetHooks();
+   PlatformShell::resetHooks();
+}
+} // namespace morvel::test

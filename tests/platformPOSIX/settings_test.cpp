@@ -37,7 +37,9 @@ TEST(Settings, ReadsFourByteValuesOfItsKeyOnly)
       U32 value = 12345;
       EXPECT_EQ(Platform::readSettingU32(Key, c.name, &value), c.found) << c.name;
       if (c.found)
+      {
          EXPECT_EQ(value, c.value) << c.name;
+      }
    }
    U32 value = 0;
    EXPECT_FALSE(Platform::readSettingU32("HKEY_LOCAL_MACHINE\\Missing", "Korean", &value));

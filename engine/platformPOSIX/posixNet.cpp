@@ -26,6 +26,9 @@ namespace
 {
 constexpr S32 DatagramBufferSize = 32768;
 constexpr S32 ListenBacklog = 4;
+/// Reads of one socket per pass: a peer that sends without pause cannot hold the main
+/// loop; what is left waits in the socket for the next pass.
+constexpr S32 MaxReadsPerPass = 256;
 
 NetSocket gDatagramSocket = InvalidSocket;   ///< the IP datagram socket; no IPX socket exists here
 U32 gBoundPort = 0;
@@ -192,12 +195,13 @@ bool startConnect(NetSocket socket, const U8 address[4], U16 port)
    return false;
 }
 
-/// Reads until the socket has nothing more, one receive event per read; the end of the
+/// Reads until the socket has nothing more (or the pass's share is read), one receive event per read; the end of the
 /// stream or a failure becomes the disconnected notice. Stops when a handler closed it.
 void readStream(NetSocket socket, U32 serial)
 {
-   static ConnectedReceiveEvent event;
-   for (;;)
+   // A record per call: a handler that runs Net::process again must not see its bytes overwritten.
+   ConnectedReceiveEvent event;
+   for (S32 reads = 0; reads < MaxReadsPerPass; reads++)
    {
       const ssize_t received = ::recv(socket, event.data, ConnectedReceiveEvent::MaxDataSize, 0);
       if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
@@ -308,8 +312,8 @@ void processStreamSockets()
 
 void processDatagrams()
 {
-   static PacketReceiveEvent event;
-   while (gDatagramSocket != InvalidSocket)
+   PacketReceiveEvent event;   // per call, as in readStream
+   for (S32 reads = 0; reads < MaxReadsPerPass && gDatagramSocket != InvalidSocket; reads++)
    {
       sockaddr_in from;
       socklen_t fromLength = sizeof(from);
@@ -445,9 +449,7 @@ NetSocket openListenPort(U32 port)
       const NetSocket socket = openStreamSocket();
       if (socket == InvalidSocket)
          return U32(InvalidSocket);
-      // Lets a restarted server take its port again at once.
-      const int on = 1;
-      setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+      setReuseAddress(socket);
       if (Net::bind(socket, port) != NoError || Net::listen(socket, ListenBacklog) != NoError ||
           setBlocking(socket, false) != NoError)
       {

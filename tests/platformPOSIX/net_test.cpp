@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -130,6 +131,18 @@ class NetTest : public ConsoleTest
 protected:
    RecordingGame game;
    ~NetTest() override { Net::shutdown(); }
+
+   /// Opens the datagram socket on a free port; its loopback address.
+   NetAddress openDatagramPort()
+   {
+      EXPECT_TRUE(Net::openPort(0));
+      NetAddress self;
+      EXPECT_TRUE(Net::stringToAddress("127.0.0.1", &self));
+      for (const auto& message : capture.messages())
+         if (message.text.rfind("UDP initialized on port ", 0) == 0)
+            self.port = U16(std::stoi(message.text.substr(24)));
+      return self;
+   }
 };
 }
 
@@ -177,13 +190,7 @@ TEST(NetAddress, Comparison)
 
 TEST_F(NetTest, DatagramsBecomePacketEvents)
 {
-   ASSERT_TRUE(Net::openPort(0));
-   EXPECT_TRUE(capture.contains("UDP initialized on port"));
-   NetAddress self;
-   ASSERT_TRUE(Net::stringToAddress("127.0.0.1", &self));
-   for (const auto& message : capture.messages())
-      if (message.text.rfind("UDP initialized on port ", 0) == 0)
-         self.port = U16(std::stoi(message.text.substr(24)));
+   NetAddress self = openDatagramPort();
 
    const int peer = socket(AF_INET, SOCK_DGRAM, 0);
    const sockaddr_in peerAddress = loopback(0);
@@ -224,6 +231,32 @@ TEST_F(NetTest, DatagramsBecomePacketEvents)
    U8 sentBytes[8] = {};
    EXPECT_EQ(recv(peer, sentBytes, sizeof(sentBytes), 0), 2);
    EXPECT_EQ(sentBytes[0] | sentBytes[1] << 8, 0x1234);
+   close(peer);
+}
+
+TEST_F(NetTest, HandlerThatPollsAgainKeepsItsBytes)
+{
+   // A handler that runs the socket layer again (a modal loop) still reads its own datagram.
+   struct PollingGame : RecordingGame
+   {
+      std::vector<std::string> seen;
+      void processPacketReceiveEvent(PacketReceiveEvent* event) override
+      {
+         const std::string before(reinterpret_cast<const char*>(event->data), event->getDataSize());
+         Net::process();
+         seen.push_back(before + "/" + std::string(reinterpret_cast<const char*>(event->data), event->getDataSize()));
+      }
+   } polling;
+   const NetAddress self = openDatagramPort();
+
+   const int peer = socket(AF_INET, SOCK_DGRAM, 0);
+   const sockaddr_in target = loopback(self.port);
+   for (const char* datagram : {"one", "two"})
+      sendto(peer, datagram, 3, 0, reinterpret_cast<const sockaddr*>(&target), sizeof(target));
+   ASSERT_TRUE(pumpUntil([&] { return polling.seen.size() == 2; }));
+   // Loopback delivers at once, so the second datagram is normally taken by the inner pass.
+   std::sort(polling.seen.begin(), polling.seen.end());
+   EXPECT_EQ(polling.seen, (std::vector<std::string>{"one/one", "two/two"}));
    close(peer);
 }
 

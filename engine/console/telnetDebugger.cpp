@@ -107,9 +107,10 @@ void TelnetDebugger::setParameters(S32 port, const char* password, bool waitForC
    Platform::strcpyBounded(mPassword, sizeof(mPassword), password);
    mWaitForClient = waitForClient;
 
-   // Waiting needs a way in: a port to connect to, or a client already logged in.
+   // Waiting needs a way in: a port to connect to with a password that can be given, or a
+   // client already logged in. Without one the program would wait forever.
    while (mWaitForClient && mState != Running &&
-          (mListenSocket != InvalidSocket || mState == WaitingStartup))
+          ((mListenSocket != InvalidSocket && mPassword[0]) || mState == WaitingStartup))
    {
       process();
       std::this_thread::yield();
@@ -363,10 +364,11 @@ void TelnetDebugger::removeBreakpoint(Breakpoint** link)
 {
    Breakpoint* breakpoint = *link;
    *link = breakpoint->next;
-   // The block is looked up by name rather than remembered: a remembered block may
-   // have been deleted since.
-   if (CodeBlock* code = CodeBlock::find(breakpoint->file))
-      code->clearBreakpoint(breakpoint->line);
+   // Blocks are found by name rather than remembered (a remembered block may have been
+   // deleted since); an older block of the file that is still loaded loses the break too.
+   for (CodeBlock* code = CodeBlock::codeBlockList; code; code = code->nextFile)
+      if (code->name == breakpoint->file)
+         code->clearBreakpoint(breakpoint->line);
    delete[] breakpoint->condition;
    delete breakpoint;
 }

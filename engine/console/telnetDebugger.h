@@ -46,6 +46,7 @@ public:
    void leaveFrame();
    void applyBreakpoints(CodeBlock* code);
 
+   bool isListening() const { return mListenSocket != InvalidSocket; }
    State getState() const { return mState; }
    bool isStopped() const { return mStopped; }
 

@@ -36,8 +36,12 @@ protected:
       Con::setVariable("$Pref::Net::BindAddress", "127.0.0.1");
       Con::setVariable("$Con::Prompt", Prompt.c_str());
       TelnetConsole::create();
-      port = morvel::test::freeLoopbackPort();
-      TelConsole->setParameters(port, "secret", "watch", false);
+      // Another test may take the free port first: then another one.
+      for (int tries = 0; tries < 5 && !TelConsole->isListening(); tries++)
+      {
+         port = morvel::test::freeLoopbackPort();
+         TelConsole->setParameters(port, "secret", "watch", false);
+      }
    }
    ~TelnetConsoleTest() override { TelnetConsole::destroy(); }
 
@@ -75,7 +79,7 @@ TEST_F(TelnetConsoleTest, ReadOnlyClientsSeeOutputButNeverRunLines)
    EXPECT_EQ(watcher.readUntil("Connected.\r\n", pump), "\r\nConnected.\r\n");
 
    watcher.send("$ranFromWatcher = 1;\n");
-   EXPECT_EQ(watcher.drain(pump), "\r\n");
+   EXPECT_EQ(watcher.readUntil("\r\n", pump), "\r\n");
    EXPECT_TRUE(game.lines.empty());
 
    // Output of a full-access client's command reaches the read-only client too.
@@ -84,7 +88,7 @@ TEST_F(TelnetConsoleTest, ReadOnlyClientsSeeOutputButNeverRunLines)
    user.readUntil(Prompt, pump);
    user.send("echo(\"shared\");\n");
    user.readUntil(Prompt, pump);
-   EXPECT_NE(watcher.drain(pump).find(framed("shared")), std::string::npos);
+   EXPECT_NE(watcher.readUntil(framed("shared"), pump).find(framed("shared")), std::string::npos);
 }
 
 TEST_F(TelnetConsoleTest, WrongPasswordsAllowThreeTries)

@@ -59,8 +59,12 @@ protected:
    {
       Con::setVariable("$Pref::Net::BindAddress", "127.0.0.1");
       TelnetDebugger::create();
-      port = morvel::test::freeLoopbackPort();
-      TelDebugger->setParameters(port, "pw", false);
+      // Another test may take the free port first: then another one.
+      for (int tries = 0; tries < 5 && !TelDebugger->isListening(); tries++)
+      {
+         port = morvel::test::freeLoopbackPort();
+         TelDebugger->setParameters(port, "pw", false);
+      }
    }
    ~TelnetDebuggerTest() override { TelnetDebugger::destroy(); }
 
@@ -79,7 +83,20 @@ protected:
       loadSteps();
       login();
       client.send(std::string("BRKSET ") + StepsFile + " " + lineAndFlags + "\n");
-      client.drain(pump);
+      settle();
+   }
+
+   /// Waits until the debugger has handled every line sent so far and returns what it sent
+   /// back meanwhile: lines are handled in order, so a FILELIST reply marks the end.
+   std::string settle()
+   {
+      const std::string end = "FILELISTOUT";
+      client.send("FILELIST\n");
+      std::string received = client.readUntil(end, pump);
+      client.readUntil("\r\n", pump);
+      if (received.size() < end.size() || received.compare(received.size() - end.size(), end.size(), end) != 0)
+         return received + "<no FILELISTOUT>";
+      return received.substr(0, received.size() - end.size());
    }
 
    /// Sends a command while the program runs and returns the reply line starting at `tag`.
@@ -144,6 +161,9 @@ TEST_F(TelnetDebuggerTest, AnEmptyPasswordRefusesEveryLogin)
    client.send("\n\nanything\n");
    EXPECT_EQ(client.readUntil("\r\n", pump), "PASS WrongPassword.\r\n");
    EXPECT_TRUE(client.waitClosed(pump));
+   // Nobody can log in, so waiting for a client would never end: the call returns.
+   TelDebugger->setParameters(port, "", true);
+   EXPECT_EQ(TelDebugger->getState(), TelnetDebugger::NotConnected);
 }
 
 TEST_F(TelnetDebuggerTest, CommandTableAndLineEnds)
@@ -153,7 +173,7 @@ TEST_F(TelnetDebuggerTest, CommandTableAndLineEnds)
    // Carriage returns end lines too; empty lines and zero bytes between lines are ignored.
    const char framing[] = "\r\n\0CEVAL $fromClient = 7;\r";
    client.send(std::string(framing, sizeof(framing) - 1));
-   client.drain(pump);
+   settle();
    EXPECT_STREQ(Con::getVariable("$fromClient"), "7");
    ASSERT_EQ(game.lines.size(), 1u);
 
@@ -211,16 +231,16 @@ TEST_F(TelnetDebuggerTest, BreakpointsAreMovedRefusedAndAppliedWhenTheFileLoads)
    EXPECT_EQ(ask(std::string("BRKSET ") + StepsFile + " 40 false 1 true", "BRK"), "BRKCLR dbg/steps.cs 40");
    // Setting an existing breakpoint again only updates it: no reply.
    client.send(std::string("BRKSET ") + StepsFile + " 9 false 2 true\n");
-   EXPECT_EQ(client.drain(pump), "");
+   EXPECT_EQ(settle(), "");
 
    // A breakpoint in a file not loaded yet waits for it (a new name each run: loaded
    // blocks that define functions stay loaded).
    static int run = 0;
    const std::string later = "dbg/later" + std::to_string(++run) + ".cs";
    client.send("BRKSET " + later + " 2 false 1 true\nBRKSET " + later + " 9 false 1 true\n");
-   EXPECT_EQ(client.drain(pump), "");
+   EXPECT_EQ(settle(), "");
    Con::evaluate("function later()\n{\n\n   return 1;\n}\n", false, later.c_str());
-   const std::string applied = client.drain(pump);
+   const std::string applied = settle();
    EXPECT_NE(applied.find("BRKMOV " + later + " 2 4\r\n"), std::string::npos) << applied;
    EXPECT_NE(applied.find("BRKCLR " + later + " 9\r\n"), std::string::npos) << applied;
 }
@@ -261,7 +281,7 @@ TEST_F(TelnetDebuggerTest, PassCountsConditionsAndClearFlags)
    // A clearing breakpoint stops once and is gone.
    client.send("BRKCLRALL\n");
    client.send(std::string("BRKSET ") + StepsFile + " 3 true 1 true\n");
-   client.drain(pump);
+   settle();
    runWithClient("loop(3);", [&] {
       EXPECT_EQ(nextStop().substr(0, 26), "BREAK dbg/steps.cs 3 inner");
       EXPECT_EQ(reply("CONTINUE", "RUNNING"), "RUNNING");

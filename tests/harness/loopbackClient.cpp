@@ -123,13 +123,14 @@ std::string LoopbackClient::readUntil(const std::string& needle, const Pump& pum
 
 std::string LoopbackClient::drain(const Pump& pump, int timeoutMs)
 {
+   // At least one pass, however late this thread gets to run.
    const long long end = nowMs() + timeoutMs;
-   while (nowMs() < end)
+   do
    {
       if (pump)
          pump();
       readSome(1);
-   }
+   } while (nowMs() < end);
    std::string result;
    result.swap(mReceived);
    return result;

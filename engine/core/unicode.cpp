@@ -23,12 +23,6 @@ U32 leadLength(U8 b)
    return 0;
 }
 
-bool isContinuation(U8 b)
-{
-   // 0xFE and 0xFF lead nothing but are not continuations either.
-   return b >= 0x80 && b <= 0xBF;
-}
-
 const U8 gLeadMask[7] = {0, 0x7F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
 
 U32 restrictToBMP(U32 codePoint)
@@ -54,11 +48,12 @@ U32 oneUTF8toUTF32(const U8* bytes, U32* length)
       return ReplacementCodePoint;
    }
    U32 value = bytes[0] & gLeadMask[count];
-   // Stops at the first byte that is not a continuation, so a terminating NUL
-   // is never read past.
+   // Any byte that leads nothing (0x80-0xBF, 0xFE, 0xFF) carries six more bits;
+   // the first byte that could lead a sequence (the terminating NUL among them)
+   // ends it as invalid, so the text is never read past its end.
    for (U32 i = 1; i < count; ++i)
    {
-      if (!isContinuation(bytes[i]))
+      if (leadLength(bytes[i]) != 0)
       {
          report(length, 1);
          return ReplacementCodePoint;

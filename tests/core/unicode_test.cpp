@@ -24,7 +24,9 @@ TEST(Unicode, DecodeOneUtf8CodePoint)
       {{0xC0, 0x80}, 0x0, 2},                // overlong forms are decoded
       {{0x80}, 0xFFFD, 1},                   // a continuation byte as lead
       {{0xFE}, 0xFFFD, 1},
-      {{0xE2, 0xFE, 0xBF}, 0xFFFD, 1},       // 0xFE never continues a sequence
+      {{0xE2, 0xFE, 0xBF}, 0x2FBF, 3},       // 0xFE leads nothing, so it carries six bits
+      {{0xC3, 0xFF}, 0xFF, 2},
+      {{0xC3, 0xC3, 0xA9}, 0xFFFD, 1},       // a lead byte ends the sequence
    };
    for (const Case& c : cases)
    {

@@ -17,10 +17,12 @@ public:
    bool retryAnswer = false;
    std::vector<std::string> steps;
    bool processingDuringBox = false;
+   std::string lastMessage;
 
-   bool displayMessageBox(const char* title, const char*, bool retry) override
+   bool displayMessageBox(const char* title, const char* message, bool retry) override
    {
       processingDuringBox = PlatformAssert::processing();
+      lastMessage = message;
       steps.push_back(std::string(retry ? "retry-box:" : "ok-box:") + title);
       return retryAnswer;
    }
@@ -83,6 +85,21 @@ TEST_F(AssertFixture, WarningsNeverShowABoxOrExit)
    PlatformAssert::processAssert(PlatformAssert::Warning, "w.cpp", 3, "loud");
    EXPECT_TRUE(handler->steps.empty());
    EXPECT_FALSE(PlatformAssert::processing());
+}
+
+TEST_F(AssertFixture, UnknownCharSetIsAFatalAssertionAndNamesNothing)
+{
+   EXPECT_STREQ(getCharSetName(18), "baltic");
+   EXPECT_TRUE(handler->steps.empty());
+   for (S32 id : {-1, 19})
+   {
+      handler->steps.clear();
+      EXPECT_STREQ(getCharSetName(id), "") << id;
+      ASSERT_EQ(handler->steps.size(), 2u) << id;
+      EXPECT_EQ(handler->steps[0].rfind("ok-box:Fatal-ISV: (", 0), 0u) << handler->steps[0];
+      EXPECT_NE(handler->steps[0].find("platformString"), std::string::npos) << handler->steps[0];
+      EXPECT_EQ(handler->lastMessage, "getCharSetName - unknown charset! Update table in platformString!");
+   }
 }
 
 TEST(PlatformAssertNoHandler, ReportsToStandardOutput)

@@ -17,11 +17,12 @@ bool getEventSizeLimits(U16 type, U16* minSize, U16* maxSize)
    static const Limits limits[EventTypeCount] = {
       {sizeof(InputEvent), sizeof(InputEvent)},
       {sizeof(MouseMoveEvent), sizeof(MouseMoveEvent)},
-      {PacketReceiveEvent::HeaderSize, sizeof(PacketReceiveEvent)},
+      // Data events carry 1 to 1500 bytes, as the socket layer posts them.
+      {PacketReceiveEvent::HeaderSize + 1, sizeof(PacketReceiveEvent)},
       {sizeof(TimeEvent), sizeof(TimeEvent)},
       {sizeof(QuitEvent), sizeof(QuitEvent)},
       {ConsoleEvent::HeaderSize + 1, sizeof(ConsoleEvent)},
-      {ConnectedReceiveEvent::HeaderSize, sizeof(ConnectedReceiveEvent)},
+      {ConnectedReceiveEvent::HeaderSize + 1, sizeof(ConnectedReceiveEvent)},
       {sizeof(ConnectedAcceptEvent), sizeof(ConnectedAcceptEvent)},
       {sizeof(ConnectedNotifyEvent), sizeof(ConnectedNotifyEvent)},
    };

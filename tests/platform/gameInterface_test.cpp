@@ -239,6 +239,8 @@ TEST_F(JournalFixture, DamagedJournalsAreRefusedCleanly)
    const Case cases[] = {
       {"size below the header", header(TimeEventType, 2)},
       {"size too small for the type", header(InputEventType, 8) + std::string(4, 'x')},
+      {"packet without data", header(PacketReceiveEventType, 20) + std::string(16, 'x')},
+      {"stream bytes without data", header(ConnectedReceiveEventType, 8) + std::string(4, 'x')},
       {"size too large for the type", header(TimeEventType, 3000) + std::string(2996, 'x')},
       {"size past the event buffer", header(PacketReceiveEventType, 0xFFFF) + std::string(4000, 'x')},
       {"unknown type", header(12, 8) + std::string(4, 'x')},

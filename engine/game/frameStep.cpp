@@ -22,11 +22,12 @@ U32 scaledMilliseconds(U32 elapsed)
 {
    if (gFrameSettings.timeAdvance != 0)
       return U32(gFrameSettings.timeAdvance);
-   const F64 scaled = F64(elapsed) * F64(gFrameSettings.timeScale);
-   // Negative or huge scales clamp instead of converting out of range.
+   // Single-precision product, as scripts have always seen it (10 ms at 0.7 is 7 ms).
+   const F32 scaled = F32(elapsed) * gFrameSettings.timeScale;
+   // Negative, NaN or huge scales clamp instead of converting out of range.
    if (!(scaled > 0))
       return 0;
-   if (scaled >= 4294967295.0)
+   if (scaled >= 4294967296.0f)
       return 0xFFFFFFFFu;
    return U32(scaled);
 }

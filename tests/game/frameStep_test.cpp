@@ -102,6 +102,7 @@ TEST_F(FrameStepTest, ElapsedTimeIsClampedThenScaledForTheSimulationOnly)
       {20, "0.5", "0", 10, 20},     // scale slows the simulation, not the clock
       {33, "1", "16", 16, 33},      // fixed advance whatever the real time
       {20, "2.5", "0", 50, 20},
+      {10, "0.7", "0", 7, 10}, // single-precision product: 6.99999988 rounds to 7
       {20, "-1", "0", 0, 20}, // a negative scale stops the simulation
    };
    for (const Case& c : cases)

@@ -215,7 +215,11 @@ WinConsole::~WinConsole()
 {
    Con::removeConsumer(consumeLine);
    if (mRawTerminal)
+   {
+      // The shell's prompt follows on a clean line, not after ours.
+      writeRaw("\r\x1b[K", 4);
       leaveRawMode();
+   }
 }
 
 void WinConsole::enable(bool on)

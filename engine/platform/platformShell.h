@@ -21,6 +21,9 @@ struct Hooks
    void (*initWindowSystem)();
    /// Lists the CD-audio devices.
    void (*enumerateCDAudio)();
+   /// Reads whether the system uses double-byte characters, then starts queueing
+   /// window messages (the last start-up step: nothing is queued before it).
+   void (*openWindowMessages)();
    /// The locked-mouse emulation of one pass.
    void (*processLockedMouse)();
    /// Dispatches the pending window messages; false when the window system asked to quit.

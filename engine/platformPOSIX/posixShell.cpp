@@ -29,6 +29,7 @@ const PlatformShell::Hooks StandIns = {
    doNothing,   // destroyInput
    doNothing,   // initWindowSystem
    doNothing,   // enumerateCDAudio
+   doNothing,   // openWindowMessages
    doNothing,   // processLockedMouse
    pumpNothing, // pumpWindowMessages
    answerNo,    // isWindowCreated
@@ -71,6 +72,7 @@ void init()
       gHooks.initInput();
    gHooks.initWindowSystem();
    gHooks.enumerateCDAudio();
+   gHooks.openWindowMessages();
 }
 
 void process()

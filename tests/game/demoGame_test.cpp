@@ -169,7 +169,8 @@ void runProgram(const char* mainScript, const std::vector<std::string>& expected
 
 const std::vector<std::string> StartUp = {
    "createTextures", "registerResourceTypes", "registerGuiProfileType",      "createNetStringTable",
-   "initInput",      "initWindowSystem",      "enumerateCDAudio",            "initializeOnline",
+   "initInput",      "initWindowSystem",      "enumerateCDAudio",            "openWindowMessages",
+   "initializeOnline",
    "registerMasterServerAddress",             "createGlobalActionMap",
 };
 const std::vector<std::string> ShutDown = {

@@ -87,6 +87,7 @@ RecordingServices::RecordingServices()
    p.initInput = [] { record("initInput"); };
    p.initWindowSystem = [] { record("initWindowSystem"); };
    p.enumerateCDAudio = [] { record("enumerateCDAudio"); };
+   p.openWindowMessages = [] { record("openWindowMessages"); };
    p.releaseWindowSystem = [] { record("releaseWindowSystem"); };
    p.destroyVideo = [] { record("destroyVideo"); };
    p.destroyInput = [] { record("destroyInput"); };

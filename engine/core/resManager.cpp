@@ -33,11 +33,6 @@ char gMatchBuffer[MatchBufferSize];
 /// process (the binding outlives any one manager), so it holds text that is never freed.
 const char* gExcludedDirectories = ResourceManager::DefaultExcludedDirectories;
 
-const char* orNull(const char* text)
-{
-   return text ? text : "(null)";
-}
-
 void loadExcludedFromPreference()
 {
    if (gResourceManager)
@@ -268,7 +263,7 @@ const char* ResourceManager::buildPath(const char* path, const char* name)
    if (path)
       Platform::sprintf(gFullNameBuffer, sizeof(gFullNameBuffer), "%s/%s", path, name);
    else
-      Platform::sprintf(gFullNameBuffer, sizeof(gFullNameBuffer), "%s", orNull(name));
+      Platform::sprintf(gFullNameBuffer, sizeof(gFullNameBuffer), "%s", Platform::textOrNull(name));
    return gFullNameBuffer;
 }
 
@@ -532,7 +527,7 @@ Stream* ResourceManager::loadStream(ResourceObject* object)
    if (!object)
       return nullptr;
    if (mEchoFileLoads)
-      Con::printf("FILE ACCESS: %s/%s", orNull(object->path), object->name);
+      Con::printf("FILE ACCESS: %s/%s", Platform::textOrNull(object->path), object->name);
 
    if (object->flags == ResourceObject::File)
    {
@@ -549,12 +544,11 @@ Stream* ResourceManager::loadStream(ResourceObject* object)
       return nullptr;
 
    std::unique_ptr<FileStream> archive(new FileStream());
-   if (!archive->open(buildPath(object->zipPath, object->zipName), File::Read))
-      return nullptr;
    ZipLocalFileHeader header;
-   if (!archive->setPosition(object->fileOffset) || !header.read(archive.get()))
+   if (!archive->open(buildPath(object->zipPath, object->zipName), File::Read) ||
+       !archive->setPosition(object->fileOffset) || !header.read(archive.get()))
    {
-      Con::errorf("ResourceManager::loadStream: '%s' Not in the zip! (%s/%s)", object->name, orNull(object->zipPath),
+      Con::errorf("ResourceManager::loadStream: '%s' Not in the zip! (%s/%s)", object->name, Platform::textOrNull(object->zipPath),
                   object->zipName);
       return nullptr;
    }
@@ -562,11 +556,13 @@ Stream* ResourceManager::loadStream(ResourceObject* object)
    {
       ResizeFilterStream* window = new ResizeFilterStream();
       window->attachStream(archive.get());
-      // A window that does not fit would leave the whole archive readable.
-      if (!window->setStreamOffset(archive->getPosition(), object->fileSize) && object->fileSize)
+      // A window that does not fit would leave the whole archive readable; an empty
+      // member whose data would start at the archive's very end gets an empty window.
+      if (!window->setStreamOffset(archive->getPosition(), object->fileSize) &&
+          !(object->fileSize == 0 && window->setStreamOffset(0, 0)))
       {
          Con::errorf("ResourceManager::loadStream: '%s' lies outside its zip (%s/%s)", object->name,
-                     orNull(object->zipPath), object->zipName);
+                     Platform::textOrNull(object->zipPath), object->zipName);
          delete window;
          return nullptr;
       }
@@ -605,7 +601,7 @@ bool ResourceManager::isValidWriteFileName(const char* fullPath)
 {
    if (const char* reason = getUnsafePathReason(fullPath))
    {
-      Con::errorf("ResourceManager: refusing to write '%s': %s.", orNull(fullPath), reason);
+      Con::errorf("ResourceManager: refusing to write '%s': %s.", Platform::textOrNull(fullPath), reason);
       return false;
    }
    return true;
@@ -706,7 +702,7 @@ void ResourceManager::setModPaths(U32 count, const char** paths)
       bool hasModZip = path && setModZip(path);
       if (!isModDirectory && !hasModZip)
       {
-         Con::errorf("setModPaths: invalid mod path directory name: '%s'", orNull(path));
+         Con::errorf("setModPaths: invalid mod path directory name: '%s'", Platform::textOrNull(path));
          continue;
       }
       searchPath(path);
@@ -793,8 +789,11 @@ bool ResourceManager::registerZipMembers(const char* archiveFileName, const char
 bool ResourceManager::setModZip(const char* modName)
 {
    std::string target = std::string(modName) + ".zip";
+   // The archive is opened by its bare name, so only one directly in the working
+   // directory can serve; looking deeper would walk the whole tree for every mod and
+   // register an archive that cannot be opened.
    Vector<FileInfo> files;
-   Platform::collectFiles(Platform::getCurrentDirectory(), files, -1);
+   Platform::collectFiles(Platform::getCurrentDirectory(), files, 0);
    const FileInfo* archive = nullptr;
    for (const FileInfo& info : files)
    {
@@ -825,7 +824,7 @@ bool ResourceManager::scanZip(ResourceObject* archive)
    std::string fileName = buildPath(archive->zipPath, archive->zipName);
    if (registerZipMembers(fileName.c_str(), archive->zipPath, archive->zipName))
       return true;
-   Con::errorf("Error opening zip (%s/%s), need to handle this better...", orNull(archive->zipPath),
+   Con::errorf("Error opening zip (%s/%s), need to handle this better...", Platform::textOrNull(archive->zipPath),
                archive->zipName);
    return false;
 }

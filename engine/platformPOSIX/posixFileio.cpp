@@ -163,6 +163,8 @@ bool createPath(const char* path)
    char resolved[MaxScanPathLength + 1];
    if (!path || !resolvePath(path, resolved, sizeof(resolved)))
       return false;
+   if (!*resolved)
+      return true;
    for (char* slash = std::strchr(resolved + 1, '/'); slash; slash = std::strchr(slash + 1, '/'))
    {
       *slash = '\0';

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -81,4 +82,18 @@ TEST_F(FileScan, Directories)
    ASSERT_TRUE(Platform::collectDirectories((dir.path() + "/").c_str(), dirs, 0, false));
    ASSERT_EQ(dirs.size(), 1u);
    Platform::setExcludedDirectoryLoader(nullptr);
+}
+
+TEST_F(FileScan, LinksBackUpTheTreeAreNotFollowedRound)
+{
+   ASSERT_EQ(::symlink("..", (dir / "art/up").c_str()), 0);
+   ASSERT_EQ(::symlink("../..", (dir / "art/deep/top").c_str()), 0);
+   ASSERT_EQ(::symlink("deep", (dir / "art/sideways").c_str()), 0);
+   // The link to a sibling is followed once; the links to ancestors never.
+   EXPECT_EQ(scan(-1).size(), 6u);
+
+   Vector<const char*> dirs;
+   ASSERT_TRUE(Platform::collectDirectories(dir.path().c_str(), dirs, -1, true));
+   std::set<std::string> relative(dirs.begin(), dirs.end());
+   EXPECT_EQ(relative, (std::set<std::string>{ "/.svn", "/art", "/art/CVS", "/art/deep", "/art/sideways" }));
 }

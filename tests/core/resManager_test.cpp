@@ -143,6 +143,26 @@ TEST_F(ResManager, ModArchiveWithoutDirectory)
    EXPECT_STREQ(gResourceManager->getModPaths(), "pack");
    EXPECT_EQ(contents("pack/scripts/init.txt"), "from the pack");
    EXPECT_EQ(contents("PACK/Scripts/INIT.TXT"), "from the pack");
+
+   // Archives are opened by their bare name: one deeper down is no mod, and leaves no entry.
+   dir.writeFile("sub/hidden.zip", buildZip({ { "h.txt", "hidden" } }));
+   setMods({ "hidden" });
+   EXPECT_STREQ(gResourceManager->getModPaths(), "pack");
+   EXPECT_EQ(gResourceManager->find("hidden.zip"), nullptr);
+}
+
+TEST_F(ResManager, EmptyMemberAtTheArchiveEndReadsAsEmpty)
+{
+   // The local header's extra field runs to the archive's last byte, so the empty
+   // member's data would start just past the end.
+   std::string bytes = buildZip({ { "empty.txt", "", 0 } });
+   const size_t extra = bytes.size() - 30 - 9;
+   bytes[28] = (char)(extra & 0xFF);
+   bytes[29] = (char)(extra >> 8);
+   dir.writeFile("game/end.zip", bytes);
+   setMods({ "game" });
+   ASSERT_NE(gResourceManager->find("game/end/empty.txt"), nullptr);
+   EXPECT_EQ(contents("game/end/empty.txt"), "");
 }
 
 TEST_F(ResManager, LookupsIgnoreCaseAndKeepTheSpellingOnDisk)

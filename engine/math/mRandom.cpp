@@ -30,6 +30,16 @@ S32 journalSeed(S32 seed)
 }
 
 constinit MRandomLCG gRandGen(29377);
+// The platform's own generator, the first one seeded from the shared counter.
+MRandomLCG gPlatformRandom;
+
+namespace Platform
+{
+F32 getRandomFloat()
+{
+   return gPlatformRandom.randF();
+}
+}
 
 F32 MRandomGenerator::randF()
 {

@@ -60,3 +60,9 @@ void setRandomSeed(S32 seed);
 /// (a modulus of 0) gives first + randI.
 S32 randomInRange(S32 first, S32 last);
 }
+
+namespace Platform
+{
+/// A number in [0, 1) from the platform's own generator (simulated packet loss).
+F32 getRandomFloat();
+}

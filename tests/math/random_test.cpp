@@ -51,6 +51,13 @@ TEST(Random, UnseededGeneratorsStepTheSharedCounter)
    EXPECT_LE(a.getState(), 0x7FFF);
 }
 
+TEST(Random, PlatformGeneratorIsTheFirstSeededFromTheSharedCounter)
+{
+   MRandomLCG expected(S32(((29377u * 22695477u + 1u) >> 16) & 0x7FFFu));
+   for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(Platform::getRandomFloat(), expected.randF());
+}
+
 TEST(Random, R250IsRepeatableAndGives31Bits)
 {
    MRandomR250 a(7), b(7), c(8);

@@ -45,7 +45,8 @@ bool FileObject::readWholeFile(const char* fileName)
       return false;
 
    U32 size = gResourceManager->getSize(name);
-   U8* buffer = (U8*)Platform::malloc(size + 1);
+   // Counted in dsize_t: a declared size of 4 GB - 1 must not wrap to nothing.
+   U8* buffer = (U8*)Platform::malloc((dsize_t)size + 1);
    if (!buffer)
    {
       gResourceManager->closeStream(stream);

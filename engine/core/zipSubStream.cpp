@@ -15,8 +15,11 @@ U32 ZipSubRStream::refill()
    U32 size = mStream->getStreamSize();
    U32 position = mStream->getPosition();
    U32 count = position < size ? std::min(InputBufferSize, size - position) : 0;
+   // Only the bytes that really arrived are handed to the inflater.
    if (count && !mStream->read(count, mInputBuffer))
       count = 0;
+   else if (mStream->getPosition() - position < count)
+      count = mStream->getPosition() - position;
    mZStream->next_in = mInputBuffer;
    mZStream->avail_in = count;
    return count;

@@ -1,6 +1,7 @@
 // Script calls on virtual time: the console event and the two schedule forms.
 #include "console/console.h"
 #include "console/consoleObject.h"
+#include "console/scriptConversions.h"
 #include "console/simBase.h"
 #include "core/tVector.h"
 #include "platform/platform.h"
@@ -8,7 +9,7 @@
 namespace
 {
 /// A delay text read as milliseconds, truncated towards zero.
-U32 readDelay(const char* text) { return U32(S32(Platform::atof(text))); }
+U32 readDelay(const char* text) { return U32(scriptFloatToS32(Platform::atof(text))); }
 } // namespace
 
 SimConsoleEvent::SimConsoleEvent(S32 argc, const char** argv, bool onObject)

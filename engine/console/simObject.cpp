@@ -35,7 +35,7 @@ const char* elementSlotName(const char* fieldName, const char* arrayIndex)
 SimObject::SimObject()
     : mTypeMask(0), mObjectName(nullptr), nextNameObject(nullptr), nextManagerNameObject(nullptr),
       nextIdObject(nullptr), mGroup(nullptr), mFlags(dynamicFields), mNotifyList(nullptr), mId(0),
-      mNameSpace(nullptr), mFieldDictionary(nullptr), mAddState(AddIdle)
+      mNameSpace(nullptr), mFieldDictionary(nullptr), mAddState(AddIdle), mRemoveState(RemoveIdle)
 {
 }
 
@@ -110,9 +110,30 @@ bool SimObject::registerObject(const char* name)
 
 void SimObject::unregisterObject()
 {
+   if (!runUnregistration())
+      return;
+   mFlags |= deleted;
+   if (mGroup)
+      mGroup->removeObject(this);
+   delete this;
+}
+
+bool SimObject::runUnregistration()
+{
    mFlags |= removed;
+   const RemoveState outer = mRemoveState;
+   mRemoveState = RemoveRunning;
    onRemove();
    finishUnregistration();
+   const bool deleteRequested = mRemoveState == RemoveDeleteRequested;
+   // Inside an outer unregistration of the same object, the request waits for it.
+   if (outer != RemoveIdle)
+   {
+      mRemoveState = deleteRequested ? RemoveDeleteRequested : outer;
+      return false;
+   }
+   mRemoveState = RemoveIdle;
+   return deleteRequested;
 }
 
 void SimObject::finishUnregistration()
@@ -133,6 +154,13 @@ void SimObject::deleteObject()
    if (mAddState != AddIdle)
    {
       mAddState = AddDeleteRequested;
+      return;
+   }
+   // Its own onRemove (or a callback of it) runs further up the stack: the
+   // object is destroyed when that unregistration returns.
+   if (mRemoveState != RemoveIdle)
+   {
+      mRemoveState = RemoveDeleteRequested;
       return;
    }
    // An object that was already unregistered (a child of a group being removed,

@@ -81,7 +81,8 @@ public:
    /// Unregisters (when registered) and destroys the object. Safe to call again
    /// while a deletion of the same object is under way: the second call does nothing.
    /// Called while the object's onAdd runs, it makes registerObject fail instead
-   /// (the caller then deletes the object).
+   /// (the caller then deletes the object); called while its unregistration runs,
+   /// the object is destroyed once that unregistration has finished.
    void deleteObject();
 
    // ---- Names and ids --------------------------------------------------------
@@ -173,6 +174,13 @@ private:
       AddRunning,
       AddDeleteRequested,
    } mAddState;
+   /// Whether unregistration is running, and whether a callback asked meanwhile for deletion.
+   enum RemoveState : U8
+   {
+      RemoveIdle,
+      RemoveRunning,
+      RemoveDeleteRequested,
+   } mRemoveState;
 
    static Notify* allocNotify();
    static void freeNotify(Notify* note);
@@ -180,6 +188,9 @@ private:
    static Notify* removeNotify(Notify*& list, void* ptr, Notify::Type type);
    /// Runs the unregistration steps that follow onRemove.
    void finishUnregistration();
+   /// unregisterObject without the deferred deletion: true when a callback asked
+   /// for the object's deletion meanwhile, which the caller then carries out.
+   bool runUnregistration();
 };
 
 /// A weak reference: becomes null when the object it points at is deleted.

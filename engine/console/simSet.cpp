@@ -51,7 +51,7 @@ void SimObjectList::sortById()
 //------------------------------------------------------------------------------
 // SimSet
 
-SimSet::SimSet() : mMutex(Platform::createMutex()) {}
+SimSet::SimSet() : mMutex(Platform::createMutex()), mMembersUnwatched(false) {}
 
 SimSet::~SimSet() { Platform::destroyMutex(mMutex); }
 
@@ -86,6 +86,20 @@ void SimSet::popObject()
 void SimSet::onDeleteNotify(SimObject* object)
 {
    removeObject(object);
+   // A group ignores the removal of an object it does not own (one pushed onto
+   // it): a deleted object must not stay listed all the same.
+   SimSet::removeObject(object);
+}
+
+bool SimSet::onAdd()
+{
+   // Members listed since an earlier unregistration may have been deleted unseen.
+   if (mMembersUnwatched)
+   {
+      objectList.clear();
+      mMembersUnwatched = false;
+   }
+   return Parent::onAdd();
 }
 
 void SimSet::onRemove()
@@ -95,6 +109,7 @@ void SimSet::onRemove()
       objectList.sortById();
       for (U32 i = objectList.size(); i-- > 0;)
          clearNotify(objectList[i]);
+      mMembersUnwatched = true;
    }
    Parent::onRemove();
 }
@@ -183,6 +198,9 @@ SimGroup::~SimGroup()
    {
       SimObject* child = objectList.last();
       objectList.decrement();
+      // Pushed onto the group but owned elsewhere (or by nobody): not ours to destroy.
+      if (child->mGroup != this)
+         continue;
       child->mGroup = nullptr;
       // A child whose own deletion is under way (its callback deleted this group)
       // is destroyed by that deletion when it returns.
@@ -239,8 +257,27 @@ void SimGroup::onRemove()
          continue;
       child->onGroupRemove();
       child->mGroup = nullptr;
-      child->unregisterObject();
+      if (child->runUnregistration())
+      {
+         // Its own callback deleted it while it was being unregistered.
+         nameDictionary.remove(child);
+         objectList.removeStable(child);
+         child->mFlags |= deleted;
+         delete child;
+         continue;
+      }
       child->mGroup = this;
+   }
+   // Objects pushed onto the group without belonging to it are not children: the
+   // group stops watching them now, so it must not keep listing them.
+   for (U32 i = objectList.size(); i-- > 0;)
+   {
+      SimObject* member = objectList[i];
+      if (member->mGroup != this)
+      {
+         objectList.erase(i);
+         clearNotify(member);
+      }
    }
    mFlags &= ~added;
 }

@@ -31,6 +31,7 @@ public:
    SimSet();
    ~SimSet() override;
 
+   bool onAdd() override;
    void onRemove() override;
    void onDeleteNotify(SimObject* object) override;
    SimObject* findObject(const char* path) override;
@@ -65,6 +66,11 @@ public:
 protected:
    SimObjectList objectList;
    void* mMutex;
+
+private:
+   /// Set by unregistration, after which the set no longer hears of its members'
+   /// deletion: a later registration starts from an empty list.
+   bool mMembersUnwatched;
 };
 
 class SimGroup : public SimSet

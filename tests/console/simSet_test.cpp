@@ -234,6 +234,77 @@ TEST_F(SimSetTest, CallbacksThatDeleteSiblingsAndTheGroupItselfAreSafe)
    EXPECT_EQ(Sim::findObject("outsider"), outsider);
 }
 
+TEST_F(SimSetTest, ChildrenDeletedByTheirOwnRemovalCallbacksGoExactlyOnce)
+{
+   // While the group unregisters a child (not yet a deletion), its callback
+   // deletes itself, or a sibling whose callback deletes it back.
+   struct Case
+   {
+      const char* label;
+      std::vector<std::pair<int, int>> deletes; // child index -> child it deletes
+   };
+   const Case cases[] = {
+       {"itself", {{2, 2}}},
+       {"each other", {{2, 1}, {1, 2}}},
+       {"round robin", {{2, 1}, {1, 0}, {0, 2}}},
+   };
+   for (const Case& c : cases)
+   {
+      SimGroup* group = make<SimGroup>("circle");
+      std::vector<Logged*> children;
+      for (const char* name : {"c0", "c1", "c2"})
+         children.push_back(logged(name, group));
+      for (auto [from, to] : c.deletes)
+      {
+         Logged* target = children[size_t(to)];
+         children[size_t(from)]->onRemoveAction = [target] { target->deleteObject(); };
+      }
+      gLog.clear();
+      group->deleteObject();
+
+      for (const char* name : {"circle", "c0", "c1", "c2"})
+         EXPECT_EQ(Sim::findObject(name), nullptr) << c.label << ": " << name;
+      for (const char* name : {"c0", "c1", "c2"})
+      {
+         EXPECT_EQ(std::count(gLog.begin(), gLog.end(), std::string("remove ") + name), 1) << c.label << ": " << name;
+         EXPECT_EQ(std::count(gLog.begin(), gLog.end(), std::string("destroy ") + name), 1) << c.label << ": " << name;
+      }
+   }
+}
+
+TEST_F(SimSetTest, ObjectsPushedOntoAGroupTheyDoNotBelongToAreNeverLeftDangling)
+{
+   SimGroup* group = make<SimGroup>("stack");
+   Logged* owned = logged("owned", group);
+   Logged* goesFirst = logged("goesFirst");
+   Logged* survives = logged("survives");
+   group->pushObject(goesFirst);
+   group->pushObject(survives);
+   goesFirst->deleteObject();
+   EXPECT_EQ(idsOf(group), (std::vector<SimObjectId>{owned->getId(), survives->getId()}));
+
+   gLog.clear();
+   group->deleteObject();
+   EXPECT_EQ(gLog, (std::vector<std::string>{"groupRemove owned", "remove owned", "destroy owned"}));
+   EXPECT_EQ(Sim::findObject("survives"), survives) << "belongs to the root group, not to the one deleted";
+}
+
+TEST_F(SimSetTest, ASetRegisteredAgainForgetsMembersItStoppedWatching)
+{
+   SimSet* set = make<SimSet>("again");
+   SimObject* kept = make<SimObject>();
+   SimObject* goes = make<SimObject>();
+   set->addObject(kept);
+   set->addObject(goes);
+   set->unregisterObject();
+   goes->deleteObject(); // unseen by the unregistered set
+   ASSERT_TRUE(set->registerObject());
+   EXPECT_TRUE(set->empty());
+   set->addObject(kept);
+   set->deleteObject();
+   EXPECT_NE(Sim::findObject(kept->getId()), nullptr);
+}
+
 TEST_F(SimSetTest, WritesMembersInsideTheBraces)
 {
    SimGroup* group = make<SimGroup>("OuterWriteGroup");

@@ -5,7 +5,6 @@
 #include "console/scriptConversions.h"
 #include "core/dataChunker.h"
 
-#include <cstdint>
 #include <new>
 
 Namespace* Namespace::mNamespaceList = nullptr;
@@ -35,12 +34,6 @@ ChunkAllocator& lookupTableMemory()
 {
    static ChunkAllocator allocator(16376);
    return allocator;
-}
-
-/// Interned names are compared by pointer, so the pointer itself is the hash.
-U32 hashPointer(const void* pointer)
-{
-   return U32(uintptr_t(pointer) >> 2);
 }
 
 void releaseCode(CodeBlock*& code)
@@ -74,8 +67,9 @@ const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* st
 
    if ((mMinArgs && argc < mMinArgs) || (mMaxArgs && argc > mMaxArgs))
    {
-      Con::warnf(ConsoleLogEntry::Script, "%s::%s - wrong number of arguments.", mNamespace->mName, mFunctionName);
-      Con::warnf(ConsoleLogEntry::Script, "usage: %s", mUsage);
+      Con::warnf(ConsoleLogEntry::Script, "%s::%s - wrong number of arguments.",
+                 Platform::textOrNull(mNamespace->mName), mFunctionName);
+      Con::warnf(ConsoleLogEntry::Script, "usage: %s", Platform::textOrNull(mUsage));
       return "";
    }
 
@@ -246,7 +240,7 @@ void Namespace::addOverload(const char* functionName, const char* usage)
 
 void Namespace::installEntry(Entry* entry)
 {
-   U32 index = hashPointer(entry->mFunctionName) % mHashSize;
+   U32 index = hashInternedName(entry->mFunctionName) % mHashSize;
    while (mHashTable[index])
    {
       if (mHashTable[index]->mFunctionName == entry->mFunctionName)
@@ -304,7 +298,7 @@ void Namespace::buildHashTable()
 Namespace::Entry* Namespace::lookup(StringTableEntry name)
 {
    buildHashTable();
-   U32 index = hashPointer(name) % mHashSize;
+   U32 index = hashInternedName(name) % mHashSize;
    while (mHashTable[index])
    {
       if (mHashTable[index]->mFunctionName == name)
@@ -369,9 +363,22 @@ bool Namespace::classLinkTo(Namespace* parent)
    Namespace* walk = lowestLayer();
    if (walk->mParent && walk->mParent != parent)
    {
-      Con::errorf("Error: cannot change namespace parent linkage for %s from %s to %s.", walk->mName,
-                  walk->mParent->mName, parent ? parent->mName : nullptr);
+      Con::errorf("Error: cannot change namespace parent linkage for %s from %s to %s.",
+                  Platform::textOrNull(walk->mName), Platform::textOrNull(walk->mParent->mName),
+                  Platform::textOrNull(parent ? parent->mName : nullptr));
       return false;
+   }
+   // A parent that already derives from this namespace would close a loop that every
+   // lookup along the chain would walk forever.
+   for (Namespace* ancestor = parent; ancestor && !walk->mParent; ancestor = ancestor->mParent)
+   {
+      if (ancestor == walk)
+      {
+         Con::errorf("Error: cannot link namespace %s below %s: %s already derives from %s.",
+                     Platform::textOrNull(walk->mName), Platform::textOrNull(parent->mName),
+                     Platform::textOrNull(parent->mName), Platform::textOrNull(walk->mName));
+         return false;
+      }
    }
    mRefCountToParent++;
    walk->mParent = parent;
@@ -385,8 +392,9 @@ bool Namespace::unlinkClass(Namespace* parent)
    // Unlinking what was never linked would drive the link count below zero.
    if (walk->mParent != parent)
    {
-      Con::errorf("Error, cannot unlink namespace parent linkage for %s for %s.", walk->mName,
-                  walk->mParent ? walk->mParent->mName : nullptr);
+      Con::errorf("Error, cannot unlink namespace parent linkage for %s for %s.",
+                  Platform::textOrNull(walk->mName),
+                  Platform::textOrNull(walk->mParent ? walk->mParent->mName : nullptr));
       return false;
    }
    if (--mRefCountToParent <= 0)

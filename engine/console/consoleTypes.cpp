@@ -366,7 +366,7 @@ const char* getSimObjectPtr(void* dptr, const EnumTable*, U32)
       return "";
    const char* name = Con::objectModelHooks.getObjectName ? Con::objectModelHooks.getObjectName(object) : nullptr;
    char* text = Con::getReturnBuffer(NumberBufferSize);
-   Platform::sprintf(text, NumberBufferSize, "%s", scriptText(name));
+   Platform::sprintf(text, NumberBufferSize, "%s", Platform::textOrNull(name));
    return text;
 }
 

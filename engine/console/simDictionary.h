@@ -2,15 +2,11 @@
 // The object model's lookup tables: objects by interned name (one table per
 // group for its children, one global) and by id. Objects are chained through
 // link members of their own, so entering a table allocates nothing.
+#include "core/stringTable.h"
 #include "platform/types.h"
-
-#include <cstdint>
 
 class SimObject;
 typedef U32 SimObjectId;
-
-/// Hash of an interned name: its address (interned names compare by pointer).
-inline U32 hashInternedName(const char* name) { return U32(uintptr_t(name) >> 2); }
 
 /// Objects by interned name; several objects may share a name, and find returns
 /// the one inserted last.

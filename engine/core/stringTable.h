@@ -5,8 +5,17 @@
 #include "core/dataChunker.h"
 #include "platform/types.h"
 
+#include <cstdint>
+
 /// An interned string: compare by pointer.
 typedef const char* StringTableEntry;
+
+/// Hash of an interned name for tables keyed by interned names: its address, since
+/// interned names compare by pointer (the low bits are alignment and carry nothing).
+inline U32 hashInternedName(StringTableEntry name)
+{
+   return U32(uintptr_t(name) >> 2);
+}
 
 class StringTableClass
 {

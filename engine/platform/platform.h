@@ -39,6 +39,12 @@ S32 strnicmp(const char* a, const char* b, dsize_t n);
 char* strdup(const char* s, const char* file = nullptr, U32 line = 0);
 /// True for "true" in any letter case or a text whose numeric value is not 0.
 bool strToBool(const char* s);
+/// The text to print for a possibly null string: "(null)" stands for null, as game
+/// scripts and logs expect.
+inline const char* textOrNull(const char* text)
+{
+   return text ? text : "(null)";
+}
 
 bool isalpha(S32 c);
 bool isspace(S32 c);

@@ -113,6 +113,22 @@ TEST_F(ConsoleNamespaceTest, ConflictingLinksAreRefusedWithTheirMessages)
    EXPECT_EQ(Con::lookupNamespace("NsConflictChild")->getParent(), Con::lookupNamespace("NsConflictA"));
 }
 
+TEST_F(ConsoleNamespaceTest, LinksThatWouldCloseALoopAreRefused)
+{
+   // Script objects link namespaces named by script text, so a loop must not be
+   // possible: lookups would walk it forever.
+   ASSERT_TRUE(Con::linkNamespaces("NsLoopRoot", "NsLoopMiddle"));
+   ASSERT_TRUE(Con::linkNamespaces("NsLoopMiddle", "NsLoopLeaf"));
+   EXPECT_FALSE(Con::linkNamespaces("NsLoopLeaf", "NsLoopRoot"));
+   EXPECT_FALSE(Con::linkNamespaces("NsLoopSelf", "NsLoopSelf"));
+   EXPECT_EQ(capture.texts(),
+             (std::vector<std::string>{
+                "Error: cannot link namespace NsLoopRoot below NsLoopLeaf: NsLoopLeaf already derives from NsLoopRoot.",
+                "Error: cannot link namespace NsLoopSelf below NsLoopSelf: NsLoopSelf already derives from NsLoopSelf."}));
+   EXPECT_EQ(Con::lookupNamespace("NsLoopRoot")->getParent(), nullptr);
+   EXPECT_EQ(call(Con::lookupNamespace("NsLoopLeaf"), "anything"), "<none>");
+}
+
 TEST_F(ConsoleNamespaceTest, PackagesLayerAndUnlayerInOrder)
 {
    Namespace* global = Namespace::global();

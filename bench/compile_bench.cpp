@@ -2,9 +2,8 @@
 // for code compiled to run and for a compiled-script file.
 #include "console/codeBlock.h"
 #include "console/console.h"
-#include "console/consoleTypes.h"
 #include "core/memStream.h"
-#include "core/stringTable.h"
+#include "harness/consoleStartup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,17 +12,6 @@
 
 namespace
 {
-void startConsole()
-{
-   static bool started = false;
-   if (started)
-      return;
-   started = true;
-   StringTableClass::create();
-   Con::registerBasicTypes();
-   Con::init();
-}
-
 /// About ten lines per function, with the statement kinds games use most.
 std::string generateScript(int functions, int* lines)
 {
@@ -48,7 +36,7 @@ std::string generateScript(int functions, int* lines)
 
 void BM_CompileToRun(benchmark::State& state)
 {
-   startConsole();
+   morvel::test::startConsole();
    int lines = 0;
    const std::string script = generateScript(int(state.range(0)), &lines);
    for (auto _ : state)
@@ -64,7 +52,7 @@ BENCHMARK(BM_CompileToRun)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 void BM_CompileToFile(benchmark::State& state)
 {
-   startConsole();
+   morvel::test::startConsole();
    int lines = 0;
    const std::string script = generateScript(int(state.range(0)), &lines);
    std::vector<U8> buffer(64u << 20);

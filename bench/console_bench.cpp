@@ -1,8 +1,8 @@
 // Console symbol lookups. A method lookup should cost the same however deep the class
 // hierarchy is (the lookup table flattens the parent chain): compare the depths.
 #include "console/consoleInternal.h"
-#include "console/consoleTypes.h"
 #include "core/stringTable.h"
+#include "harness/consoleStartup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,17 +11,6 @@
 namespace
 {
 void noOp(SimObject*, S32, const char**) {}
-
-void startConsole()
-{
-   static bool started = false;
-   if (started)
-      return;
-   started = true;
-   StringTableClass::create();
-   Con::registerBasicTypes();
-   Con::init();
-}
 
 /// A chain of `depth` namespaces, each with 20 methods; the root defines "target".
 Namespace* buildChain(int depth)
@@ -45,7 +34,7 @@ Namespace* buildChain(int depth)
 
 void BM_NamespaceLookupByDepth(benchmark::State& state)
 {
-   startConsole();
+   morvel::test::startConsole();
    Namespace* leaf = buildChain(int(state.range(0)));
    StringTableEntry target = StringTable->insert("target");
    leaf->lookup(target);
@@ -56,7 +45,7 @@ BENCHMARK(BM_NamespaceLookupByDepth)->Arg(1)->Arg(4)->Arg(16);
 
 void BM_GlobalVariableRead(benchmark::State& state)
 {
-   startConsole();
+   morvel::test::startConsole();
    for (int i = 0; i < state.range(0); i++)
       Con::setIntVariable(("benchVar" + std::to_string(i)).c_str(), i);
    StringTableEntry name = StringTable->insert("$benchVar7");

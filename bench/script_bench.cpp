@@ -2,9 +2,8 @@
 // one run; after the runs the ratio of each script time to its Lua time is printed.
 // Lua is optional at build time: without it only the script side runs.
 #include "console/console.h"
-#include "console/consoleTypes.h"
 #include "console/simBase.h"
-#include "core/stringTable.h"
+#include "harness/consoleStartup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,9 +60,7 @@ void startEngine()
    if (started)
       return;
    started = true;
-   StringTableClass::create();
-   Con::registerBasicTypes();
-   Con::init();
+   morvel::test::startConsole();
    Sim::init();
    Con::evaluate("new SimObject(BenchCounter);", false, nullptr);
 }

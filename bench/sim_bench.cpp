@@ -2,9 +2,8 @@
 // with the number of registered objects (hashed on the id's low bits and on the
 // interned name's address); compare the counts, and a std::unordered_map
 // reference measured in the same run.
-#include "console/consoleTypes.h"
 #include "console/simBase.h"
-#include "core/stringTable.h"
+#include "harness/consoleStartup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,14 +16,7 @@ namespace
 /// A running console and Sim world with `count` named objects in the root group.
 std::vector<SimObject*> populate(int count)
 {
-   static bool consoleStarted = false;
-   if (!consoleStarted)
-   {
-      consoleStarted = true;
-      StringTableClass::create();
-      Con::registerBasicTypes();
-      Con::init();
-   }
+   morvel::test::startConsole();
    if (Sim::isInitialized())
       Sim::shutdown();
    Sim::init();

@@ -5,8 +5,8 @@
 #include "console/consoleObject.h"
 #include "console/consoleTypes.h"
 #include "core/color.h"
-#include "core/stringTable.h"
 #include "core/tVector.h"
+#include "harness/consoleStartup.h"
 
 #include <cstdint>
 #include <string>
@@ -59,9 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    if (!started)
    {
       started = true;
-      StringTableClass::create();
-      Con::registerBasicTypes();
-      Con::init();
+      morvel::test::startConsole();
       Con::setBoolVariable("Con::logBufferEnabled", false);
    }
    if (size == 0)

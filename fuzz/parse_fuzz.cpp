@@ -2,9 +2,8 @@
 // written as a compiled-script file and read back: no crash, no disagreement.
 #include "console/codeBlock.h"
 #include "console/console.h"
-#include "console/consoleTypes.h"
 #include "core/memStream.h"
-#include "core/stringTable.h"
+#include "harness/consoleStartup.h"
 
 #include <cstdint>
 #include <string>
@@ -27,9 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    if (!started)
    {
       started = true;
-      StringTableClass::create();
-      Con::registerBasicTypes();
-      Con::init();
+      morvel::test::startConsole();
       Con::addConsumer(watch);
    }
    const std::string script(reinterpret_cast<const char*>(data), size);

@@ -2,23 +2,15 @@
 // Accepted code must decode cleanly, so it is also walked instruction by instruction.
 #include "console/codeBlock.h"
 #include "console/console.h"
-#include "console/consoleTypes.h"
 #include "core/memStream.h"
-#include "core/stringTable.h"
+#include "harness/consoleStartup.h"
 
 #include <cstdint>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   static bool started = false;
-   if (!started)
-   {
-      started = true;
-      StringTableClass::create();
-      Con::registerBasicTypes();
-      Con::init();
-   }
+   morvel::test::startConsole();
    std::vector<U8> bytes(data, data + size);
    MemStream stream(U32(bytes.size()), bytes.data());
    U32 version = 0;

@@ -1,10 +1,6 @@
 #include "harness/consoleHarness.h"
 
-#include "console/consoleTypes.h"
-#include "core/stringTable.h"
-
 #include <algorithm>
-#include <cstdlib>
 
 namespace morvel::test
 {
@@ -16,21 +12,6 @@ std::vector<ConsoleCapture*>& liveCaptures()
    return captures;
 }
 } // namespace
-
-void startConsole()
-{
-   static bool started = false;
-   if (started)
-      return;
-   started = true;
-   StringTableClass::create();
-   Con::registerBasicTypes();
-   Con::init();
-   // Script functions hold their code blocks until the console shuts down.
-   std::atexit([] { Con::shutdown(); });
-}
-
-//------------------------------------------------------------------------------
 
 ConsoleCapture::ConsoleCapture()
 {

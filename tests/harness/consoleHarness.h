@@ -2,6 +2,7 @@
 // Reusable pieces for console tests: console start-up, a consumer that captures what
 // the console prints, and (with ScratchDir) a temporary working directory.
 #include "console/console.h"
+#include "harness/consoleStartup.h"
 #include "harness/scratchDir.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,6 @@
 
 namespace morvel::test
 {
-/// Creates the string table, registers the basic console types and runs Con::init,
-/// once per test program. Safe to call from every test.
-void startConsole();
-
 /// Captures every console message while it lives (whole messages, as consumers see them).
 class ConsoleCapture
 {

@@ -1,0 +1,10 @@
+#pragma once
+// Console start-up shared by tests, benchmarks and fuzz targets (no test framework here,
+// so benchmark and fuzz programs can compile this file too).
+
+namespace morvel::test
+{
+/// Creates the string table, registers the basic console types and runs Con::init,
+/// once per program; the console shuts down at exit. Safe to call any number of times.
+void startConsole();
+} // namespace morvel::test

@@ -168,7 +168,7 @@ U32 emitConstant(CodeWord* code, U32 ip, U32 kind, U32 intValue, U32 floatIndex,
 
 const char* fileText(StringTableEntry file)
 {
-   return scriptText(file);
+   return Platform::textOrNull(file);
 }
 }
 
@@ -419,7 +419,7 @@ U32 FloatNode::measure(U32 kind)
 
 U32 FloatNode::emit(CodeWord* code, U32 ip, U32 kind)
 {
-   return emitConstant(code, ip, kind, truncateToWord(value), index, Op::LoadString, index);
+   return emitConstant(code, ip, kind, U32(scriptFloatToS32(value)), index, Op::LoadString, index);
 }
 
 U32 StrConstNode::measure(U32 kind)
@@ -437,7 +437,7 @@ U32 StrConstNode::measure(U32 kind)
 
 U32 StrConstNode::emit(CodeWord* code, U32 ip, U32 kind)
 {
-   return emitConstant(code, ip, kind, truncateToWord(fVal), index, tag ? Op::LoadTaggedString : Op::LoadString,
+   return emitConstant(code, ip, kind, U32(scriptFloatToS32(fVal)), index, tag ? Op::LoadTaggedString : Op::LoadString,
                        index);
 }
 
@@ -460,7 +460,7 @@ U32 ConstantNode::emit(CodeWord* code, U32 ip, U32 kind)
       code[ip++] = Op::LoadIdentifier;
       return emitIdentifier(code, ip, value);
    }
-   return emitConstant(code, ip, kind, truncateToWord(fVal), index, Op::Invalid, 0);
+   return emitConstant(code, ip, kind, U32(scriptFloatToS32(fVal)), index, Op::Invalid, 0);
 }
 
 U32 VarNode::measure(U32 kind)

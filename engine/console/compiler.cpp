@@ -114,7 +114,7 @@ U32 CodeStringTable::addInt(S32 value)
 
 U32 CodeStringTable::addFloat(F64 value)
 {
-   std::snprintf(mBuf, sizeof(mBuf), "%g", value);
+   scriptFormatFloat(mBuf, sizeof(mBuf), value);
    return add(mBuf);
 }
 

@@ -153,15 +153,6 @@ enum ValueKind : U32
    KindString = 3,
 };
 
-/// FloatToInt: the value truncated toward zero, as the low 32 bits of the 64-bit
-/// truncation (out-of-range values and NaN give the 64-bit "indefinite" value, low bits 0).
-inline U32 truncateToWord(F64 value)
-{
-   if (!(value > -9223372036854775808.0 && value < 9223372036854775808.0))
-      return 0;
-   return U32(U64(S64(value)));
-}
-
 /// The conversion instruction that turns a value of kind `produced` into kind `requested`,
 /// or Op::Invalid when the kinds are equal (no conversion needed).
 U32 chooseConversion(U32 requested, U32 produced);

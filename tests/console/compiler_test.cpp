@@ -247,6 +247,23 @@ TEST_F(CompilerTest, StringsUsedAsNumbersWarn)
    EXPECT_TRUE(capture.messages().empty());
 }
 
+TEST_F(CompilerTest, ConstantsConvertLikeVariablesHoldingThem)
+{
+   // A constant used as a number is converted while compiling; a variable holding the same
+   // value is converted at run time. Both must agree, out-of-range values included.
+   for (const char* constant : {"\"99999999999\"", "\"-99999999999\"", "\"1.5e3\"", "\"-2.9\"", "\" 7x\"", "1e10",
+                                "-1e10", "3.7", "-3.7", "1e20"})
+   {
+      for (const char* use : {"| 0", "+ 0.5", "@ \"\""})
+      {
+         Con::evaluatef("$folded = %s %s; $held = %s; $read = $held %s;", constant, use, constant, use);
+         EXPECT_STREQ(Con::getVariable("$folded"), Con::getVariable("$read")) << constant << " " << use;
+      }
+   }
+   Con::evaluate("$folded = \"99999999999\" | 0;");
+   EXPECT_STREQ(Con::getVariable("$folded"), "2147483647");
+}
+
 TEST_F(CompilerTest, ForLoopWithConcatenationStep)
 {
    // The step is evaluated for no value: its string is dropped with StringToNone.

@@ -574,6 +574,8 @@ bool CodeBlock::read(const char* fileName, Stream& stream)
 
    for (const IdentifierPatch& patch : patches)
    {
+      // Older writers emitted names that joined the table only after it was written: their
+      // offsets lie past its end and those names load as the empty name.
       const char* text = patch.offset < globalStringsSize ? globalStrings + patch.offset : "";
       code[patch.position] = identifierToCode(StringTable->insert(text));
    }

@@ -36,9 +36,4 @@ S32 scriptFloatToS32(F64 value);
 S32 scriptFormatFloat(char* buffer, size_t size, F64 value);
 
 // Case-insensitive comparison folds to lower case: Platform::stricmp / strnicmp.
-
-/// The text printed for a null string argument.
-inline const char* scriptText(const char* text)
-{
-   return text ? text : "(null)";
-}
+// A null string argument prints as "(null)": Platform::textOrNull.

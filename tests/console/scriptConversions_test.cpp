@@ -69,5 +69,5 @@ TEST(ScriptConversions, FloatToIntegerClampsAndFormattingUsesTwoExponentDigits)
    EXPECT_STREQ(text, "1e+20");
    EXPECT_EQ(scriptFormatFloat(text, sizeof(text), 0.000012345), 7) << "cut to the buffer";
    EXPECT_STREQ(text, "1.2345e");
-   EXPECT_STREQ(scriptText(nullptr), "(null)");
+   EXPECT_STREQ(Platform::textOrNull(nullptr), "(null)");
 }

@@ -1,5 +1,6 @@
 #include "console/simSet.h"
 
+#include "console/console.h"
 #include "console/simBase.h"
 #include "console/simMutexLock.h"
 #include "console/simScriptText.h"
@@ -223,6 +224,17 @@ void SimGroup::addObject(SimObject* object)
 {
    if (object->mGroup == this)
       return;
+   // A group owning itself, directly or through its children, would fall out of
+   // the ownership tree and never be deleted.
+   for (SimGroup* owner = this; owner; owner = owner->mGroup)
+   {
+      if (owner == object)
+      {
+         Con::errorf("SimGroup::addObject - %s cannot join itself or a group inside it.",
+                     object->getName() ? object->getName() : object->getIdString());
+         return;
+      }
+   }
    if (object->mGroup)
       object->mGroup->removeObject(object);
    nameDictionary.insert(object);
@@ -309,7 +321,8 @@ SimObject* SimSetIterator::operator*() const
    if (stack.empty())
       return nullptr;
    const Entry& top = stack.last();
-   return top.set->at(top.index);
+   // Sets must not change during a walk; one that shrank ends it rather than being read past its end.
+   return top.index < top.set->size() ? top.set->at(top.index) : nullptr;
 }
 
 SimObject* SimSetIterator::operator++()

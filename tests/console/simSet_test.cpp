@@ -305,6 +305,24 @@ TEST_F(SimSetTest, ASetRegisteredAgainForgetsMembersItStoppedWatching)
    EXPECT_NE(Sim::findObject(kept->getId()), nullptr);
 }
 
+TEST_F(SimSetTest, AGroupCannotJoinItselfOrAGroupInsideIt)
+{
+   SimGroup* outer = make<SimGroup>("outer");
+   SimGroup* middle = make<SimGroup>("middle");
+   SimGroup* inner = make<SimGroup>("inner");
+   outer->addObject(middle);
+   middle->addObject(inner);
+   for (SimGroup* target : {outer, middle, inner})
+   {
+      clearLines();
+      target->addObject(outer);
+      EXPECT_EQ(outer->getGroup(), Sim::getRootGroup()) << target->getName();
+      ASSERT_EQ(lines().size(), 1u) << target->getName();
+      EXPECT_EQ(lines()[0], "SimGroup::addObject - outer cannot join itself or a group inside it.");
+   }
+   EXPECT_EQ(idsOf(inner), std::vector<SimObjectId>{});
+}
+
 TEST_F(SimSetTest, WritesMembersInsideTheBraces)
 {
    SimGroup* group = make<SimGroup>("OuterWriteGroup");

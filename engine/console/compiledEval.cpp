@@ -113,22 +113,6 @@ U32 floatToWord(F64 value)
    return U32(U64(S64(value)));
 }
 
-/// Text to float. Plain decimal integers of up to nine digits are read directly (the
-/// same value the general reading gives, much faster); everything else goes through it.
-F64 textToFloat(const char* text)
-{
-   const char* p = text;
-   bool negative = *p == '-';
-   if (negative)
-      p++;
-   U32 value = 0, digits = 0;
-   for (; *p >= '0' && *p <= '9' && digits < 10; p++, digits++)
-      value = value * 10 + U32(*p - '0');
-   if (*p || digits == 0 || digits > 9)
-      return scriptAtof(text);
-   return negative ? -F64(value) : F64(value);
-}
-
 /// Makes text the current string unless it already is.
 inline void setResult(const char* text)
 {
@@ -138,11 +122,6 @@ inline void setResult(const char* text)
 
 // ---- Variables ----------------------------------------------------------------
 
-bool warnUndefinedVariables()
-{
-   return Con::getBoolVariable("$Con::warnUndefinedVariables", false);
-}
-
 VariableDictionary::Entry* selectVariable(StringTableEntry name, VariableDictionary* frame)
 {
    VariableDictionary::Entry* entry = nullptr;
@@ -150,7 +129,7 @@ VariableDictionary::Entry* selectVariable(StringTableEntry name, VariableDiction
       entry = gEvalState.globalVars.lookup(name);
    else if (frame)
       entry = frame->lookup(name);
-   if (!entry && warnUndefinedVariables())
+   if (!entry && gWarnUndefinedScriptVariables)
       Con::warnf(ConsoleLogEntry::Script, "Variable referenced before assignment: %s", name);
    return entry;
 }
@@ -791,7 +770,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          pushInt(U32(scriptAtoi(gStringStack.getStringValue())));
          break;
       case Op::StringToFloat:
-         pushFloat(textToFloat(gStringStack.getStringValue()));
+         pushFloat(scriptAtof(gStringStack.getStringValue()));
          break;
       case Op::StringToNone:
          break;

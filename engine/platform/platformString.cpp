@@ -23,7 +23,8 @@ bool isDecimalDigit(char c)
 
 const char* skipBlanks(const char* s)
 {
-   while (*s && std::isspace(static_cast<unsigned char>(*s)))
+   // The C locale's white space, tested inline: numbers are read on every script step.
+   while (*s == ' ' || (*s >= '\t' && *s <= '\r'))
       ++s;
    return s;
 }
@@ -86,10 +87,16 @@ S32 strncmp(const char* a, const char* b, dsize_t n)
 
 S32 strnicmp(const char* a, const char* b, dsize_t n)
 {
+   // An inline ASCII fold: the C locale's tolower, without a library call per byte
+   // (interned-name lookups compare through here constantly).
+   auto fold = [](char c) -> S32 {
+      const S32 u = static_cast<unsigned char>(c);
+      return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+   };
    for (dsize_t i = 0; i < n; ++i)
    {
-      const S32 ca = tolower(static_cast<unsigned char>(a[i]));
-      const S32 cb = tolower(static_cast<unsigned char>(b[i]));
+      const S32 ca = fold(a[i]);
+      const S32 cb = fold(b[i]);
       if (ca != cb)
          return ca < cb ? -1 : 1;
       if (ca == 0)
@@ -189,11 +196,23 @@ F64 atof(const char* s)
    // Decimal forms only: "nan", "inf" and hexadecimal texts are not numbers.
    s = skipBlanks(s);
    const char* p = s;
+   const bool negative = *p == '-';
    if (*p == '+' || *p == '-')
       ++p;
    bool digits = false;
+   U64 whole = 0;
+   U32 wholeDigits = 0;
    while (isDecimalDigit(*p))
-      ++p, digits = true;
+   {
+      if (wholeDigits < 16)
+         whole = whole * 10 + U64(*p - '0');
+      ++p, ++wholeDigits, digits = true;
+   }
+   // A plain integer of up to 15 digits is exact in a double: no need for strtod.
+   const bool fractionOrExponent = *p == '.' || ((*p == 'e' || *p == 'E') && (isDecimalDigit(p[1]) ||
+                                                   ((p[1] == '+' || p[1] == '-') && isDecimalDigit(p[2]))));
+   if (digits && wholeDigits <= 15 && !fractionOrExponent)
+      return negative ? -F64(whole) : F64(whole);
    if (*p == '.')
    {
       ++p;

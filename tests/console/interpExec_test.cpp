@@ -77,3 +77,35 @@ TEST_F(InterpExec, CompileReportsFailure)
    EXPECT_STREQ(Con::evaluate("return compile(\"game/none.cs\");"), "0");
    EXPECT_TRUE(capture.contains("compile: invalid script file game/none.cs."));
 }
+
+TEST_F(InterpExec, BacktraceListsEveryFrameOfSourceAndCompiledRuns)
+{
+   tempDir.writeFile("game/bt.cs", "function Bt::inner() { backtrace(); } function btOuter() { Bt::inner(); } btOuter();");
+   // A compiled file's top-level code has a frame of its own; a file run from source shares
+   // the caller's frame, or has none when nothing called it from script. Called from a
+   // script line (which has its own frame) both therefore list the same frames.
+   struct Case
+   {
+      bool ignoreCompiled;
+      bool fromScript;
+      const char* expected;
+   };
+   const Case cases[] = {
+      {false, true, "BackTrace: ->->->btOuter->Bt::inner"},
+      {true, true, "BackTrace: ->->->btOuter->Bt::inner"},
+      {false, false, "BackTrace: ->->btOuter->Bt::inner"},
+      {true, false, "BackTrace: ->btOuter->Bt::inner"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(std::string(c.ignoreCompiled ? "source" : "compiled") + (c.fromScript ? " from script" : ""));
+      Con::setBoolVariable("$Pref::ignorePBCs", c.ignoreCompiled);
+      capture.clear();
+      if (c.fromScript)
+         Con::evaluate("exec(\"game/bt.cs\");");
+      else
+         Con::executef(2, "exec", "game/bt.cs");
+      EXPECT_TRUE(capture.contains(c.expected));
+   }
+   Con::setBoolVariable("$Pref::ignorePBCs", false);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 TEST(PlatformString, SprintfCutsAtTheBufferAndAlwaysTerminates)
@@ -75,6 +76,14 @@ TEST(PlatformString, NumberConversionsFollowTheScriptRules)
    EXPECT_DOUBLE_EQ(Platform::atof("nan"), 0.0);
    EXPECT_DOUBLE_EQ(Platform::atof("inf"), 0.0);
    EXPECT_DOUBLE_EQ(Platform::atof("."), 0.0);
+
+   // Plain integers take a short path; it must agree with the general reading.
+   EXPECT_DOUBLE_EQ(Platform::atof(" +123456789012345x"), 123456789012345.0);
+   EXPECT_DOUBLE_EQ(Platform::atof("12345678901234567890"), 12345678901234567890.0);
+   EXPECT_DOUBLE_EQ(Platform::atof("12e+"), 12.0);
+   EXPECT_DOUBLE_EQ(Platform::atof("12e+1"), 120.0);
+   EXPECT_DOUBLE_EQ(Platform::atof("7."), 7.0);
+   EXPECT_TRUE(std::signbit(Platform::atof("-0")));
 }
 
 TEST(PlatformString, SscanfRefusesMoreThanTwentyConversions)

@@ -1,12 +1,17 @@
-// Script methods of SimObject and SimSet, and the Sim script functions.
+// Script methods of SimObject and SimSet, and the Sim script functions (schedules among them).
 #include "console/console.h"
 #include "console/consoleObject.h"
+#include "console/scriptConversions.h"
 #include "console/simBase.h"
+#include "core/tVector.h"
 #include "platform/platform.h"
 
 namespace
 {
 const char* nameOrEmpty(SimObject* object) { return object->getName() ? object->getName() : ""; }
+
+/// A delay text read as milliseconds, truncated towards zero.
+U32 readDelay(const char* text) { return U32(scriptFloatToS32(Platform::atof(text))); }
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -31,6 +36,19 @@ ConsoleMethod(SimObject, Delete, void, 2, 2, "obj.Delete()") { object->deleteObj
 ConsoleMethod(SimObject, dump, void, 2, 2, "obj.dump()") { object->dump(); }
 
 ConsoleMethod(SimObject, getType, S32, 2, 2, "obj.getType()") { return S32(object->getType()); }
+
+ConsoleMethod(SimObject, schedule, S32, 4, 0, "object.schedule(time, command, <arg1...argN>);")
+{
+   const U32 delay = readDelay(argv[2]);
+   // The event's arguments: command, the object's id in the object's place, the rest.
+   Vector<const char*> eventArgs;
+   eventArgs.push_back(argv[3]);
+   eventArgs.push_back(object->getIdString());
+   for (S32 i = 4; i < argc; i++)
+      eventArgs.push_back(argv[i]);
+   SimConsoleEvent* event = new SimConsoleEvent(S32(eventArgs.size()), eventArgs.address(), true);
+   return S32(Sim::postEvent(object, event, Sim::getCurrentTime() + delay));
+}
 
 //------------------------------------------------------------------------------
 // SimSet
@@ -160,6 +178,20 @@ ConsoleFunction(getScheduleDuration, S32, 2, 2, nullptr)
 ConsoleFunction(getTimeSinceStart, S32, 2, 2, "getTimeSinceStart(%scheduleId);")
 {
    return Sim::getTimeSinceStart(U32(Platform::atoi(argv[1])));
+}
+
+ConsoleFunction(schedule, S32, 4, 0, "schedule(time, refobject|0, command, <arg1...argN>)")
+{
+   const U32 delay = readDelay(argv[1]);
+   SimObject* reference = Sim::findObject(argv[2]);
+   if (!reference)
+   {
+      if (argv[2][0] != '0')
+         return 0;
+      reference = Sim::getRootGroup();
+   }
+   SimConsoleEvent* event = new SimConsoleEvent(argc - 3, argv + 3, false);
+   return S32(Sim::postEvent(reference, event, Sim::getCurrentTime() + delay));
 }
 
 ConsoleFunction(deleteDataBlocks, void, 1, 1,

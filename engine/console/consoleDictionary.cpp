@@ -17,6 +17,43 @@ namespace
 /// The text of every variable without a buffer of its own; never written or freed.
 char gEmptyString[1] = {0};
 
+enum : U32
+{
+   /// Deleted entries kept for new variables: call frames add and drop their parameters
+   /// and locals on every call.
+   EntryPoolSize = 4096,
+   /// Popped call frames kept for the next calls.
+   FramePoolSize = 256,
+   /// Largest text buffer a recycled entry keeps.
+   KeptBufferSize = 64,
+};
+
+VariableDictionary::Entry* gEntryPool = nullptr; ///< linked through nextEntry
+U32 gEntryPoolCount = 0;
+
+VariableDictionary::Entry* makeEntry(StringTableEntry name)
+{
+   if (!gEntryPool)
+      return new VariableDictionary::Entry(name);
+   VariableDictionary::Entry* entry = gEntryPool;
+   gEntryPool = entry->nextEntry;
+   gEntryPoolCount--;
+   entry->reuse(name);
+   return entry;
+}
+
+void dropEntry(VariableDictionary::Entry* entry)
+{
+   if (gEntryPoolCount >= EntryPoolSize)
+   {
+      delete entry;
+      return;
+   }
+   entry->nextEntry = gEntryPool;
+   gEntryPool = entry;
+   gEntryPoolCount++;
+}
+
 U32 hashPointer(const void* pointer)
 {
    return U32(uintptr_t(pointer) >> 2);
@@ -31,6 +68,20 @@ VariableDictionary::Entry::Entry(StringTableEntry in_name) : name(in_name), sval
 VariableDictionary::Entry::~Entry()
 {
    releaseString();
+}
+
+void VariableDictionary::Entry::reuse(StringTableEntry newName)
+{
+   if (bufferLen > KeptBufferSize)
+      releaseString();
+   if (sval != gEmptyString)
+      sval[0] = 0;
+   name = newName;
+   nextEntry = nullptr;
+   type = TypeInternalString;
+   ival = 0;
+   fval = 0.0f;
+   dataPtr = nullptr;
 }
 
 void VariableDictionary::Entry::releaseString()
@@ -116,6 +167,9 @@ void VariableDictionary::Entry::setStringValue(const char* value)
    U32 newLen = (length + 16) & ~15u;
    if (sval == gEmptyString || bufferLen < newLen)
    {
+      // A growing text (built up in a loop) grows its buffer by doubling, not per store.
+      if (newLen < bufferLen * 2)
+         newLen = bufferLen * 2;
       char* fresh = static_cast<char*>(Platform::malloc(newLen));
       Platform::memcpy(fresh, value, length + 1);
       releaseString();
@@ -154,13 +208,15 @@ VariableDictionary::~VariableDictionary()
 
 void VariableDictionary::reset()
 {
-   for (S32 i = 0; i < hashTable->size; i++)
+   // Stops once every entry is gone: a call frame's table is mostly empty buckets.
+   for (S32 i = 0; i < hashTable->size && hashTable->count > 0; i++)
    {
       Entry* walk = hashTable->data[i];
       while (walk)
       {
          Entry* next = walk->nextEntry;
-         delete walk;
+         hashTable->count--;
+         dropEntry(walk);
          walk = next;
       }
       hashTable->data[i] = nullptr;
@@ -205,7 +261,7 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
       hashTable->size = newSize;
    }
 
-   Entry* entry = new Entry(name);
+   Entry* entry = makeEntry(name);
    U32 index = hashPointer(name) % U32(hashTable->size);
    entry->nextEntry = hashTable->data[index];
    hashTable->data[index] = entry;
@@ -221,7 +277,7 @@ void VariableDictionary::remove(Entry* entry)
       return;
    *link = entry->nextEntry;
    hashTable->count--;
-   delete entry;
+   dropEntry(entry);
 }
 
 const char* VariableDictionary::getVariable(StringTableEntry name, bool* valid)
@@ -285,11 +341,20 @@ EvalState::~EvalState()
 {
    while (!stack.empty())
       popFrame();
+   for (VariableDictionary* frame : framePool)
+      delete frame;
 }
 
 void EvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
 {
-   VariableDictionary* frame = new VariableDictionary(this);
+   VariableDictionary* frame;
+   if (framePool.empty())
+      frame = new VariableDictionary(this);
+   else
+   {
+      frame = framePool.last();
+      framePool.pop_back();
+   }
    frame->scopeName = frameName;
    frame->scopeNamespace = ns;
    stack.push_back(frame);
@@ -308,7 +373,15 @@ void EvalState::popFrame()
 {
    VariableDictionary* frame = stack.last();
    stack.pop_back();
-   delete frame;
+   if (frame->hashTable->owner != frame || framePool.size() >= FramePoolSize)
+   {
+      delete frame;
+      return;
+   }
+   frame->reset();
+   frame->code = nullptr;
+   frame->ip = 0;
+   framePool.push_back(frame);
 }
 
 //------------------------------------------------------------------------------

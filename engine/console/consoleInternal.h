@@ -180,6 +180,9 @@ public:
       void setIntValue(S32 val);
       void setFloatValue(F32 val);
       void setStringValue(const char* value);
+      /// Makes the entry a fresh, undefined variable of another name; a small text buffer
+      /// is kept for the next value.
+      void reuse(StringTableEntry newName);
 
    private:
       void releaseString();
@@ -246,6 +249,8 @@ public:
    bool traceOn = false;
    VariableDictionary globalVars;
    Vector<VariableDictionary*> stack; ///< innermost last
+   /// Popped call frames, emptied and kept so that a call allocates nothing.
+   Vector<VariableDictionary*> framePool;
 
    EvalState();
    ~EvalState();

@@ -81,14 +81,17 @@ void SimSet::popObject()
 {
    SimMutexLock guard(mMutex);
    if (objectList.size())
-      SimSet::removeObject(objectList.last());
+      dropMember(objectList.last());
 }
 
-void SimSet::onDeleteNotify(SimObject* object)
+void SimSet::onDeleteNotify(SimObject* object) { dropMember(object); }
+
+void SimSet::dropMember(SimObject* object)
 {
+   // A group's own removal ends its ownership (a child it no longer lists could
+   // outlive it, pointing at it) but ignores an object it does not own (one
+   // pushed onto it): the plain removal takes that one off the list.
    removeObject(object);
-   // A group ignores the removal of an object it does not own (one pushed onto
-   // it): a deleted object must not stay listed all the same.
    SimSet::removeObject(object);
 }
 

@@ -41,7 +41,7 @@ public:
    virtual void removeObject(SimObject* object);
    /// Makes the object the last member (moving it when already there).
    virtual void pushObject(SimObject* object);
-   /// Removes the last member.
+   /// Removes the last member (on a group, ending ownership of it).
    virtual void popObject();
 
    /// Moves object in front of target, or to the end with no target. False when
@@ -68,6 +68,8 @@ protected:
    void* mMutex;
 
 private:
+   /// Takes the object off the list, ending a group's ownership of it.
+   void dropMember(SimObject* object);
    /// Set by unregistration, after which the set no longer hears of its members'
    /// deletion: a later registration starts from an empty list.
    bool mMembersUnwatched;

@@ -289,6 +289,19 @@ TEST_F(SimSetTest, ObjectsPushedOntoAGroupTheyDoNotBelongToAreNeverLeftDangling)
    EXPECT_EQ(Sim::findObject("survives"), survives) << "belongs to the root group, not to the one deleted";
 }
 
+TEST_F(SimSetTest, PoppingAGroupsChildEndsOwnership)
+{
+   SimGroup* group = make<SimGroup>("pile");
+   Logged* child = logged("popped", group);
+   group->popObject();
+   EXPECT_TRUE(group->empty());
+   EXPECT_EQ(child->getGroup(), nullptr);
+   EXPECT_EQ(group->findObject("popped"), nullptr);
+   group->deleteObject();
+   EXPECT_EQ(Sim::findObject("popped"), child) << "no longer the group's to destroy";
+   child->deleteObject();
+}
+
 TEST_F(SimSetTest, ASetRegisteredAgainForgetsMembersItStoppedWatching)
 {
    SimSet* set = make<SimSet>("again");

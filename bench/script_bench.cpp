@@ -1,5 +1,6 @@
 // The script interpreter against Lua 5.4 on the same small programs, side by side in
-// one run; after the runs the ratio of each script time to its Lua time is printed.
+// one run; after the runs the ratio of each script time to its Lua time (processor time)
+// is printed.
 // Lua is optional at build time: without it only the script side runs.
 #include "console/console.h"
 #include "console/simBase.h"
@@ -95,7 +96,8 @@ void runLua(benchmark::State& state, const Program* program)
 }
 #endif
 
-/// Remembers the time per iteration of every run, by benchmark name.
+/// Remembers the processor time per iteration of every run, by benchmark name: on a busy
+/// machine the wall-clock time mostly measures waiting for a processor.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -103,7 +105,7 @@ public:
    {
       for (const Run& run : runs)
          if (run.iterations > 0)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
       ConsoleReporter::ReportRuns(runs);
    }
    std::map<std::string, double> times;

@@ -148,30 +148,36 @@ TEST_F(SimScriptCallbackTest, OnRemoveCallbacksThatDeleteSiblingsAndTheirGroup)
 
 TEST_F(SimScriptCallbackTest, ScriptsDeleteSiblingsAndGroupsFromTheirCallbacks)
 {
-   Con::setVariable("$added", "");
-   Con::setVariable("$removed", "");
    Con::evaluate("function Victim::onRemove(%this) { $removed = $removed @ %this.getName() @ \" \";"
                  "  if (isObject(%this.sibling)) %this.sibling.delete();"
                  "  if (isObject(Crowd)) Crowd.delete(); }"
-                 "function Victim::onAdd(%this) { $added = $added @ %this.getName() @ \" \"; }"
-                 "new ScriptGroup(Crowd) {"
-                 "  new ScriptObject(VictimOne) { class = Victim; sibling = VictimThree; };"
-                 "  new ScriptObject(VictimTwo) { class = Victim; sibling = VictimOne; };"
-                 "  new ScriptObject(VictimThree) { class = Victim; sibling = VictimTwo; };"
-                 "};"
-                 "$late = schedule(10, VictimOne, \"echo\", \"never\");"
-                 "VictimTwo.schedule(0, \"delete\");");
-   EXPECT_STREQ(Con::getVariable("$added"), "VictimOne VictimTwo VictimThree ");
-   Sim::advanceTime(20);
-   for (const char* name : {"Crowd", "VictimOne", "VictimTwo", "VictimThree"})
-      EXPECT_EQ(Sim::findObject(name), nullptr) << name;
-   const std::string removed = Con::getVariable("$removed");
-   EXPECT_EQ(removed.size(), std::string("VictimOne VictimTwo VictimThree ").size()) << removed;
-   for (const char* name : {"VictimOne ", "VictimTwo ", "VictimThree "})
-      EXPECT_NE(removed.find(name), std::string::npos) << name << " in " << removed;
-   EXPECT_STREQ(callFunction({"isEventPending", Con::getVariable("$late")}), "0");
-   const std::vector<std::string> printed = lines();
-   EXPECT_EQ(std::find(printed.begin(), printed.end(), "never"), printed.end()) << "cancelled with VictimOne";
+                 "function Victim::onAdd(%this) { $added = $added @ %this.getName() @ \" \"; }");
+   // Started by a member, or by the group: then each member's callback deletes a
+   // sibling the group is unregistering, whose own callback deletes it back.
+   for (const char* trigger : {"VictimTwo.schedule(0, \"delete\");", "Crowd.schedule(0, \"delete\");"})
+   {
+      Con::setVariable("$added", "");
+      Con::setVariable("$removed", "");
+      Con::evaluate((std::string("new ScriptGroup(Crowd) {"
+                                 "  new ScriptObject(VictimOne) { class = Victim; sibling = VictimThree; };"
+                                 "  new ScriptObject(VictimTwo) { class = Victim; sibling = VictimOne; };"
+                                 "  new ScriptObject(VictimThree) { class = Victim; sibling = VictimTwo; };"
+                                 "};"
+                                 "$late = schedule(10, VictimOne, \"echo\", \"never\");") +
+                     trigger)
+                        .c_str());
+      EXPECT_STREQ(Con::getVariable("$added"), "VictimOne VictimTwo VictimThree ") << trigger;
+      Sim::advanceTime(20);
+      for (const char* name : {"Crowd", "VictimOne", "VictimTwo", "VictimThree"})
+         EXPECT_EQ(Sim::findObject(name), nullptr) << trigger << name;
+      const std::string removed = Con::getVariable("$removed");
+      EXPECT_EQ(removed.size(), std::string("VictimOne VictimTwo VictimThree ").size()) << trigger << removed;
+      for (const char* name : {"VictimOne ", "VictimTwo ", "VictimThree "})
+         EXPECT_NE(removed.find(name), std::string::npos) << trigger << name << " in " << removed;
+      EXPECT_STREQ(callFunction({"isEventPending", Con::getVariable("$late")}), "0") << trigger;
+      const std::vector<std::string> printed = lines();
+      EXPECT_EQ(std::find(printed.begin(), printed.end(), "never"), printed.end()) << "cancelled with VictimOne";
+   }
 }
 
 TEST_F(SimScriptCallbackTest, AnObjectDeletedByItsOwnOnAddIsRefused)

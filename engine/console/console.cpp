@@ -16,19 +16,6 @@ bool gActive = false;
 /// Script-visible setting that the engine itself does not read.
 S32 gPrintLevel = 10;
 
-/// The name with `prefix` in front unless it starts with it, interned.
-StringTableEntry prefixedName(const char* name, char prefix)
-{
-   if (name[0] == prefix)
-      return StringTable->insert(name);
-   Vector<char> text;
-   text.push_back(prefix);
-   for (const char* c = name; *c; c++)
-      text.push_back(*c);
-   text.push_back(0);
-   return StringTable->insert(text.address());
-}
-
 /// Tab completion state: the last result, the object whose methods are being completed
 /// (a weak reference) and the word being completed.
 struct Completion
@@ -173,14 +160,14 @@ bool addVariable(const char* name, S32 type, void* pointer)
 
 void setVariable(const char* name, const char* value)
 {
-   gEvalState.globalVars.setVariable(prefixedName(name, '$'), value ? value : "");
+   gEvalState.globalVars.setVariable(internVariableName(name, '$'), value ? value : "");
 }
 
 void setLocalVariable(const char* name, const char* value)
 {
    if (gEvalState.stack.empty())
       return;
-   gEvalState.stack.last()->setVariable(prefixedName(name, '%'), value ? value : "");
+   gEvalState.stack.last()->setVariable(internVariableName(name, '%'), value ? value : "");
 }
 
 void setBoolVariable(const char* name, bool value)
@@ -206,7 +193,7 @@ const char* getVariable(const char* name)
 {
    if (name[0] != '$' && Platform::strchr(name, '.') && !isGlobalFunctionName(name))
       return getObjectFieldPath(name);
-   return gEvalState.globalVars.getVariable(prefixedName(name, '$'));
+   return gEvalState.globalVars.getVariable(internVariableName(name, '$'));
 }
 
 bool getBoolVariable(const char* name, bool def)

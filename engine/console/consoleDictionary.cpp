@@ -7,8 +7,6 @@
 #include "core/findMatch.h"
 #include "core/resManager.h"
 
-#include <cstdint>
-
 EvalState gEvalState;
 bool gWarnUndefinedScriptVariables = false;
 
@@ -53,11 +51,18 @@ void dropEntry(VariableDictionary::Entry* entry)
    gEntryPool = entry;
    gEntryPoolCount++;
 }
-
-U32 hashPointer(const void* pointer)
-{
-   return U32(uintptr_t(pointer) >> 2);
 }
+
+StringTableEntry internVariableName(const char* name, char prefix)
+{
+   if (name[0] == prefix)
+      return StringTable->insert(name);
+   Vector<char> text;
+   text.push_back(prefix);
+   for (const char* c = name; *c; c++)
+      text.push_back(*c);
+   text.push_back(0);
+   return StringTable->insert(text.address());
 }
 
 //------------------------------------------------------------------------------
@@ -228,7 +233,7 @@ void VariableDictionary::reset()
 
 VariableDictionary::Entry* VariableDictionary::lookup(StringTableEntry name)
 {
-   for (Entry* walk = hashTable->data[hashPointer(name) % U32(hashTable->size)]; walk; walk = walk->nextEntry)
+   for (Entry* walk = hashTable->data[hashInternedName(name) % U32(hashTable->size)]; walk; walk = walk->nextEntry)
       if (walk->name == name)
          return walk;
    return nullptr;
@@ -250,7 +255,7 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
          while (walk)
          {
             Entry* next = walk->nextEntry;
-            U32 index = hashPointer(walk->name) % U32(newSize);
+            U32 index = hashInternedName(walk->name) % U32(newSize);
             walk->nextEntry = buckets[index];
             buckets[index] = walk;
             walk = next;
@@ -262,7 +267,7 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
    }
 
    Entry* entry = makeEntry(name);
-   U32 index = hashPointer(name) % U32(hashTable->size);
+   U32 index = hashInternedName(name) % U32(hashTable->size);
    entry->nextEntry = hashTable->data[index];
    hashTable->data[index] = entry;
    return entry;
@@ -270,7 +275,7 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
 
 void VariableDictionary::remove(Entry* entry)
 {
-   Entry** link = &hashTable->data[hashPointer(entry->name) % U32(hashTable->size)];
+   Entry** link = &hashTable->data[hashInternedName(entry->name) % U32(hashTable->size)];
    while (*link && *link != entry)
       link = &(*link)->nextEntry;
    if (!*link)
@@ -302,19 +307,7 @@ void VariableDictionary::setVariable(StringTableEntry name, const char* value)
 
 bool VariableDictionary::addVariable(const char* name, S32 type, void* dataPtr)
 {
-   StringTableEntry interned;
-   if (name[0] == '$')
-      interned = StringTable->insert(name);
-   else
-   {
-      Vector<char> prefixed;
-      prefixed.push_back('$');
-      for (const char* c = name; *c; c++)
-         prefixed.push_back(*c);
-      prefixed.push_back(0);
-      interned = StringTable->insert(prefixed.address());
-   }
-   Entry* entry = add(interned);
+   Entry* entry = add(internVariableName(name, '$'));
    if (entry->type < 0)
       entry->setIntValue(0); // drops the text buffer
    entry->type = type;

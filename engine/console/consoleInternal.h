@@ -263,6 +263,9 @@ public:
    void popFrame();
 };
 
+/// A variable name with its "$" (global) or "%" (local) prefix added when missing, interned.
+StringTableEntry internVariableName(const char* name, char prefix);
+
 extern EvalState gEvalState;
 /// Bound to $Con::warnUndefinedVariables: reading an undefined variable warns.
 extern bool gWarnUndefinedScriptVariables;

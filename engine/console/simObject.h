@@ -77,6 +77,7 @@ public:
    // ---- Registration (the global side lives in the Sim manager) -------------
    bool registerObject();
    bool registerObject(const char* name);
+   /// When a callback deletes the object meanwhile, it is destroyed on return.
    void unregisterObject();
    /// Unregisters (when registered) and destroys the object. Safe to call again
    /// while a deletion of the same object is under way: the second call does nothing.

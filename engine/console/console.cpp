@@ -90,6 +90,8 @@ const char* getObjectFieldPath(const char* path)
 
    char* part = copy;
    char* dot = Platform::strchr(part, '.');
+   if (!dot)
+      return ""; // the dot lay beyond the copy's room
    *dot = 0;
    SimObject* object = hooks.findObject(part);
    const char* value = "";

@@ -76,6 +76,8 @@ TEST_F(ConsoleCoreTest, DottedNamesReadFieldsOfNamedObjects)
    EXPECT_STREQ(Con::getVariable("player.missing.ammo"), "");
    EXPECT_STREQ(Con::getVariable("nobody.name"), "");
    EXPECT_STREQ(Con::getVariable("player."), "");
+   EXPECT_STREQ(Con::getVariable((std::string(Con::MaxLineLength + 10, 'p') + ".name").c_str()), "")
+      << "a name too long to copy whole";
    Con::setVariable("$player.name", "global");
    EXPECT_STREQ(Con::getVariable("$player.name"), "global") << "a $ name is always a variable";
 }

@@ -248,7 +248,8 @@ bool executeFile(const char* fileName, bool noCalls, bool journalScript)
       }
       if (sourceText && sourceText[0])
       {
-         Con::runScriptText(scriptName, sourceText, noCalls, 0);
+         // Run as the compiled file would have run: in a frame of its own.
+         Con::runScriptText(scriptName, sourceText, noCalls, -1);
          std::free(sourceText);
          return true;
       }

@@ -109,3 +109,14 @@ TEST_F(InterpExec, BacktraceListsEveryFrameOfSourceAndCompiledRuns)
    }
    Con::setBoolVariable("$Pref::ignorePBCs", false);
 }
+
+TEST_F(InterpExec, UnwritableCompiledFileRunsTheSourceWithItsOwnFrame)
+{
+   // A directory where the compiled file would go: writing it fails, so the source runs
+   // from memory, with the same top-level locals a compiled run would have.
+   tempDir.makeDir("game/ro.cs.pbc");
+   tempDir.writeFile("game/ro.cs", "%x = 5; echo(\"x is \" @ %x);");
+   EXPECT_STREQ(Con::executef(2, "exec", "game/ro.cs"), "1");
+   EXPECT_TRUE(capture.contains("x is 5"));
+   EXPECT_FALSE(capture.contains("Accessing local variable in global scope"));
+}

@@ -147,17 +147,12 @@ SimObject* Sim::findObject(const char* path)
    if (*path == '/')
       return gRootGroup->findObject(path + 1);
 
-   const char* slash = Platform::strchr(path, '/');
-   SimObject* first;
    if (Platform::isdigit(*path))
-      first = findObject(SimObjectId(Platform::atoi(path)));
-   else
    {
-      const S32 length = slash ? S32(slash - path) : S32(Platform::strlen(path));
-      const char* name = StringTable->lookupn(path, length);
-      first = name ? gNameDictionary->find(name) : nullptr;
+      const char* slash = Platform::strchr(path, '/');
+      return descendPath(findObject(SimObjectId(Platform::atoi(path))), slash ? slash + 1 : nullptr);
    }
-   if (!first || !slash)
-      return first;
-   return first->findObject(slash + 1);
+   const char* rest;
+   const char* name = lookupPathHead(path, rest);
+   return name ? descendPath(gNameDictionary->find(name), rest) : nullptr;
 }

@@ -118,25 +118,23 @@ void SimSet::onRemove()
    Parent::onRemove();
 }
 
-SimObject* SimSet::findObject(const char* path)
+const char* lookupPathHead(const char* path, const char*& rest)
 {
    const char* slash = Platform::strchr(path, '/');
-   const S32 length = slash ? S32(slash - path) : S32(Platform::strlen(path));
-   const char* name = StringTable->lookupn(path, length);
+   rest = slash ? slash + 1 : nullptr;
+   return StringTable->lookupn(path, slash ? S32(slash - path) : S32(Platform::strlen(path)));
+}
+
+SimObject* SimSet::findObject(const char* path)
+{
+   const char* rest;
+   const char* name = lookupPathHead(path, rest);
    if (!name)
       return nullptr;
-   SimObject* match = nullptr;
    for (SimObject* member : objectList)
-   {
       if (member->getName() == name)
-      {
-         match = member;
-         break;
-      }
-   }
-   if (!match || !slash)
-      return match;
-   return match->findObject(slash + 1);
+         return descendPath(member, rest);
+   return nullptr;
 }
 
 bool SimSet::reOrder(SimObject* object, SimObject* target)
@@ -299,15 +297,9 @@ void SimGroup::onRemove()
 
 SimObject* SimGroup::findObject(const char* path)
 {
-   const char* slash = Platform::strchr(path, '/');
-   const S32 length = slash ? S32(slash - path) : S32(Platform::strlen(path));
-   const char* name = StringTable->lookupn(path, length);
-   if (!name)
-      return nullptr;
-   SimObject* match = nameDictionary.find(name);
-   if (!match || !slash)
-      return match;
-   return match->findObject(slash + 1);
+   const char* rest;
+   const char* name = lookupPathHead(path, rest);
+   return name ? descendPath(nameDictionary.find(name), rest) : nullptr;
 }
 
 //------------------------------------------------------------------------------

@@ -104,6 +104,17 @@ class SimDataBlockGroup : public SimGroup
 {
 };
 
+/// The first component of a slash-separated path, looked up in the string table
+/// without interning it (null when never interned); rest receives the text after
+/// the first "/", or null when there is none.
+const char* lookupPathHead(const char* path, const char*& rest);
+/// Where a path lookup goes on from the object its first component named: the
+/// object itself at the end of the path, else its child at the rest.
+inline SimObject* descendPath(SimObject* match, const char* rest)
+{
+   return match && rest ? match->findObject(rest) : match;
+}
+
 /// Depth-first, pre-order walk over a set and the members of nested sets. The
 /// starting set itself is not visited. Sets must not change during a walk.
 class SimSetIterator

@@ -269,6 +269,9 @@ void SimGroup::onRemove()
       if (!child || child->mGroup != this || child->isRemoved())
          continue;
       child->onGroupRemove();
+      // A watch of its own (pushObject) would take the child off the list while
+      // it is unregistered; the group stops watching its members anyway.
+      clearNotify(child);
       child->mGroup = nullptr;
       if (child->runUnregistration())
       {

@@ -276,6 +276,7 @@ TEST_F(SimSetTest, ObjectsPushedOntoAGroupTheyDoNotBelongToAreNeverLeftDangling)
 {
    SimGroup* group = make<SimGroup>("stack");
    Logged* owned = logged("owned", group);
+   group->pushObject(owned); // watched by its owner as well
    Logged* goesFirst = logged("goesFirst");
    Logged* survives = logged("survives");
    group->pushObject(goesFirst);

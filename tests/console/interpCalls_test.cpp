@@ -100,3 +100,16 @@ TEST_F(InterpCalls, PackageChangesReachResolvedCallSites)
    Con::evaluate("deactivatePackage(Over);");
    EXPECT_STREQ(Con::evaluate("return site();"), "base");
 }
+
+TEST_F(InterpCalls, LocalsOfAnEarlierCallNeverReachALaterOne)
+{
+   // Frames and variables are recycled between calls: each call must still start empty.
+   Con::evaluate("function readLocals() { return \"[\" @ %v @ %w @ \"]\" @ (%v + 0); }");
+   for (const char* setter : {"%v = \"stale text\"; %w = 1;", "%v = 7; %w = 2.5;", "%v = %w = 3.25;",
+                              "%v = \"a long text that does not fit a kept buffer, not at all\";"})
+   {
+      SCOPED_TRACE(setter);
+      Con::evaluate((std::string("function setLocals() { ") + setter + " }").c_str());
+      EXPECT_STREQ(Con::evaluate("setLocals(); return readLocals();"), "[]0");
+   }
+}

@@ -17,6 +17,13 @@ morvel_install_packages() {
 }
 
 # What building and running Morvel needs.
-MORVEL_BUILD_PACKAGES=(g++ cmake ninja-build ccache pkg-config bison zlib1g-dev)
-# What the tests need on top.
-MORVEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zip)
+MORVEL_BUILD_PACKAGES=(g++ cmake ninja-build ccache pkg-config bison zlib1g-dev
+  # window, input and clipboard; keyboard layouts
+  libsdl2-dev libxkbcommon-dev
+  # OpenGL is loaded at run time: Mesa's libraries, never linked
+  libgl1 libgl1-mesa-dri libglu1-mesa
+  # image codecs, system fonts
+  libpng-dev libjpeg62-turbo-dev libmng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core)
+# What the tests need on top: a virtual display, and other tools' images to read.
+MORVEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zip
+  xvfb xauth imagemagick python3-pil)

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Starts a private virtual display for the display tests and exports DISPLAY.
+# Sourced by test.sh; the server is stopped when the sourcing shell exits.
+# Usage: morvel_start_xvfb
+morvel_start_xvfb() {
+  local n
+  for n in $(seq 91 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    MORVEL_XVFB_PID=$!
+    local tries
+    for tries in $(seq 1 100); do
+      if [ -e "/tmp/.X11-unix/X$n" ]; then
+        export DISPLAY=":$n"
+        # Mesa's software renderer, so results do not depend on the machine's GPU.
+        export LIBGL_ALWAYS_SOFTWARE=1
+        trap 'kill "$MORVEL_XVFB_PID" 2>/dev/null' EXIT
+        return 0
+      fi
+      kill -0 "$MORVEL_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$MORVEL_XVFB_PID" 2>/dev/null
+  done
+  echo "Could not start Xvfb" >&2
+  return 1
+}

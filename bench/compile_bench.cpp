@@ -1,6 +1,6 @@
 // Compiling a large generated script (parse, measure and emit): lines per second, both
 // for code compiled to run and for a compiled-script file.
-#include "console/codeBlock.h"
+#include "console/script/codeBlock.h"
 #include "console/console.h"
 #include "core/memStream.h"
 #include "harness/consoleStartup.h"

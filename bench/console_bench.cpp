@@ -1,6 +1,6 @@
 // Console symbol lookups. A method lookup should cost the same however deep the class
 // hierarchy is (the lookup table flattens the parent chain): compare the depths.
-#include "console/consoleInternal.h"
+#include "console/core/consoleInternal.h"
 #include "core/stringTable.h"
 #include "harness/consoleStartup.h"
 

@@ -3,7 +3,7 @@
 // is printed.
 // Lua is optional at build time: without it only the script side runs.
 #include "console/console.h"
-#include "console/simBase.h"
+#include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // with the number of registered objects (hashed on the id's low bits and on the
 // interned name's address); compare the counts, and a std::unordered_map
 // reference measured in the same run.
-#include "console/simBase.h"
+#include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"
 
 #include <benchmark/benchmark.h>

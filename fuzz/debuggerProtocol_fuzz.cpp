@@ -1,6 +1,6 @@
 // Bytes from a debugger client: framed into lines in receive-sized pieces and read as
 // commands. Lines must stay within the line size and every field within its buffer.
-#include "console/debuggerProtocol.h"
+#include "console/telnet/debuggerProtocol.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Arbitrary text through the scanner, the parser and both code generation passes, then
 // written as a compiled-script file and read back: no crash, no disagreement.
-#include "console/codeBlock.h"
+#include "console/script/codeBlock.h"
 #include "console/console.h"
 #include "core/memStream.h"
 #include "harness/consoleStartup.h"

@@ -1,6 +1,6 @@
 // Arbitrary bytes loaded as a compiled-script file: refused or accepted, never a crash.
 // Accepted code must decode cleanly, so it is also walked instruction by instruction.
-#include "console/codeBlock.h"
+#include "console/script/codeBlock.h"
 #include "console/console.h"
 #include "core/memStream.h"
 #include "harness/consoleStartup.h"

@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "console/simBase.h"
-#include "console/simObject.h"
+#include "console/objects/simBase.h"
+#include "console/objects/simObject.h"
 #include "core/stringTable.h"
 #include "core/tickable.h"
 #include "game/demoNetInterface.h"

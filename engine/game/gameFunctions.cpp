@@ -3,7 +3,7 @@
 // information, the Korean-build flag and the event-reporting hooks.
 #include "console/console.h"
 #include "console/consoleObject.h"
-#include "console/simBase.h"
+#include "console/objects/simBase.h"
 #include "game/frameStep.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"

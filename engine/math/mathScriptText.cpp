@@ -2,7 +2,7 @@
 #include "math/mathScriptText.h"
 
 #include "console/console.h"
-#include "console/scriptConversions.h"
+#include "console/core/scriptConversions.h"
 #include "platform/platform.h"
 
 namespace

@@ -1,6 +1,6 @@
 // Process control: immediate shutdown and debugger breaks.
 #include "platform/platform.h"
-#include "platformPOSIX/posixConsole.h"
+#include "platformPOSIX/terminalConsole.h"
 
 #include <csignal>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "platform/event.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
-#include "platformPOSIX/posixConsole.h"
+#include "platformPOSIX/terminalConsole.h"
 
 #include <ctime>
 

@@ -1,5 +1,5 @@
 // Compiled-script files: the exact format, reading back, and refusing damaged files.
-#include "console/codeBlock.h"
+#include "console/script/codeBlock.h"
 #include "core/memStream.h"
 #include "core/stringTable.h"
 #include "harness/codeDisassembler.h"

@@ -1,10 +1,10 @@
 // Parser and code generation: grouping and associativity, the emitted instructions of
 // each construct, warnings, line tables and syntax error reports.
-#include "console/ast.h"
-#include "console/codeBlock.h"
-#include "console/compiler.h"
-#include "console/lexer.h"
-#include "console/parser.h"
+#include "console/script/ast.h"
+#include "console/script/codeBlock.h"
+#include "console/script/compiler.h"
+#include "console/script/lexer.h"
+#include "console/script/parser.h"
 #include "harness/codeDisassembler.h"
 #include "harness/consoleHarness.h"
 

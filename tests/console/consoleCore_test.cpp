@@ -1,5 +1,5 @@
 // Console core services: object field paths, script file names and tab completion.
-#include "console/consoleInternal.h"
+#include "console/core/consoleInternal.h"
 #include "harness/consoleHarness.h"
 
 #include <map>

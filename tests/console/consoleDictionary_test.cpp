@@ -1,5 +1,5 @@
 // Variable dictionaries: typed caching, growth, bound variables, frames and patterns.
-#include "console/consoleInternal.h"
+#include "console/core/consoleInternal.h"
 #include "console/consoleTypes.h"
 #include "core/resManager.h"
 #include "harness/consoleHarness.h"

@@ -1,7 +1,7 @@
 // The documentation dump of classes and functions.
-#include "console/consoleDoc.h"
+#include "console/core/consoleDoc.h"
 #include "console/consoleTypes.h"
-#include "console/simBase.h"
+#include "console/objects/simBase.h"
 #include "harness/consoleHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Console loggers: level filtering, whole messages, attach and detach.
-#include "console/consoleLogger.h"
+#include "console/core/consoleLogger.h"
 #include "core/stringTable.h"
 #include "harness/consoleHarness.h"
 

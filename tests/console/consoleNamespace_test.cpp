@@ -1,5 +1,5 @@
 // Namespaces: lookup along parent links, the lookup cache, links and packages.
-#include "console/consoleInternal.h"
+#include "console/core/consoleInternal.h"
 #include "harness/consoleHarness.h"
 
 #include <string>

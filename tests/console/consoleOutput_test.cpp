@@ -1,5 +1,5 @@
 // The console printer: consumers, the in-memory log and "console.log".
-#include "console/consoleInternal.h"
+#include "console/core/consoleInternal.h"
 #include "harness/consoleHarness.h"
 
 #include <string>

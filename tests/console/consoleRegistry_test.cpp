@@ -1,8 +1,8 @@
 // Registration records and the class registry.
-#include "console/consoleInternal.h"
+#include "console/core/consoleInternal.h"
 #include "console/consoleObject.h"
 #include "console/consoleTypes.h"
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "harness/consoleHarness.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 // The basic console types: text in, value, text out.
-#include "console/consoleInternal.h"
+#include "console/core/consoleInternal.h"
 #include "console/consoleObject.h"
 #include "console/consoleTypes.h"
 #include "core/color.h"

@@ -1,6 +1,6 @@
 // FileObject through script: line endings, truncating and appending writes, empty
 // files, reads and writes that do not mix, and names that may not be written.
-#include "console/simBase.h"
+#include "console/objects/simBase.h"
 #include "core/resManager.h"
 #include "harness/consoleHarness.h"
 #include "harness/zipBuilder.h"

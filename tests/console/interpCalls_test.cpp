@@ -1,7 +1,7 @@
 // Calls through the interpreter: callback arguments while script grows the string
 // stack, typed callback results, tracing, frames of top-level code and runaway recursion.
 #include "console/console.h"
-#include "console/stringStack.h"
+#include "console/script/stringStack.h"
 #include "harness/consoleHarness.h"
 
 #include <gtest/gtest.h>

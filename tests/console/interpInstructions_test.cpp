@@ -1,9 +1,9 @@
 // Instructions run on hand-assembled code: arithmetic on unsigned words, float rules,
 // conversions, string building, tagged strings and the end-of-run marker.
-#include "console/codeBlock.h"
-#include "console/consoleServices.h"
-#include "console/opcodes.h"
-#include "console/stringStack.h"
+#include "console/script/codeBlock.h"
+#include "console/core/consoleServices.h"
+#include "console/script/opcodes.h"
+#include "console/script/stringStack.h"
 #include "harness/consoleHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The string value stack: building text in place, argument frames, and the
 // buffers engine functions receive.
-#include "console/stringStack.h"
+#include "console/script/stringStack.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,8 +1,8 @@
 // Scanner: token table, numbers, variables, reserved words, escapes and limits.
-#include "console/compiler.h"
-#include "console/gram.h"
-#include "console/lexer.h"
-#include "console/parser.h"
+#include "console/script/compiler.h"
+#include "console/script/gram.h"
+#include "console/script/lexer.h"
+#include "console/script/parser.h"
 #include "harness/consoleHarness.h"
 
 #include <cctype>

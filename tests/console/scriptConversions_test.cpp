@@ -1,5 +1,5 @@
 // The script conversion helpers the console builds on.
-#include "console/scriptConversions.h"
+#include "console/core/scriptConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The Sim manager: the named objects of start-up, name and path lookup, events on
 // virtual time and schedules; datablock ids; script object namespace chains.
-#include "console/consoleInternal.h"
+#include "console/core/consoleInternal.h"
 #include "simTestSupport.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 // Objects: fields by name, the dynamic field dictionary, names and ids, delete
 // notifications and weak references, and the object written back as script.
-#include "console/simFieldDictionary.h"
+#include "console/objects/simFieldDictionary.h"
 #include "simTestSupport.h"
 
 #include <algorithm>

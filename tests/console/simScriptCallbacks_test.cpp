@@ -1,7 +1,7 @@
 // Script callbacks from the object model: schedules that run script calls on
 // virtual time, and script objects calling "onAdd"/"onRemove" through their
 // namespace chains.
-#include "console/scriptObjects.h"
+#include "console/objects/scriptObjects.h"
 #include "simTestSupport.h"
 
 #include <map>

@@ -3,9 +3,9 @@
 // Sim manager started and stopped around each test, console output captured, and
 // a stream that collects what is written into a string.
 #include "console/console.h"
-#include "console/consoleInternal.h"
+#include "console/core/consoleInternal.h"
 #include "console/consoleTypes.h"
-#include "console/simBase.h"
+#include "console/objects/simBase.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
 #include "harness/consoleHarness.h"

@@ -1,5 +1,5 @@
 // Word, field and record list operations.
-#include "console/stringUnit.h"
+#include "console/core/stringUnit.h"
 
 #include <gtest/gtest.h>
 #include <string>

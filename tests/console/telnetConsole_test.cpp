@@ -1,7 +1,7 @@
 // The telnet console over loopback: banner and login, full and read-only access, output
 // framing, line editing and the line cut, and refusal of logins without a password.
 #include "console/console.h"
-#include "console/telnetConsole.h"
+#include "console/telnet/telnetConsole.h"
 #include "harness/consoleEventGame.h"
 #include "harness/consoleHarness.h"
 #include "harness/loopbackClient.h"

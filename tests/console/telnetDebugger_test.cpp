@@ -4,7 +4,7 @@
 // while the program is stopped. Stops hold the test's main thread inside the
 // interpreter, so the client's side of a stop runs on a thread of its own.
 #include "console/console.h"
-#include "console/telnetDebugger.h"
+#include "console/telnet/telnetDebugger.h"
 #include "harness/consoleEventGame.h"
 #include "harness/consoleHarness.h"
 #include "harness/loopbackClient.h"

@@ -2,8 +2,8 @@
 // simulation step, the entry script's choice, and the whole program's start-up and
 // shutdown orders (run in a child process, since they start every library).
 #include "console/consoleObject.h"
-#include "console/telnetConsole.h"
-#include "console/telnetDebugger.h"
+#include "console/telnet/telnetConsole.h"
+#include "console/telnet/telnetDebugger.h"
 #include "core/resManager.h"
 #include "core/stringTable.h"
 #include "game/demoGame.h"
@@ -11,7 +11,7 @@
 #include "harness/recordingServices.h"
 #include "platform/platform.h"
 #include "platform/platformShell.h"
-#include "platformPOSIX/posixConsole.h"
+#include "platformPOSIX/terminalConsole.h"
 
 #include "../console/simTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The per-frame step: the order of its calls, the clamp and scales of its time, frame
 // skipping, pause, the "Game" object's flags and the frame-rate figures.
-#include "console/simObject.h"
+#include "console/objects/simObject.h"
 #include "core/tickable.h"
 #include "game/frameStep.h"
 #include "harness/recordingServices.h"

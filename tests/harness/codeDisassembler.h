@@ -1,6 +1,6 @@
 #pragma once
 // Text form of a code block's byte code, for tests that check what the compiler emits.
-#include "console/codeBlock.h"
+#include "console/script/codeBlock.h"
 
 #include <string>
 

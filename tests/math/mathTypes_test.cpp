@@ -1,7 +1,7 @@
 // The math console types: text in, value, text out; and as fields and variables in script.
 #include "console/consoleObject.h"
 #include "console/consoleTypes.h"
-#include "console/simBase.h"
+#include "console/objects/simBase.h"
 #include "harness/consoleHarness.h"
 #include "math/mMath.h"
 #include "math/mathTypes.h"

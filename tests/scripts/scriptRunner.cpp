@@ -10,9 +10,9 @@
 // is then taken relative to that folder. --expect compares the output with a
 // file of expected lines and exits non-zero on a difference.
 #include "console/console.h"
-#include "console/consoleExec.h"
+#include "console/script/consoleExec.h"
 #include "console/consoleTypes.h"
-#include "console/simBase.h"
+#include "console/objects/simBase.h"
 #include "core/resManager.h"
 #include "core/stringTable.h"
 

@@ -1,0 +1,496 @@
+// Namespaces: function tables with parent links, lookup caches and package layers.
+#include "console/core/consoleInternal.h"
+
+#include "console/script/codeBlock.h"
+#include "console/core/scriptConversions.h"
+#include "core/dataChunker.h"
+
+#include <new>
+
+Namespace* Namespace::mNamespaceList = nullptr;
+Namespace* Namespace::mGlobalNamespace = nullptr;
+U32 Namespace::mCacheSequence = 0;
+StringTableEntry Namespace::mActivePackages[Namespace::MaxActivePackages];
+U32 Namespace::mNumActivePackages = 0;
+U32 Namespace::mOldNumActivePackages = 0;
+
+namespace Con
+{
+InterpreterHooks interpreterHooks;
+ObjectModelHooks objectModelHooks;
+ClipboardHooks clipboardHooks;
+}
+
+namespace
+{
+/// Namespaces and entries live for the whole run; lookup tables until the next change.
+ChunkAllocator& namespaceMemory()
+{
+   static ChunkAllocator allocator(16376);
+   return allocator;
+}
+
+ChunkAllocator& lookupTableMemory()
+{
+   static ChunkAllocator allocator(16376);
+   return allocator;
+}
+
+void releaseCode(CodeBlock*& code)
+{
+   if (code && Con::interpreterHooks.releaseCode)
+      Con::interpreterHooks.releaseCode(code);
+   code = nullptr;
+}
+}
+
+//------------------------------------------------------------------------------
+// Entries
+
+void Namespace::Entry::clear()
+{
+   releaseCode(mCode);
+   cb.mStringCallbackFunc = nullptr;
+}
+
+const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* state)
+{
+   if (mType == ScriptFunctionType)
+   {
+      if (mFunctionOffset == 0 || !Con::interpreterHooks.runFunction)
+         return "";
+      return Con::interpreterHooks.runFunction(this, argc, argv);
+   }
+   // Markers are documentation only; calling one runs nothing and complains about nothing.
+   if (mType < ScriptFunctionType)
+      return "";
+
+   if ((mMinArgs && argc < mMinArgs) || (mMaxArgs && argc > mMaxArgs))
+   {
+      Con::warnf(ConsoleLogEntry::Script, "%s::%s - wrong number of arguments.",
+                 Platform::textOrNull(mNamespace->mName), mFunctionName);
+      Con::warnf(ConsoleLogEntry::Script, "usage: %s", Platform::textOrNull(mUsage));
+      return "";
+   }
+
+   static char returnBuffer[32];
+   switch (mType)
+   {
+   case StringCallbackType:
+      return cb.mStringCallbackFunc(state->thisObject, argc, argv);
+   case IntCallbackType:
+      Platform::sprintf(returnBuffer, sizeof(returnBuffer), "%d", cb.mIntCallbackFunc(state->thisObject, argc, argv));
+      return returnBuffer;
+   case FloatCallbackType:
+      scriptFormatFloat(returnBuffer, sizeof(returnBuffer), cb.mFloatCallbackFunc(state->thisObject, argc, argv));
+      return returnBuffer;
+   case VoidCallbackType:
+      cb.mVoidCallbackFunc(state->thisObject, argc, argv);
+      return "";
+   case BoolCallbackType:
+      Platform::sprintf(returnBuffer, sizeof(returnBuffer), "%d",
+                        cb.mBoolCallbackFunc(state->thisObject, argc, argv) ? 1 : 0);
+      return returnBuffer;
+   }
+   return "";
+}
+
+//------------------------------------------------------------------------------
+// Namespace list
+
+void Namespace::init()
+{
+   mGlobalNamespace = find(nullptr, nullptr);
+}
+
+Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
+{
+   for (Namespace* walk = mNamespaceList; walk; walk = walk->mNext)
+      if (walk->mName == name && walk->mPackage == package)
+         return walk;
+
+   Namespace* ns = new (namespaceMemory().alloc(sizeof(Namespace))) Namespace;
+   ns->mName = name;
+   ns->mPackage = package;
+   ns->mNext = mNamespaceList;
+   mNamespaceList = ns;
+   return ns;
+}
+
+void Namespace::shutdown()
+{
+   for (Namespace* walk = mNamespaceList; walk; walk = walk->mNext)
+      for (Entry* entry = walk->mEntryList; entry; entry = entry->mNext)
+         releaseCode(entry->mCode);
+}
+
+void Namespace::trashCache()
+{
+   mCacheSequence++;
+   for (Namespace* walk = mNamespaceList; walk; walk = walk->mNext)
+   {
+      walk->mHashTable = nullptr;
+      walk->mHashSize = 0;
+   }
+   lookupTableMemory().freeBlocks();
+}
+
+//------------------------------------------------------------------------------
+// Entries of one namespace
+
+Namespace::Entry* Namespace::createLocalEntry(StringTableEntry name)
+{
+   for (Entry* walk = mEntryList; walk; walk = walk->mNext)
+   {
+      if (walk->mFunctionName == name)
+      {
+         walk->clear();
+         return walk;
+      }
+   }
+   Entry* entry = new (namespaceMemory().alloc(sizeof(Entry))) Entry;
+   entry->mNamespace = this;
+   entry->mFunctionName = name;
+   entry->mPackage = mPackage;
+   entry->mNext = mEntryList;
+   mEntryList = entry;
+   return entry;
+}
+
+void Namespace::addFunction(StringTableEntry name, CodeBlock* cb, U32 functionOffset)
+{
+   Entry* entry = createLocalEntry(name);
+   trashCache();
+   entry->mUsage = nullptr;
+   entry->mCode = cb;
+   entry->mFunctionOffset = functionOffset;
+   entry->mType = Entry::ScriptFunctionType;
+   if (cb)
+      cb->incRefCount();
+}
+
+#define MORVEL_NAMESPACE_ADD_COMMAND(CallbackType, member, kind)                                            \
+   void Namespace::addCommand(StringTableEntry name, CallbackType cb, const char* usage, S32 minArgs,         \
+                              S32 maxArgs)                                                                    \
+   {                                                                                                          \
+      Entry* entry = createLocalEntry(name);                                                                  \
+      trashCache();                                                                                           \
+      entry->mUsage = usage;                                                                                  \
+      entry->mMinArgs = minArgs;                                                                              \
+      entry->mMaxArgs = maxArgs;                                                                              \
+      entry->mType = kind;                                                                                    \
+      entry->cb.member = cb;                                                                                  \
+   }
+
+MORVEL_NAMESPACE_ADD_COMMAND(StringCallback, mStringCallbackFunc, Entry::StringCallbackType)
+MORVEL_NAMESPACE_ADD_COMMAND(IntCallback, mIntCallbackFunc, Entry::IntCallbackType)
+MORVEL_NAMESPACE_ADD_COMMAND(FloatCallback, mFloatCallbackFunc, Entry::FloatCallbackType)
+MORVEL_NAMESPACE_ADD_COMMAND(VoidCallback, mVoidCallbackFunc, Entry::VoidCallbackType)
+MORVEL_NAMESPACE_ADD_COMMAND(BoolCallback, mBoolCallbackFunc, Entry::BoolCallbackType)
+#undef MORVEL_NAMESPACE_ADD_COMMAND
+
+namespace
+{
+/// Marker entry names are the name, "_" and a running number.
+StringTableEntry numberedName(const char* name, U32 number)
+{
+   char suffix[16];
+   Platform::sprintf(suffix, sizeof(suffix), "_%u", number);
+   Vector<char> text;
+   for (const char* c = name; *c; c++)
+      text.push_back(*c);
+   for (const char* c = suffix; *c; c++)
+      text.push_back(*c);
+   text.push_back(0);
+   return StringTable->insert(text.address());
+}
+}
+
+void Namespace::markGroup(const char* groupName, const char* usage)
+{
+   static U32 groupCounter = 0;
+   Entry* entry = createLocalEntry(numberedName(groupName, groupCounter++));
+   trashCache();
+   if (usage)
+      lastUsage = usage;
+   else
+      usage = lastUsage;
+   entry->mUsage = usage;
+   entry->cb.mGroupName = groupName;
+   entry->mMinArgs = -1;
+   entry->mMaxArgs = -2;
+   entry->mType = Entry::GroupMarker;
+}
+
+void Namespace::addOverload(const char* functionName, const char* usage)
+{
+   static U32 overloadCounter = 0;
+   Entry* entry = createLocalEntry(numberedName(functionName, overloadCounter++));
+   trashCache();
+   entry->mUsage = usage;
+   entry->cb.mGroupName = functionName;
+   entry->mMinArgs = -1;
+   entry->mMaxArgs = -2;
+   entry->mType = Entry::OverloadMarker;
+}
+
+//------------------------------------------------------------------------------
+// Lookup cache: one open-addressing table per namespace that flattens its parent chain,
+// so a call costs one probe sequence however deep the hierarchy is.
+
+void Namespace::installEntry(Entry* entry)
+{
+   U32 index = hashInternedName(entry->mFunctionName) % mHashSize;
+   while (mHashTable[index])
+   {
+      if (mHashTable[index]->mFunctionName == entry->mFunctionName)
+         return; // a nearer namespace already defines the name
+      index = (index + 1) % mHashSize;
+   }
+   mHashTable[index] = entry;
+}
+
+U32 Namespace::fillHashTable(U32 size)
+{
+   mHashSize = size;
+   mHashTable = static_cast<Entry**>(lookupTableMemory().alloc(S32(sizeof(Entry*) * size)));
+   for (U32 i = 0; i < size; i++)
+      mHashTable[i] = nullptr;
+   // Nearer namespaces first, so their definitions shadow farther ones.
+   for (Namespace* ns = this; ns; ns = ns->mParent)
+      for (Entry* entry = ns->mEntryList; entry; entry = entry->mNext)
+         installEntry(entry);
+   U32 count = 0;
+   for (U32 i = 0; i < size; i++)
+      if (mHashTable[i])
+         count++;
+   return count;
+}
+
+void Namespace::buildHashTable()
+{
+   if (mHashSequence == mCacheSequence && mHashTable)
+      return;
+
+   if (!mEntryList && mParent)
+   {
+      mParent->buildHashTable();
+      mHashTable = mParent->mHashTable;
+      mHashSize = mParent->mHashSize;
+      mHashSequence = mCacheSequence;
+      return;
+   }
+
+   // Count the distinct names along the chain: install every entry into a table sized
+   // for all of them, then count what landed.
+   U32 total = 0;
+   for (Namespace* ns = this; ns; ns = ns->mParent)
+      for (Entry* entry = ns->mEntryList; entry; entry = entry->mNext)
+         total++;
+   U32 count = fillHashTable(total * 2 + 1);
+
+   // The final table: about one and a half slots per name, an odd number of them.
+   U32 size = count + count / 2 + 1;
+   fillHashTable((size & 1) ? size : size + 1);
+   mHashSequence = mCacheSequence;
+}
+
+Namespace::Entry* Namespace::lookup(StringTableEntry name)
+{
+   buildHashTable();
+   U32 index = hashInternedName(name) % mHashSize;
+   while (mHashTable[index])
+   {
+      if (mHashTable[index]->mFunctionName == name)
+         return mHashTable[index];
+      index = (index + 1) % mHashSize;
+   }
+   return nullptr;
+}
+
+void Namespace::getEntryList(Vector<Entry*>* list)
+{
+   buildHashTable();
+   for (U32 i = 0; i < mHashSize; i++)
+      if (mHashTable[i])
+         list->push_back(mHashTable[i]);
+   list->sort([](const Entry* a, const Entry* b) { return Platform::stricmp(a->mFunctionName, b->mFunctionName) < 0; });
+}
+
+bool Namespace::canTabComplete(const char* prevText, const char* bestMatch, const char* newText, S32 baseLen,
+                               bool forward)
+{
+   if (Platform::strnicmp(newText, prevText, dsize_t(baseLen)) != 0)
+      return false;
+   if (forward)
+   {
+      if (Platform::stricmp(newText, prevText) <= 0)
+         return false;
+      return !bestMatch || Platform::stricmp(newText, bestMatch) < 0;
+   }
+   // Backwards from the bare prefix starts at the greatest matching name.
+   if (Platform::strlen(prevText) == dsize_t(baseLen))
+      return !bestMatch || Platform::stricmp(newText, bestMatch) > 0;
+   if (Platform::stricmp(newText, prevText) >= 0)
+      return false;
+   return !bestMatch || Platform::stricmp(newText, bestMatch) > 0;
+}
+
+const char* Namespace::tabComplete(const char* prevText, S32 baseLen, bool forward)
+{
+   buildHashTable();
+   const char* bestMatch = nullptr;
+   for (U32 i = 0; i < mHashSize; i++)
+      if (mHashTable[i] && canTabComplete(prevText, bestMatch, mHashTable[i]->mFunctionName, baseLen, forward))
+         bestMatch = mHashTable[i]->mFunctionName;
+   return bestMatch;
+}
+
+//------------------------------------------------------------------------------
+// Parent links
+
+Namespace* Namespace::lowestLayer()
+{
+   // Package layers of this namespace sit below it with the same name.
+   Namespace* walk = this;
+   while (walk->mParent && walk->mParent->mName == mName)
+      walk = walk->mParent;
+   return walk;
+}
+
+bool Namespace::classLinkTo(Namespace* parent)
+{
+   Namespace* walk = lowestLayer();
+   if (walk->mParent && walk->mParent != parent)
+   {
+      Con::errorf("Error: cannot change namespace parent linkage for %s from %s to %s.",
+                  Platform::textOrNull(walk->mName), Platform::textOrNull(walk->mParent->mName),
+                  Platform::textOrNull(parent ? parent->mName : nullptr));
+      return false;
+   }
+   // A parent that already derives from this namespace would close a loop that every
+   // lookup along the chain would walk forever.
+   for (Namespace* ancestor = parent; ancestor && !walk->mParent; ancestor = ancestor->mParent)
+   {
+      if (ancestor == walk)
+      {
+         Con::errorf("Error: cannot link namespace %s below %s: %s already derives from %s.",
+                     Platform::textOrNull(walk->mName), Platform::textOrNull(parent->mName),
+                     Platform::textOrNull(parent->mName), Platform::textOrNull(walk->mName));
+         return false;
+      }
+   }
+   mRefCountToParent++;
+   walk->mParent = parent;
+   trashCache();
+   return true;
+}
+
+bool Namespace::unlinkClass(Namespace* parent)
+{
+   Namespace* walk = lowestLayer();
+   // Unlinking what was never linked would drive the link count below zero.
+   if (walk->mParent != parent)
+   {
+      Con::errorf("Error, cannot unlink namespace parent linkage for %s for %s.",
+                  Platform::textOrNull(walk->mName),
+                  Platform::textOrNull(walk->mParent ? walk->mParent->mName : nullptr));
+      return false;
+   }
+   if (--mRefCountToParent <= 0)
+   {
+      mRefCountToParent = 0;
+      walk->mParent = nullptr;
+   }
+   trashCache();
+   return true;
+}
+
+//------------------------------------------------------------------------------
+// Packages
+
+void Namespace::swapEntryLists(Namespace* other)
+{
+   Entry* mine = mEntryList;
+   mEntryList = other->mEntryList;
+   other->mEntryList = mine;
+   for (Entry* walk = mEntryList; walk; walk = walk->mNext)
+      walk->mNamespace = this;
+   for (Entry* walk = other->mEntryList; walk; walk = walk->mNext)
+      walk->mNamespace = other;
+}
+
+void Namespace::activatePackage(StringTableEntry name)
+{
+   if (mNumActivePackages == MaxActivePackages)
+   {
+      Con::printf("ActivatePackage(%s) failed - Max package limit reached: %d", name, S32(MaxActivePackages));
+      return;
+   }
+   if (!name)
+      return;
+   for (U32 i = 0; i < mNumActivePackages; i++)
+      if (mActivePackages[i] == name)
+         return;
+
+   trashCache();
+   // The base namespace, which everything refers to, takes the package's functions;
+   // the package layer, linked just below it, keeps what the base held before.
+   for (Namespace* walk = mNamespaceList; walk; walk = walk->mNext)
+   {
+      if (walk->mPackage != name)
+         continue;
+      Namespace* base = find(walk->mName);
+      walk->mParent = base->mParent;
+      base->mParent = walk;
+      walk->swapEntryLists(base);
+   }
+   mActivePackages[mNumActivePackages++] = name;
+}
+
+void Namespace::deactivatePackage(StringTableEntry name)
+{
+   U32 index = 0;
+   while (index < mNumActivePackages && mActivePackages[index] != name)
+      index++;
+   if (index == mNumActivePackages)
+      return;
+
+   trashCache();
+   // Layers come off in reverse order: every package activated after this one goes too.
+   for (U32 j = mNumActivePackages; j-- > index;)
+   {
+      for (Namespace* walk = mNamespaceList; walk; walk = walk->mNext)
+      {
+         if (walk->mPackage != mActivePackages[j])
+            continue;
+         Namespace* base = find(walk->mName);
+         base->mParent = walk->mParent;
+         walk->mParent = nullptr;
+         walk->swapEntryLists(base);
+      }
+   }
+   mNumActivePackages = index;
+}
+
+bool Namespace::isPackage(StringTableEntry name)
+{
+   for (Namespace* walk = mNamespaceList; walk; walk = walk->mNext)
+      if (walk->mPackage == name)
+         return true;
+   return false;
+}
+
+void Namespace::unlinkPackages()
+{
+   mOldNumActivePackages = mNumActivePackages;
+   if (mNumActivePackages)
+      deactivatePackage(mActivePackages[0]);
+}
+
+void Namespace::relinkPackages()
+{
+   // The names are still in the array; activating them again refills it in place.
+   for (U32 i = 0; i < mOldNumActivePackages; i++)
+      activatePackage(mActivePackages[i]);
+}

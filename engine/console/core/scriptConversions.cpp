@@ -1,0 +1,112 @@
+#include "console/core/scriptConversions.h"
+
+#include <cstdio>
+
+namespace
+{
+bool isDigit(char c)
+{
+   return c >= '0' && c <= '9';
+}
+
+const char* skipSpace(const char* text)
+{
+   while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+      text++;
+   return text;
+}
+
+const char* skipDigits(const char* text)
+{
+   while (isDigit(*text))
+      text++;
+   return text;
+}
+
+/// End of the optionally signed digits that start `text`, or null when there are none.
+const char* integerEnd(const char* text)
+{
+   if (*text == '+' || *text == '-')
+      text++;
+   return isDigit(*text) ? skipDigits(text) : nullptr;
+}
+
+/// End of the decimal float that starts `text`, or null when it has no digit.
+const char* floatEnd(const char* text)
+{
+   if (*text == '+' || *text == '-')
+      text++;
+   const char* p = skipDigits(text);
+   bool digits = p != text;
+   if (*p == '.')
+   {
+      const char* fraction = p + 1;
+      p = skipDigits(fraction);
+      digits = digits || p != fraction;
+   }
+   if (!digits)
+      return nullptr;
+   if (*p == 'e' || *p == 'E')
+   {
+      const char* exponent = p + 1;
+      if (*exponent == '+' || *exponent == '-')
+         exponent++;
+      if (isDigit(*exponent))
+         p = skipDigits(exponent);
+   }
+   return p;
+}
+} // namespace
+
+bool scriptParseS32(const char* text, S32* out, const char** end)
+{
+   if (!text)
+      return false;
+   const char* start = skipSpace(text);
+   const char* stop = integerEnd(start);
+   if (!stop)
+      return false;
+   *out = Platform::atoi(start);
+   if (end)
+      *end = stop;
+   return true;
+}
+
+bool scriptParseF64(const char* text, F64* out, const char** end)
+{
+   if (!text)
+      return false;
+   const char* start = skipSpace(text);
+   const char* stop = floatEnd(start);
+   if (!stop)
+      return false;
+   *out = Platform::atof(start);
+   if (end)
+      *end = stop;
+   return true;
+}
+
+S32 scriptFloatToS32(F64 value)
+{
+   if (value != value)
+      return 0;
+   if (value >= 2147483647.0)
+      return S32_MAX;
+   if (value <= -2147483648.0)
+      return S32_MIN;
+   return S32(value);
+}
+
+S32 scriptFormatFloat(char* buffer, size_t size, F64 value)
+{
+   if (size == 0)
+      return 0;
+   // The C library here already prints at least two exponent digits, as C99 asks.
+   int written = std::snprintf(buffer, size, "%g", value);
+   if (written < 0)
+   {
+      buffer[0] = 0;
+      return 0;
+   }
+   return size_t(written) < size ? written : S32(size - 1);
+}

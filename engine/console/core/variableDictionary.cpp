@@ -1,0 +1,484 @@
+// Variable dictionaries (global variables and call frames) and the evaluation state.
+#include "console/core/consoleInternal.h"
+#include "console/consoleTypes.h"
+#include "console/core/scriptConversions.h"
+#include "console/script/lexer.h"
+#include "core/fileStream.h"
+#include "core/findMatch.h"
+#include "core/resManager.h"
+
+EvalState gEvalState;
+bool gWarnUndefinedScriptVariables = false;
+
+namespace
+{
+/// The text of every variable without a buffer of its own; never written or freed.
+char gEmptyString[1] = {0};
+
+enum : U32
+{
+   /// Deleted entries kept for new variables: call frames add and drop their parameters
+   /// and locals on every call.
+   EntryPoolSize = 4096,
+   /// Popped call frames kept for the next calls.
+   FramePoolSize = 256,
+   /// Largest text buffer a recycled entry keeps.
+   KeptBufferSize = 64,
+};
+
+VariableDictionary::Entry* gEntryPool = nullptr; ///< linked through nextEntry
+U32 gEntryPoolCount = 0;
+
+VariableDictionary::Entry* makeEntry(StringTableEntry name)
+{
+   if (!gEntryPool)
+      return new VariableDictionary::Entry(name);
+   VariableDictionary::Entry* entry = gEntryPool;
+   gEntryPool = entry->nextEntry;
+   gEntryPoolCount--;
+   entry->reuse(name);
+   return entry;
+}
+
+void dropEntry(VariableDictionary::Entry* entry)
+{
+   if (gEntryPoolCount >= EntryPoolSize)
+   {
+      delete entry;
+      return;
+   }
+   entry->nextEntry = gEntryPool;
+   gEntryPool = entry;
+   gEntryPoolCount++;
+}
+}
+
+StringTableEntry internVariableName(const char* name, char prefix)
+{
+   if (name[0] == prefix)
+      return StringTable->insert(name);
+   Vector<char> text;
+   text.push_back(prefix);
+   for (const char* c = name; *c; c++)
+      text.push_back(*c);
+   text.push_back(0);
+   return StringTable->insert(text.address());
+}
+
+//------------------------------------------------------------------------------
+// Entries
+
+VariableDictionary::Entry::Entry(StringTableEntry in_name) : name(in_name), sval(gEmptyString) {}
+
+VariableDictionary::Entry::~Entry()
+{
+   releaseString();
+}
+
+void VariableDictionary::Entry::reuse(StringTableEntry newName)
+{
+   if (bufferLen > KeptBufferSize)
+      releaseString();
+   if (sval != gEmptyString)
+      sval[0] = 0;
+   name = newName;
+   nextEntry = nullptr;
+   type = TypeInternalString;
+   ival = 0;
+   fval = 0.0f;
+   dataPtr = nullptr;
+}
+
+void VariableDictionary::Entry::releaseString()
+{
+   if (sval != gEmptyString)
+      Platform::free(sval);
+   sval = gEmptyString;
+   bufferLen = 0;
+}
+
+S32 VariableDictionary::Entry::getIntValue() const
+{
+   return type < 0 ? ival : scriptAtoi(Con::getData(type, dataPtr, 0));
+}
+
+F32 VariableDictionary::Entry::getFloatValue() const
+{
+   return type < 0 ? fval : F32(scriptAtof(Con::getData(type, dataPtr, 0)));
+}
+
+const char* VariableDictionary::Entry::getStringValue() const
+{
+   switch (type)
+   {
+   case TypeInternalInt:
+      return Con::getData(TypeS32, const_cast<S32*>(&ival), 0);
+   case TypeInternalFloat:
+      return Con::getData(TypeF32, const_cast<F32*>(&fval), 0);
+   case TypeInternalString:
+      return sval;
+   default:
+      return Con::getData(type, dataPtr, 0);
+   }
+}
+
+void VariableDictionary::Entry::setIntValue(S32 val)
+{
+   if (type >= 0)
+   {
+      char text[32];
+      Platform::sprintf(text, sizeof(text), "%d", val);
+      setStringValue(text);
+      return;
+   }
+   ival = val;
+   fval = F32(val);
+   releaseString();
+   type = TypeInternalInt;
+}
+
+void VariableDictionary::Entry::setFloatValue(F32 val)
+{
+   if (type >= 0)
+   {
+      char text[32];
+      scriptFormatFloat(text, sizeof(text), val);
+      setStringValue(text);
+      return;
+   }
+   fval = val;
+   ival = scriptFloatToS32(val);
+   releaseString();
+   type = TypeInternalFloat;
+}
+
+void VariableDictionary::Entry::setStringValue(const char* value)
+{
+   if (!value)
+      value = "";
+   if (type >= 0)
+   {
+      Con::setData(type, dataPtr, 0, 1, &value);
+      return;
+   }
+
+   F64 number = scriptAtof(value);
+   fval = F32(number);
+   ival = scriptFloatToS32(number);
+   type = TypeInternalString;
+
+   // The value may lie inside our own buffer ($a = $a): measure and move with care.
+   U32 length = U32(Platform::strlen(value));
+   U32 newLen = (length + 16) & ~15u;
+   if (sval == gEmptyString || bufferLen < newLen)
+   {
+      // A growing text (built up in a loop) grows its buffer by doubling, not per store.
+      if (newLen < bufferLen * 2)
+         newLen = bufferLen * 2;
+      char* fresh = static_cast<char*>(Platform::malloc(newLen));
+      Platform::memcpy(fresh, value, length + 1);
+      releaseString();
+      sval = fresh;
+      bufferLen = newLen;
+   }
+   else
+      Platform::memmove(sval, value, length + 1);
+}
+
+//------------------------------------------------------------------------------
+// Dictionary
+
+VariableDictionary::VariableDictionary(EvalState* state, HashTableData* ref) : exprState(state)
+{
+   if (ref)
+   {
+      hashTable = ref;
+      return;
+   }
+   hashTable = new HashTableData;
+   hashTable->owner = this;
+   hashTable->size = InitialSize;
+   hashTable->count = 0;
+   hashTable->data = new Entry*[InitialSize]();
+}
+
+VariableDictionary::~VariableDictionary()
+{
+   if (hashTable->owner != this)
+      return;
+   reset();
+   delete[] hashTable->data;
+   delete hashTable;
+}
+
+void VariableDictionary::reset()
+{
+   // Stops once every entry is gone: a call frame's table is mostly empty buckets.
+   for (S32 i = 0; i < hashTable->size && hashTable->count > 0; i++)
+   {
+      Entry* walk = hashTable->data[i];
+      while (walk)
+      {
+         Entry* next = walk->nextEntry;
+         hashTable->count--;
+         dropEntry(walk);
+         walk = next;
+      }
+      hashTable->data[i] = nullptr;
+   }
+   // The larger bucket array stays; only its first part is used again.
+   hashTable->size = InitialSize;
+   hashTable->count = 0;
+}
+
+VariableDictionary::Entry* VariableDictionary::lookup(StringTableEntry name)
+{
+   for (Entry* walk = hashTable->data[hashInternedName(name) % U32(hashTable->size)]; walk; walk = walk->nextEntry)
+      if (walk->name == name)
+         return walk;
+   return nullptr;
+}
+
+VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
+{
+   if (Entry* existing = lookup(name))
+      return existing;
+
+   hashTable->count++;
+   if (hashTable->count > hashTable->size * 2)
+   {
+      S32 newSize = hashTable->size * 4 - 1;
+      Entry** buckets = new Entry*[newSize]();
+      for (S32 i = 0; i < hashTable->size; i++)
+      {
+         Entry* walk = hashTable->data[i];
+         while (walk)
+         {
+            Entry* next = walk->nextEntry;
+            U32 index = hashInternedName(walk->name) % U32(newSize);
+            walk->nextEntry = buckets[index];
+            buckets[index] = walk;
+            walk = next;
+         }
+      }
+      delete[] hashTable->data;
+      hashTable->data = buckets;
+      hashTable->size = newSize;
+   }
+
+   Entry* entry = makeEntry(name);
+   U32 index = hashInternedName(name) % U32(hashTable->size);
+   entry->nextEntry = hashTable->data[index];
+   hashTable->data[index] = entry;
+   return entry;
+}
+
+void VariableDictionary::remove(Entry* entry)
+{
+   Entry** link = &hashTable->data[hashInternedName(entry->name) % U32(hashTable->size)];
+   while (*link && *link != entry)
+      link = &(*link)->nextEntry;
+   if (!*link)
+      return;
+   *link = entry->nextEntry;
+   hashTable->count--;
+   dropEntry(entry);
+}
+
+const char* VariableDictionary::getVariable(StringTableEntry name, bool* valid)
+{
+   if (Entry* entry = lookup(name))
+   {
+      if (valid)
+         *valid = true;
+      return entry->getStringValue();
+   }
+   if (valid)
+      *valid = false;
+   if (gWarnUndefinedScriptVariables)
+      Con::warnf(" *** Accessed undefined variable '%s'", name);
+   return "";
+}
+
+void VariableDictionary::setVariable(StringTableEntry name, const char* value)
+{
+   add(name)->setStringValue(value ? value : "");
+}
+
+bool VariableDictionary::addVariable(const char* name, S32 type, void* dataPtr)
+{
+   Entry* entry = add(internVariableName(name, '$'));
+   if (entry->type < 0)
+      entry->setIntValue(0); // drops the text buffer
+   entry->type = type;
+   entry->dataPtr = dataPtr;
+   return true;
+}
+
+const char* VariableDictionary::tabComplete(const char* prevText, S32 baseLen, bool forward)
+{
+   const char* bestMatch = nullptr;
+   for (S32 i = 0; i < hashTable->size; i++)
+      for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
+         if (Namespace::canTabComplete(prevText, bestMatch, walk->name, baseLen, forward))
+            bestMatch = walk->name;
+   return bestMatch;
+}
+
+//------------------------------------------------------------------------------
+// Evaluation state
+
+EvalState::EvalState() : globalVars(this) {}
+
+EvalState::~EvalState()
+{
+   while (!stack.empty())
+      popFrame();
+   for (VariableDictionary* frame : framePool)
+      delete frame;
+}
+
+void EvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
+{
+   VariableDictionary* frame;
+   if (framePool.empty())
+      frame = new VariableDictionary(this);
+   else
+   {
+      frame = framePool.last();
+      framePool.pop_back();
+   }
+   frame->scopeName = frameName;
+   frame->scopeNamespace = ns;
+   stack.push_back(frame);
+}
+
+void EvalState::pushFrameRef(S32 stackIndex)
+{
+   VariableDictionary* shared = stack[U32(stackIndex)];
+   VariableDictionary* frame = new VariableDictionary(this, shared->hashTable);
+   frame->scopeName = shared->scopeName;
+   frame->scopeNamespace = shared->scopeNamespace;
+   stack.push_back(frame);
+}
+
+void EvalState::popFrame()
+{
+   VariableDictionary* frame = stack.last();
+   stack.pop_back();
+   if (frame->hashTable->owner != frame || framePool.size() >= FramePoolSize)
+   {
+      delete frame;
+      return;
+   }
+   frame->reset();
+   frame->code = nullptr;
+   frame->ip = 0;
+   framePool.push_back(frame);
+}
+
+//------------------------------------------------------------------------------
+// Pattern operations
+
+void VariableDictionary::collectMatching(const char* pattern, Vector<Entry*>& out)
+{
+   // The matcher compares the text after "*" exactly, so both sides are upper-cased.
+   auto upper = [](const char* text, Vector<char>& into) {
+      into.clear();
+      for (const char* c = text; *c; c++)
+         into.push_back(char(Platform::toupper((unsigned char)*c)));
+      into.push_back(0);
+   };
+   Vector<char> patternUpper, nameUpper;
+   upper(pattern, patternUpper);
+   for (S32 i = 0; i < hashTable->size; i++)
+   {
+      for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
+      {
+         upper(walk->name, nameUpper);
+         if (wildcardMatch(patternUpper.address(), nameUpper.address(), true))
+            out.push_back(walk);
+      }
+   }
+}
+
+void VariableDictionary::deleteVariables(const char* varString)
+{
+   Vector<Entry*> matches;
+   collectMatching(varString, matches);
+   for (Entry* entry : matches)
+      remove(entry);
+}
+
+namespace
+{
+void appendText(Vector<char>& line, const char* text)
+{
+   for (; *text; text++)
+      line.push_back(*text);
+}
+} // namespace
+
+void VariableDictionary::exportVariables(const char* varString, const char* fileName, bool append)
+{
+   Vector<Entry*> matches;
+   collectMatching(varString, matches);
+   if (matches.empty())
+      return;
+   matches.sort([](const Entry* a, const Entry* b) { return Platform::stricmp(a->name, b->name) < 0; });
+
+   FileStream stream;
+   if (fileName)
+   {
+      File::AccessMode mode = append ? File::ReadWrite : File::Write;
+      if (!gResourceManager || !gResourceManager->openFileForWrite(stream, fileName, mode))
+      {
+         Con::errorf("Unable to open file '%s for writing.", fileName);
+         return;
+      }
+      if (append)
+         stream.setPosition(stream.getStreamSize());
+   }
+
+   // Lines grow with their value: a long value is never cut.
+   Vector<char> line;
+   Vector<char> escaped;
+   char number[64];
+   for (Entry* entry : matches)
+   {
+      line.clear();
+      appendText(line, entry->name);
+      if (entry->type == TypeInternalInt)
+      {
+         Platform::sprintf(number, sizeof(number), " = %d;", entry->ival);
+         appendText(line, number);
+      }
+      else if (entry->type == TypeInternalFloat)
+      {
+         appendText(line, " = ");
+         scriptFormatFloat(number, sizeof(number), entry->fval);
+         appendText(line, number);
+         appendText(line, ";");
+      }
+      else
+      {
+         const char* value = entry->getStringValue();
+         escaped.setSize(U32(Platform::strlen(value)) * 4 + 1);
+         expandEscapeString(escaped.address(), value);
+         appendText(line, " = \"");
+         appendText(line, escaped.address());
+         appendText(line, "\";");
+      }
+      if (fileName)
+      {
+         appendText(line, "\r\n");
+         stream.write(line.size(), line.address());
+      }
+      else
+      {
+         line.push_back(0);
+         Con::printf("%s", line.address());
+      }
+   }
+   stream.close();
+}

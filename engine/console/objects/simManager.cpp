@@ -1,0 +1,158 @@
+// The Sim manager: the id and name dictionaries, the root group and the named
+// sets and groups, and path lookup.
+#include "console/core/consoleInternal.h"
+#include "console/objects/simBase.h"
+#include "console/objects/simDictionary.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+namespace
+{
+SimIdDictionary* gIdDictionary = nullptr;
+SimManagerNameDictionary* gNameDictionary = nullptr;
+SimGroup* gRootGroup = nullptr;
+SimDataBlockGroup* gDataBlockGroup = nullptr;
+SimObjectId gNextObjectId = Sim::DynamicObjectIdFirst;
+bool gIdsWrapped = false;
+
+void createNamedObject(SimObject* object, const char* name)
+{
+   object->assignName(name);
+   object->registerObject();
+   gRootGroup->addObject(object);
+}
+
+// Hooks through which the console core reaches objects.
+SimObject* hookFindObject(const char* path) { return Sim::findObject(path); }
+const char* hookGetObjectName(SimObject* object) { return object->getName(); }
+const char* hookGetDataField(SimObject* object, StringTableEntry field) { return object->getDataField(field, nullptr); }
+const char* hookTabComplete(SimObject* object, const char* prevText, S32 baseLen, bool forward)
+{
+   return object->tabComplete(prevText, baseLen, forward);
+}
+void hookRegisterReference(SimObject* object, SimObject** slot) { object->registerReference(slot); }
+void hookUnregisterReference(SimObject* object, SimObject** slot) { object->unregisterReference(slot); }
+} // namespace
+
+void Sim::initManager()
+{
+   gIdDictionary = new SimIdDictionary;
+   gNameDictionary = new SimManagerNameDictionary;
+   gRootGroup = new SimGroup;
+   gRootGroup->setId(RootGroupId);
+   gRootGroup->assignName("RootGroup");
+   gRootGroup->registerObject();
+   gNextObjectId = DynamicObjectIdFirst;
+   gIdsWrapped = false;
+
+   Con::ObjectModelHooks& hooks = Con::objectModelHooks;
+   hooks.findObject = hookFindObject;
+   hooks.getObjectName = hookGetObjectName;
+   hooks.getDataField = hookGetDataField;
+   hooks.tabComplete = hookTabComplete;
+   hooks.registerReference = hookRegisterReference;
+   hooks.unregisterReference = hookUnregisterReference;
+}
+
+void Sim::init()
+{
+   initEvents();
+   initManager();
+   SimDataBlock::resetIdsAndKeys();
+
+   static const char* const setNames[] = {"ActiveActionMapSet", "GhostAlwaysSet", "LightSet",
+                                          "WayPointSet",        "fxReplicatorSet", "fxFoliageSet"};
+   for (const char* name : setNames)
+      createNamedObject(new SimSet, name);
+   static const char* const groupNames[] = {"ActionMapGroup", "ClientGroup", "GuiGroup",
+                                            "GuiDataGroup",   "TCPGroup",    "ClientConnectionGroup"};
+   for (const char* name : groupNames)
+      createNamedObject(new SimGroup, name);
+   gDataBlockGroup = new SimDataBlockGroup;
+   createNamedObject(gDataBlockGroup, "DataBlockGroup");
+}
+
+void Sim::shutdown()
+{
+   if (gRootGroup)
+      gRootGroup->deleteObject();
+   gRootGroup = nullptr;
+   gDataBlockGroup = nullptr;
+   Con::objectModelHooks = Con::ObjectModelHooks();
+   delete gNameDictionary;
+   gNameDictionary = nullptr;
+   delete gIdDictionary;
+   gIdDictionary = nullptr;
+   shutdownEvents();
+}
+
+bool Sim::isInitialized() { return gIdDictionary != nullptr; }
+
+SimGroup* Sim::getRootGroup() { return gRootGroup; }
+SimDataBlockGroup* Sim::getDataBlockGroup() { return gDataBlockGroup; }
+
+SimObjectId Sim::takeNextObjectId()
+{
+   // After the counter wrapped, ids still in use are skipped, as are the
+   // reserved ids and the root group's.
+   for (;;)
+   {
+      const SimObjectId id = gNextObjectId++;
+      if (gNextObjectId == RootGroupId)
+      {
+         gNextObjectId = DynamicObjectIdFirst;
+         gIdsWrapped = true;
+      }
+      if (!gIdsWrapped || !findObject(id))
+         return id;
+   }
+}
+
+void Sim::insertObject(SimObject* object)
+{
+   gIdDictionary->insert(object);
+   gNameDictionary->insert(object);
+}
+
+// Removal also serves objects deleted outside Sim::init ... Sim::shutdown, which
+// were never in a dictionary.
+void Sim::removeObject(SimObject* object)
+{
+   if (!gIdDictionary)
+      return;
+   gNameDictionary->remove(object);
+   gIdDictionary->remove(object);
+}
+
+void Sim::insertName(SimObject* object)
+{
+   if (gNameDictionary)
+      gNameDictionary->insert(object);
+}
+
+void Sim::removeName(SimObject* object)
+{
+   if (gNameDictionary)
+      gNameDictionary->remove(object);
+}
+
+//------------------------------------------------------------------------------
+
+SimObject* Sim::findObject(SimObjectId id) { return gIdDictionary ? gIdDictionary->find(id) : nullptr; }
+
+SimObject* Sim::findObject(const char* path)
+{
+   if (!path || !gIdDictionary)
+      return nullptr;
+   if (*path == '/')
+      return gRootGroup->findObject(path + 1);
+
+   if (Platform::isdigit(*path))
+   {
+      const char* slash = Platform::strchr(path, '/');
+      return descendPath(findObject(SimObjectId(Platform::atoi(path))), slash ? slash + 1 : nullptr);
+   }
+   const char* rest;
+   const char* name = lookupPathHead(path, rest);
+   return name ? descendPath(gNameDictionary->find(name), rest) : nullptr;
+}

@@ -1,0 +1,428 @@
+#include "console/objects/simObject.h"
+
+#include "console/console.h"
+#include "console/core/consoleInternal.h"
+#include "console/consoleTypes.h"
+#include "console/objects/simBase.h"
+#include "console/objects/simFieldDictionary.h"
+#include "console/objects/simScriptText.h"
+#include "console/objects/simRecordPool.h"
+#include "core/stringTable.h"
+#include "platform/platform.h"
+
+IMPLEMENT_CONOBJECT(SimObject);
+
+namespace
+{
+typedef SimRecordPool<SimObject::Notify, 128000> NotifyPool;
+
+bool hasIndexText(const char* arrayIndex) { return arrayIndex && *arrayIndex; }
+
+/// Field name followed by the index text: "pos" and "2" make "pos2".
+const char* elementSlotName(const char* fieldName, const char* arrayIndex)
+{
+   if (!hasIndexText(arrayIndex))
+      return StringTable->insert(fieldName);
+   std::string name(fieldName);
+   name += arrayIndex;
+   return StringTable->insert(name.c_str());
+}
+
+} // namespace
+
+//------------------------------------------------------------------------------
+
+SimObject::SimObject()
+    : mTypeMask(0), mObjectName(nullptr), nextNameObject(nullptr), nextManagerNameObject(nullptr),
+      nextIdObject(nullptr), mGroup(nullptr), mFlags(dynamicFields), mNotifyList(nullptr), mId(0),
+      mNameSpace(nullptr), mFieldDictionary(nullptr), mAddState(AddIdle), mRemoveState(RemoveIdle)
+{
+}
+
+SimObject::~SimObject()
+{
+   // An object destroyed without deleteObject (on the stack, or a set never
+   // registered) must not leave watches or weak references pointing at it.
+   if (mNotifyList)
+   {
+      clearAllNotifications();
+      processDeleteNotifies();
+   }
+   delete mFieldDictionary;
+   mFieldDictionary = nullptr;
+}
+
+bool SimObject::processArguments(S32 argc, const char**) { return argc == 0; }
+
+bool SimObject::onAdd()
+{
+   mFlags |= added;
+   if (AbstractClassRep* rep = getClassRep())
+      mNameSpace = rep->getNameSpace();
+   return true;
+}
+
+void SimObject::onRemove() { mFlags &= ~added; }
+void SimObject::onGroupAdd() {}
+void SimObject::onGroupRemove() {}
+void SimObject::onStaticModified(const char*) {}
+void SimObject::inspectPreApply() {}
+void SimObject::inspectPostApply() {}
+void SimObject::onDeleteNotify(SimObject*) {}
+SimObject* SimObject::findObject(const char*) { return nullptr; }
+
+//------------------------------------------------------------------------------
+// Registration
+
+bool SimObject::registerObject()
+{
+   if (!Sim::isInitialized())
+   {
+      Con::errorf("SimObject::registerObject - the object model is not running; %s was not registered.",
+                  mObjectName ? mObjectName : getClassName());
+      return false;
+   }
+   mFlags &= ~(deleted | removed);
+   if (mId == 0)
+      mId = Sim::takeNextObjectId();
+   Sim::insertObject(this);
+   mAddState = AddRunning;
+   bool ok = onAdd();
+   // A callback deleted the object while it was being added: it is refused, and
+   // the caller deletes it as it does every object that failed to register.
+   if (mAddState == AddDeleteRequested)
+   {
+      if (ok)
+         unregisterObject();
+      ok = false;
+   }
+   else if (!ok)
+      unregisterObject();
+   mAddState = AddIdle;
+   return ok;
+}
+
+bool SimObject::registerObject(const char* name)
+{
+   assignName(name);
+   return registerObject();
+}
+
+void SimObject::unregisterObject()
+{
+   if (!runUnregistration())
+      return;
+   mFlags |= deleted;
+   if (mGroup)
+      mGroup->removeObject(this);
+   delete this;
+}
+
+bool SimObject::runUnregistration()
+{
+   mFlags |= removed;
+   const RemoveState outer = mRemoveState;
+   mRemoveState = RemoveRunning;
+   onRemove();
+   finishUnregistration();
+   const bool deleteRequested = mRemoveState == RemoveDeleteRequested;
+   // Inside an outer unregistration of the same object, the request waits for it.
+   if (outer != RemoveIdle)
+   {
+      mRemoveState = deleteRequested ? RemoveDeleteRequested : outer;
+      return false;
+   }
+   mRemoveState = RemoveIdle;
+   return deleteRequested;
+}
+
+void SimObject::finishUnregistration()
+{
+   clearAllNotifications();
+   if (mGroup)
+      mGroup->removeObject(this);
+   processDeleteNotifies();
+   Sim::removeObject(this);
+   Sim::cancelPendingEvents(this);
+}
+
+void SimObject::deleteObject()
+{
+   // A callback may delete the object again while its deletion runs.
+   if (mFlags & deleted)
+      return;
+   if (mAddState != AddIdle)
+   {
+      mAddState = AddDeleteRequested;
+      return;
+   }
+   // Its own onRemove (or a callback of it) runs further up the stack: the
+   // object is destroyed when that unregistration returns.
+   if (mRemoveState != RemoveIdle)
+   {
+      mRemoveState = RemoveDeleteRequested;
+      return;
+   }
+   // An object that was already unregistered (a child of a group being removed,
+   // or one whose onAdd failed) has run onRemove once; it must not run twice.
+   const bool alreadyRemoved = (mFlags & removed) && !(mFlags & added);
+   mFlags |= deleted | removed;
+   if (!alreadyRemoved)
+      onRemove();
+   finishUnregistration();
+   delete this;
+}
+
+//------------------------------------------------------------------------------
+// Names and ids
+
+void SimObject::assignName(const char* name)
+{
+   const char* newName = nullptr;
+   if (name && *name && Platform::strcmp(name, "-1") != 0)
+      newName = StringTable->insert(name);
+
+   if (mGroup)
+      mGroup->nameDictionary.remove(this);
+   if (mFlags & added)
+      Sim::removeName(this);
+   mObjectName = newName;
+   if (mGroup)
+      mGroup->nameDictionary.insert(this);
+   if (mFlags & added)
+      Sim::insertName(this);
+}
+
+void SimObject::setId(SimObjectId id)
+{
+   if (!(mFlags & added))
+   {
+      mId = id;
+      return;
+   }
+   Sim::removeObject(this);
+   mId = id ? id : Sim::takeNextObjectId();
+   Sim::insertObject(this);
+}
+
+const char* SimObject::getIdString() const
+{
+   static char idBuffer[12];
+   Platform::sprintf(idBuffer, sizeof(idBuffer), "%d", S32(mId));
+   return idBuffer;
+}
+
+//------------------------------------------------------------------------------
+// Fields by name
+
+const char* SimObject::getDataField(const char* fieldName, const char* arrayIndex)
+{
+   const char* slotName = StringTable->insert(fieldName);
+   if (mFlags & fieldsByName)
+   {
+      if (const AbstractClassRep::Field* field = findField(slotName))
+      {
+         const S32 index = hasIndexText(arrayIndex) ? Platform::atoi(arrayIndex) : -1;
+         if (index == -1 && field->elementCount == 1)
+            return Con::getData(field->type, (U8*)this + field->offset, 0, field->table, field->flag);
+         if (index < 0 || index >= field->elementCount)
+            return "";
+         return Con::getData(field->type, (U8*)this + field->offset, index, field->table, field->flag);
+      }
+   }
+   if ((mFlags & dynamicFields) && mFieldDictionary)
+   {
+      const char* value = mFieldDictionary->getFieldValue(elementSlotName(slotName, arrayIndex));
+      return value ? value : "";
+   }
+   return "";
+}
+
+void SimObject::setDataField(const char* fieldName, const char* arrayIndex, const char* value)
+{
+   const char* slotName = StringTable->insert(fieldName);
+   if (mFlags & fieldsByName)
+   {
+      if (const AbstractClassRep::Field* field = findField(slotName))
+      {
+         if (isFieldMarker(*field))
+            return;
+         const S32 index = hasIndexText(arrayIndex) ? Platform::atoi(arrayIndex) : 0;
+         if (index >= 0 && index < field->elementCount)
+         {
+            const char* argv[1] = {value};
+            Con::setData(field->type, (U8*)this + field->offset, index, 1, argv, field->table, field->flag);
+         }
+         if (field->validator)
+            field->validator->validateType(this, (U8*)this + field->offset);
+         onStaticModified(slotName);
+         return;
+      }
+   }
+   if (mFlags & dynamicFields)
+   {
+      if (!mFieldDictionary)
+         mFieldDictionary = new DynamicFieldDictionary;
+      mFieldDictionary->setFieldValue(elementSlotName(slotName, arrayIndex), value);
+   }
+}
+
+bool SimObject::isLocked()
+{
+   const char* value = mFieldDictionary ? mFieldDictionary->getFieldValue("locked") : nullptr;
+   return value && Platform::strToBool(value);
+}
+
+bool SimObject::isHidden()
+{
+   const char* value = mFieldDictionary ? mFieldDictionary->getFieldValue("hidden") : nullptr;
+   return value && Platform::strToBool(value);
+}
+
+void SimObject::setLocked(bool locked) { setDataField("locked", nullptr, locked ? "true" : "false"); }
+
+void SimObject::assignFieldsFrom(SimObject* parent)
+{
+   const AbstractClassRep* rep = getClassRep();
+   if (rep && parent->getClassRep() == rep)
+   {
+      for (const AbstractClassRep::Field& field : rep->getFieldList())
+      {
+         for (S32 index = 0; index < field.elementCount; index++)
+         {
+            const char* text =
+                Con::getData(field.type, (U8*)parent + field.offset, index, field.table, field.flag);
+            if (!text)
+               continue;
+            // The parent's text may live in a shared buffer that setData reuses.
+            std::string copy(text);
+            const char* argv[1] = {copy.c_str()};
+            Con::setData(field.type, (U8*)this + field.offset, index, 1, argv, field.table, field.flag);
+         }
+      }
+   }
+   if (parent->mFieldDictionary)
+   {
+      if (!mFieldDictionary)
+         mFieldDictionary = new DynamicFieldDictionary;
+      mFieldDictionary->assignFrom(parent->mFieldDictionary);
+   }
+}
+
+const char* SimObject::tabComplete(const char* prefix, S32 baseLen, bool forward)
+{
+   return mNameSpace ? mNameSpace->tabComplete(prefix, baseLen, forward) : nullptr;
+}
+
+//------------------------------------------------------------------------------
+// Delete notifications
+
+SimObject::Notify* SimObject::allocNotify() { return NotifyPool::alloc(); }
+
+void SimObject::freeNotify(Notify* note)
+{
+   note->type = Notify::freeRecord;
+   note->ptr = nullptr;
+   NotifyPool::release(note);
+}
+
+SimObject::Notify* SimObject::removeNotify(Notify*& list, void* ptr, Notify::Type type)
+{
+   for (Notify** link = &list; *link; link = &(*link)->next)
+   {
+      Notify* note = *link;
+      if (note->ptr == ptr && note->type == type)
+      {
+         *link = note->next;
+         return note;
+      }
+   }
+   return nullptr;
+}
+
+void SimObject::deleteNotify(SimObject* object)
+{
+   Notify* theirs = allocNotify();
+   theirs->type = Notify::watchedBy;
+   theirs->ptr = this;
+   theirs->next = object->mNotifyList;
+   object->mNotifyList = theirs;
+
+   Notify* mine = allocNotify();
+   mine->type = Notify::watching;
+   mine->ptr = object;
+   mine->next = mNotifyList;
+   mNotifyList = mine;
+}
+
+void SimObject::clearNotify(SimObject* object)
+{
+   if (Notify* note = removeNotify(object->mNotifyList, this, Notify::watchedBy))
+      freeNotify(note);
+   if (Notify* note = removeNotify(mNotifyList, object, Notify::watching))
+      freeNotify(note);
+}
+
+void SimObject::registerReference(SimObject** pointerAddress)
+{
+   Notify* note = allocNotify();
+   note->type = Notify::nullOnDelete;
+   note->ptr = pointerAddress;
+   note->next = mNotifyList;
+   mNotifyList = note;
+}
+
+void SimObject::unregisterReference(SimObject** pointerAddress)
+{
+   if (Notify* note = removeNotify(mNotifyList, pointerAddress, Notify::nullOnDelete))
+      freeNotify(note);
+}
+
+void SimObject::clearAllNotifications()
+{
+   for (Notify** link = &mNotifyList; *link;)
+   {
+      Notify* note = *link;
+      if (note->type != Notify::watching)
+      {
+         link = &note->next;
+         continue;
+      }
+      *link = note->next;
+      SimObject* watched = static_cast<SimObject*>(note->ptr);
+      if (Notify* theirs = removeNotify(watched->mNotifyList, this, Notify::watchedBy))
+         freeNotify(theirs);
+      freeNotify(note);
+   }
+}
+
+void SimObject::processDeleteNotifies()
+{
+   // Records are popped one at a time: a watcher's callback may add or remove
+   // records on this object's list while the list is being emptied.
+   while (Notify* note = mNotifyList)
+   {
+      mNotifyList = note->next;
+      if (note->type == Notify::watchedBy)
+      {
+         SimObject* watcher = static_cast<SimObject*>(note->ptr);
+         if (Notify* theirs = removeNotify(watcher->mNotifyList, this, Notify::watching))
+            freeNotify(theirs);
+         freeNotify(note);
+         watcher->onDeleteNotify(this);
+      }
+      else
+      {
+         if (note->type == Notify::nullOnDelete)
+            *static_cast<SimObject**>(note->ptr) = nullptr;
+         else if (note->type == Notify::watching)
+         {
+            // A watch started by a callback during this loop: end both halves.
+            SimObject* watched = static_cast<SimObject*>(note->ptr);
+            if (Notify* theirs = removeNotify(watched->mNotifyList, this, Notify::watchedBy))
+               freeNotify(theirs);
+         }
+         freeNotify(note);
+      }
+   }
+}

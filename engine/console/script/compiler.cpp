@@ -1,0 +1,375 @@
+// Compiler state: node memory, string and float tables, identifier patches, line
+// recording, and the drive of the measure and emit passes.
+#include "console/script/compiler.h"
+
+#include "console/script/ast.h"
+#include "console/console.h"
+#include "console/core/scriptConversions.h"
+#include "core/dataChunker.h"
+#include "core/stream.h"
+#include "platform/platform.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace Compiler
+{
+namespace
+{
+ChunkAllocator& nodeAllocator()
+{
+   static ChunkAllocator allocator(16384);
+   return allocator;
+}
+
+struct State
+{
+   CodeStringTable globalStrings;
+   CodeStringTable functionStrings;
+   CodeFloatTable globalFloats;
+   CodeFloatTable functionFloats;
+   IdentifierPatchList patches;
+   bool functionTables = false;
+   bool patching = false;
+   bool lineRecording = false;
+   U32 lineEntryCount = 0;
+   CodeWord* linePairs = nullptr;
+};
+
+State& state()
+{
+   static State s;
+   return s;
+}
+}
+
+void* alloc(U32 size)
+{
+   return nodeAllocator().alloc(S32(size));
+}
+
+void freeNodes()
+{
+   nodeAllocator().freeBlocks();
+   // Every table keeps its entries in node memory.
+   State& s = state();
+   s.globalStrings.reset();
+   s.functionStrings.reset();
+   s.globalFloats.reset();
+   s.functionFloats.reset();
+   s.patches.reset();
+}
+
+char* copyString(const char* text)
+{
+   const U32 len = U32(std::strlen(text)) + 1;
+   char* copy = static_cast<char*>(alloc(len));
+   std::memcpy(copy, text, len);
+   return copy;
+}
+
+//---------------------------------------------------------------------------------------
+
+U32 CodeStringTable::hashOf(const Entry* entry)
+{
+   U32 hash = 2166136261u;
+   for (const char* c = entry->text; *c; ++c)
+      hash = (hash ^ U8(std::tolower(U8(*c)))) * 16777619u;
+   return hash;
+}
+
+U32 CodeStringTable::add(const char* text, bool caseSensitive, bool tagged)
+{
+   Entry probe;
+   probe.text = const_cast<char*>(text);
+   for (Entry* walk = mIndex.chain(hashOf(&probe)); walk; walk = walk->hashNext)
+   {
+      if (walk->tagged != tagged)
+         continue;
+      const bool same = caseSensitive ? std::strcmp(walk->text, text) == 0 : Platform::stricmp(walk->text, text) == 0;
+      if (same)
+         return walk->offset;
+   }
+   Entry* entry = static_cast<Entry*>(alloc(sizeof(Entry)));
+   entry->text = copyString(text);
+   entry->offset = mTotalLen;
+   entry->len = U32(std::strlen(text)) + 1;
+   if (tagged && entry->len < CodeBlock::TaggedStringSize)
+      entry->len = CodeBlock::TaggedStringSize;
+   entry->tagged = tagged;
+   entry->next = nullptr;
+   *mTail = entry;
+   mTail = &entry->next;
+   mIndex.add(entry, mList, hashOf);
+   mTotalLen += entry->len;
+   return entry->offset;
+}
+
+U32 CodeStringTable::addInt(S32 value)
+{
+   std::snprintf(mBuf, sizeof(mBuf), "%d", value);
+   return add(mBuf);
+}
+
+U32 CodeStringTable::addFloat(F64 value)
+{
+   scriptFormatFloat(mBuf, sizeof(mBuf), value);
+   return add(mBuf);
+}
+
+void CodeStringTable::reset()
+{
+   mTotalLen = 0;
+   mList = nullptr;
+   mTail = &mList;
+   mIndex.reset();
+}
+
+char* CodeStringTable::build() const
+{
+   if (!mTotalLen)
+      return nullptr;
+   char* table = new char[mTotalLen];
+   std::memset(table, 0, mTotalLen);
+   for (Entry* walk = mList; walk; walk = walk->next)
+      std::strcpy(table + walk->offset, walk->text);
+   return table;
+}
+
+bool CodeStringTable::write(Stream& stream) const
+{
+   bool ok = stream.writeU32(mTotalLen);
+   if (!mTotalLen)
+      return ok;
+   char* table = build();
+   ok = stream.write(mTotalLen, table) && ok;
+   delete[] table;
+   return ok;
+}
+
+//---------------------------------------------------------------------------------------
+
+U32 CodeFloatTable::hashOf(const Entry* entry)
+{
+   // Equal values hash alike: 0.0 and -0.0 compare equal.
+   const F64 value = entry->value == 0 ? 0.0 : entry->value;
+   U64 bits;
+   std::memcpy(&bits, &value, sizeof(bits));
+   return U32(bits ^ (bits >> 32));
+}
+
+U32 CodeFloatTable::add(F64 value)
+{
+   Entry probe;
+   probe.value = value;
+   for (Entry* walk = mIndex.chain(hashOf(&probe)); walk; walk = walk->hashNext)
+      if (walk->value == value)
+         return walk->index;
+   Entry* entry = static_cast<Entry*>(alloc(sizeof(Entry)));
+   entry->value = value;
+   entry->index = mCount;
+   entry->next = nullptr;
+   *mTail = entry;
+   mTail = &entry->next;
+   mIndex.add(entry, mList, hashOf);
+   return mCount++;
+}
+
+void CodeFloatTable::reset()
+{
+   mCount = 0;
+   mList = nullptr;
+   mTail = &mList;
+   mIndex.reset();
+}
+
+F64* CodeFloatTable::build() const
+{
+   if (!mCount)
+      return nullptr;
+   F64* table = new F64[mCount];
+   U32 index = 0;
+   for (Entry* walk = mList; walk; walk = walk->next)
+      table[index++] = walk->value;
+   return table;
+}
+
+bool CodeFloatTable::write(Stream& stream) const
+{
+   bool ok = stream.writeU32(mCount);
+   for (Entry* walk = mList; walk; walk = walk->next)
+      ok = stream.writeF64(walk->value) && ok;
+   return ok;
+}
+
+//---------------------------------------------------------------------------------------
+
+void IdentifierPatchList::add(StringTableEntry identifier, U32 ip)
+{
+   const U32 offset = globalStrings().add(identifier, false);
+   Entry* entry = mIndex.chain(offset);
+   while (entry && entry->offset != offset)
+      entry = entry->hashNext;
+   if (!entry)
+   {
+      entry = static_cast<Entry*>(alloc(sizeof(Entry)));
+      entry->offset = offset;
+      entry->count = 0;
+      entry->positions = nullptr;
+      entry->positionsTail = &entry->positions;
+      entry->next = nullptr;
+      *mTail = entry;
+      mTail = &entry->next;
+      mIndex.add(entry, mList, hashOf);
+      ++mCount;
+   }
+   Position* position = static_cast<Position*>(alloc(sizeof(Position)));
+   position->ip = ip;
+   position->next = nullptr;
+   *entry->positionsTail = position;
+   entry->positionsTail = &position->next;
+   ++entry->count;
+}
+
+void IdentifierPatchList::reset()
+{
+   mCount = 0;
+   mList = nullptr;
+   mTail = &mList;
+   mIndex.reset();
+}
+
+bool IdentifierPatchList::write(Stream& stream) const
+{
+   bool ok = stream.writeU32(mCount);
+   for (Entry* entry = mList; entry; entry = entry->next)
+   {
+      ok = stream.writeU32(entry->offset) && ok;
+      ok = stream.writeU32(entry->count) && ok;
+      for (Position* position = entry->positions; position; position = position->next)
+         ok = stream.writeU32(position->ip) && ok;
+   }
+   return ok;
+}
+
+//---------------------------------------------------------------------------------------
+
+CodeStringTable& globalStrings() { return state().globalStrings; }
+CodeStringTable& functionStrings() { return state().functionStrings; }
+CodeFloatTable& globalFloats() { return state().globalFloats; }
+CodeFloatTable& functionFloats() { return state().functionFloats; }
+IdentifierPatchList& identifierPatches() { return state().patches; }
+
+CodeStringTable& currentStrings()
+{
+   return state().functionTables ? state().functionStrings : state().globalStrings;
+}
+
+CodeFloatTable& currentFloats()
+{
+   return state().functionTables ? state().functionFloats : state().globalFloats;
+}
+
+void useFunctionTables(bool function)
+{
+   state().functionTables = function;
+}
+
+void useIdentifierPatching(bool patching)
+{
+   state().patching = patching;
+}
+
+void noteIdentifier(StringTableEntry identifier)
+{
+   if (identifier)
+      globalStrings().add(identifier, false);
+}
+
+CodeWord identifierOperand(StringTableEntry identifier, U32 ip)
+{
+   if (!identifier)
+      return 0;
+   if (!state().patching)
+      return identifierToCode(identifier);
+   state().patches.add(identifier, ip);
+   return 0;
+}
+
+void setLineRecording(bool on)
+{
+   state().lineRecording = on;
+}
+
+bool isLineRecording()
+{
+   return state().lineRecording;
+}
+
+void countLineEntry()
+{
+   if (state().lineRecording)
+      ++state().lineEntryCount;
+}
+
+void storeLineEntry(U32 line, U32 ip)
+{
+   State& s = state();
+   if (!s.lineRecording)
+      return;
+   CodeWord* pair = s.linePairs + 2 * s.lineEntryCount++;
+   pair[0] = line;
+   pair[1] = ip;
+}
+
+F64 stringToNumber(const char* text, StringTableEntry file, S32 line)
+{
+   const F64 value = scriptAtof(text);
+   if (value != 0)
+      return value;
+   if (Platform::stricmp(text, "true") == 0)
+      return 1;
+   if (Platform::stricmp(text, "false") != 0 && file)
+      Con::warnf("%s (%d): string always evaluates to 0.", file, line);
+   return 0;
+}
+
+//---------------------------------------------------------------------------------------
+
+U32 measureProgram(StmtNode* root, U32* lineEntries)
+{
+   State& s = state();
+   s.globalStrings.reset();
+   s.functionStrings.reset();
+   s.globalFloats.reset();
+   s.functionFloats.reset();
+   s.patches.reset();
+   s.functionTables = false;
+   s.lineRecording = false;
+   s.lineEntryCount = 0;
+   const U32 words = measureList(root, 0) + 1;
+   *lineEntries = s.lineEntryCount;
+   return words;
+}
+
+Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries)
+{
+   State& s = state();
+   Program program;
+   program.codeSize = codeSize;
+   program.lineEntries = lineEntries;
+   program.code = new CodeWord[codeSize + 2 * lineEntries];
+   std::memset(program.code, 0, sizeof(CodeWord) * (codeSize + 2 * lineEntries));
+   s.functionTables = false;
+   s.lineRecording = false;
+   s.lineEntryCount = 0;
+   s.linePairs = program.code + codeSize;
+   const U32 end = emitList(root, program.code, 0, 0, 0);
+   s.linePairs = nullptr;
+   program.sizeMismatch = end + 1 != codeSize || s.lineEntryCount != lineEntries;
+   if (end < codeSize)
+      program.code[end] = Op::Return;
+   return program;
+}
+}

@@ -1,0 +1,204 @@
+#pragma once
+// Compiler state shared by the parser and the two code generation passes: the node
+// allocator, the string and float tables, the identifier patch list, line recording,
+// and the drive that runs the passes over a parsed program.
+#include "console/script/codeBlock.h"
+#include "core/stringTable.h"
+#include "platform/types.h"
+
+class Stream;
+struct StmtNode;
+
+namespace Compiler
+{
+/// Memory for syntax nodes and their texts; valid until freeNodes.
+void* alloc(U32 size);
+void freeNodes();
+/// A copy of text in node memory.
+char* copyString(const char* text);
+
+/// Hash buckets (in node memory) over a table's entries, which link their list through
+/// `next` and their bucket chain through `hashNext`. Chains keep insertion order, so a
+/// lookup finds the earliest equal entry, as a walk of the whole list would.
+template <class Entry> class ChainIndex
+{
+public:
+   void reset()
+   {
+      mBuckets = nullptr;
+      mBucketCount = 0;
+      mCount = 0;
+   }
+
+   Entry* chain(U32 hash) const { return mBucketCount ? mBuckets[hash & (mBucketCount - 1)] : nullptr; }
+
+   /// Indexes entry, the newest element of list; hashOf gives any entry's hash.
+   template <class HashOf> void add(Entry* entry, Entry* list, HashOf hashOf)
+   {
+      entry->hashNext = nullptr;
+      if (++mCount > mBucketCount)
+      {
+         mBucketCount = mBucketCount ? mBucketCount * 4 : 64;
+         mBuckets = static_cast<Entry**>(alloc(sizeof(Entry*) * mBucketCount));
+         for (U32 i = 0; i < mBucketCount; ++i)
+            mBuckets[i] = nullptr;
+         for (Entry* walk = list; walk; walk = walk->next)
+            link(walk, hashOf(walk));
+      }
+      else
+         link(entry, hashOf(entry));
+   }
+
+private:
+   void link(Entry* entry, U32 hash)
+   {
+      entry->hashNext = nullptr;
+      Entry** slot = &mBuckets[hash & (mBucketCount - 1)];
+      while (*slot)
+         slot = &(*slot)->hashNext;
+      *slot = entry;
+   }
+
+   Entry** mBuckets = nullptr;
+   U32 mBucketCount = 0;
+   U32 mCount = 0;
+};
+
+/// The strings a code block's String operands point into.
+class CodeStringTable
+{
+public:
+   /// Offset of text, appending it when no entry with the same tag flag and equal text
+   /// (letter case compared as asked) exists. Tagged entries reserve at least 7 bytes.
+   U32 add(const char* text, bool caseSensitive = true, bool tagged = false);
+   U32 addInt(S32 value);
+   U32 addFloat(F64 value);
+   void reset();
+   U32 size() const { return mTotalLen; }
+   /// A new[] array of size() bytes with every text at its offset (null when empty).
+   char* build() const;
+   /// U32 size, then every entry's reserved bytes.
+   bool write(Stream& stream) const;
+
+private:
+   struct Entry
+   {
+      char* text;
+      U32 offset;
+      U32 len; ///< reserved bytes
+      bool tagged;
+      Entry* next;
+      Entry* hashNext;
+   };
+   /// Letter case does not change the hash, so both kinds of lookup share one index.
+   static U32 hashOf(const Entry* entry);
+   U32 mTotalLen = 0;
+   Entry* mList = nullptr;
+   Entry** mTail = &mList;
+   ChainIndex<Entry> mIndex;
+   char mBuf[256];
+};
+
+class CodeFloatTable
+{
+public:
+   U32 add(F64 value);
+   void reset();
+   U32 count() const { return mCount; }
+   /// A new[] array of count() values (null when empty).
+   F64* build() const;
+   /// U32 count, then every value as F64.
+   bool write(Stream& stream) const;
+
+private:
+   struct Entry
+   {
+      F64 value;
+      U32 index;
+      Entry* next;
+      Entry* hashNext;
+   };
+   static U32 hashOf(const Entry* entry);
+   U32 mCount = 0;
+   Entry* mList = nullptr;
+   Entry** mTail = &mList;
+   ChainIndex<Entry> mIndex;
+};
+
+/// Code positions of identifier operands, by the identifier's offset in the global strings;
+/// a compiled file carries these so that loading can fill in the interned names.
+class IdentifierPatchList
+{
+public:
+   void add(StringTableEntry identifier, U32 ip);
+   void reset();
+   /// U32 entry count; per entry U32 offset, U32 position count, the positions.
+   bool write(Stream& stream) const;
+
+private:
+   struct Position
+   {
+      U32 ip;
+      Position* next;
+   };
+   struct Entry
+   {
+      U32 offset;
+      U32 count;
+      Position* positions;
+      Position** positionsTail;
+      Entry* next;
+      Entry* hashNext;
+   };
+   static U32 hashOf(const Entry* entry) { return entry->offset; }
+   U32 mCount = 0;
+   Entry* mList = nullptr;
+   Entry** mTail = &mList;
+   ChainIndex<Entry> mIndex;
+};
+
+CodeStringTable& globalStrings();
+CodeStringTable& functionStrings();
+CodeFloatTable& globalFloats();
+CodeFloatTable& functionFloats();
+IdentifierPatchList& identifierPatches();
+/// The pair that tables entries of the code being measured go to.
+CodeStringTable& currentStrings();
+CodeFloatTable& currentFloats();
+/// Makes the function pair (true) or the global pair current.
+void useFunctionTables(bool function);
+
+/// How identifier operands are written: as the interned pointer (code that runs at once),
+/// or as 0 with a patch record (code written to a file).
+void useIdentifierPatching(bool patching);
+/// Adds an identifier that code will refer to to the global strings (while measuring).
+void noteIdentifier(StringTableEntry identifier);
+/// The operand word for identifier at ip (while emitting); 0 for none.
+CodeWord identifierOperand(StringTableEntry identifier, U32 ip);
+
+/// Line recording: on while a function body is measured or emitted.
+void setLineRecording(bool on);
+bool isLineRecording();
+void countLineEntry();
+/// Stores (line, ip) as the next line pair.
+void storeLineEntry(U32 line, U32 ip);
+
+/// Text of a string constant used as a number: its value; "true" is 1; anything else
+/// that is not a number and not "false" is 0 and warned about when the file is known.
+F64 stringToNumber(const char* text, StringTableEntry file, S32 line);
+
+/// A compiled program: `code` (new[]) holds codeSize words followed by the line pairs.
+struct Program
+{
+   CodeWord* code = nullptr;
+   U32 codeSize = 0;
+   U32 lineEntries = 0;
+   bool sizeMismatch = false;
+};
+
+/// Resets every table and runs the measure pass; returns the word count with the final
+/// Return. Table contents are final afterwards (they can be written before emitting).
+U32 measureProgram(StmtNode* root, U32* lineEntries);
+/// Runs the emit pass into a new array sized from the measure pass and stores the final Return.
+Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries);
+}

@@ -1,0 +1,1085 @@
+// The byte-code interpreter: runs the top-level code of a code block and every
+// script function call, on the string value stack and the integer and float stacks.
+#include "console/script/codeBlock.h"
+#include "console/console.h"
+#include "console/core/consoleInternal.h"
+#include "console/core/consoleServices.h"
+#include "console/script/opcodes.h"
+#include "console/core/scriptConversions.h"
+#include "console/objects/simBase.h"
+#include "console/script/stringStack.h"
+#include "core/stringTable.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+enum
+{
+   /// Nested script calls allowed before a runaway recursion ends the evaluation.
+   MaxCallDepth = 1000,
+   /// Room every call keeps free on the stacks for its own expressions.
+   StackHeadroom = 512,
+   TraceLineSize = 1024,
+   PreloadErrorSize = 256,
+};
+
+U32 gExecDepth = 0;
+/// Set when a run overflowed the stacks or the call depth: every run unwinds until
+/// the outermost one ends.
+bool gAbortEvaluation = false;
+
+/// Text of the current field index (grows with the longest index seen).
+char* gFieldIndex = nullptr;
+U32 gFieldIndexSize = 0;
+
+void setFieldIndex(const char* text)
+{
+   U32 len = U32(std::strlen(text));
+   if (len + 1 > gFieldIndexSize)
+   {
+      gFieldIndexSize = len + 256;
+      gFieldIndex = static_cast<char*>(std::realloc(gFieldIndex, gFieldIndexSize));
+   }
+   std::memcpy(gFieldIndex, text, len + 1);
+}
+
+const char* fieldIndex()
+{
+   return gFieldIndex ? gFieldIndex : "";
+}
+
+// ---- Value stacks: index 0 is a scratch slot, so an empty stack reads as 0 ----
+
+template <class T>
+inline void pushValue(T* stack, U32& top, T value)
+{
+   if (top + 1 < ValueStacks::Size)
+      stack[++top] = value;
+   else
+      gAbortEvaluation = true;
+}
+
+template <class T>
+inline T popValue(T* stack, U32& top)
+{
+   T value = stack[top];
+   top -= top != 0;
+   stack[0] = 0;
+   return value;
+}
+
+inline void pushInt(U32 value)
+{
+   pushValue(gValueStacks.intStack, gValueStacks.intTop, value);
+}
+
+inline U32 popInt()
+{
+   return popValue(gValueStacks.intStack, gValueStacks.intTop);
+}
+
+inline U32& topInt()
+{
+   return gValueStacks.intStack[gValueStacks.intTop];
+}
+
+inline void pushFloat(F64 value)
+{
+   pushValue(gValueStacks.floatStack, gValueStacks.floatTop, value);
+}
+
+inline F64 popFloat()
+{
+   return popValue(gValueStacks.floatStack, gValueStacks.floatTop);
+}
+
+inline F64& topFloat()
+{
+   return gValueStacks.floatStack[gValueStacks.floatTop];
+}
+
+/// Truncation toward zero, keeping the low 32 bits of the 64-bit result; values
+/// beyond the 64-bit range saturate there first and NaN gives 0.
+U32 floatToWord(F64 value)
+{
+   if (value != value)
+      return 0;
+   if (value >= 9223372036854775807.0)
+      return 0xFFFFFFFFu;
+   if (value <= -9223372036854775808.0)
+      return 0;
+   return U32(U64(S64(value)));
+}
+
+/// Makes text the current string unless it already is.
+inline void setResult(const char* text)
+{
+   if (text != gStringStack.getStringValue())
+      gStringStack.setStringValue(text);
+}
+
+// ---- Variables ----------------------------------------------------------------
+
+VariableDictionary::Entry* selectVariable(StringTableEntry name, VariableDictionary* frame)
+{
+   VariableDictionary::Entry* entry = nullptr;
+   if (name[0] == '$')
+      entry = gEvalState.globalVars.lookup(name);
+   else if (frame)
+      entry = frame->lookup(name);
+   if (!entry && gWarnUndefinedScriptVariables)
+      Con::warnf(ConsoleLogEntry::Script, "Variable referenced before assignment: %s", name);
+   return entry;
+}
+
+VariableDictionary::Entry* selectVariableCreate(StringTableEntry name, VariableDictionary* frame)
+{
+   if (name[0] == '$')
+      return gEvalState.globalVars.add(name);
+   if (frame)
+      return frame->add(name);
+   Con::warnf(ConsoleLogEntry::Script, "Accessing local variable in global scope... failed: %s", name);
+   return nullptr;
+}
+
+// ---- Running block records ----------------------------------------------------
+
+void publishRunningFile(CodeBlock* block, CodeBlock* previous)
+{
+   if (!block || !block->name)
+      return;
+   if (previous && previous->name == block->name)
+      return;
+   Con::setVariable("$Con::File", block->name);
+   Con::setVariable("$Con::Root", block->modPath);
+}
+
+// ---- Call resolution ------------------------------------------------------------
+//
+// A resolved plain call site keeps its entry in the second operand and, in the high
+// half of its call-kind word, the namespace cache sequence it was resolved at. A
+// package change (or any other change of the namespaces) moves the sequence on, and
+// the site is then resolved again so it reaches the function active now.
+
+inline CodeWord kindWord(U32 kind, U32 sequence)
+{
+   return (CodeWord(sequence) << 32) | kind;
+}
+
+Namespace::Entry* resolvePlainCall(StringTableEntry nsName, StringTableEntry fnName)
+{
+   return Namespace::find(nsName, nullptr)->lookup(fnName);
+}
+
+/// Appends text to a bounded line.
+void appendText(char* line, U32 size, U32& len, const char* text)
+{
+   while (*text && len + 1 < size)
+      line[len++] = *text++;
+   line[len] = 0;
+}
+
+void printNamespaceChain(SimObject* object, Namespace* ns)
+{
+   char chain[1024];
+   U32 len = 0;
+   chain[0] = 0;
+   for (Namespace* walk = ns; walk; walk = walk->mParent)
+   {
+      if (walk != ns)
+         appendText(chain, sizeof(chain), len, " -> ");
+      appendText(chain, sizeof(chain), len, walk->mName ? walk->mName : "");
+   }
+   Con::warnf("  Object %s(%d) %s", object->getName() ? object->getName() : "", object->getId(), chain);
+}
+
+/// "Entering " or "Leaving ", the package in brackets, then "ns::name".
+U32 beginTraceLine(char (&line)[TraceLineSize], const char* verb, const char* package, Namespace* ns,
+                   const char* fnName)
+{
+   U32 len = 0;
+   line[0] = 0;
+   appendText(line, sizeof(line), len, verb);
+   if (package)
+   {
+      appendText(line, sizeof(line), len, "[");
+      appendText(line, sizeof(line), len, package);
+      appendText(line, sizeof(line), len, "]");
+   }
+   if (ns && ns->mName)
+   {
+      appendText(line, sizeof(line), len, ns->mName);
+      appendText(line, sizeof(line), len, "::");
+   }
+   appendText(line, sizeof(line), len, fnName);
+   return len;
+}
+
+void traceEntering(const char* package, Namespace* ns, const char* fnName, S32 bindCount, const char** argv)
+{
+   char line[TraceLineSize];
+   U32 len = beginTraceLine(line, "Entering ", package, ns, fnName);
+   appendText(line, sizeof(line), len, "(");
+   for (S32 i = 0; i < bindCount; i++)
+   {
+      if (i)
+         appendText(line, sizeof(line), len, ", ");
+      appendText(line, sizeof(line), len, argv[i + 1]);
+   }
+   appendText(line, sizeof(line), len, ")");
+   Con::printf("%s", line);
+}
+
+void traceLeaving(const char* package, Namespace* ns, const char* fnName, const char* result)
+{
+   char line[TraceLineSize];
+   U32 len = beginTraceLine(line, "Leaving ", package, ns, fnName);
+   appendText(line, sizeof(line), len, "() - return ");
+   appendText(line, sizeof(line), len, result);
+   Con::printf("%s", line);
+}
+
+// ---- Console core hooks -------------------------------------------------------
+
+const char* runFunctionEntry(Namespace::Entry* entry, S32 argc, const char** argv)
+{
+   if (!entry->mCode || entry->mFunctionOffset == 0)
+      return "";
+   return entry->mCode->exec(entry->mFunctionOffset, entry->mFunctionName, entry->mNamespace, argc, argv, false,
+                             entry->mPackage, -1);
+}
+
+struct InstallHooks
+{
+   InstallHooks()
+   {
+      Con::interpreterHooks.runFunction = runFunctionEntry;
+   }
+} gInstallHooks;
+}
+
+//------------------------------------------------------------------------------
+
+const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc, const char** argv,
+                            bool noCalls, const char* packageName, S32 setFrame)
+{
+   // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
+   if (gAbortEvaluation)
+      return "";
+   if (gExecDepth >= MaxCallDepth || gValueStacks.intTop + StackHeadroom >= ValueStacks::Size ||
+       gValueStacks.floatTop + StackHeadroom >= ValueStacks::Size ||
+       gStringStack.frameCount() + StackHeadroom >= StringValueStack::MaxStackDepth ||
+       gStringStack.startCount() + StackHeadroom >= StringValueStack::MaxStackDepth)
+   {
+      Con::errorf(ConsoleLogEntry::Script, "%s: script call stack overflow in %s; the evaluation is ended.",
+                  getFileLine(ip), functionName ? functionName : "<top level>");
+      gAbortEvaluation = true;
+      return "";
+   }
+
+   gExecDepth++;
+   incRefCount();
+   const U32 functionIp = ip;
+   gStringStack.resetArgBuffer();
+
+   const U32 intMark = gValueStacks.intTop;
+   const U32 floatMark = gValueStacks.floatTop;
+   const U32 frameMark = gStringStack.frameCount();
+   const U32 startMark = gStringStack.startCount();
+   const U32 stringMark = gStringStack.getStart();
+
+   const char* curStrings;
+   const F64* curFloats;
+   bool pushedFrame = false;
+
+   if (argv)
+   {
+      // A function call: bind the arguments to the declared parameters.
+      U32 paramCount = U32(code[ip + Op::DeclareParamCountOffset]);
+      S32 bindCount = argc - 1 < S32(paramCount) ? argc - 1 : S32(paramCount);
+      if (bindCount < 0)
+         bindCount = 0;
+      if (gEvalState.traceOn)
+         traceEntering(packageName, thisNamespace, codeToIdentifier(code[ip]), bindCount, argv);
+      gEvalState.pushFrame(functionName, thisNamespace);
+      pushedFrame = true;
+      VariableDictionary* frame = gEvalState.stack.last();
+      for (S32 i = 0; i < bindCount; i++)
+      {
+         StringTableEntry param = codeToIdentifier(code[ip + Op::DeclareFirstParamOffset + i]);
+         VariableDictionary::Entry* var = param[0] == '$' ? gEvalState.globalVars.add(param) : frame->add(param);
+         var->setStringValue(argv[i + 1]);
+      }
+      ip = ip + Op::DeclareFirstParamOffset + paramCount;
+      curStrings = functionStrings;
+      curFloats = functionFloats;
+   }
+   else
+   {
+      curStrings = globalStrings;
+      curFloats = globalFloats;
+      if (setFrame < 0)
+      {
+         gEvalState.pushFrame(nullptr, nullptr);
+         pushedFrame = true;
+      }
+      else if (gEvalState.stack.size() > 0)
+      {
+         S32 index = S32(gEvalState.stack.size()) - setFrame - 1;
+         gEvalState.pushFrameRef(index < 0 ? 0 : index);
+         pushedFrame = true;
+      }
+   }
+
+   ConsoleServices::Hooks& services = ConsoleServices::hooks();
+   if (services.debuggerEnterFrame && setFrame < 0)
+      services.debuggerEnterFrame();
+
+   CodeBlock* previousBlock = smCurrentCodeBlock;
+   smCurrentCodeBlock = this;
+   publishRunningFile(this, previousBlock);
+
+   VariableDictionary* frame = gEvalState.stack.size() ? gEvalState.stack.last() : nullptr;
+   VariableDictionary::Entry* curVar = nullptr;
+   SimObject* curObject = nullptr;
+   StringTableEntry curField = nullptr;
+   SimObject* newObject = nullptr;
+   U32 failJump = 0;
+   const char* callArgv[StringValueStack::MaxArgs + 1];
+   S32 callArgc = 0;
+   char preloadError[PreloadErrorSize];
+
+   for (;;)
+   {
+      U32 instruction = U32(code[ip++]);
+   dispatch:
+      switch (instruction)
+      {
+      case Op::DeclareFunction:
+      {
+         StringTableEntry fnName = codeToIdentifier(code[ip]);
+         StringTableEntry fnNamespace = codeToIdentifier(code[ip + Op::DeclareNamespaceOffset]);
+         StringTableEntry fnPackage = codeToIdentifier(code[ip + Op::DeclarePackageOffset]);
+         bool hasBody = U32(code[ip + Op::DeclareHasBodyOffset]) != 0;
+         if (!noCalls)
+         {
+            Namespace::unlinkPackages();
+            Namespace::find(fnNamespace, fnPackage)->addFunction(fnName, this, hasBody ? ip : 0);
+            Namespace::relinkPackages();
+         }
+         ip = U32(code[ip + Op::DeclareEndOffset]);
+         break;
+      }
+
+      case Op::CreateObject:
+      {
+         StringTableEntry parentName = codeToIdentifier(code[ip]);
+         bool isDataBlock = U32(code[ip + 1]) != 0;
+         failJump = U32(code[ip + 2]);
+         const U32 instructionIp = ip - 1;
+         gStringStack.getArgcArgv(nullptr, &callArgc, callArgv);
+         newObject = nullptr;
+         if (noCalls)
+         {
+            ip = failJump;
+            break;
+         }
+         const char* className = callArgc > 1 ? callArgv[1] : "";
+         const char* objectName = callArgc > 2 ? callArgv[2] : "";
+
+         if (isDataBlock && objectName[0])
+         {
+            SimObject* existing = Sim::getDataBlockGroup()->findChildByName(StringTable->insert(objectName));
+            if (existing)
+            {
+               if (Platform::stricmp(existing->getClassName(), className) == 0)
+               {
+                  newObject = existing;
+                  ip += 3;
+               }
+               else
+               {
+                  Con::errorf("Cannot re-declare data block %s with a different class.", objectName);
+                  ip = failJump;
+               }
+               break;
+            }
+         }
+
+         ConsoleObject* created = AbstractClassRep::createByName(className);
+         if (!created)
+         {
+            Con::warnf("%s: Unable to instantiate non-conobject class %s.", getFileLine(instructionIp), className);
+            ip = failJump;
+            break;
+         }
+         if (isDataBlock)
+         {
+            SimDataBlock* block = dynamic_cast<SimDataBlock*>(created);
+            if (!block)
+            {
+               Con::warnf("%s: Unable to instantiate non-datablock class %s.", getFileLine(instructionIp), className);
+               delete created;
+               ip = failJump;
+               break;
+            }
+            if (!block->assignId())
+            {
+               delete created;
+               ip = failJump;
+               break;
+            }
+         }
+         newObject = dynamic_cast<SimObject*>(created);
+         if (!newObject)
+         {
+            Con::warnf("%s: Unable to instantiate non-SimObject class %s.", getFileLine(instructionIp), className);
+            delete created;
+            ip = failJump;
+            break;
+         }
+         if (parentName && parentName[0])
+         {
+            SimObject* parent = Sim::findObject(parentName);
+            if (parent)
+               newObject->assignFieldsFrom(parent);
+            else
+               Con::warnf("%s: Unable to find parent object %s for %s.", getFileLine(instructionIp), parentName,
+                          className);
+         }
+         if (objectName[0])
+            newObject->assignName(objectName);
+         S32 ctorArgc = callArgc > 3 ? callArgc - 3 : 0;
+         if (!newObject->processArguments(ctorArgc, callArgv + 3))
+         {
+            delete newObject;
+            newObject = nullptr;
+            ip = failJump;
+            break;
+         }
+         if (!isDataBlock)
+         {
+            newObject->setModStaticFields(true);
+            newObject->setModDynamicFields(true);
+         }
+         ip += 3;
+         break;
+      }
+
+      case Op::AddObject:
+      {
+         bool placeAtRoot = U32(code[ip++]) != 0;
+         const U32 instructionIp = ip - 2;
+         if (!newObject)
+         {
+            ip = failJump;
+            break;
+         }
+         if (!newObject->isProperlyAdded() && !newObject->registerObject())
+         {
+            Con::warnf("%s: Register object failed for object %s of class %s.", getFileLine(instructionIp),
+                       newObject->getName() ? newObject->getName() : "", newObject->getClassName());
+            delete newObject;
+            newObject = nullptr;
+            ip = failJump;
+            break;
+         }
+         if (SimDataBlock* block = dynamic_cast<SimDataBlock*>(newObject))
+         {
+            preloadError[0] = 0;
+            if (!block->preload(true, preloadError, sizeof(preloadError)))
+            {
+               Con::errorf("%s: preload failed for %s: %s.", getFileLine(instructionIp),
+                           newObject->getName() ? newObject->getName() : "", preloadError);
+               newObject->deleteObject();
+               newObject = nullptr;
+               ip = failJump;
+               break;
+            }
+         }
+         SimGroup* group = nullptr;
+         SimSet* set = nullptr;
+         if (placeAtRoot)
+         {
+            if (!newObject->getGroup())
+            {
+               group = dynamic_cast<SimGroup*>(Sim::findObject(Con::getVariable("$instantGroup")));
+               if (!group)
+                  group = Sim::getRootGroup();
+            }
+         }
+         else
+         {
+            SimObject* enclosing = Sim::findObject(SimObjectId(topInt()));
+            group = dynamic_cast<SimGroup*>(enclosing);
+            if (!group)
+            {
+               set = dynamic_cast<SimSet*>(enclosing);
+               group = Sim::getRootGroup();
+            }
+         }
+         if (group)
+            group->addObject(newObject);
+         if (set)
+            set->addObject(newObject);
+         if (placeAtRoot)
+            topInt() = newObject->getId();
+         else
+            pushInt(newObject->getId());
+         break;
+      }
+
+      case Op::EndObject:
+         if (U32(code[ip++]) == 0)
+            popInt();
+         break;
+
+      case Op::JumpIfFloatZero:
+         ip = popFloat() == 0.0 ? U32(code[ip]) : ip + 1;
+         break;
+      case Op::JumpIfZero:
+         ip = popInt() == 0 ? U32(code[ip]) : ip + 1;
+         break;
+      case Op::JumpIfFloatNonZero:
+         ip = popFloat() != 0.0 ? U32(code[ip]) : ip + 1;
+         break;
+      case Op::JumpIfNonZero:
+         ip = popInt() != 0 ? U32(code[ip]) : ip + 1;
+         break;
+      case Op::JumpIfZeroKeep:
+         if (topInt() == 0)
+            ip = U32(code[ip]);
+         else
+         {
+            popInt();
+            ip++;
+         }
+         break;
+      case Op::JumpIfNonZeroKeep:
+         if (topInt() != 0)
+            ip = U32(code[ip]);
+         else
+         {
+            popInt();
+            ip++;
+         }
+         break;
+      case Op::Jump:
+         ip = U32(code[ip]);
+         break;
+
+      case Op::CompareEqual:
+      {
+         F64 a = popFloat(), b = popFloat();
+         pushInt(a == b);
+         break;
+      }
+      case Op::CompareGreater:
+      {
+         F64 a = popFloat(), b = popFloat();
+         pushInt(a > b);
+         break;
+      }
+      case Op::CompareGreaterEqual:
+      {
+         F64 a = popFloat(), b = popFloat();
+         pushInt(a >= b);
+         break;
+      }
+      case Op::CompareLess:
+      {
+         F64 a = popFloat(), b = popFloat();
+         pushInt(a < b);
+         break;
+      }
+      case Op::CompareLessEqual:
+      {
+         F64 a = popFloat(), b = popFloat();
+         pushInt(a <= b);
+         break;
+      }
+      case Op::CompareNotEqual:
+      {
+         F64 a = popFloat(), b = popFloat();
+         pushInt(a != b);
+         break;
+      }
+
+      case Op::BitXor:
+      {
+         U32 a = popInt(), b = popInt();
+         pushInt(a ^ b);
+         break;
+      }
+      case Op::Modulo:
+      {
+         U32 a = popInt(), b = popInt();
+         pushInt(b ? a % b : 0);
+         break;
+      }
+      case Op::BitAnd:
+      {
+         U32 a = popInt(), b = popInt();
+         pushInt(a & b);
+         break;
+      }
+      case Op::BitOr:
+      {
+         U32 a = popInt(), b = popInt();
+         pushInt(a | b);
+         break;
+      }
+      case Op::LogicalNot:
+         topInt() = topInt() == 0;
+         break;
+      case Op::FloatNot:
+         pushInt(popFloat() == 0.0);
+         break;
+      case Op::BitNot:
+         topInt() = ~topInt();
+         break;
+      case Op::ShiftRight:
+      {
+         U32 a = popInt(), b = popInt();
+         pushInt(a >> (b & 31));
+         break;
+      }
+      case Op::ShiftLeft:
+      {
+         U32 a = popInt(), b = popInt();
+         pushInt(a << (b & 31));
+         break;
+      }
+      case Op::LogicalAnd:
+      {
+         U32 a = popInt(), b = popInt();
+         pushInt(a && b);
+         break;
+      }
+      case Op::LogicalOr:
+      {
+         U32 a = popInt(), b = popInt();
+         pushInt(a || b);
+         break;
+      }
+
+      case Op::Add:
+      {
+         F64 a = popFloat(), b = popFloat();
+         pushFloat(a + b);
+         break;
+      }
+      case Op::Subtract:
+      {
+         F64 a = popFloat(), b = popFloat();
+         pushFloat(a - b);
+         break;
+      }
+      case Op::Multiply:
+      {
+         F64 a = popFloat(), b = popFloat();
+         pushFloat(a * b);
+         break;
+      }
+      case Op::Divide:
+      {
+         F64 a = popFloat(), b = popFloat();
+         pushFloat(a / b);
+         break;
+      }
+      case Op::Negate:
+         topFloat() = -topFloat();
+         break;
+
+      case Op::SelectVariable:
+         curVar = selectVariable(codeToIdentifier(code[ip++]), frame);
+         break;
+      case Op::SelectVariableCreate:
+         curVar = selectVariableCreate(codeToIdentifier(code[ip++]), frame);
+         break;
+      case Op::SelectArrayVariable:
+         curVar = selectVariable(StringTable->insert(gStringStack.getStringValue()), frame);
+         break;
+      case Op::SelectArrayVariableCreate:
+         curVar = selectVariableCreate(StringTable->insert(gStringStack.getStringValue()), frame);
+         break;
+
+      case Op::LoadVariableInt:
+         pushInt(curVar ? U32(curVar->getIntValue()) : 0);
+         break;
+      case Op::LoadVariableFloat:
+         pushFloat(curVar ? F64(curVar->getFloatValue()) : 0.0);
+         break;
+      case Op::LoadVariableString:
+         gStringStack.setStringValue(curVar ? curVar->getStringValue() : "");
+         break;
+      case Op::StoreVariableInt:
+         if (curVar)
+            curVar->setIntValue(S32(topInt()));
+         break;
+      case Op::StoreVariableFloat:
+         if (curVar)
+            curVar->setFloatValue(F32(topFloat()));
+         break;
+      case Op::StoreVariableString:
+         if (curVar)
+            curVar->setStringValue(gStringStack.getStringValue());
+         break;
+
+      case Op::SelectObject:
+         curObject = Sim::findObject(gStringStack.getStringValue());
+         break;
+      case Op::SelectNewObject:
+         curObject = newObject;
+         break;
+      case Op::SelectField:
+         curField = codeToIdentifier(code[ip++]);
+         setFieldIndex("");
+         break;
+      case Op::SelectFieldIndex:
+         setFieldIndex(gStringStack.getStringValue());
+         break;
+
+      case Op::LoadFieldInt:
+         pushInt(curObject ? U32(scriptAtoi(curObject->getDataField(curField, fieldIndex()))) : 0);
+         break;
+      case Op::LoadFieldFloat:
+         pushFloat(curObject ? scriptAtof(curObject->getDataField(curField, fieldIndex())) : 0.0);
+         break;
+      case Op::LoadFieldString:
+         gStringStack.setStringValue(curObject ? curObject->getDataField(curField, fieldIndex()) : "");
+         break;
+      case Op::StoreFieldInt:
+         gStringStack.setIntValue(S32(topInt()));
+         if (curObject)
+            curObject->setDataField(curField, fieldIndex(), gStringStack.getStringValue());
+         break;
+      case Op::StoreFieldFloat:
+         gStringStack.setFloatValue(topFloat());
+         if (curObject)
+            curObject->setDataField(curField, fieldIndex(), gStringStack.getStringValue());
+         break;
+      case Op::StoreFieldString:
+         if (curObject)
+            curObject->setDataField(curField, fieldIndex(), gStringStack.getStringValue());
+         break;
+
+      case Op::StringToInt:
+         pushInt(U32(scriptAtoi(gStringStack.getStringValue())));
+         break;
+      case Op::StringToFloat:
+         pushFloat(scriptAtof(gStringStack.getStringValue()));
+         break;
+      case Op::StringToNone:
+         break;
+      case Op::FloatToInt:
+         pushInt(floatToWord(popFloat()));
+         break;
+      case Op::FloatToString:
+         gStringStack.setFloatValue(popFloat());
+         break;
+      case Op::FloatToNone:
+         popFloat();
+         break;
+      case Op::IntToFloat:
+         pushFloat(F64(popInt()));
+         break;
+      case Op::IntToString:
+         gStringStack.setIntValue(S32(popInt()));
+         break;
+      case Op::IntToNone:
+         popInt();
+         break;
+
+      case Op::LoadInt:
+         pushInt(U32(code[ip++]));
+         break;
+      case Op::LoadFloat:
+         pushFloat(curFloats[U32(code[ip++])]);
+         break;
+
+      case Op::LoadTaggedString:
+      {
+         char* text = const_cast<char*>(curStrings) + U32(code[ip]);
+         if (text[0] != 1)
+         {
+            U32 id = ConsoleServices::hooks().addTaggedString(text);
+            char tagged[16];
+            S32 len = std::snprintf(tagged, sizeof(tagged), "\x01%u", id);
+            if (len + 1 > S32(TaggedStringSize))
+            {
+               // The id does not fit the slot: tag again on every run of this site.
+               gStringStack.setStringValue(tagged);
+               ip++;
+               break;
+            }
+            std::memcpy(text, tagged, len + 1);
+         }
+         code[ip - 1] = Op::LoadString;
+         gStringStack.setStringValue(text);
+         ip++;
+         break;
+      }
+      case Op::LoadString:
+         gStringStack.setStringValue(curStrings + U32(code[ip++]));
+         break;
+      case Op::LoadIdentifier:
+         gStringStack.setStringValue(codeToIdentifier(code[ip++]));
+         break;
+
+      case Op::CallResolve:
+      case Op::Call:
+      {
+         const U32 callIp = ip - 1;
+         StringTableEntry fnName = codeToIdentifier(code[ip]);
+         const U32 callType = U32(code[ip + 2]);
+         const U32 resolvedAt = U32(code[ip + 2] >> 32);
+         Namespace::Entry* entry = nullptr;
+         Namespace* ns = nullptr;
+
+         if (callType == 0)
+         {
+            const U32 sequence = Namespace::getCacheSequence();
+            if (instruction == Op::Call && resolvedAt == sequence + 1)
+               entry = codeToPointer<Namespace::Entry>(code[ip + 1]);
+            else
+            {
+               // First run of the site, or the namespaces changed since it was resolved.
+               StringTableEntry nsName = instruction == Op::CallResolve && resolvedAt == 0
+                                            ? codeToIdentifier(code[ip + 1])
+                                            : codeToPointer<Namespace::Entry>(code[ip + 1])->mNamespace->mName;
+               entry = resolvePlainCall(nsName, fnName);
+               if (!entry)
+               {
+                  Con::warnf("%s: Unable to find function %s%s%s", getFileLine(callIp), nsName ? nsName : "",
+                             nsName ? "::" : "", fnName);
+                  gStringStack.getArgcArgv(fnName, &callArgc, callArgv);
+                  gStringStack.setStringValue("");
+                  ip += 3;
+                  break;
+               }
+               code[ip + 1] = pointerToCode(entry);
+               code[ip + 2] = kindWord(0, sequence + 1);
+               code[callIp] = Op::Call;
+            }
+         }
+         ip += 3;
+
+         if (frame)
+         {
+            frame->code = this;
+            frame->ip = callIp;
+         }
+         gStringStack.getArgcArgv(fnName, &callArgc, callArgv);
+
+         SimObject* savedThis = gEvalState.thisObject;
+         if (callType == 1)
+         {
+            SimObject* object = callArgc > 1 ? Sim::findObject(callArgv[1]) : nullptr;
+            if (!object)
+            {
+               Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", getFileLine(callIp),
+                          callArgc > 1 ? callArgv[1] : "", fnName);
+               gStringStack.setStringValue("");
+               break;
+            }
+            gEvalState.thisObject = object;
+            ns = object->getNamespace();
+            entry = ns ? ns->lookup(fnName) : nullptr;
+         }
+         else if (callType == 2)
+         {
+            ns = thisNamespace ? thisNamespace->mParent : nullptr;
+            entry = ns ? ns->lookup(fnName) : nullptr;
+         }
+
+         if (!entry || noCalls)
+         {
+            if (!noCalls)
+            {
+               Con::warnf("%s: Unknown command %s.", getFileLine(callIp), fnName);
+               if (callType == 1)
+                  printNamespaceChain(gEvalState.thisObject, ns);
+            }
+            gStringStack.setStringValue("");
+         }
+         else if (entry->mType == Namespace::Entry::ScriptFunctionType)
+         {
+            if (entry->mFunctionOffset && entry->mCode)
+               setResult(entry->mCode->exec(entry->mFunctionOffset, fnName, entry->mNamespace, callArgc, callArgv,
+                                            false, entry->mPackage, -1));
+            else
+               gStringStack.setStringValue("");
+         }
+         else if (entry->mType < Namespace::Entry::ScriptFunctionType)
+            gStringStack.setStringValue("");
+         else if ((entry->mMinArgs && callArgc < entry->mMinArgs) || (entry->mMaxArgs && callArgc > entry->mMaxArgs))
+         {
+            const char* nsName = entry->mNamespace && entry->mNamespace->mName ? entry->mNamespace->mName : "";
+            Con::warnf(ConsoleLogEntry::Script, "%s: %s::%s - wrong number of arguments.", getFileLine(callIp), nsName,
+                       fnName);
+            Con::warnf(ConsoleLogEntry::Script, "%s: usage: %s", getFileLine(callIp),
+                       entry->mUsage ? entry->mUsage : "");
+            gStringStack.setStringValue("");
+         }
+         else
+         {
+            const U32 next = U32(code[ip]);
+            SimObject* self = gEvalState.thisObject;
+            U32 savedStart = gStringStack.enterCallback(callArgv, callArgc);
+            switch (entry->mType)
+            {
+            case Namespace::Entry::StringCallbackType:
+            {
+               const char* result = entry->cb.mStringCallbackFunc(self, callArgc, callArgv);
+               gStringStack.leaveCallback(savedStart);
+               gStringStack.setStringValue(result);
+               break;
+            }
+            case Namespace::Entry::IntCallbackType:
+            case Namespace::Entry::BoolCallbackType:
+            {
+               S32 result = entry->mType == Namespace::Entry::IntCallbackType
+                               ? entry->cb.mIntCallbackFunc(self, callArgc, callArgv)
+                               : S32(entry->cb.mBoolCallbackFunc(self, callArgc, callArgv));
+               gStringStack.leaveCallback(savedStart);
+               if (next == Op::StringToInt)
+                  pushInt(U32(result));
+               else if (next == Op::StringToFloat)
+                  pushFloat(F64(result));
+               else if (next != Op::StringToNone)
+               {
+                  gStringStack.setIntValue(result);
+                  break;
+               }
+               ip++;
+               break;
+            }
+            case Namespace::Entry::FloatCallbackType:
+            {
+               F64 result = entry->cb.mFloatCallbackFunc(self, callArgc, callArgv);
+               gStringStack.leaveCallback(savedStart);
+               if (next == Op::StringToInt)
+                  pushInt(floatToWord(result));
+               else if (next == Op::StringToFloat)
+                  pushFloat(result);
+               else if (next != Op::StringToNone)
+               {
+                  gStringStack.setFloatValue(result);
+                  break;
+               }
+               ip++;
+               break;
+            }
+            default: // void
+               entry->cb.mVoidCallbackFunc(self, callArgc, callArgv);
+               gStringStack.leaveCallback(savedStart);
+               if (next != Op::StringToNone)
+                  Con::warnf("%s: Call to %s in %s uses result of void function call.", getFileLine(callIp), fnName,
+                             functionName ? functionName : "");
+               gStringStack.setStringValue("");
+               break;
+            }
+         }
+         if (callType == 1)
+            gEvalState.thisObject = savedThis;
+         if (gAbortEvaluation || gStringStack.overflowed())
+         {
+            gAbortEvaluation = true;
+            goto unwind;
+         }
+         break;
+      }
+
+      case Op::AdvanceString:
+         gStringStack.advance();
+         break;
+      case Op::AdvanceStringAppendChar:
+         gStringStack.advanceChar(char(U32(code[ip++]) & 0xFF));
+         break;
+      case Op::AdvanceStringComma:
+         gStringStack.advanceChar('_');
+         break;
+      case Op::AdvanceStringTerminate:
+      case Op::PushArgument:
+         gStringStack.advanceChar(0);
+         break;
+      case Op::RewindString:
+         gStringStack.rewind();
+         break;
+      case Op::TerminateRewindString:
+         gStringStack.rewindTerminate();
+         break;
+      case Op::CompareString:
+         pushInt(gStringStack.compare());
+         break;
+      case Op::PushFrame:
+         gStringStack.pushFrame();
+         break;
+
+      case Op::Breakpoint:
+      {
+         if (frame)
+         {
+            frame->code = this;
+            frame->ip = ip - 1;
+         }
+         BreakLine covered = findBreakLine(ip - 1);
+         if (covered.line && services.debuggerBreakpointHit)
+            services.debuggerBreakpointHit(this, covered.line);
+         instruction = covered.instruction;
+         if (instruction == Op::Breakpoint)
+            goto done;
+         goto dispatch;
+      }
+
+      case Op::Reserved2:
+      case Op::Reserved3:
+      case Op::Reserved72:
+         break;
+
+      case Op::Return:
+      default:
+         goto done;
+      }
+   }
+
+unwind:
+   // The evaluation was ended: drop what this run left on the string stack.
+   gStringStack.unwindTo(frameMark, startMark, stringMark);
+
+done:
+   // Correct code leaves the stacks as it found them; damaged code cannot leak into later runs.
+   gValueStacks.intTop = intMark;
+   gValueStacks.floatTop = floatMark;
+   if (gStringStack.frameCount() != frameMark || gStringStack.startCount() != startMark)
+      gStringStack.unwindTo(frameMark, startMark, stringMark);
+   if (services.debuggerLeaveFrame && setFrame < 0)
+      services.debuggerLeaveFrame();
+   if (pushedFrame)
+      gEvalState.popFrame();
+   if (argv && gEvalState.traceOn)
+      traceLeaving(packageName, thisNamespace, codeToIdentifier(code[functionIp]), gStringStack.getStringValue());
+   if (!argv)
+      freeGlobalTables();
+   smCurrentCodeBlock = previousBlock;
+   publishRunningFile(previousBlock, this);
+
+   const char* result = gStringStack.getStringValue();
+   // An ended evaluation stops unwinding at the top-level code that started it.
+   if (!argv)
+   {
+      gAbortEvaluation = false;
+      gStringStack.clearOverflow();
+   }
+   if (--gExecDepth == 0)
+   {
+      gAbortEvaluation = false;
+      gStringStack.clearOverflow();
+      gStringStack.releaseRetired();
+   }
+   decRefCount(); // may delete this block
+   return result;
+}

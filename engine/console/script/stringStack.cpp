@@ -1,0 +1,322 @@
+// The string value stack and the buffers that engine functions build text in.
+#include "console/script/stringStack.h"
+
+#include "console/core/scriptConversions.h"
+#include "platform/platform.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+StringValueStack gStringStack;
+ValueStacks gValueStacks;
+
+namespace
+{
+/// "%d" without the cost of the formatted-output machinery; returns the length.
+U32 formatS32(char* out, S32 value)
+{
+   char digits[10];
+   U32 count = 0;
+   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   do
+   {
+      digits[count++] = char('0' + magnitude % 10);
+      magnitude /= 10;
+   } while (magnitude);
+   U32 len = 0;
+   if (value < 0)
+      out[len++] = '-';
+   while (count)
+      out[len++] = digits[--count];
+   out[len] = 0;
+   return len;
+}
+}
+
+StringValueStack::StringValueStack()
+   : mBuffer(nullptr), mBufferSize(0), mNumFrames(0), mStart(0), mLen(0), mStartStackSize(0),
+     mFunctionOffset(0), mReturnBuffer(nullptr), mReturnBufferSize(0), mCallbackDepth(0),
+     mOverflow(false), mRetired(nullptr), mRetiredCount(0), mRetiredCapacity(0)
+{
+   // Static initialisation only allocates; nothing else is touched before main.
+   mBuffer = static_cast<char*>(std::calloc(StartSize, 1));
+   mBufferSize = StartSize;
+   mReturnBufferSize = 4096;
+   mReturnBuffer = static_cast<char*>(std::calloc(mReturnBufferSize, 1));
+}
+
+StringValueStack::~StringValueStack()
+{
+   mCallbackDepth = 0;
+   releaseRetired();
+   std::free(mRetired);
+   std::free(mBuffer);
+   std::free(mReturnBuffer);
+}
+
+void StringValueStack::retire(char* block)
+{
+   if (mRetiredCount == mRetiredCapacity)
+   {
+      mRetiredCapacity = mRetiredCapacity ? mRetiredCapacity * 2 : 8;
+      mRetired = static_cast<char**>(std::realloc(mRetired, mRetiredCapacity * sizeof(char*)));
+   }
+   mRetired[mRetiredCount++] = block;
+}
+
+void StringValueStack::growTo(U32 size)
+{
+   // A fresh block rather than realloc: callbacks may still read the old one.
+   char* grown = static_cast<char*>(std::malloc(size));
+   std::memcpy(grown, mBuffer, mBufferSize);
+   retire(mBuffer);
+   mBuffer = grown;
+   mBufferSize = size;
+}
+
+void StringValueStack::validateBufferSize(U32 size)
+{
+   if (size > mBufferSize)
+      growTo(size + 2048);
+}
+
+void StringValueStack::setStringValue(const char* text)
+{
+   if (!text)
+      text = "";
+   U32 len = U32(std::strlen(text));
+   if (mStart + len + 2 > mBufferSize)
+   {
+      // The text may lie in the buffer that is about to be replaced.
+      growTo(mStart + len + 2050);
+   }
+   std::memmove(mBuffer + mStart, text, len + 1);
+   mLen = len;
+}
+
+void StringValueStack::setIntValue(S32 value)
+{
+   if (mStart + 32 > mBufferSize)
+      growTo(mStart + 2080);
+   mLen = formatS32(mBuffer + mStart, value);
+}
+
+void StringValueStack::setFloatValue(F64 value)
+{
+   if (mStart + 32 > mBufferSize)
+      growTo(mStart + 2080);
+   // Whole numbers below a million print the same through "%d" as through "%g",
+   // which is far slower; negative zero keeps its "%g" form ("-0").
+   if (value > -1000000.0 && value < 1000000.0 && value == F64(S32(value)) && !(value == 0.0 && std::signbit(value)))
+      mLen = formatS32(mBuffer + mStart, S32(value));
+   else
+      mLen = U32(scriptFormatFloat(mBuffer + mStart, 32, value));
+}
+
+void StringValueStack::pushStart(U32 start)
+{
+   if (mStartStackSize >= MaxStackDepth)
+   {
+      mOverflow = true;
+      return;
+   }
+   mStartStack[mStartStackSize++] = start;
+}
+
+void StringValueStack::advance()
+{
+   pushStart(mStart);
+   mStart += mLen;
+   mLen = 0;
+   validateBufferSize(mStart + 2);
+   mBuffer[mStart] = 0;
+}
+
+void StringValueStack::advanceChar(char c)
+{
+   pushStart(mStart);
+   validateBufferSize(mStart + mLen + 3);
+   mBuffer[mStart + mLen] = c;
+   mBuffer[mStart + mLen + 1] = 0;
+   mStart += mLen + 1;
+   mLen = 0;
+   mBuffer[mStart] = 0;
+}
+
+void StringValueStack::rewind()
+{
+   if (mStartStackSize == 0)
+      return;
+   mStart = mStartStack[--mStartStackSize];
+   mLen = U32(std::strlen(mBuffer + mStart));
+}
+
+void StringValueStack::rewindTerminate()
+{
+   if (mStartStackSize == 0)
+      return;
+   mBuffer[mStart] = 0;
+   mStart = mStartStack[--mStartStackSize];
+   mLen = U32(std::strlen(mBuffer + mStart));
+}
+
+bool StringValueStack::compare()
+{
+   if (mStartStackSize == 0)
+      return false;
+   U32 oldStart = mStart;
+   mStart = mStartStack[--mStartStackSize];
+   bool equal = Platform::stricmp(mBuffer + mStart, mBuffer + oldStart) == 0;
+   mLen = 0;
+   mBuffer[mStart] = 0;
+   return equal;
+}
+
+void StringValueStack::pushFrame()
+{
+   if (mNumFrames >= MaxStackDepth)
+   {
+      mOverflow = true;
+      return;
+   }
+   mFrameStarts[mNumFrames++] = mStartStackSize;
+   pushStart(mStart);
+   mStart += ReturnBufferSpace;
+   mLen = 0;
+   validateBufferSize(mStart + 2);
+   mBuffer[mStart] = 0;
+}
+
+void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** argv)
+{
+   if (mNumFrames == 0)
+   {
+      argv[0] = name;
+      *argc = 1;
+      return;
+   }
+   U32 startStack = mFrameStarts[--mNumFrames] + 1;
+   U32 count = mStartStackSize - startStack;
+   if (count > MaxArgs)
+      count = MaxArgs;
+   argv[0] = name;
+   for (U32 i = 0; i < count; i++)
+      argv[i + 1] = mBuffer + mStartStack[startStack + i];
+   *argc = S32(count + 1);
+   mStart = mStartStack[startStack - 1];
+   mStartStackSize = startStack - 1;
+   mLen = 0;
+}
+
+U32 StringValueStack::enterCallback(const char* const* argv, S32 argc)
+{
+   U32 saved = mStart;
+   // Park the current start after the last argument lying in the buffer, so that
+   // results and nested script are built beyond the arguments.
+   U32 end = mStart;
+   for (S32 i = 1; i < argc; i++)
+   {
+      if (argv[i] >= mBuffer && argv[i] < mBuffer + mBufferSize)
+      {
+         U32 argEnd = U32(argv[i] - mBuffer) + U32(std::strlen(argv[i])) + 1;
+         if (argEnd > end)
+            end = argEnd;
+      }
+   }
+   mStart = end;
+   mLen = 0;
+   validateBufferSize(mStart + 2);
+   mBuffer[mStart] = 0;
+   mCallbackDepth++;
+   return saved;
+}
+
+void StringValueStack::leaveCallback(U32 savedStart)
+{
+   mStart = savedStart;
+   mCallbackDepth--;
+}
+
+void StringValueStack::releaseRetired()
+{
+   if (mCallbackDepth != 0)
+      return;
+   for (U32 i = 0; i < mRetiredCount; i++)
+      std::free(mRetired[i]);
+   mRetiredCount = 0;
+}
+
+void StringValueStack::unwindTo(U32 frames, U32 starts, U32 start)
+{
+   if (mNumFrames > frames)
+      mNumFrames = frames;
+   if (mStartStackSize > starts)
+      mStartStackSize = starts;
+   mStart = start;
+   mLen = 0;
+   mBuffer[mStart] = 0;
+}
+
+char* StringValueStack::getReturnBuffer(U32 size)
+{
+   if (size > ReturnBufferSpace)
+   {
+      if (mReturnBufferSize < size)
+      {
+         char* grown = static_cast<char*>(std::calloc(size + 2048, 1));
+         retire(mReturnBuffer);
+         mReturnBuffer = grown;
+         mReturnBufferSize = size + 2048;
+      }
+      return mReturnBuffer;
+   }
+   if (mStart + size > mBufferSize)
+      growTo(mStart + size + 2048);
+   return mBuffer + mStart;
+}
+
+char* StringValueStack::getArgBuffer(U32 size)
+{
+   U32 at = mStart + mFunctionOffset;
+   if (at + size > mBufferSize)
+      growTo(at + size + 2048);
+   mFunctionOffset += size;
+   return mBuffer + at;
+}
+
+namespace Con
+{
+char* getReturnBuffer(U32 size)
+{
+   return gStringStack.getReturnBuffer(size);
+}
+
+char* copyToReturnBuffer(const char* text, U32 len)
+{
+   char* out = getReturnBuffer(len + 1);
+   std::memmove(out, text, len);
+   out[len] = 0;
+   return out;
+}
+
+char* getArgBuffer(U32 size)
+{
+   return gStringStack.getArgBuffer(size);
+}
+
+char* getIntArg(S32 value)
+{
+   char* text = getArgBuffer(32);
+   formatS32(text, value);
+   return text;
+}
+
+char* getFloatArg(F64 value)
+{
+   char* text = getArgBuffer(32);
+   scriptFormatFloat(text, 32, value);
+   return text;
+}
+}

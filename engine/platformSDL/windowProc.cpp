@@ -51,17 +51,6 @@ void refreshWindow()
       Game->refreshWindow();
 }
 
-// The cursor is the canvas's to draw while it is over the window: the system's
-// own cursor shows only outside it, without focus and in message boxes.
-void setCursorVisible(bool visible)
-{
-   if (gWindow.cursorVisible == visible)
-      return;
-   gWindow.cursorVisible = visible;
-   if (gSystem)
-      gSystem->setCursorVisible(visible);
-}
-
 void captureMouse(bool capture)
 {
    if (gSystem)
@@ -153,7 +142,7 @@ void activateApp(bool active)
       return;
    }
    WindowServices::hooks().reactivateVideo();
-   setCursorVisible(false);
+   Platform::setCursorVisible(false);
    if (gSystem)
       gSystem->raiseWindow();
 }
@@ -213,10 +202,10 @@ void processQueuedMessage(const WindowMessage& message)
       switch (message.message)
       {
       case MsgNonClientMouseMove:
-         setCursorVisible(true);
+         Platform::setCursorVisible(true);
          return;
       case MsgMouseMove:
-         setCursorVisible(false);
+         Platform::setCursorVisible(false);
          if (!gWindow.mouseLocked)
          {
             MouseMoveEvent event;
@@ -279,6 +268,17 @@ WindowSystem* getWindowSystem()
 void setWindowSystem(WindowSystem* system)
 {
    gSystem = system;
+}
+
+// The cursor is the canvas's to draw while it is over the window: the system's
+// own cursor shows only outside it, without focus and in message boxes.
+void setCursorVisible(bool visible)
+{
+   if (gWindow.cursorVisible == visible)
+      return;
+   gWindow.cursorVisible = visible;
+   if (gSystem)
+      gSystem->setCursorVisible(visible);
 }
 
 void windowProc(const WindowMessage& message)
@@ -422,10 +422,10 @@ void updateCursorClip()
       gSystem->confineCursor(false);
    if (!gWindow.focus)
    {
-      setCursorVisible(true);
+      Platform::setCursorVisible(true);
       return;
    }
-   setCursorVisible(false);
+   Platform::setCursorVisible(false);
    if (!gWindow.mouseLocked || !gSystem)
       return;
    gSystem->confineCursor(true);

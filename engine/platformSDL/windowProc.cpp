@@ -349,8 +349,11 @@ void processKey(U32 virtualKey, U32 message, U32 keyData)
    const bool make = message == MsgKeyDown || message == MsgSysKeyDown;
    virtualKey &= 0xFF;
 
+   // Keys named by scan code are looked up with their extended bit: without it
+   // the numeric-pad divide would read as slash and the system keys as nothing.
+   const U32 fullScanCode = scanCode | (extended ? SCAN_EXTENDED : 0);
    U16 keyCode = translatesByVirtualKey(virtualKey) ? Input::virtualKeyToKeyCode(virtualKey)
-                                                    : Input::scanCodeToKeyCode(scanCode);
+                                                    : Input::scanCodeToKeyCode(fullScanCode);
    keyCode = sidedKeyCode(keyCode, scanCode, extended);
 
    // A modifier key's own event carries no modifiers; every other key carries the
@@ -381,8 +384,7 @@ void processKey(U32 virtualKey, U32 message, U32 keyData)
    else
       gWindow.keyState[virtualKey] &= U8(~KeyDownBit);
 
-   const KeyCharacter character =
-      KeyTranslator::translate(scanCode | (extended ? SCAN_EXTENDED : 0), gWindow.keyState);
+   const KeyCharacter character = KeyTranslator::translate(fullScanCode, gWindow.keyState);
 
    InputEvent event = makeInputEvent(InputEvent::KeyboardDevice, InputEvent::KeyObject, keyCode,
                                      make ? (repeat ? InputEvent::Repeat : InputEvent::Make) : InputEvent::Break,

@@ -3,6 +3,7 @@
 #include "game/demoGame.h"
 #include "game/demoNetInterface.h"
 #include "platform/platformShell.h"
+#include "platformSDL/displayLayer.h"
 
 namespace
 {
@@ -12,5 +13,6 @@ DemoNetInterface gDemoNetInterface;
 
 int main(int argc, char** argv)
 {
+   DisplayLayer::install();
    return Platform::runMain(argc, argv);
 }

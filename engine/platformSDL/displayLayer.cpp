@@ -1,7 +1,7 @@
 #include "platformSDL/displayLayer.h"
 
-#include "console/consoleInternal.h"
-#include "console/consoleServices.h"
+#include "console/core/consoleInternal.h"
+#include "console/core/consoleServices.h"
 #include "platform/platform.h"
 #include "platform/platformShell.h"
 #include "platformSDL/gameWindowHandle.h"

@@ -1,7 +1,7 @@
 #include "platformSDL/windowProc.h"
 
 #include "console/console.h"
-#include "console/consoleServices.h"
+#include "console/core/consoleServices.h"
 #include "core/tVector.h"
 #include "platform/event.h"
 #include "platform/gameInterface.h"

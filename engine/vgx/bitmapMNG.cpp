@@ -114,9 +114,6 @@ mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 
    state.image->deleteImage();
    if (!state.image->allocateBitmap(width, height, false, format))
       return MNG_FALSE;
-   // libmng blends onto what the canvas holds: start from transparent, not from white.
-   if (format == GBitmap::RGBA)
-      std::memset(state.image->getBits(), 0, state.image->getByteSize());
    state.colorType = colorType;
    state.headerSeen = true;
    return MNG_TRUE;

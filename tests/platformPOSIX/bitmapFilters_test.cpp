@@ -1,4 +1,5 @@
 #include "platform/platformBitmap.h"
+#include "harness/consoleStartup.h"
 #include "platform/platformCPU.h"
 
 #include <gtest/gtest.h>
@@ -83,4 +84,16 @@ TEST(BitmapFilters, InstallationFollowsTheMMXBit)
    }
    gProcessor = saved;
    Bitmap::gFilters = savedTable;
+}
+
+TEST(BitmapFilters, ProcessorStartUpInstallsThem)
+{
+   morvel::test::startConsole();
+   const Bitmap::FilterTable saved = Bitmap::gFilters;
+   Bitmap::gFilters = Bitmap::gPortableFilters;
+   Processor::init();
+   EXPECT_EQ(Bitmap::gFilters.rgb5551, &extrude5551Platform);
+   EXPECT_EQ(Bitmap::gFilters.rgb,
+             (gProcessor.properties & Processor::PropertyMMX) ? &extrudeRGBWithMMX : Bitmap::gPortableFilters.rgb);
+   Bitmap::gFilters = saved;
 }

@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -87,22 +88,13 @@ S8 clampToS8(long value)
    return S8(std::clamp<long>(value, -128, 127));
 }
 
-/// Coverage of one pixel of a rendered row, presented as the 65 grey levels and
-/// widened to 0-255.
-U8 coverageAt(const FT_Bitmap& bitmap, const U8* row, U32 x)
-{
-   if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
-      return (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-   U32 grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
-   U32 level = (U32(row[x]) * 64 + grays / 2) / grays;
-   return PlatformFontCoverage::fromGreyLevel(level);
-}
-
-/// Copies the rendered glyph into a fresh block without row padding.
+/// Copies an 8-bit glyph bitmap into a fresh block without row padding, its coverage
+/// presented as the 65 grey levels and widened to 0-255.
 U8* copyPixels(const FT_Bitmap& bitmap)
 {
    U32 width = bitmap.width;
    U32 rows = bitmap.rows;
+   U32 grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1u : 255u;
    U8* pixels = new U8[width * rows];
    S32 pitch = bitmap.pitch;
    for (U32 y = 0; y < rows; ++y)
@@ -110,7 +102,7 @@ U8* copyPixels(const FT_Bitmap& bitmap)
       // A negative pitch stores the bottom row first.
       const U8* row = pitch >= 0 ? bitmap.buffer + y * pitch : bitmap.buffer + (rows - 1 - y) * -pitch;
       for (U32 x = 0; x < width; ++x)
-         pixels[y * width + x] = coverageAt(bitmap, row, x);
+         pixels[y * width + x] = PlatformFontCoverage::fromGreyLevel((U32(row[x]) * 64 + grays / 2) / grays);
    }
    return pixels;
 }
@@ -270,11 +262,25 @@ CharInfo& FreeTypeFont::getCharInfo(U16 ch) const
       return record;
    }
 
-   record.width = U8(slot->bitmap.width);
-   record.height = U8(slot->bitmap.rows);
+   // Embedded bitmaps may come in 1, 2 or 4 bits per pixel: widen them to bytes.
+   FT_Bitmap converted;
+   FT_Bitmap_Init(&converted);
+   const FT_Bitmap* bitmap = &slot->bitmap;
+   if (bitmap->pixel_mode != FT_PIXEL_MODE_GRAY)
+   {
+      if (FT_Bitmap_Convert(gRenderer->library, bitmap, &converted, 1) != 0)
+      {
+         FT_Bitmap_Done(gRenderer->library, &converted);
+         return record;
+      }
+      bitmap = &converted;
+   }
+   record.width = U8(bitmap->width);
+   record.height = U8(bitmap->rows);
    record.xOrigin = clampToS8(slot->bitmap_left);
    record.yOrigin = clampToS8(slot->bitmap_top);
    record.xIncrement = clampToS8(advance);
-   record.bitmapData = copyPixels(slot->bitmap);
+   record.bitmapData = copyPixels(*bitmap);
+   FT_Bitmap_Done(gRenderer->library, &converted);
    return record;
 }

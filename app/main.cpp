@@ -1,8 +1,11 @@
 // The morvel program: the application object and its network interface exist before
-// the process entry runs, as the engine expects of them.
+// the process entry runs, as the engine expects of them. The subsystems above the
+// game shell are installed into its hooks before the entry runs.
 #include "game/demoGame.h"
 #include "game/demoNetInterface.h"
+#include "game/gameServices.h"
 #include "platform/platformShell.h"
+#include "vgx/bitmapResources.h"
 
 namespace
 {
@@ -12,5 +15,6 @@ DemoNetInterface gDemoNetInterface;
 
 int main(int argc, char** argv)
 {
+   GameServices::hooks().registerResourceTypes = registerBitmapResourceTypes;
    return Platform::runMain(argc, argv);
 }

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "platform/platform.h"
+#include "platform/platformBitmap.h"
 
 #include <cpuid.h>
 #include <cstring>
@@ -229,4 +230,5 @@ void Processor::init()
       if (gProcessor.properties & feature.bit)
          Con::printf("%s", feature.line);
    Con::printf(" ");
+   Bitmap::installBlitFunctions();
 }

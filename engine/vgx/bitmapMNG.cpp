@@ -1,0 +1,184 @@
+// JNG (and MNG) images through libmng, which draws the image into the bitmap's rows.
+#include "vgx/gBitmap.h"
+
+#include "console/console.h"
+#include "core/stream.h"
+#include "platform/platform.h"
+#include "vgx/bitmapStreamIO.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <libmng.h>
+
+namespace
+{
+const char* const Reader = "GBitmap::readMNG()";
+
+// libmng colour types of the image header (JNG's are 8 and up).
+enum : U8
+{
+   Grey = 0,
+   Color = 2,
+   Indexed = 3,
+   GreyAlpha = 4,
+   ColorAlpha = 6,
+   JngGrey = 8,
+   JngColor = 10,
+   JngGreyAlpha = 12,
+   JngColorAlpha = 14,
+};
+
+struct ReadState
+{
+   Stream* stream;
+   GBitmap* image;
+   U8 colorType;
+   bool headerSeen;
+};
+
+ReadState& stateOf(mng_handle handle)
+{
+   return *static_cast<ReadState*>(mng_get_userdata(handle));
+}
+
+mng_ptr MNG_DECL allocZeroed(mng_size_t size)
+{
+   void* block = Platform::malloc(size ? size : 1);
+   if (block)
+      std::memset(block, 0, size);
+   return block;
+}
+
+void MNG_DECL freeBlock(mng_ptr block, mng_size_t)
+{
+   Platform::free(block);
+}
+
+mng_bool MNG_DECL reportError(mng_handle, mng_int32, mng_int8, mng_chunkid, mng_uint32, mng_int32, mng_int32,
+                              mng_pchar text)
+{
+   Con::errorf("Error reading MNG file:\n %s", text ? text : "unknown error");
+   return MNG_FALSE;
+}
+
+mng_bool MNG_DECL succeed(mng_handle)
+{
+   return MNG_TRUE;
+}
+
+mng_bool MNG_DECL readData(mng_handle handle, mng_ptr buffer, mng_uint32 length, mng_uint32p bytesRead)
+{
+   *bytesRead = readUpTo(*stateOf(handle).stream, length, buffer);
+   return MNG_TRUE;
+}
+
+mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 height)
+{
+   ReadState& state = stateOf(handle);
+   if (width == 0 || height == 0 || width > GBitmap::MaxImageSide || height > GBitmap::MaxImageSide)
+      return bitmapReadError(Reader, "unsupported size %ux%u.", width, height);
+   const U8 colorType = mng_get_colortype(handle);
+   const bool alpha = mng_get_alphadepth(handle) > 0;
+   GBitmap::BitmapFormat format;
+   switch (colorType)
+   {
+   case Grey:
+   case JngGrey:
+      format = GBitmap::RGB;
+      break;
+   case Indexed:
+   case Color:
+   case JngColor:
+      format = alpha ? GBitmap::RGBA : GBitmap::RGB;
+      break;
+   // Grey with alpha needs a canvas with alpha as much as colour with alpha does.
+   case GreyAlpha:
+   case ColorAlpha:
+   case JngGreyAlpha:
+   case JngColorAlpha:
+      format = GBitmap::RGBA;
+      break;
+   default:
+      return bitmapReadError(Reader, "unsupported colour type %u.", colorType);
+   }
+   mng_set_canvasstyle(handle, format == GBitmap::RGBA ? MNG_CANVAS_RGBA8 : MNG_CANVAS_RGB8);
+   state.image->deleteImage();
+   if (!state.image->allocateBitmap(width, height, false, format))
+      return MNG_FALSE;
+   // libmng blends onto what the canvas holds: start from transparent, not from white.
+   if (format == GBitmap::RGBA)
+      std::memset(state.image->getBits(), 0, state.image->getByteSize());
+   state.colorType = colorType;
+   state.headerSeen = true;
+   return MNG_TRUE;
+}
+
+mng_ptr MNG_DECL canvasLine(mng_handle handle, mng_uint32 line)
+{
+   GBitmap& image = *stateOf(handle).image;
+   if (!image.getBits())
+      return MNG_NULL;
+   return image.getAddress(0, S32(std::min<U32>(line, image.getHeight() - 1)));
+}
+
+mng_bool MNG_DECL refresh(mng_handle, mng_uint32, mng_uint32, mng_uint32, mng_uint32)
+{
+   return MNG_TRUE;
+}
+
+mng_uint32 MNG_DECL tickCount(mng_handle)
+{
+   return 0;
+}
+
+mng_bool MNG_DECL setTimer(mng_handle, mng_uint32)
+{
+   return MNG_TRUE;
+}
+
+/// Draws the image into state.image; false when libmng fails or draws nothing.
+bool decodeMng(ReadState& state)
+{
+   mng_handle handle = mng_initialize(&state, allocZeroed, freeBlock, MNG_NULL);
+   if (handle == MNG_NULL)
+      return bitmapReadError(Reader, "cannot start the decoder.");
+   mng_setcb_errorproc(handle, reportError);
+   mng_setcb_openstream(handle, succeed);
+   mng_setcb_closestream(handle, succeed);
+   mng_setcb_readdata(handle, readData);
+   mng_setcb_processheader(handle, processHeader);
+   mng_setcb_getcanvasline(handle, canvasLine);
+   mng_setcb_refresh(handle, refresh);
+   mng_setcb_gettickcount(handle, tickCount);
+   mng_setcb_settimer(handle, setTimer);
+   const mng_retcode result = mng_readdisplay(handle);
+   mng_cleanup(&handle);
+   if (result != MNG_NOERROR && result != MNG_NEEDTIMERWAIT)
+      return bitmapReadError(Reader, "the image cannot be decoded (code %d).", int(result));
+   if (!state.headerSeen)
+      return bitmapReadError(Reader, "the file holds no image.");
+   return true;
+}
+} // namespace
+
+bool GBitmap::readMNG(Stream& stream)
+{
+   GBitmap image;
+   ReadState state = {&stream, &image, 0, false};
+   if (!decodeMng(state))
+      return false;
+   if (state.colorType == Grey || state.colorType == JngGrey)
+   {
+      // Grey images serve as alpha maps: one byte per pixel.
+      GBitmap grey;
+      if (!grey.allocateBitmap(image.getWidth(), image.getHeight(), false, Alpha))
+         return false;
+      const U8* rgb = image.getBits();
+      for (U8 *out = grey.getBits(), *end = out + grey.getByteSize(); out < end; ++out, rgb += 3)
+         *out = *rgb;
+      image.swap(grey);
+   }
+   swap(image);
+   return true;
+}

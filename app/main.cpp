@@ -6,6 +6,7 @@
 #include "game/gameServices.h"
 #include "platform/platformShell.h"
 #include "vgx/bitmapResources.h"
+#include "vgx/gFont.h"
 
 namespace
 {
@@ -15,6 +16,10 @@ DemoNetInterface gDemoNetInterface;
 
 int main(int argc, char** argv)
 {
-   GameServices::hooks().registerResourceTypes = registerBitmapResourceTypes;
+   // Font files hold their sheets as images, so the bitmap readers come first.
+   GameServices::hooks().registerResourceTypes = [] {
+      registerBitmapResourceTypes();
+      GFont::registerResourceTypes();
+   };
    return Platform::runMain(argc, argv);
 }

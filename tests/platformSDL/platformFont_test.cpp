@@ -108,6 +108,17 @@ TEST(PlatformFont, GlyphsWithoutPixelsOnlyAdvance)
    EXPECT_EQ(w.info.xIncrement, 127);
 }
 
+TEST(PlatformFont, RendererStartsAgainAfterShutdown)
+{
+   makeFont("DejaVu Sans", 12);
+   PlatformFont::shutdownRenderer();
+   PlatformFont::shutdownRenderer();
+   auto font = makeFont("DejaVu Sans", 12);
+   ASSERT_NE(font, nullptr);
+   Glyph b(font->getCharInfo(U16('b')));
+   EXPECT_NE(b.pixels, nullptr);
+}
+
 TEST(PlatformFont, EveryUnitButZeroIsValid)
 {
    auto font = makeFont("DejaVu Sans", 12);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include <libmng.h>
 
@@ -42,17 +43,24 @@ ReadState& stateOf(mng_handle handle)
    return *static_cast<ReadState*>(mng_get_userdata(handle));
 }
 
+/// The blocks libmng holds during the decode in progress. Some of its error paths
+/// forget blocks; the decode frees what is left when libmng is done.
+std::unordered_set<void*>* gLiveBlocks = nullptr;
+
 mng_ptr MNG_DECL allocZeroed(mng_size_t size)
 {
    void* block = Platform::malloc(size ? size : 1);
-   if (block)
-      std::memset(block, 0, size);
+   if (!block)
+      return MNG_NULL;
+   std::memset(block, 0, size);
+   gLiveBlocks->insert(block);
    return block;
 }
 
 void MNG_DECL freeBlock(mng_ptr block, mng_size_t)
 {
-   Platform::free(block);
+   if (block && gLiveBlocks->erase(block))
+      Platform::free(block);
 }
 
 mng_bool MNG_DECL reportError(mng_handle, mng_int32, mng_int8, mng_chunkid, mng_uint32, mng_int32, mng_int32,
@@ -106,9 +114,6 @@ mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 
    state.image->deleteImage();
    if (!state.image->allocateBitmap(width, height, false, format))
       return MNG_FALSE;
-   // libmng blends onto what the canvas holds: start from transparent, not from white.
-   if (format == GBitmap::RGBA)
-      std::memset(state.image->getBits(), 0, state.image->getByteSize());
    state.colorType = colorType;
    state.headerSeen = true;
    return MNG_TRUE;
@@ -137,12 +142,12 @@ mng_bool MNG_DECL setTimer(mng_handle, mng_uint32)
    return MNG_TRUE;
 }
 
-/// Draws the image into state.image; false when libmng fails or draws nothing.
-bool decodeMng(ReadState& state)
+/// Lets libmng draw the image into state.image; libmng's result.
+mng_retcode runMng(ReadState& state)
 {
    mng_handle handle = mng_initialize(&state, allocZeroed, freeBlock, MNG_NULL);
    if (handle == MNG_NULL)
-      return bitmapReadError(Reader, "cannot start the decoder.");
+      return MNG_OUTOFMEMORY;
    mng_setcb_errorproc(handle, reportError);
    mng_setcb_openstream(handle, succeed);
    mng_setcb_closestream(handle, succeed);
@@ -154,6 +159,18 @@ bool decodeMng(ReadState& state)
    mng_setcb_settimer(handle, setTimer);
    const mng_retcode result = mng_readdisplay(handle);
    mng_cleanup(&handle);
+   return result;
+}
+
+/// Draws the image into state.image; false when libmng fails or draws nothing.
+bool decodeMng(ReadState& state)
+{
+   std::unordered_set<void*> liveBlocks;
+   gLiveBlocks = &liveBlocks;
+   const mng_retcode result = runMng(state);
+   for (void* block : liveBlocks)
+      Platform::free(block);
+   gLiveBlocks = nullptr;
    if (result != MNG_NOERROR && result != MNG_NEEDTIMERWAIT)
       return bitmapReadError(Reader, "the image cannot be decoded (code %d).", int(result));
    if (!state.headerSeen)

@@ -3,10 +3,13 @@
 // file formats' own descriptions (not through the engine's writers), and a helper that
 // reads bytes through one of GBitmap's readers.
 #include "core/memStream.h"
+#include "harness/consoleHarness.h"
 #include "vgx/gBitmap.h"
 
 #include <png.h>
 #include <zlib.h>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -211,6 +214,21 @@ inline std::string jngFile(const std::string& jpeg, U32 width, U32 height, U32 c
    chunk(out, "JDAT", jpeg);
    chunk(out, "IEND", "");
    return out.data;
+}
+
+/// Expects the read to fail with a console error and the bitmap to keep its content.
+inline void expectRefused(Reader reader, const std::string& file, const char* what,
+                          morvel::test::ConsoleCapture& capture)
+{
+   SCOPED_TRACE(what);
+   GBitmap bitmap(2, 1, false, GBitmap::Alpha);
+   bitmap.getBits()[0] = 77;
+   capture.clear();
+   EXPECT_FALSE(readInto(bitmap, reader, file));
+   EXPECT_FALSE(capture.messages().empty());
+   EXPECT_EQ(bitmap.getFormat(), GBitmap::Alpha);
+   EXPECT_EQ(bitmap.getWidth(), 2u);
+   EXPECT_EQ(bitmap.getBits()[0], 77);
 }
 
 /// An RGB (or, with channels 1, alpha) bitmap of the test pattern.

@@ -7,6 +7,7 @@
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
 #include "vgx/bitmapResources.h"
+#include "vgx/gFont.h"
 
 namespace
 {
@@ -17,6 +18,10 @@ DemoNetInterface gDemoNetInterface;
 int main(int argc, char** argv)
 {
    DisplayLayer::install();
-   GameServices::hooks().registerResourceTypes = registerBitmapResourceTypes;
+   // Font files hold their sheets as images, so the bitmap readers come first.
+   GameServices::hooks().registerResourceTypes = [] {
+      registerBitmapResourceTypes();
+      GFont::registerResourceTypes();
+   };
    return Platform::runMain(argc, argv);
 }

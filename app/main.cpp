@@ -3,6 +3,8 @@
 #include "game/demoGame.h"
 #include "game/demoNetInterface.h"
 #include "platform/platformShell.h"
+#include "platformSDL/videoLayer.h"
+#include "platformSDL/videoManager.h"
 
 namespace
 {
@@ -12,5 +14,7 @@ DemoNetInterface gDemoNetInterface;
 
 int main(int argc, char** argv)
 {
+   VideoLayer::install();
+   Video::setGameActivation({deactivateGame, reactivateGame});
    return Platform::runMain(argc, argv);
 }

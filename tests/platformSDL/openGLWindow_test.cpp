@@ -111,3 +111,26 @@ TEST_F(OpenGLWindowTest, AWindowedRequestAtTheDesktopSizeBecomesFullScreen)
    EXPECT_TRUE(capture.contains("OpenGLDevice::setScreenMode -- can't go smaller than 800x600!"));
    EXPECT_EQ(Video::getResolution().w, desktop.width);
 }
+
+TEST_F(OpenGLWindowTest, ARecreatedContextIsKeptUndeletedWhenThePreferenceSaysSo)
+{
+   Platform::initWindow(Point2I(800, 600), "Morvel window test");
+   static U32 deletions = 0;
+   deletions = 0;
+   GLBinding::setEntryPoint("wglDeleteContext", reinterpret_cast<GLProc>(+[](GLRenderContext*) -> WglBool {
+                               ++deletions;
+                               return 1;
+                            }));
+   GLRenderContext* first = gRenderContext;
+   Con::setBoolVariable("$pref::Video::deleteContext", false);
+   Con::setBoolVariable("$pref::Video::safeModeOn", true);
+   const DisplayMode desktop = DisplayModes::desktop();
+   ASSERT_TRUE(Video::getCurrentDevice()->setScreenMode(desktop.width, desktop.height, 32, true));
+   EXPECT_TRUE(capture.contains("Deleting the rendering context..."));
+   EXPECT_TRUE(capture.contains("Creating a new rendering context..."));
+   EXPECT_EQ(deletions, 0u);
+   EXPECT_NE(gRenderContext, first);
+   EXPECT_EQ(clearAndRead(0, 0, 1), (std::vector<GLubyte>{0, 0, 255}));
+   Con::setBoolVariable("$pref::Video::deleteContext", true);
+   Con::setBoolVariable("$pref::Video::safeModeOn", false);
+}

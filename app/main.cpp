@@ -3,6 +3,7 @@
 #include "game/demoGame.h"
 #include "game/demoNetInterface.h"
 #include "platform/platformShell.h"
+#include "platformSDL/displayLayer.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
 
@@ -14,6 +15,7 @@ DemoNetInterface gDemoNetInterface;
 
 int main(int argc, char** argv)
 {
+   DisplayLayer::install();
    VideoLayer::install();
    Video::setGameActivation({deactivateGame, reactivateGame});
    return Platform::runMain(argc, argv);

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platformSDL/cardProfiles.h"
 #include "platformSDL/drawingContext.h"
+#include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/osVersion.h"
 #include "platformSDL/pixelFormat.h"
@@ -114,25 +115,25 @@ void centreWindow(U32 width, U32 height)
 {
    const DisplayMode& desktop = DisplayModes::desktop();
    int top = 0, left = 0, bottom = 0, right = 0;
-   SDL_GetWindowBordersSize(gGameWindow, &top, &left, &bottom, &right);
+   SDL_GetWindowBordersSize(GameWindow::get(), &top, &left, &bottom, &right);
    const int outerWidth = int(width) + left + right;
    const int outerHeight = int(height) + top + bottom;
-   SDL_SetWindowSize(gGameWindow, int(width), int(height));
-   SDL_SetWindowPosition(gGameWindow, (int(desktop.width) - outerWidth) / 2 + left,
+   SDL_SetWindowSize(GameWindow::get(), int(width), int(height));
+   SDL_SetWindowPosition(GameWindow::get(), (int(desktop.width) - outerWidth) / 2 + left,
                          (int(desktop.height) - outerHeight) / 2 + top);
 }
 
 void placeFullScreen(U32 width, U32 height)
 {
-   SDL_SetWindowPosition(gGameWindow, 0, 0);
-   SDL_SetWindowSize(gGameWindow, int(width), int(height));
+   SDL_SetWindowPosition(GameWindow::get(), 0, 0);
+   SDL_SetWindowSize(GameWindow::get(), int(width), int(height));
 }
 
 bool failDisplayChange()
 {
    Video::setFullScreen(false);
    Con::setBoolVariable("$pref::Video::fullScreen", false);
-   DisplayModes::leaveFullScreen(gGameWindow);
+   DisplayModes::leaveFullScreen(GameWindow::get());
    Con::errorf("OpenGLDevice::setScreenMode - ChangeDisplaySettings failed.");
    Platform::alertOk("Display Change Failed", "Hardware failed to switch to the specified mode.");
    return false;
@@ -165,7 +166,7 @@ void OpenGLDevice::initDevice()
 
 OpenGLDevice* OpenGLDevice::create()
 {
-   if (!DisplayModes::startVideo())
+   if (!GameWindow::startVideo())
       return nullptr;
    scanDisplayDepths();
    if (GLBinding::isLoaded())
@@ -229,12 +230,12 @@ bool OpenGLDevice::activate(S32 width, S32 height, S32 bpp, bool fullScreen)
          return false;
       gRenderContext = nullptr;
    }
-   if (gGameWindow)
+   if (GameWindow::get())
    {
       if (gDeviceContext)
          releaseDeviceContext();
       Con::printf("Destroying the window...");
-      Platform::destroyGameWindow();
+      GameWindow::close();
    }
    if (GLBinding::isLoaded())
       GLBinding::unload();
@@ -243,7 +244,7 @@ bool OpenGLDevice::activate(S32 width, S32 height, S32 bpp, bool fullScreen)
    if (!setScreenMode(U32(width), U32(height), U32(bpp), fullScreen || mFullScreenOnly, true, false))
       return false;
 
-   mRestoreGamma = gGameWindow && SDL_GetWindowGammaRamp(gGameWindow, mOriginalRamp[0], mOriginalRamp[1],
+   mRestoreGamma = GameWindow::get() && SDL_GetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1],
                                                          mOriginalRamp[2]) == 0;
 
    Con::printf("OpenGL driver information:");
@@ -373,17 +374,17 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       }
       if (gDeviceContext)
          releaseDeviceContext();
-      if (gGameWindow)
+      if (GameWindow::get())
       {
          Con::printf("Destroying the window...");
-         Platform::destroyGameWindow();
+         GameWindow::close();
       }
    }
    else if (fullScreen != wasFullScreen)
    {
       Con::printf("Changing the window style...");
-      if (gGameWindow)
-         SDL_SetWindowBordered(gGameWindow, fullScreen ? SDL_FALSE : SDL_TRUE);
+      if (GameWindow::get())
+         SDL_SetWindowBordered(GameWindow::get(), fullScreen ? SDL_FALSE : SDL_TRUE);
    }
 
    Curtain curtain;
@@ -391,7 +392,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    {
       Con::printf("Changing the display settings to %dx%dx%d...", width, height, bpp);
       curtain.window = Platform::createCurtainWindow(width, height);
-      if (gGameWindow && !DisplayModes::enterFullScreen(gGameWindow, width, height, bpp))
+      if (GameWindow::get() && !DisplayModes::enterFullScreen(GameWindow::get(), width, height, bpp))
          return failDisplayChange();
       Video::setFullScreen(true);
    }
@@ -399,18 +400,18 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    {
       Con::printf("Changing to the desktop display settings (%dx%dx%d)...", desktop.width, desktop.height,
                   desktop.bpp);
-      DisplayModes::leaveFullScreen(gGameWindow);
+      DisplayModes::leaveFullScreen(GameWindow::get());
       Video::setFullScreen(false);
    }
    Con::setBoolVariable("$pref::Video::fullScreen", Video::isFullScreen());
 
-   const bool newWindow = !gGameWindow;
+   const bool newWindow = !GameWindow::get();
    if (newWindow)
    {
       Con::printf("Creating a new %swindow...", fullScreen ? "full-screen " : "");
       if (!Platform::createGameWindow(width, height, fullScreen))
          return false;
-      if (fullScreen && !DisplayModes::enterFullScreen(gGameWindow, width, height, bpp))
+      if (fullScreen && !DisplayModes::enterFullScreen(GameWindow::get(), width, height, bpp))
          return failDisplayChange();
    }
    if (!fullScreen)
@@ -422,7 +423,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    if (newDeviceContext)
    {
       Con::printf("Acquiring a new device context...");
-      gDeviceContext = WglShim::getDC(gGameWindow);
+      gDeviceContext = WglShim::getDC(GameWindow::get());
       if (!gDeviceContext)
          return false;
    }
@@ -463,8 +464,8 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
 
    Platform::destroyCurtainWindow(curtain.window);
    curtain.window = nullptr;
-   SDL_ShowWindow(gGameWindow);
-   SDL_RaiseWindow(gGameWindow);
+   SDL_ShowWindow(GameWindow::get());
+   SDL_RaiseWindow(GameWindow::get());
    if (fullScreen)
       placeFullScreen(width, height);
    if (repaint)
@@ -478,8 +479,8 @@ void OpenGLDevice::shutdown()
    SDL_ShowCursor(SDL_ENABLE);
    if (gRenderContext)
    {
-      if (mRestoreGamma && gGameWindow)
-         SDL_SetWindowGammaRamp(gGameWindow, mOriginalRamp[0], mOriginalRamp[1], mOriginalRamp[2]);
+      if (mRestoreGamma && GameWindow::get())
+         SDL_SetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1], mOriginalRamp[2]);
       Con::printf("Making the GL rendering context not current...");
       wglMakeCurrent(nullptr, nullptr);
       if (deleteContextPreferred())
@@ -496,7 +497,7 @@ void OpenGLDevice::shutdown()
       const DisplayMode& desktop = DisplayModes::desktop();
       Con::printf("Restoring the desktop display settings (%dx%dx%d)...", desktop.width, desktop.height,
                   desktop.bpp);
-      DisplayModes::leaveFullScreen(gGameWindow);
+      DisplayModes::leaveFullScreen(GameWindow::get());
    }
 }
 
@@ -537,7 +538,7 @@ bool OpenGLDevice::gammaFromRamp(const U16 red[256], F32& gamma)
 bool OpenGLDevice::getGammaCorrection(F32& gamma)
 {
    U16 ramp[3][256];
-   if (!gGameWindow || SDL_GetWindowGammaRamp(gGameWindow, ramp[0], ramp[1], ramp[2]) != 0)
+   if (!GameWindow::get() || SDL_GetWindowGammaRamp(GameWindow::get(), ramp[0], ramp[1], ramp[2]) != 0)
       return false;
    return gammaFromRamp(ramp[0], gamma);
 }

@@ -1,6 +1,7 @@
 #include "platformSDL/inputDevice.h"
 
 #include "console/console.h"
+#include "platform/platform.h"
 #include "platform/gameInterface.h"
 #include "platformSDL/keyCodes.h"
 #include "sim/keyLayoutSource.h"
@@ -15,13 +16,6 @@ U32 gDeviceCounters[4] = {0, 0, 0, 0}; ///< by DeviceType
 bool gKeyTableCleared = false;
 U8 gKeyDown[256] = {};
 U8 gModifierKeys = 0;
-void (*gModifierListener)(U32 bits) = nullptr;
-
-void publishModifierKeys()
-{
-   if (gModifierListener)
-      gModifierListener(gModifierKeys);
-}
 
 
 constexpr U8 PressedBit = 0x80;
@@ -94,20 +88,10 @@ void DInputDevice::resetModuleState()
    gModifierKeys = 0;
 }
 
-U8 DInputDevice::getModifierKeys()
-{
-   return gModifierKeys;
-}
-
 void DInputDevice::clearModifierKeys()
 {
    gModifierKeys = 0;
-   publishModifierKeys();
-}
-
-void DInputDevice::setModifierKeysListener(void (*listener)(U32 bits))
-{
-   gModifierListener = listener;
+   Platform::setModifierKeys(0);
 }
 
 // ---- Life ------------------------------------------------------------------------
@@ -534,7 +518,7 @@ void DInputDevice::updateKeyboardState(InputEvent& event, U32 scanCode, bool mak
    if (bit)
    {
       gModifierKeys = make ? U8(gModifierKeys | bit) : U8(gModifierKeys & ~bit);
-      publishModifierKeys();
+      Platform::setModifierKeys(gModifierKeys);
       event.modifier = 0;
       event.ascii = KeyLayoutSource::getAscii(event.objectCode, KeyLayoutSource::LowerState);
       return;

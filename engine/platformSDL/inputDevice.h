@@ -77,13 +77,8 @@ public:
    /// Start of an enumeration: device numbers from 0, no modifier held; the key-down
    /// table is cleared only the first time.
    static void resetModuleState();
-   /// The modifier bits the keyboards keep.
-   static U8 getModifierKeys();
-   /// Clears the modifier bits and tells the listener.
+   /// Clears the modifier bits, the window layer's too.
    static void clearModifierKeys();
-   /// Told the modifier bits whenever a keyboard changes them (the window layer keeps
-   /// its own bits in step through it).
-   static void setModifierKeysListener(void (*listener)(U32 bits));
 
 private:
    bool enumerateObjects();

@@ -2,7 +2,12 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "platformSDL/keyLayout.h"
 #include "platformSDL/sdlInputBackend.h"
+#include "platformSDL/windowMessage.h"
+#include "platformSDL/windowProc.h"
+#include "platformSDL/windowSystem.h"
+#include "sim/keyLayoutSource.h"
 
 namespace
 {
@@ -271,6 +276,8 @@ void Input::init()
       Con::printf("   DirectInput not enabled.");
       delete manager;
    }
+   Input::buildLayoutTable();
+   KeyLayoutSource::install({Input::getAscii, Input::getKeyCode});
    Con::printf("%s", "");
 }
 
@@ -345,7 +352,9 @@ bool Input::isEnabled()
 
 void Input::reactivate()
 {
-   activate();
+   if (WindowSystem* window = Platform::getWindowSystem())
+      window->raiseWindow();
+   Platform::postWindowMessage({MsgActivate, 1, 0});
 }
 
 bool Input::isActive()

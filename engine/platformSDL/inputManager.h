@@ -108,7 +108,8 @@ void deactivate();
 bool enable();
 void disable();
 bool isEnabled();
-/// Activates input again, as the window's focus gain does.
+/// Brings the game window to the front and posts it an activation message, whose
+/// handling activates input again.
 void reactivate();
 bool isActive();
 /// Null when there is no manager.
@@ -116,8 +117,8 @@ InputManager* getManager();
 /// Once per main-loop pass.
 void process();
 
-/// Installs init, process and destroy in the platform's steps, and activation in the
-/// console's services.
+/// Installs init, process and destroy in the platform's steps, activation in the
+/// console's services, and which devices are read here in the window's services.
 void installServices();
 
 /// The backend that managers created by init use (the SDL one unless replaced).

@@ -1,8 +1,28 @@
 // Where the input module plugs into the platform's start-up, main-loop pass and
-// shutdown, and into the console's activateDirectInput and deactivateDirectInput.
+// shutdown, the console's activateDirectInput and deactivateDirectInput, and the
+// window procedure, which leaves the keyboard and mouse to active input devices.
 #include "console/consoleServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/inputManager.h"
+#include "platformSDL/windowServices.h"
+
+namespace
+{
+DInputManager* activeManager()
+{
+   return Input::isActive() ? dynamic_cast<DInputManager*>(Input::getManager()) : nullptr;
+}
+bool isMouseActive()
+{
+   DInputManager* manager = activeManager();
+   return manager && manager->isMouseActive();
+}
+bool isKeyboardActive()
+{
+   DInputManager* manager = activeManager();
+   return manager && manager->isKeyboardActive();
+}
+} // namespace
 
 void Input::installServices()
 {
@@ -15,4 +35,8 @@ void Input::installServices()
    console.isInputActive = Input::isActive;
    console.activateInput = Input::activate;
    console.deactivateInput = Input::deactivate;
+
+   WindowServices::Hooks& window = WindowServices::hooks();
+   window.isInputMouseActive = isMouseActive;
+   window.isInputKeyboardActive = isKeyboardActive;
 }

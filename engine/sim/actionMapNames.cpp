@@ -287,7 +287,7 @@ const char* ActionMap::getModifierString(U32 modifiers)
 
 bool ActionMap::getKeyString(U32 code, std::string& name)
 {
-   const U16 character = code <= 0xFFFF ? KeyLayoutSource::getAscii(U16(code), KeyLayoutSource::LowerState) : 0;
+   const U16 character = code <= 0xFFFF ? KeyLayoutSource::getAscii(code, KeyLayoutSource::LowerState) : 0;
    if (character && isPrintableCharacter(character))
    {
       for (const CharacterName& entry : CharacterNames)

@@ -2,7 +2,7 @@
 
 namespace
 {
-U16 noCharacter(U16, U32)
+U16 noCharacter(U32, U32)
 {
    return 0;
 }
@@ -27,7 +27,7 @@ void reset()
    gLayout = NoLayout;
 }
 
-U16 getAscii(U16 keyCode, U32 state)
+U16 getAscii(U32 keyCode, U32 state)
 {
    return gLayout.getAscii(keyCode, state);
 }

@@ -18,7 +18,7 @@ enum State : U32
 struct Functions
 {
    /// The character the key code types in the state; 0 for none.
-   U16 (*getAscii)(U16 keyCode, U32 state);
+   U16 (*getAscii)(U32 keyCode, U32 state);
    /// The key code that types the character (lower state first, then upper, then
    /// ctrl-alt); 0 when no key does.
    U16 (*getKeyCode)(U16 character);
@@ -28,6 +28,6 @@ void install(const Functions& functions);
 /// Back to no layout.
 void reset();
 
-U16 getAscii(U16 keyCode, U32 state);
+U16 getAscii(U32 keyCode, U32 state);
 U16 getKeyCode(U16 character);
 } // namespace KeyLayoutSource

@@ -6,6 +6,7 @@
 #include "platform/gameInterface.h"
 #include "platformSDL/inputManager.h"
 #include "platformSDL/sdlInputBackend.h"
+#include "platformSDL/windowProc.h"
 #include "sim/keyLayoutSource.h"
 #include "platformSDL/fakeInputBackend.h"
 
@@ -90,7 +91,7 @@ FakeDeviceSpec mouse()
 }
 
 // q types 'q', 'Q' and, with AltGr, '@'; the modifier keys type nothing.
-U16 layoutAscii(U16 code, U32 state)
+U16 layoutAscii(U32 code, U32 state)
 {
    if (code != 49)
       return 0;
@@ -100,12 +101,6 @@ U16 layoutAscii(U16 code, U32 state)
 U16 layoutKeyCode(U16)
 {
    return 0;
-}
-
-U32 gPublishedModifiers = 0;
-void recordModifiers(U32 bits)
-{
-   gPublishedModifiers = bits;
 }
 
 bool fullScreen()
@@ -132,7 +127,6 @@ protected:
       Input::setBackendFactory(makeSDLInputBackend);
       Input::setFullScreenQuery(nullptr);
       KeyLayoutSource::reset();
-      DInputDevice::setModifierKeysListener(nullptr);
       ConsoleServices::hooks() = savedServices;
    }
 
@@ -243,9 +237,8 @@ TEST_F(InputManagerTest, AxesNormaliseOverTheirRange)
 
 TEST_F(InputManagerTest, ModifierKeysTravelWithLaterKeysAndPickTheirCharacter)
 {
-   KeyLayoutSource::install({layoutAscii, layoutKeyCode});
-   DInputDevice::setModifierKeysListener(recordModifiers);
    start({keyboard()});
+   KeyLayoutSource::install({layoutAscii, layoutKeyCode});
    FakeInputDevice& keys = device(0);
    process(); // the sync after acquisition: nothing is down
 
@@ -278,7 +271,7 @@ TEST_F(InputManagerTest, ModifierKeysTravelWithLaterKeysAndPickTheirCharacter)
       EXPECT_EQ(event.action, step.value ? InputEvent::Make : InputEvent::Break);
       EXPECT_EQ(event.modifier, step.modifier);
       EXPECT_EQ(event.ascii, step.ascii);
-      EXPECT_EQ(gPublishedModifiers, step.published);
+      EXPECT_EQ(Platform::getModifierKeys(), step.published);
    }
 }
 

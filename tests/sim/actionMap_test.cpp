@@ -43,7 +43,7 @@ constexpr U16 XAxis = 523;
 
 // A small layout: letters and digits type themselves, ',' is typed by the period key
 // and '.' by the comma key, so names that follow the layout can be told apart.
-U16 testAscii(U16 code, U32 state)
+U16 testAscii(U32 code, U32 state)
 {
    if (code >= 33 && code <= 58)
       return U16((state == KeyLayoutSource::UpperState ? 'A' : 'a') + (code - 33));

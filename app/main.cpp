@@ -2,6 +2,7 @@
 // the process entry runs, as the engine expects of them.
 #include "game/demoGame.h"
 #include "game/demoNetInterface.h"
+#include "game/inputGameServices.h"
 #include "platform/platformShell.h"
 
 namespace
@@ -12,5 +13,6 @@ DemoNetInterface gDemoNetInterface;
 
 int main(int argc, char** argv)
 {
+   GameServices::installInput();
    return Platform::runMain(argc, argv);
 }

@@ -82,6 +82,9 @@ std::vector<DInputDevice*> DInputManager::devices() const
 
 bool DInputManager::enable()
 {
+   // The devices of the pass under way are still being read: no new set meanwhile.
+   if (mProcessing)
+      return false;
    disable();
    mBackend = mFactory ? mFactory() : nullptr;
    if (!mBackend || !mBackend->start())
@@ -147,15 +150,17 @@ void DInputManager::process()
    // Events run script, and script may switch input off: the devices stay until the
    // pass is over, and a device released meanwhile is not read any further.
    mProcessing = true;
-   for (DInputDevice* device : devices())
-      if (device->isAcquired())
+   for (U32 i = 0; i < objectList.size(); ++i)
+   {
+      DInputDevice* device = dynamic_cast<DInputDevice*>(objectList[i]);
+      if (device && device->isAcquired())
          device->process();
+   }
    mProcessing = false;
    if (mDeleteAfterPass)
    {
       mDeleteAfterPass = false;
-      if (!mEnabled)
-         deleteDevices();
+      deleteDevices();
    }
 }
 

@@ -393,14 +393,17 @@ TEST_F(InputManagerTest, ScriptThatSwitchesInputOffDuringAPassIsSafe)
          ++seen;
          Input::deactivate();
          Input::disable();
+         reenabled = Input::enable();
       }
       int seen = 0;
+      bool reenabled = true;
    } disabling;
    process();
    device(0).values[100] = Pressed;
    device(0).values[101] = Pressed;
    Input::process();
    EXPECT_EQ(disabling.seen, 1);
+   EXPECT_FALSE(disabling.reenabled);
    EXPECT_FALSE(Input::isEnabled());
    EXPECT_TRUE(Input::enable());
 }

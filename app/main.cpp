@@ -4,6 +4,7 @@
 #include "game/demoNetInterface.h"
 #include "game/inputGameServices.h"
 #include "platform/platformShell.h"
+#include "platformSDL/displayLayer.h"
 
 namespace
 {
@@ -13,6 +14,7 @@ DemoNetInterface gDemoNetInterface;
 
 int main(int argc, char** argv)
 {
+   DisplayLayer::install();
    GameServices::installInput();
    return Platform::runMain(argc, argv);
 }

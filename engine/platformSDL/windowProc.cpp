@@ -51,17 +51,6 @@ void refreshWindow()
       Game->refreshWindow();
 }
 
-// The cursor is the canvas's to draw while it is over the window: the system's
-// own cursor shows only outside it, without focus and in message boxes.
-void setCursorVisible(bool visible)
-{
-   if (gWindow.cursorVisible == visible)
-      return;
-   gWindow.cursorVisible = visible;
-   if (gSystem)
-      gSystem->setCursorVisible(visible);
-}
-
 void captureMouse(bool capture)
 {
    if (gSystem)
@@ -153,7 +142,7 @@ void activateApp(bool active)
       return;
    }
    WindowServices::hooks().reactivateVideo();
-   setCursorVisible(false);
+   Platform::setCursorVisible(false);
    if (gSystem)
       gSystem->raiseWindow();
 }
@@ -213,10 +202,10 @@ void processQueuedMessage(const WindowMessage& message)
       switch (message.message)
       {
       case MsgNonClientMouseMove:
-         setCursorVisible(true);
+         Platform::setCursorVisible(true);
          return;
       case MsgMouseMove:
-         setCursorVisible(false);
+         Platform::setCursorVisible(false);
          if (!gWindow.mouseLocked)
          {
             MouseMoveEvent event;
@@ -279,6 +268,17 @@ WindowSystem* getWindowSystem()
 void setWindowSystem(WindowSystem* system)
 {
    gSystem = system;
+}
+
+// The cursor is the canvas's to draw while it is over the window: the system's
+// own cursor shows only outside it, without focus and in message boxes.
+void setCursorVisible(bool visible)
+{
+   if (gWindow.cursorVisible == visible)
+      return;
+   gWindow.cursorVisible = visible;
+   if (gSystem)
+      gSystem->setCursorVisible(visible);
 }
 
 void windowProc(const WindowMessage& message)
@@ -349,8 +349,11 @@ void processKey(U32 virtualKey, U32 message, U32 keyData)
    const bool make = message == MsgKeyDown || message == MsgSysKeyDown;
    virtualKey &= 0xFF;
 
+   // Keys named by scan code are looked up with their extended bit: without it
+   // the numeric-pad divide would read as slash and the system keys as nothing.
+   const U32 fullScanCode = scanCode | (extended ? SCAN_EXTENDED : 0);
    U16 keyCode = translatesByVirtualKey(virtualKey) ? Input::virtualKeyToKeyCode(virtualKey)
-                                                    : Input::scanCodeToKeyCode(scanCode);
+                                                    : Input::scanCodeToKeyCode(fullScanCode);
    keyCode = sidedKeyCode(keyCode, scanCode, extended);
 
    // A modifier key's own event carries no modifiers; every other key carries the
@@ -381,8 +384,7 @@ void processKey(U32 virtualKey, U32 message, U32 keyData)
    else
       gWindow.keyState[virtualKey] &= U8(~KeyDownBit);
 
-   const KeyCharacter character =
-      KeyTranslator::translate(scanCode | (extended ? SCAN_EXTENDED : 0), gWindow.keyState);
+   const KeyCharacter character = KeyTranslator::translate(fullScanCode, gWindow.keyState);
 
    InputEvent event = makeInputEvent(InputEvent::KeyboardDevice, InputEvent::KeyObject, keyCode,
                                      make ? (repeat ? InputEvent::Repeat : InputEvent::Make) : InputEvent::Break,
@@ -422,10 +424,10 @@ void updateCursorClip()
       gSystem->confineCursor(false);
    if (!gWindow.focus)
    {
-      setCursorVisible(true);
+      Platform::setCursorVisible(true);
       return;
    }
-   setCursorVisible(false);
+   Platform::setCursorVisible(false);
    if (!gWindow.mouseLocked || !gSystem)
       return;
    gSystem->confineCursor(true);

@@ -1,5 +1,8 @@
 #include "platformSDL/sdlInputBackend.h"
 
+#include "platformSDL/keyCodes.h"
+#include "platformSDL/sdlEvents.h"
+
 #include <SDL.h>
 
 #include <cstring>
@@ -44,9 +47,11 @@ private:
 class BufferedDevice : public InputBackendDevice
 {
 public:
+   BufferedDevice() { SDL_AddEventWatch(watch, this); }
+   ~BufferedDevice() override { SDL_DelEventWatch(watch, this); }
+
    InputResult setDataFormat(const InputDataFormat& format) override
    {
-      mDataSize = format.dataSize;
       mOffsets.set(format, format.dataSize);
       return InputResult::Ok;
    }
@@ -63,6 +68,22 @@ public:
       if (!mAcquired)
          return InputResult::NotAcquired;
       std::memset(state, 0, size);
+      fillState(size, state);
+      return InputResult::Ok;
+   }
+   InputResult acquire() override
+   {
+      clearQueue();
+      mAcquired = true;
+      onAcquire(true);
+      return InputResult::Ok;
+   }
+   InputResult unacquire() override
+   {
+      if (mAcquired)
+         onAcquire(false);
+      mAcquired = false;
+      clearQueue();
       return InputResult::Ok;
    }
    InputResult getData(InputDataRecord* records, U32& count) override
@@ -84,9 +105,13 @@ public:
       return overflowed ? InputResult::BufferOverflow : InputResult::Ok;
    }
 
-   bool isAcquired() const { return mAcquired; }
-
 protected:
+   /// The device's share of SDL's events (called for every event while it exists).
+   virtual void take(const SDL_Event& event) = 0;
+   /// Fills the state block beyond zeros, for devices that know their state.
+   virtual void fillState(U32, U8*) {}
+   virtual void onAcquire(bool) {}
+
    /// Queues the object's new value; a full buffer loses it and reports the loss.
    void record(U32 objectId, U32 data)
    {
@@ -100,6 +125,15 @@ protected:
       }
       mQueue.push_back({offset, data});
    }
+   ObjectOffsets mOffsets;
+
+private:
+   static int SDLCALL watch(void* self, SDL_Event* event)
+   {
+      static_cast<BufferedDevice*>(self)->take(*event);
+      return 1;
+   }
+
    void clearQueue()
    {
       mQueue.clear();
@@ -107,13 +141,56 @@ protected:
    }
 
    bool mAcquired = false;
-   U32 mDataSize = 0;
-   ObjectOffsets mOffsets;
-
-private:
    std::deque<InputDataRecord> mQueue;
    U32 mCapacity = 0;
    bool mOverflowed = false;
+};
+
+/// The system keyboard: one key object per scan code the key tables know.
+class SDLKeyboard final : public BufferedDevice
+{
+public:
+   SDLKeyboard()
+   {
+      for (U32 scanCode = 1; scanCode < 256; ++scanCode)
+         if (Input::scanCodeToKeyCode(scanCode))
+            mKeys.push_back({InputObjectKind::Key, InputObjectPushButton, scanCode, scanCode});
+   }
+   ~SDLKeyboard() override { unacquire(); }
+
+   InputResult getCapabilities(InputDeviceCaps& caps) override
+   {
+      caps = InputDeviceCaps{0, U32(mKeys.size()), 0, false};
+      return InputResult::Ok;
+   }
+   InputResult enumerateObjects(std::vector<InputObjectInstance>& objects) override
+   {
+      objects = mKeys;
+      return InputResult::Ok;
+   }
+
+private:
+   void take(const SDL_Event& event) override
+   {
+      if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || event.key.repeat)
+         return;
+      if (const U8 scanCode = SDLEvents::scanCodeOf(event.key.keysym.scancode))
+         record(scanCode, event.type == SDL_KEYDOWN ? Pressed : 0);
+   }
+   void fillState(U32 size, U8* state) override
+   {
+      int count = 0;
+      const Uint8* keys = SDL_GetKeyboardState(&count);
+      for (int i = 0; keys && i < count; ++i)
+      {
+         U32 offset = 0;
+         const U8 scanCode = keys[i] ? SDLEvents::scanCodeOf(U32(i)) : 0;
+         if (scanCode && mOffsets.find(scanCode, offset) && offset < size)
+            state[offset] = Pressed;
+      }
+   }
+
+   std::vector<InputObjectInstance> mKeys;
 };
 
 /// The system mouse: x, y and the wheel as relative axes, then five buttons.
@@ -129,12 +206,7 @@ public:
    };
    static constexpr U32 ButtonCount = 5;
 
-   SDLMouse() { SDL_AddEventWatch(watch, this); }
-   ~SDLMouse() override
-   {
-      SDL_DelEventWatch(watch, this);
-      unacquire();
-   }
+   ~SDLMouse() override { unacquire(); }
 
    InputResult getCapabilities(InputDeviceCaps& caps) override
    {
@@ -150,24 +222,15 @@ public:
          objects.push_back({InputObjectKind::Button, InputObjectPushButton, i, FirstButtonId + i});
       return InputResult::Ok;
    }
-   InputResult acquire() override
-   {
-      clearQueue();
-      mAcquired = true;
-      if (SDL_WasInit(SDL_INIT_VIDEO))
-         SDL_SetRelativeMouseMode(SDL_TRUE);
-      return InputResult::Ok;
-   }
-   InputResult unacquire() override
-   {
-      if (mAcquired && SDL_WasInit(SDL_INIT_VIDEO))
-         SDL_SetRelativeMouseMode(SDL_FALSE);
-      mAcquired = false;
-      clearQueue();
-      return InputResult::Ok;
-   }
 
 private:
+   /// Relative mode: the pointer stays put and every movement is reported.
+   void onAcquire(bool acquired) override
+   {
+      if (SDL_WasInit(SDL_INIT_VIDEO))
+         SDL_SetRelativeMouseMode(acquired ? SDL_TRUE : SDL_FALSE);
+   }
+
    /// SDL's button numbers (left, middle, right, x1, x2) as the engine's (left, right,
    /// middle, ...).
    static S32 buttonIndex(U8 sdlButton)
@@ -183,38 +246,36 @@ private:
       }
    }
 
-   static int SDLCALL watch(void* self, SDL_Event* event)
+   void take(const SDL_Event& event) override
    {
-      SDLMouse* mouse = static_cast<SDLMouse*>(self);
-      switch (event->type)
+      switch (event.type)
       {
       case SDL_MOUSEMOTION:
-         if (event->motion.which == SDL_TOUCH_MOUSEID)
+         if (event.motion.which == SDL_TOUCH_MOUSEID)
             break;
-         if (event->motion.xrel)
-            mouse->record(XId, U32(event->motion.xrel));
-         if (event->motion.yrel)
-            mouse->record(YId, U32(event->motion.yrel));
+         if (event.motion.xrel)
+            record(XId, U32(event.motion.xrel));
+         if (event.motion.yrel)
+            record(YId, U32(event.motion.yrel));
          break;
       case SDL_MOUSEWHEEL:
       {
-         const S32 notches = event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event->wheel.y : event->wheel.y;
+         const S32 notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
          if (notches)
-            mouse->record(WheelId, U32(notches * S32(WheelStep)));
+            record(WheelId, U32(notches * S32(WheelStep)));
          break;
       }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
       {
-         const S32 index = buttonIndex(event->button.button);
-         if (index >= 0 && event->button.which != SDL_TOUCH_MOUSEID)
-            mouse->record(FirstButtonId + U32(index), event->type == SDL_MOUSEBUTTONDOWN ? Pressed : 0);
+         const S32 index = buttonIndex(event.button.button);
+         if (index >= 0 && event.button.which != SDL_TOUCH_MOUSEID)
+            record(FirstButtonId + U32(index), event.type == SDL_MOUSEBUTTONDOWN ? Pressed : 0);
          break;
       }
       default:
          break;
       }
-      return 1;
    }
 };
 
@@ -377,6 +438,9 @@ public:
       std::vector<InputDeviceInstance> list;
       switch (kind)
       {
+      case InputDeviceKind::Keyboard:
+         list.push_back({InputDeviceKind::Keyboard, 0, "System keyboard"});
+         break;
       case InputDeviceKind::Mouse:
          list.push_back({InputDeviceKind::Mouse, 0, "System mouse"});
          break;
@@ -398,6 +462,8 @@ public:
       result = InputResult::Ok;
       switch (instance.kind)
       {
+      case InputDeviceKind::Keyboard:
+         return std::make_unique<SDLKeyboard>();
       case InputDeviceKind::Mouse:
          return std::make_unique<SDLMouse>();
       case InputDeviceKind::Joystick:

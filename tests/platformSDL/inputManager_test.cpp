@@ -4,9 +4,11 @@
 #include "console/consoleServices.h"
 #include "harness/consoleHarness.h"
 #include "platform/gameInterface.h"
+#include "platform/platformShell.h"
 #include "platformSDL/inputManager.h"
 #include "platformSDL/sdlInputBackend.h"
 #include "platformSDL/windowProc.h"
+#include "platformSDL/windowServices.h"
 #include "sim/keyLayoutSource.h"
 #include "platformSDL/fakeInputBackend.h"
 
@@ -111,7 +113,8 @@ bool fullScreen()
 class InputManagerTest : public morvel::test::ConsoleTest
 {
 protected:
-   InputManagerTest() : savedServices(ConsoleServices::hooks())
+   InputManagerTest()
+      : savedServices(ConsoleServices::hooks()), savedShell(PlatformShell::hooks()), savedWindow(WindowServices::hooks())
    {
       Input::installServices();
       FakeInputWorld::get() = FakeInputWorld{};
@@ -128,6 +131,8 @@ protected:
       Input::setFullScreenQuery(nullptr);
       KeyLayoutSource::reset();
       ConsoleServices::hooks() = savedServices;
+      PlatformShell::hooks() = savedShell;
+      WindowServices::hooks() = savedWindow;
    }
 
    /// Starts input on the devices and makes it active.
@@ -158,6 +163,8 @@ protected:
    }
 
    ConsoleServices::Hooks savedServices;
+   PlatformShell::Hooks savedShell;
+   WindowServices::Hooks savedWindow;
    RecordingGame game;
 };
 
@@ -257,6 +264,7 @@ TEST_F(InputManagerTest, ModifierKeysTravelWithLaterKeysAndPickTheirCharacter)
       {ScanLShift, Pressed, 117, 0, 0, ModRAlt | ModLShift},
       {ScanQ, 0, 49, ModRAlt | ModLShift, 'Q', ModRAlt | ModLShift},
       {ScanRAlt, 0, 116, 0, 0, ModLShift},
+      {ScanLShift, 0, 117, 0, 0, 0},
    };
    for (const auto& step : steps)
    {
@@ -291,7 +299,8 @@ TEST_F(InputManagerTest, OverflowedBufferResynchronisesTheKeyboard)
 
    keys.values[ScanA] = 0; // released while its record was lost as well
    EXPECT_EQ(process(), (std::vector<Seen>{{49, InputEvent::Make, 1}, {33, InputEvent::Break, 0}}));
-   EXPECT_EQ(process(), std::vector<Seen>{});
+   keys.change(ScanQ, 0);
+   EXPECT_EQ(process(), (std::vector<Seen>{{49, InputEvent::Break, 0}}));
 }
 
 TEST_F(InputManagerTest, ActivationTakesKeyboardZeroAndMiceOnlyInFullScreen)

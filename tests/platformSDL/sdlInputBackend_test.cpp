@@ -1,5 +1,6 @@
 // The SDL input backend under the input manager: a virtual joystick's axes, buttons
-// and hat become input events, and SDL mouse events reach an acquired mouse.
+// and hat become input events, and SDL key and mouse events reach an acquired
+// keyboard and mouse.
 #include "harness/consoleHarness.h"
 #include "platform/gameInterface.h"
 #include "platformSDL/inputManager.h"
@@ -48,11 +49,16 @@ protected:
          SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
    }
 
-   std::vector<InputEvent> process()
+   /// The events of one device type in one pass.
+   std::vector<InputEvent> process(U16 deviceType)
    {
       game.events.clear();
       Input::process();
-      return game.events;
+      std::vector<InputEvent> events;
+      for (const InputEvent& event : game.events)
+         if (event.deviceType == deviceType)
+            events.push_back(event);
+      return events;
    }
 
    bool started = false;
@@ -77,7 +83,7 @@ TEST_F(SDLInputBackendTest, VirtualJoystickPostsAxesButtonsAndHat)
    SDL_JoystickSetVirtualAxis(handle, 0, SDL_JOYSTICK_AXIS_MIN);
    SDL_JoystickSetVirtualAxis(handle, 1, SDL_JOYSTICK_AXIS_MAX);
    SDL_JoystickSetVirtualHat(handle, 0, SDL_HAT_CENTERED);
-   std::vector<InputEvent> events = process();
+   std::vector<InputEvent> events = process(InputEvent::JoystickDevice);
    ASSERT_EQ(events.size(), 3u); // the axes; buttons and hat wait for a change
    EXPECT_EQ(events[0].objectType, DInputDevice::XAxisObject);
    EXPECT_EQ(events[0].value, -1.0f);
@@ -87,7 +93,7 @@ TEST_F(SDLInputBackendTest, VirtualJoystickPostsAxesButtonsAndHat)
 
    SDL_JoystickSetVirtualButton(handle, 1, SDL_PRESSED);
    SDL_JoystickSetVirtualHat(handle, 0, SDL_HAT_LEFT);
-   events = process();
+   events = process(InputEvent::JoystickDevice);
    ASSERT_EQ(events.size(), 5u);
    EXPECT_EQ(events[3].objectCode, 257);
    EXPECT_EQ(events[3].action, InputEvent::Make);
@@ -103,7 +109,7 @@ TEST_F(SDLInputBackendTest, AcquiredMouseTakesSDLMouseEvents)
    Input::activate();
    DInputManager* manager = dynamic_cast<DInputManager*>(Input::getManager());
    ASSERT_TRUE(manager && manager->isMouseActive());
-   process();
+   process(InputEvent::MouseDevice);
 
    SDL_Event event = {};
    event.type = SDL_MOUSEBUTTONDOWN;
@@ -118,9 +124,8 @@ TEST_F(SDLInputBackendTest, AcquiredMouseTakesSDLMouseEvents)
    event.motion.xrel = 5;
    SDL_PushEvent(&event);
 
-   std::vector<InputEvent> events = process();
+   std::vector<InputEvent> events = process(InputEvent::MouseDevice);
    ASSERT_EQ(events.size(), 3u);
-   EXPECT_EQ(events[0].deviceType, InputEvent::MouseDevice);
    EXPECT_EQ(events[0].objectCode, 257);
    EXPECT_EQ(events[0].action, InputEvent::Make);
    EXPECT_EQ(events[1].objectType, InputEvent::ZAxisObject);
@@ -132,7 +137,40 @@ TEST_F(SDLInputBackendTest, AcquiredMouseTakesSDLMouseEvents)
    Input::deactivate();
    SDL_PushEvent(&event);
    Input::activate();
-   EXPECT_TRUE(process().empty());
+   EXPECT_TRUE(process(InputEvent::MouseDevice).empty());
+   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+TEST_F(SDLInputBackendTest, AcquiredKeyboardTakesSDLKeyEvents)
+{
+   Input::init();
+   Input::activate();
+   DInputManager* manager = dynamic_cast<DInputManager*>(Input::getManager());
+   ASSERT_TRUE(manager && manager->isKeyboardActive());
+   process(InputEvent::KeyboardDevice);
+
+   const struct
+   {
+      SDL_Scancode scancode;
+      Uint32 type;
+      Uint8 repeat;
+   } keys[] = {{SDL_SCANCODE_Q, SDL_KEYDOWN, 0}, {SDL_SCANCODE_Q, SDL_KEYDOWN, 1}, {SDL_SCANCODE_KP_DIVIDE, SDL_KEYDOWN, 0},
+               {SDL_SCANCODE_Q, SDL_KEYUP, 0}};
+   for (const auto& key : keys)
+   {
+      SDL_Event event = {};
+      event.type = key.type;
+      event.key.state = key.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.key.repeat = key.repeat;
+      event.key.keysym.scancode = key.scancode;
+      SDL_PushEvent(&event);
+   }
+   const std::vector<InputEvent> events = process(InputEvent::KeyboardDevice);
+   ASSERT_EQ(events.size(), 3u); // the auto-repeat is no change of the key
+   EXPECT_EQ(events[0].objectCode, 49);
+   EXPECT_EQ(events[0].action, InputEvent::Make);
+   EXPECT_EQ(events[1].objectCode, 85);
+   EXPECT_EQ(events[2].objectCode, 49);
+   EXPECT_EQ(events[2].action, InputEvent::Break);
    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 } // namespace

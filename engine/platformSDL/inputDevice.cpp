@@ -154,7 +154,8 @@ bool DInputDevice::create(InputBackend& backend)
 bool DInputDevice::enumerateObjects()
 {
    const U32 counted = mCaps.axes + mCaps.buttons + mCaps.hats;
-   mObjectCount = counted;
+   // Objects count once they are listed: a device whose list fails reads as none.
+   mObjectCount = 0;
    mDataSize = counted * 4;
    mEnumeratedCount = 0;
    mNextOffset = 0;
@@ -181,8 +182,7 @@ bool DInputDevice::enumerateObjects()
       mNextOffset += (object.typeFlags & InputObjectButton) ? 1 : 4;
       ++mEnumeratedCount;
    }
-   if (mEnumeratedCount < mObjectCount)
-      mObjectCount = mEnumeratedCount;
+   mObjectCount = mEnumeratedCount;
 
    U32 kindCounts[U32(InputObjectKind::Unknown)] = {};
    U32 otherCount = 0;

@@ -18,6 +18,7 @@ struct FakeDeviceSpec
    std::vector<InputObjectInstance> objects;
    std::map<U32, std::pair<S32, S32>> ranges; ///< by object id
    bool failCreate = false;
+   bool failEnumerate = false;
 };
 
 class FakeInputDevice : public InputBackendDevice
@@ -32,6 +33,8 @@ public:
    }
    InputResult enumerateObjects(std::vector<InputObjectInstance>& objects) override
    {
+      if (mSpec.failEnumerate)
+         return InputResult::Failed;
       objects = mSpec.objects;
       return InputResult::Ok;
    }

@@ -376,11 +376,20 @@ TEST_F(InputManagerTest, StartUpReportsWhatItFound)
    // A device that lists more objects than its capabilities counted keeps the first ones.
    FakeDeviceSpec crowded = joystick({InputObjectKind::XAxis, InputObjectKind::YAxis, InputObjectKind::ZAxis}, 0, 0);
    crowded.caps.axes = 2;
-   FakeInputWorld::get().specs = {broken, crowded};
+   // One whose object list fails still counts as created, with no objects to read.
+   FakeDeviceSpec unlisted = joystick({InputObjectKind::XAxis}, 1, 0);
+   unlisted.failEnumerate = true;
+   FakeInputWorld::get().specs = {broken, crowded, unlisted};
    Input::init();
    EXPECT_EQ(capture.texts(), (Lines{"Input Init:", "  CreateDevice failed for the joystick0 input device!",
                                      "   joystick1 input device created.", "   DirectInput enabled.", ""}));
    EXPECT_EQ(manager()->getJoystickAxesString(1), "2\tX\tY");
+   EXPECT_EQ(manager()->getJoystickAxesString(2), "1");
+   DInputManager::setJoystickEnabled(true);
+   Input::activate();
+   EXPECT_TRUE(device(1).acquired);
+   EXPECT_EQ(process(), (std::vector<Seen>{{0, InputEvent::Move, -1.0f}, {0, InputEvent::Move, -1.0f}}));
+   Input::deactivate();
 
    capture.clear();
    FakeInputWorld::get().startFails = true;

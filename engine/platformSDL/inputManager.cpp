@@ -129,7 +129,10 @@ void DInputManager::enumerateDevices()
    mJoystickDetected = false;
    for (InputDeviceKind kind : Kinds)
    {
-      for (const InputDeviceInstance& instance : mBackend->enumerateDevices(kind))
+      const std::vector<InputDeviceInstance> found = mBackend->enumerateDevices(kind);
+      if (!found.empty() && (kind == InputDeviceKind::Joystick || kind == InputDeviceKind::Gamepad))
+         mJoystickDetected = true;
+      for (const InputDeviceInstance& instance : found)
       {
          DInputDevice* device = new DInputDevice(instance);
          addObject(device);
@@ -137,10 +140,7 @@ void DInputManager::enumerateDevices()
          {
             removeObject(device);
             delete device;
-            continue;
          }
-         if (device->getDeviceType() == DInputDevice::JoystickDeviceType)
-            mJoystickDetected = true;
       }
    }
 }

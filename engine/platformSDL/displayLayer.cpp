@@ -21,22 +21,6 @@ void processLockedMouse()
       Platform::processLockedMouse();
 }
 
-bool isWindowCreated()
-{
-   return SDLWindowSystem::get()->hasWindow();
-}
-
-/// While another program's window is in front, a pass waits for input instead
-/// of spinning.
-bool paceInBackground()
-{
-   WindowSystem* system = SDLWindowSystem::get();
-   if (!system->hasWindow() || system->hasFocus())
-      return false;
-   system->waitForInput(Platform::getBackgroundSleepTime());
-   return true;
-}
-
 void destroyWindow()
 {
    GameWindow::stopVideo();
@@ -58,8 +42,8 @@ void install()
    shell.openWindowMessages = Platform::openWindowMessages;
    shell.processLockedMouse = processLockedMouse;
    shell.pumpWindowMessages = Platform::pumpWindowMessages;
-   shell.isWindowCreated = isWindowCreated;
-   shell.paceInBackground = paceInBackground;
+   shell.isWindowCreated = Platform::isWindowCreated;
+   shell.paceInBackground = Platform::paceInBackground;
    shell.releaseWindowSystem = Platform::closeWindowMessages;
    shell.destroyWindow = destroyWindow;
 

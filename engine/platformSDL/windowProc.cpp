@@ -6,6 +6,7 @@
 #include "platform/event.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platform/platformShell.h"
 #include "platformSDL/keyCodes.h"
 #include "platformSDL/keyTranslator.h"
 #include "platformSDL/windowServices.h"
@@ -268,6 +269,19 @@ WindowSystem* getWindowSystem()
 void setWindowSystem(WindowSystem* system)
 {
    gSystem = system;
+}
+
+bool isWindowCreated()
+{
+   return gSystem && gSystem->hasWindow();
+}
+
+bool paceInBackground()
+{
+   if (!isWindowCreated() || gSystem->hasFocus())
+      return false;
+   gSystem->waitForInput(getBackgroundSleepTime());
+   return true;
 }
 
 // The cursor is the canvas's to draw while it is over the window: the system's

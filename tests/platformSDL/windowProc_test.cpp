@@ -341,6 +341,17 @@ TEST_F(WindowProcTest, TheCloseMessageEndsTheLoopAndTheCloseButtonAsksTheScript)
    EXPECT_EQ(game.quits, 1u);
 }
 
+TEST_F(WindowProcTest, APassWaitsForInputOnlyWhileAnotherWindowIsInFront)
+{
+   EXPECT_FALSE(Platform::paceInBackground());
+   system.focus = false;
+   EXPECT_TRUE(Platform::paceInBackground());
+   EXPECT_EQ(system.waits, 1u);
+   Platform::setWindowSystem(nullptr);
+   EXPECT_FALSE(Platform::paceInBackground());
+   EXPECT_FALSE(Platform::isWindowCreated());
+}
+
 TEST_F(WindowProcTest, MoveAndExposureRefreshTheWindow)
 {
    send(MsgMove);

@@ -17,7 +17,6 @@ bool gKeyTableCleared = false;
 U8 gKeyDown[256] = {};
 U8 gModifierKeys = 0;
 
-
 constexpr U8 PressedBit = 0x80;
 constexpr U16 HatCentredLow = 0xFFFF;
 /// Hat direction codes of the first hat switch, by direction (up, right, down, left);
@@ -106,8 +105,6 @@ DInputDevice::DInputDevice(const InputDeviceInstance& instance) : mInstance(inst
 DInputDevice::~DInputDevice()
 {
    unacquire();
-   mDevice.reset();
-   mName.clear();
 }
 
 bool DInputDevice::create(InputBackend& backend)
@@ -300,6 +297,8 @@ bool DInputDevice::processAsync()
    if (mNeedSync && mDeviceType == KeyboardDeviceType)
       syncKeyboardState();
    mNeedSync = false;
+   if (!mAcquired)
+      return true;
 
    InputDataRecord records[BufferedRecordCount];
    U32 asked = BufferedRecordCount;
@@ -412,7 +411,7 @@ void DInputDevice::syncKeyboardState()
       Con::errorf("DInputDevice::syncKeyboardState - %s", reason);
       return;
    }
-   for (U32 i = 0; i < mObjectCount; ++i)
+   for (U32 i = 0; i < mObjectCount && mAcquired; ++i)
    {
       if (mObjectInfo[i].type != KeyObject)
          continue;

@@ -63,13 +63,6 @@ SimSet* activeMaps()
    return set;
 }
 
-const char* copyToReturnBuffer(const std::string& text)
-{
-   char* buffer = Con::getReturnBuffer(U32(text.size() + 1));
-   std::memcpy(buffer, text.c_str(), text.size() + 1);
-   return buffer;
-}
-
 std::string formatFloat(F64 value)
 {
    char buffer[64];
@@ -125,6 +118,13 @@ bool ActionMap::onAdd()
    if (Sim::findObject("ActionMapGroup", group))
       group->addObject(this);
    return true;
+}
+
+const char* ActionMap::returnText(const std::string& text)
+{
+   char* buffer = Con::getReturnBuffer(U32(text.size() + 1));
+   std::memcpy(buffer, text.c_str(), text.size() + 1);
+   return buffer;
 }
 
 // ---- Lookups -------------------------------------------------------------------
@@ -351,7 +351,7 @@ const char* ActionMap::getBinding(const char* function)
          std::string key;
          if (!getDeviceName(device->deviceType, device->deviceInstance, deviceName) || !getKeyString(binding.code, key))
             return "";
-         return copyToReturnBuffer(deviceName + "\t" + getModifierString(binding.modifiers) + key);
+         return returnText(deviceName + "\t" + getModifierString(binding.modifiers) + key);
       }
    return "";
 }
@@ -362,8 +362,8 @@ const char* ActionMap::getCommand(const char* device, const char* action)
    if (!binding)
       return "";
    if (binding->flags & BindCommand)
-      return copyToReturnBuffer(binding->makeCommand + "\t" + binding->breakCommand);
-   return copyToReturnBuffer(binding->function ? binding->function : "");
+      return returnText(binding->makeCommand + "\t" + binding->breakCommand);
+   return returnText(binding->function ? binding->function : "");
 }
 
 bool ActionMap::isInverted(const char* device, const char* action)
@@ -385,7 +385,7 @@ const char* ActionMap::getDeadZone(const char* device, const char* action)
       return "";
    if (!(binding->flags & BindDeadZone))
       return "0 0";
-   return copyToReturnBuffer(formatFloat(binding->deadZoneBegin) + " " + formatFloat(binding->deadZoneEnd));
+   return returnText(formatFloat(binding->deadZoneBegin) + " " + formatFloat(binding->deadZoneEnd));
 }
 
 // ---- The input-map file ------------------------------------------------------------

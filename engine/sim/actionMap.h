@@ -130,6 +130,8 @@ private:
    const Binding* findNamedBindingOrComplain(const char* device, const char* action) const;
    /// Removes every function binding of the interned function name.
    void removeFunctionBindings(const char* function);
+   /// The text in a console return buffer.
+   static const char* returnText(const std::string& text);
    /// One line of the input-map file (escaped commands) or of the printed list.
    std::string formatBindingLine(const DeviceBindings& device, const Binding& binding, bool forFile) const;
 

@@ -6,7 +6,6 @@
 #include "sim/actionMap.h"
 #include "sim/keyLayoutSource.h"
 
-#include <cstring>
 
 namespace
 {
@@ -326,8 +325,5 @@ const char* ActionMap::getInputEventString(const InputEvent& event)
    std::string key;
    if (!getKeyString(event.objectCode, key))
       return "";
-   const std::string text = std::string(getModifierString(event.modifier)) + key;
-   char* buffer = Con::getReturnBuffer(U32(text.size() + 1));
-   std::memcpy(buffer, text.c_str(), text.size() + 1);
-   return buffer;
+   return returnText(getModifierString(event.modifier) + key);
 }

@@ -6,7 +6,6 @@
 #include "sim/actionMap.h"
 #include "sim/keyLayoutSource.h"
 
-
 namespace
 {
 struct KeyName

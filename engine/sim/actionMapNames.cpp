@@ -285,8 +285,10 @@ const char* ActionMap::getModifierString(U32 modifiers)
 
 bool ActionMap::getKeyString(U32 code, std::string& name)
 {
-   const U16 character = code <= 0xFFFF ? KeyLayoutSource::getAscii(code, KeyLayoutSource::LowerState) : 0;
-   if (character && isPrintableCharacter(character))
+   // A key is named by its character only when that name leads back to it: the
+   // numeric-pad minus types '-' too, but "minus" would read back as the minus key.
+   const U16 character = KeyLayoutSource::getAscii(code, KeyLayoutSource::LowerState);
+   if (character && isPrintableCharacter(character) && typingKey(character) == code)
    {
       for (const CharacterName& entry : CharacterNames)
          if (entry.character == character)

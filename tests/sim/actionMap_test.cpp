@@ -56,6 +56,8 @@ U16 testAscii(U32 code, U32 state)
    case 10: return ' ';
    case 67: return '.';
    case 68: return ',';
+   case 60: return '-';
+   case 83: return '-'; // the numeric-pad minus
    case 64: return '\\';
    case 66: return '\'';
    default: return 0;
@@ -299,7 +301,8 @@ TEST_F(ActionMapTest, NamesFollowTheKeyboardLayout)
    {
       U32 code;
       const char* name;
-   } names[] = {{68, "comma"}, {64, "backslash"}, {33, "a"}, {3, "return"}, {5, "alt"}, {86, "numpadenter"},
+   } names[] = {{68, "comma"}, {64, "backslash"}, {60, "minus"}, {83, "numpadminus"}, {33, "a"}, {3, "return"},
+                {5, "alt"}, {86, "numpadenter"},
                 {257, "button1"}, {0xFFFE, "anykey"}};
    for (const auto& n : names)
    {

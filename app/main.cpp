@@ -4,12 +4,13 @@
 #include "game/demoGame.h"
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
+#include "game/inputGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
-#include "vgx/bitmapResources.h"
-#include "vgx/gFont.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
+#include "vgx/bitmapResources.h"
+#include "vgx/gFont.h"
 
 namespace
 {
@@ -27,5 +28,6 @@ int main(int argc, char** argv)
    };
    VideoLayer::install();
    Video::setGameActivation({deactivateGame, reactivateGame});
+   GameServices::installInput();
    return Platform::runMain(argc, argv);
 }

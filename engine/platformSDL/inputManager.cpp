@@ -1,4 +1,5 @@
 #include "platformSDL/inputManager.h"
+#include "platformSDL/videoManager.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -29,11 +30,7 @@ bool gJoystickWasActive = true;
 bool gMouseHeldForWindow = false;
 DInputManager::BackendFactory gFactory = makeSDLInputBackend;
 
-bool windowedDisplay()
-{
-   return false;
-}
-bool (*gIsFullScreen)() = windowedDisplay;
+bool (*gIsFullScreen)() = Video::isFullScreen;
 
 DInputManager* directManager()
 {
@@ -258,7 +255,7 @@ void Input::setBackendFactory(DInputManager::BackendFactory factory)
 
 void Input::setFullScreenQuery(bool (*isFullScreen)())
 {
-   gIsFullScreen = isFullScreen ? isFullScreen : windowedDisplay;
+   gIsFullScreen = isFullScreen ? isFullScreen : Video::isFullScreen;
 }
 
 void Input::init()

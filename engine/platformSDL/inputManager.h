@@ -123,7 +123,7 @@ void installServices();
 
 /// The backend that managers created by init use (the SDL one unless replaced).
 void setBackendFactory(DInputManager::BackendFactory factory);
-/// Whether the display is in full-screen mode (the mice are taken only then). The
-/// video layer installs its answer; until it does the display counts as windowed.
+/// Whether the display is in full-screen mode (the mice are taken only then): the
+/// video manager's answer unless a test replaces it (null restores it).
 void setFullScreenQuery(bool (*isFullScreen)());
 } // namespace Input

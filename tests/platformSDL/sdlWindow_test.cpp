@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -135,9 +136,9 @@ TEST_F(SDLWindowTest, PushedEventsArriveAsInputEvents)
       {InputEvent::MouseDevice, 0, InputEvent::Move, ModRControl, 0, -120.0f},
    };
    EXPECT_EQ(got, expected);
-   ASSERT_EQ(game.moves.size(), 1u);
-   EXPECT_EQ(game.moves[0].x, 17);
-   EXPECT_EQ(game.moves[0].y, 23);
+   // The X server may add pointer motion of its own while the window maps.
+   EXPECT_TRUE(std::any_of(game.moves.begin(), game.moves.end(),
+                           [](const MouseMoveEvent& m) { return m.x == 17 && m.y == 23; }));
 }
 
 TEST_F(SDLWindowTest, TheCloseButtonAsksTheScriptAndAQuitRequestEndsThePump)

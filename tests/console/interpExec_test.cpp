@@ -120,3 +120,20 @@ TEST_F(InterpExec, UnwritableCompiledFileRunsTheSourceWithItsOwnFrame)
    EXPECT_TRUE(capture.contains("x is 5"));
    EXPECT_FALSE(capture.contains("Accessing local variable in global scope"));
 }
+
+TEST_F(InterpExec, LocalsDefinedInTheCallersFrameFromOutsideAreSeenAtOnce)
+{
+   // A local read before it exists, then defined by other code in the running frame
+   // (a source file run by exec, a token stored by nextToken), is found on the next read.
+   Con::setBoolVariable("$Pref::ignorePBCs", true);
+   tempDir.writeFile("game/late.cs", "%late = \"file\"; %known = \"changed\";");
+   Con::evaluate("function readLate(%how) { %known = \"kept\"; %out = \"\";"
+                 "  for (%i = 0; %i < 2; %i++) {"
+                 "    %out = %out @ \"[\" @ %late @ \",\" @ %known @ \"]\";"
+                 "    if (%how $= \"exec\") exec(\"game/late.cs\"); else nextToken(\"token rest\", \"late\", \" \");"
+                 "  }"
+                 "  return %out; }");
+   EXPECT_STREQ(Con::evaluate("return readLate(exec);"), "[,kept][file,changed]");
+   EXPECT_STREQ(Con::evaluate("return readLate(token);"), "[,kept][token,kept]");
+   Con::setBoolVariable("$Pref::ignorePBCs", false);
+}

@@ -3,6 +3,7 @@
 // layers), variable dictionaries (globals and call frames) and the evaluation state
 // the interpreter runs on.
 #include "console/console.h"
+#include "console/core/scriptConversions.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/types.h"
@@ -174,17 +175,41 @@ public:
       Entry(const Entry&) = delete;
       Entry& operator=(const Entry&) = delete;
 
-      S32 getIntValue() const;
-      F32 getFloatValue() const;
+      // Numbers of script variables are read and stored inline: the interpreter's hot path.
+      S32 getIntValue() const { return type < 0 ? ival : boundIntValue(); }
+      F32 getFloatValue() const { return type < 0 ? fval : boundFloatValue(); }
       const char* getStringValue() const;
-      void setIntValue(S32 val);
-      void setFloatValue(F32 val);
+      void setIntValue(S32 val)
+      {
+         if (type >= 0)
+            return setBoundInt(val);
+         ival = val;
+         fval = F32(val);
+         if (bufferLen)
+            releaseString();
+         type = TypeInternalInt;
+      }
+      void setFloatValue(F32 val)
+      {
+         if (type >= 0)
+            return setBoundFloat(val);
+         fval = val;
+         ival = scriptFloatToS32(val);
+         if (bufferLen)
+            releaseString();
+         type = TypeInternalFloat;
+      }
       void setStringValue(const char* value);
       /// Makes the entry a fresh, undefined variable of another name; a small text buffer
       /// is kept for the next value.
       void reuse(StringTableEntry newName);
 
    private:
+      S32 boundIntValue() const;
+      F32 boundFloatValue() const;
+      void setBoundInt(S32 val);
+      void setBoundFloat(F32 val);
+      /// Frees the text buffer (bufferLen is 0 exactly when there is none).
       void releaseString();
    };
 
@@ -230,11 +255,18 @@ public:
    CodeBlock* code = nullptr; ///< set by the interpreter while the frame runs
    U32 ip = 0;                ///< code position, for the debugger
 
+   /// The entries of the running code's local slots, null until first selected. Valid as
+   /// long as the entries are: a call frame loses entries only when it is reset.
+   Entry** slots = nullptr;
+   /// Empty slots for code that numbers `count` locals.
+   Entry** prepareSlots(U32 count);
+
 private:
    enum : S32
    {
       InitialSize = 15,
    };
+   U32 mSlotCapacity = 0;
    void collectMatching(const char* pattern, Vector<Entry*>& out);
 };
 

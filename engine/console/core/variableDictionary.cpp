@@ -97,14 +97,14 @@ void VariableDictionary::Entry::releaseString()
    bufferLen = 0;
 }
 
-S32 VariableDictionary::Entry::getIntValue() const
+S32 VariableDictionary::Entry::boundIntValue() const
 {
-   return type < 0 ? ival : scriptAtoi(Con::getData(type, dataPtr, 0));
+   return scriptAtoi(Con::getData(type, dataPtr, 0));
 }
 
-F32 VariableDictionary::Entry::getFloatValue() const
+F32 VariableDictionary::Entry::boundFloatValue() const
 {
-   return type < 0 ? fval : F32(scriptAtof(Con::getData(type, dataPtr, 0)));
+   return F32(scriptAtof(Con::getData(type, dataPtr, 0)));
 }
 
 const char* VariableDictionary::Entry::getStringValue() const
@@ -122,34 +122,18 @@ const char* VariableDictionary::Entry::getStringValue() const
    }
 }
 
-void VariableDictionary::Entry::setIntValue(S32 val)
+void VariableDictionary::Entry::setBoundInt(S32 val)
 {
-   if (type >= 0)
-   {
-      char text[32];
-      Platform::sprintf(text, sizeof(text), "%d", val);
-      setStringValue(text);
-      return;
-   }
-   ival = val;
-   fval = F32(val);
-   releaseString();
-   type = TypeInternalInt;
+   char text[32];
+   Platform::sprintf(text, sizeof(text), "%d", val);
+   setStringValue(text);
 }
 
-void VariableDictionary::Entry::setFloatValue(F32 val)
+void VariableDictionary::Entry::setBoundFloat(F32 val)
 {
-   if (type >= 0)
-   {
-      char text[32];
-      scriptFormatFloat(text, sizeof(text), val);
-      setStringValue(text);
-      return;
-   }
-   fval = val;
-   ival = scriptFloatToS32(val);
-   releaseString();
-   type = TypeInternalFloat;
+   char text[32];
+   scriptFormatFloat(text, sizeof(text), val);
+   setStringValue(text);
 }
 
 void VariableDictionary::Entry::setStringValue(const char* value)
@@ -204,6 +188,7 @@ VariableDictionary::VariableDictionary(EvalState* state, HashTableData* ref) : e
 
 VariableDictionary::~VariableDictionary()
 {
+   delete[] slots;
    if (hashTable->owner != this)
       return;
    reset();
@@ -273,6 +258,20 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
    return entry;
 }
 
+VariableDictionary::Entry** VariableDictionary::prepareSlots(U32 count)
+{
+   if (count > mSlotCapacity)
+   {
+      delete[] slots;
+      mSlotCapacity = count + 8;
+      slots = new Entry*[mSlotCapacity];
+   }
+   for (U32 i = 0; i < count; i++)
+      slots[i] = nullptr;
+   return slots;
+}
+
+// Only the global variables lose single entries (deleteVariables); they have no slots.
 void VariableDictionary::remove(Entry* entry)
 {
    Entry** link = &hashTable->data[hashInternedName(entry->name) % U32(hashTable->size)];

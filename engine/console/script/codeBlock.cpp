@@ -218,6 +218,7 @@ void CodeBlock::freeCode()
    delete[] code;
    code = nullptr;
    codeSize = 0;
+   localSlots.clear();
    lineBreakPairs = nullptr;
    lineBreakPairCount = 0;
    delete[] breakList;

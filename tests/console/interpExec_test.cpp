@@ -1,10 +1,12 @@
 // exec() and its compiled files: versions, stale files and mixed-case names.
 #include "core/resManager.h"
 #include "harness/consoleHarness.h"
+#include "harness/zipBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <utime.h>
 
@@ -136,4 +138,32 @@ TEST_F(InterpExec, LocalsDefinedInTheCallersFrameFromOutsideAreSeenAtOnce)
    EXPECT_STREQ(Con::evaluate("return readLate(exec);"), "[,kept][file,changed]");
    EXPECT_STREQ(Con::evaluate("return readLate(token);"), "[,kept][token,kept]");
    Con::setBoolVariable("$Pref::ignorePBCs", false);
+}
+
+TEST_F(InterpExec, WholeFileReadsKeepWhatArrivesAndRefuseHugeSizes)
+{
+   // A deflated member may claim up to about 1000 times what it holds.
+   std::string huge = buildZip({ZipMember("claims.cs", morvel::test::noise(140000), 8)});
+   claimUncompressedSize(huge, 128u << 20);
+   std::string longer = buildZip({ZipMember("claims.cs", "echo(\"what arrived\");", 8)});
+   claimUncompressedSize(longer, 5000);
+   tempDir.writeFile("huge.zip", huge);
+   tempDir.writeFile("longer.zip", longer);
+   // A sparse file past 4 GB must not read as its size cut to 32 bits.
+   tempDir.writeFile("game/sparse.cs", "echo(\"cut short\");");
+   std::filesystem::resize_file(tempDir / "game/sparse.cs", (1ull << 32) + 20);
+   const char* mods[] = {"huge", "longer", "game"};
+   gResourceManager->setModPaths(3, mods);
+
+   for (const char* call : {"exec(\"huge/claims.cs\")", "compile(\"huge/claims.cs\")", "exec(\"game/sparse.cs\")"})
+   {
+      capture.clear();
+      EXPECT_STREQ(Con::evaluate((std::string("return ") + call + ";").c_str()), "0") << call;
+      EXPECT_TRUE(capture.contains("a whole file may hold")) << call;
+   }
+   EXPECT_FALSE(capture.contains("cut short"));
+
+   capture.clear();
+   EXPECT_STREQ(Con::evaluate("return exec(\"longer/claims.cs\");"), "1");
+   EXPECT_TRUE(capture.contains("what arrived"));
 }

@@ -389,9 +389,12 @@ bool Namespace::classLinkTo(Namespace* parent)
 bool Namespace::unlinkClass(Namespace* parent)
 {
    Namespace* walk = lowestLayer();
-   // Unlinking what was never linked would drive the link count below zero.
+   // Unlinking what was never linked would drive the link count below zero. A namespace
+   // without a parent (its link already undone, say by a rename) has nothing to report.
    if (walk->mParent != parent)
    {
+      if (!walk->mParent)
+         return false;
       Con::errorf("Error, cannot unlink namespace parent linkage for %s for %s.",
                   Platform::textOrNull(walk->mName),
                   Platform::textOrNull(walk->mParent ? walk->mParent->mName : nullptr));

@@ -35,6 +35,7 @@ struct State
    bool lineRecording = false;
    U32 lineEntryCount = 0;
    CodeWord* linePairs = nullptr;
+   bool lastSizeMismatch = false;
 };
 
 State& state()
@@ -368,8 +369,14 @@ Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries)
    const U32 end = emitList(root, program.code, 0, 0, 0);
    s.linePairs = nullptr;
    program.sizeMismatch = end + 1 != codeSize || s.lineEntryCount != lineEntries;
+   s.lastSizeMismatch = program.sizeMismatch;
    if (end < codeSize)
       program.code[end] = Op::Return;
    return program;
+}
+
+bool lastEmitMismatched()
+{
+   return state().lastSizeMismatch;
 }
 }

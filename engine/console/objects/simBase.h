@@ -63,6 +63,11 @@ SimDataBlockGroup* getDataBlockGroup();
 /// By "/path", id, "id/path", name or "name/path". Never interns the text.
 SimObject* findObject(const char* path);
 SimObject* findObject(SimObjectId id);
+/// findObject(path) for the interpreter (main thread only): plain names and ids are
+/// remembered until the next change of the object tables.
+SimObject* findObjectRemembered(const char* text);
+/// Called on every change of the object tables (ids and names).
+void noteObjectTablesChanged();
 /// Typed lookup (a set, a group, ...): true when an object of class T exists at
 /// that path or id; out receives it or null.
 template <class T>

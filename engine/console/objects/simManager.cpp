@@ -36,6 +36,7 @@ void hookUnregisterReference(SimObject* object, SimObject** slot) { object->unre
 
 void Sim::initManager()
 {
+   noteObjectTablesChanged();
    gIdDictionary = new SimIdDictionary;
    gNameDictionary = new SimManagerNameDictionary;
    gRootGroup = new SimGroup;
@@ -83,6 +84,7 @@ void Sim::shutdown()
    gNameDictionary = nullptr;
    delete gIdDictionary;
    gIdDictionary = nullptr;
+   noteObjectTablesChanged();
    shutdownEvents();
 }
 
@@ -112,6 +114,7 @@ void Sim::insertObject(SimObject* object)
 {
    gIdDictionary->insert(object);
    gNameDictionary->insert(object);
+   noteObjectTablesChanged();
 }
 
 // Removal also serves objects deleted outside Sim::init ... Sim::shutdown, which
@@ -122,18 +125,21 @@ void Sim::removeObject(SimObject* object)
       return;
    gNameDictionary->remove(object);
    gIdDictionary->remove(object);
+   noteObjectTablesChanged();
 }
 
 void Sim::insertName(SimObject* object)
 {
    if (gNameDictionary)
       gNameDictionary->insert(object);
+   noteObjectTablesChanged();
 }
 
 void Sim::removeName(SimObject* object)
 {
    if (gNameDictionary)
       gNameDictionary->remove(object);
+   noteObjectTablesChanged();
 }
 
 //------------------------------------------------------------------------------

@@ -777,7 +777,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
 
       case Op::SelectObject:
-         curObject = Sim::findObject(gStringStack.getStringValue());
+         curObject = Sim::findObjectRemembered(gStringStack.getStringValue());
          break;
       case Op::SelectNewObject:
          curObject = newObject;
@@ -791,27 +791,27 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
 
       case Op::LoadFieldInt:
-         pushInt(curObject ? U32(scriptAtoi(curObject->getDataField(curField, fieldIndex()))) : 0);
+         pushInt(curObject ? U32(scriptAtoi(curObject->getInternedDataField(curField, fieldIndex()))) : 0);
          break;
       case Op::LoadFieldFloat:
-         pushFloat(curObject ? scriptAtof(curObject->getDataField(curField, fieldIndex())) : 0.0);
+         pushFloat(curObject ? scriptAtof(curObject->getInternedDataField(curField, fieldIndex())) : 0.0);
          break;
       case Op::LoadFieldString:
-         gStringStack.setStringValue(curObject ? curObject->getDataField(curField, fieldIndex()) : "");
+         gStringStack.setStringValue(curObject ? curObject->getInternedDataField(curField, fieldIndex()) : "");
          break;
       case Op::StoreFieldInt:
          gStringStack.setIntValue(S32(topInt()));
          if (curObject)
-            curObject->setDataField(curField, fieldIndex(), gStringStack.getStringValue());
+            curObject->setInternedDataField(curField, fieldIndex(), gStringStack.getStringValue());
          break;
       case Op::StoreFieldFloat:
          gStringStack.setFloatValue(topFloat());
          if (curObject)
-            curObject->setDataField(curField, fieldIndex(), gStringStack.getStringValue());
+            curObject->setInternedDataField(curField, fieldIndex(), gStringStack.getStringValue());
          break;
       case Op::StoreFieldString:
          if (curObject)
-            curObject->setDataField(curField, fieldIndex(), gStringStack.getStringValue());
+            curObject->setInternedDataField(curField, fieldIndex(), gStringStack.getStringValue());
          break;
 
       case Op::StringToInt:
@@ -925,7 +925,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          SimObject* savedThis = gEvalState.thisObject;
          if (callType == 1)
          {
-            SimObject* object = callArgc > 1 ? Sim::findObject(callArgv[1]) : nullptr;
+            SimObject* object = callArgc > 1 ? Sim::findObjectRemembered(callArgv[1]) : nullptr;
             if (!object)
             {
                Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", getFileLine(callIp),

@@ -309,36 +309,8 @@ extern const char* gCurrentScriptFile;
 extern const char* gCurrentScriptRoot;
 
 //------------------------------------------------------------------------------
-/// Services the console core calls in the interpreter and the object model. Those are
-/// built on top of the core, so they install these pointers (at start-up or from a static
-/// initialiser); each stays null until then and the core copes without it.
 namespace Con
 {
-struct InterpreterHooks
-{
-   /// Runs the body of a script function entry (code block, offset, namespace, package).
-   const char* (*runFunction)(Namespace::Entry* entry, S32 argc, const char** argv) = nullptr;
-   /// Drops one reference to a code block (the core takes references with incRefCount).
-   void (*releaseCode)(CodeBlock* code) = nullptr;
-   /// File name of the code block now running, or null when no script runs.
-   const char* (*currentFileName)() = nullptr;
-};
-
-struct ObjectModelHooks
-{
-   /// The object named by a name, an id or a path, or null.
-   SimObject* (*findObject)(const char* nameOrIdOrPath) = nullptr;
-   /// The object's name, or null for an unnamed object.
-   const char* (*getObjectName)(SimObject* object) = nullptr;
-   /// A field of the object as text ("" when absent); the field name is interned.
-   const char* (*getDataField)(SimObject* object, StringTableEntry fieldName) = nullptr;
-   /// The best method-name completion of the object (Namespace::canTabComplete rule).
-   const char* (*tabComplete)(SimObject* object, const char* prevText, S32 baseLen, bool forward) = nullptr;
-   /// Makes *slot a weak reference to the object (cleared when the object is deleted).
-   void (*registerReference)(SimObject* object, SimObject** slot) = nullptr;
-   void (*unregisterReference)(SimObject* object, SimObject** slot) = nullptr;
-};
-
 /// The system clipboard, provided by the platform layer.
 struct ClipboardHooks
 {
@@ -346,8 +318,6 @@ struct ClipboardHooks
    bool (*setClipboard)(const char* text) = nullptr;
 };
 
-extern InterpreterHooks interpreterHooks;
-extern ObjectModelHooks objectModelHooks;
 extern ClipboardHooks clipboardHooks;
 
 /// Log file steps of start-up and shutdown.

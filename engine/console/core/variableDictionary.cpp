@@ -1,7 +1,7 @@
 // Variable dictionaries (global variables and call frames) and the evaluation state.
 #include "console/core/consoleInternal.h"
 #include "console/consoleTypes.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "console/script/lexer.h"
 #include "core/fileStream.h"
 #include "core/findMatch.h"

@@ -21,17 +21,6 @@ void createNamedObject(SimObject* object, const char* name)
    object->registerObject();
    gRootGroup->addObject(object);
 }
-
-// Hooks through which the console core reaches objects.
-SimObject* hookFindObject(const char* path) { return Sim::findObject(path); }
-const char* hookGetObjectName(SimObject* object) { return object->getName(); }
-const char* hookGetDataField(SimObject* object, StringTableEntry field) { return object->getDataField(field, nullptr); }
-const char* hookTabComplete(SimObject* object, const char* prevText, S32 baseLen, bool forward)
-{
-   return object->tabComplete(prevText, baseLen, forward);
-}
-void hookRegisterReference(SimObject* object, SimObject** slot) { object->registerReference(slot); }
-void hookUnregisterReference(SimObject* object, SimObject** slot) { object->unregisterReference(slot); }
 } // namespace
 
 void Sim::initManager()
@@ -45,14 +34,6 @@ void Sim::initManager()
    gRootGroup->registerObject();
    gNextObjectId = DynamicObjectIdFirst;
    gIdsWrapped = false;
-
-   Con::ObjectModelHooks& hooks = Con::objectModelHooks;
-   hooks.findObject = hookFindObject;
-   hooks.getObjectName = hookGetObjectName;
-   hooks.getDataField = hookGetDataField;
-   hooks.tabComplete = hookTabComplete;
-   hooks.registerReference = hookRegisterReference;
-   hooks.unregisterReference = hookUnregisterReference;
 }
 
 void Sim::init()
@@ -79,7 +60,6 @@ void Sim::shutdown()
       gRootGroup->deleteObject();
    gRootGroup = nullptr;
    gDataBlockGroup = nullptr;
-   Con::objectModelHooks = Con::ObjectModelHooks();
    delete gNameDictionary;
    gNameDictionary = nullptr;
    delete gIdDictionary;

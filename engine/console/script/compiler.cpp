@@ -4,7 +4,7 @@
 
 #include "console/script/ast.h"
 #include "console/console.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "core/dataChunker.h"
 #include "core/stream.h"
 #include "platform/platform.h"

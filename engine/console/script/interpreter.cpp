@@ -5,7 +5,7 @@
 #include "console/core/consoleInternal.h"
 #include "console/core/consoleServices.h"
 #include "console/script/opcodes.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "console/objects/simBase.h"
 #include "console/script/stringStack.h"
 #include "core/stringTable.h"
@@ -398,23 +398,6 @@ void traceLeaving(const char* package, Namespace* ns, const char* fnName, const 
    Con::printf("%s", line);
 }
 
-// ---- Console core hooks -------------------------------------------------------
-
-const char* runFunctionEntry(Namespace::Entry* entry, S32 argc, const char** argv)
-{
-   if (!entry->mCode || entry->mFunctionOffset == 0)
-      return "";
-   return entry->mCode->exec(entry->mFunctionOffset, entry->mFunctionName, entry->mNamespace, argc, argv, false,
-                             entry->mPackage, -1);
-}
-
-struct InstallHooks
-{
-   InstallHooks()
-   {
-      Con::interpreterHooks.runFunction = runFunctionEntry;
-   }
-} gInstallHooks;
 }
 
 //------------------------------------------------------------------------------

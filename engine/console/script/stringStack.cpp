@@ -1,7 +1,7 @@
 // The string value stack and the buffers that engine functions build text in.
 #include "console/script/stringStack.h"
 
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "platform/platform.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 
 #include <cstdio>
 

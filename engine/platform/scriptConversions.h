@@ -1,6 +1,6 @@
 #pragma once
 // Text and number conversions with the behaviour that game scripts were written against.
-// Everything in the console that turns script text into numbers, or numbers into script
+// Everything in the engine that turns script text into numbers, or numbers into script
 // text, goes through these, so scripts see one behaviour everywhere. The conversion rules
 // themselves (saturating integers, decimal-only floats) are Platform::atoi / Platform::atof.
 #include "platform/platform.h"

@@ -3,7 +3,7 @@
 // layers), variable dictionaries (globals and call frames) and the evaluation state
 // the interpreter runs on.
 #include "console/console.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/types.h"
@@ -165,6 +165,7 @@ public:
       Entry* nextEntry = nullptr;
       S32 type = TypeInternalString;
       char* sval; ///< heap buffer, or the shared empty text
+      U32 textLength = 0; ///< of sval's text, while the type is TypeInternalString
       S32 ival = 0;
       F32 fval = 0.0f;
       U32 bufferLen = 0;
@@ -179,6 +180,18 @@ public:
       S32 getIntValue() const { return type < 0 ? ival : boundIntValue(); }
       F32 getFloatValue() const { return type < 0 ? fval : boundFloatValue(); }
       const char* getStringValue() const;
+      /// The text and its length (known without measuring for script text).
+      const char* getStringValue(U32& length) const
+      {
+         if (type != TypeInternalString)
+         {
+            const char* text = getStringValue();
+            length = U32(Platform::strlen(text));
+            return text;
+         }
+         length = textLength;
+         return sval;
+      }
       void setIntValue(S32 val)
       {
          if (type >= 0)
@@ -200,6 +213,8 @@ public:
          type = TypeInternalFloat;
       }
       void setStringValue(const char* value);
+      /// The same for a text whose length is known.
+      void setStringValue(const char* value, U32 length);
       /// Makes the entry a fresh, undefined variable of another name; a small text buffer
       /// is kept for the next value.
       void reuse(StringTableEntry newName);

@@ -81,6 +81,7 @@ void VariableDictionary::Entry::reuse(StringTableEntry newName)
       releaseString();
    if (sval != gEmptyString)
       sval[0] = 0;
+   textLength = 0;
    name = newName;
    nextEntry = nullptr;
    type = TypeInternalString;
@@ -95,6 +96,7 @@ void VariableDictionary::Entry::releaseString()
       Platform::free(sval);
    sval = gEmptyString;
    bufferLen = 0;
+   textLength = 0;
 }
 
 S32 VariableDictionary::Entry::boundIntValue() const
@@ -140,6 +142,11 @@ void VariableDictionary::Entry::setStringValue(const char* value)
 {
    if (!value)
       value = "";
+   setStringValue(value, U32(Platform::strlen(value)));
+}
+
+void VariableDictionary::Entry::setStringValue(const char* value, U32 length)
+{
    if (type >= 0)
    {
       Con::setData(type, dataPtr, 0, 1, &value);
@@ -151,8 +158,7 @@ void VariableDictionary::Entry::setStringValue(const char* value)
    ival = scriptFloatToS32(number);
    type = TypeInternalString;
 
-   // The value may lie inside our own buffer ($a = $a): measure and move with care.
-   U32 length = U32(Platform::strlen(value));
+   // The value may lie inside our own buffer ($a = $a): move with care.
    U32 newLen = (length + 16) & ~15u;
    if (sval == gEmptyString || bufferLen < newLen)
    {
@@ -167,6 +173,7 @@ void VariableDictionary::Entry::setStringValue(const char* value)
    }
    else
       Platform::memmove(sval, value, length + 1);
+   textLength = length;
 }
 
 //------------------------------------------------------------------------------

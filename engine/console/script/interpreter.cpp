@@ -144,6 +144,24 @@ VariableDictionary::Entry* selectVariableCreate(StringTableEntry name, VariableD
    return nullptr;
 }
 
+/// The variable's text as the current string; numbers are formatted straight onto the
+/// stack (the same text as the variable's own formatting gives).
+inline void loadVariableText(const VariableDictionary::Entry* var)
+{
+   if (!var)
+      gStringStack.setStringValue("", 0);
+   else if (var->type == VariableDictionary::TypeInternalFloat)
+      gStringStack.setFloatValue(var->fval);
+   else if (var->type == VariableDictionary::TypeInternalInt)
+      gStringStack.setIntValue(var->ival);
+   else
+   {
+      U32 length;
+      const char* text = var->getStringValue(length);
+      gStringStack.setStringValue(text, length);
+   }
+}
+
 // ---- Running block records ----------------------------------------------------
 
 void publishRunningFile(CodeBlock* block, CodeBlock* previous)
@@ -744,7 +762,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          pushFloat(curVar ? F64(curVar->getFloatValue()) : 0.0);
          break;
       case Op::LoadVariableString:
-         gStringStack.setStringValue(curVar ? curVar->getStringValue() : "");
+         loadVariableText(curVar);
          break;
       case Op::StoreVariableInt:
          if (curVar)
@@ -756,7 +774,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
       case Op::StoreVariableString:
          if (curVar)
-            curVar->setStringValue(gStringStack.getStringValue());
+            curVar->setStringValue(gStringStack.getStringValue(), gStringStack.getLength());
          break;
 
       case Op::SelectObject:

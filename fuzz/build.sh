@@ -9,4 +9,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-cmake --build build-fuzz -j "${MORVEL_JOBS:-4}"
+# Only the fuzz targets: the tests have their own sanitizer build (./test.sh).
+targets=$(basename -s .cpp fuzz/*_fuzz.cpp)
+# shellcheck disable=SC2086
+cmake --build build-fuzz -j "${MORVEL_JOBS:-4}" --target $targets

@@ -5,6 +5,9 @@
 # build's parallel jobs (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/deps.sh
+# The fuzz targets live beside the tests, so the test packages come too.
+morvel_install_packages "${MORVEL_BUILD_PACKAGES[@]}" "${MORVEL_TEST_PACKAGES[@]}" "${MORVEL_FUZZ_PACKAGES[@]}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \

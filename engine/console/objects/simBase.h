@@ -10,14 +10,13 @@
 class SimEvent
 {
 public:
-   SimEvent() : nextEvent(nullptr), startTime(0), time(0), sequenceCount(0), destObject(nullptr) {}
+   SimEvent() : startTime(0), time(0), sequenceCount(0), destObject(nullptr) {}
    virtual ~SimEvent() {}
    SimEvent(const SimEvent&) = delete;
    SimEvent& operator=(const SimEvent&) = delete;
 
    virtual void process(SimObject* object) = 0;
 
-   SimEvent* nextEvent;
    U32 startTime;     ///< virtual time of posting
    U32 time;          ///< virtual time to run at
    U32 sequenceCount; ///< the event's number, returned by Sim::postEvent

@@ -1,7 +1,7 @@
 // Compiled-script files that the loader accepts are run, with a breakpoint on every
 // line and the debugger attached: whatever the checker lets through must run without a
-// crash or an out-of-bounds read. Code that jumps backwards could loop for ever, which
-// is the script's right, so such inputs are skipped; calls are not made (noCalls), and
+// crash or an out-of-bounds read. Code that can jump backwards could loop for ever,
+// which is the script's right, so such inputs are skipped; calls are not made (noCalls), and
 // objects the code creates go with the Sim world after each input.
 #include "console/console.h"
 #include "console/objects/simBase.h"
@@ -15,16 +15,21 @@
 
 namespace
 {
-bool jumpsOnlyForward(const CodeBlock& block)
+/// Whether the code surely ends: every jump leads forward, and no AddObject, which jumps
+/// to the failure target of the object creation run last (or to 0 before any). Without
+/// calls, creations jump past their AddObject, so compiled code loses nothing by this.
+bool endsSurely(const CodeBlock& block)
 {
    for (U32 ip = 0; ip < block.codeSize;)
    {
-      const U32 words = Op::instructionSize(block.code, ip, block.codeSize);
-      const Op::Info& info = Op::info(U32(block.code[ip]));
+      const U32 op = U32(block.code[ip]);
+      const Op::Info& info = Op::info(op);
+      if (op == Op::AddObject)
+         return false;
       for (U32 i = 0; i < info.operandCount; ++i)
          if (info.operands[i] == Op::Operand::Target && U32(block.code[ip + 1 + i]) <= ip)
             return false;
-      ip += words;
+      ip += Op::instructionSize(block.code, ip, block.codeSize);
    }
    return true;
 }
@@ -46,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    if (!stream.readU32(&version) || version != CodeBlock::FileVersion)
       return 0;
    CodeBlock* block = new CodeBlock();
-   if (!block->read("fuzz/run.cs", stream) || !jumpsOnlyForward(*block))
+   if (!block->read("fuzz/run.cs", stream) || !endsSurely(*block))
    {
       delete block;
       return 0;

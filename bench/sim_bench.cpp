@@ -52,6 +52,19 @@ void BM_FindByName(benchmark::State& state)
 }
 BENCHMARK(BM_FindByName)->Arg(100)->Arg(10000);
 
+/// The interpreter's lookup: a few names found over and over, remembered until the
+/// object tables change.
+void BM_FindByNameRemembered(benchmark::State& state)
+{
+   std::vector<SimObject*> objects = populate(int(state.range(0)));
+   const std::string names[] = {objects[0]->getName(), objects[objects.size() / 2]->getName(),
+                                objects.back()->getName()};
+   size_t i = 0;
+   for (auto _ : state)
+      benchmark::DoNotOptimize(Sim::findObjectRemembered(names[i++ % 3].c_str()));
+}
+BENCHMARK(BM_FindByNameRemembered)->Arg(100)->Arg(10000);
+
 void BM_ReferenceUnorderedMapById(benchmark::State& state)
 {
    std::unordered_map<U32, void*> map;

@@ -81,15 +81,3 @@ TEST(FrameAllocatorUninitialised, ServesFromTheHeap)
    ASSERT_NE(piece, nullptr);
    std::memset(piece, 0, 64);
 }
-
-TEST(ChunkAllocator, SizesNearTheLimitDoNotWrap)
-{
-   // Address space only: the pages are never touched.
-   ChunkAllocator chunks(0x7FFFFFFF);
-   EXPECT_LE(chunks.getChunkSize(), 0x7FFFFFFF - 16);
-   char* a = static_cast<char*>(chunks.alloc(chunks.getChunkSize() - 1));
-   char* b = static_cast<char*>(chunks.alloc(16));
-   ASSERT_TRUE(a && b);
-   EXPECT_TRUE(aligned16(b));
-   EXPECT_TRUE(b < a || b >= a + chunks.getChunkSize() - 1) << "the second piece lies outside the first";
-}

@@ -52,6 +52,19 @@ void BM_FindByName(benchmark::State& state)
 }
 BENCHMARK(BM_FindByName)->Arg(100)->Arg(10000);
 
+/// The interpreter's lookup: a few names found over and over, remembered until the
+/// object tables change.
+void BM_FindByNameRemembered(benchmark::State& state)
+{
+   std::vector<SimObject*> objects = populate(int(state.range(0)));
+   const std::string names[] = {objects[0]->getName(), objects[objects.size() / 2]->getName(),
+                                objects.back()->getName()};
+   size_t i = 0;
+   for (auto _ : state)
+      benchmark::DoNotOptimize(Sim::findObjectRemembered(names[i++ % 3].c_str()));
+}
+BENCHMARK(BM_FindByNameRemembered)->Arg(100)->Arg(10000);
+
 void BM_ReferenceUnorderedMapById(benchmark::State& state)
 {
    std::unordered_map<U32, void*> map;
@@ -69,7 +82,7 @@ public:
    void process(SimObject*) override {}
 };
 
-/// Posting is linear in the queue length (a sorted list); running is constant per event.
+/// Posting and running cost the same whatever the queue holds (ordered by time and posting).
 void BM_PostAndRunEvents(benchmark::State& state)
 {
    std::vector<SimObject*> objects = populate(1);
@@ -83,4 +96,17 @@ void BM_PostAndRunEvents(benchmark::State& state)
    state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_PostAndRunEvents)->Arg(16)->Arg(256);
+
+/// Posting and cancelling one event while many others wait: should not grow with their number.
+void BM_PostAndCancelWithPendingEvents(benchmark::State& state)
+{
+   std::vector<SimObject*> objects = populate(1);
+   const U32 pending = U32(state.range(0));
+   for (U32 i = 0; i < pending; i++)
+      Sim::postEvent(objects[0], new NoOpEvent, Sim::getCurrentTime() + 1000 + i % 977);
+   U32 i = 0;
+   for (auto _ : state)
+      Sim::cancelEvent(Sim::postEvent(objects[0], new NoOpEvent, Sim::getCurrentTime() + 1000 + (i++ * 7919) % 977));
+}
+BENCHMARK(BM_PostAndCancelWithPendingEvents)->Arg(100)->Arg(10000);
 } // namespace

@@ -5,6 +5,13 @@ set(MORVEL_ENGINE_FOLDERS "" CACHE INTERNAL "")
 function(morvel_engine_folder name)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  # A subfolder with a CMakeLists.txt of its own (game/net) is a folder of its own:
+  # its sources are not this folder's.
+  file(GLOB_RECURSE _subfolder_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(_list ${_subfolder_lists})
+    get_filename_component(_subfolder ${_list} DIRECTORY)
+    list(FILTER _sources EXCLUDE REGEX "^${_subfolder}/")
+  endforeach()
   if(NOT _sources)
     return()
   endif()

@@ -35,30 +35,35 @@ public:
    void processConnectedNotifyEvent(ConnectedNotifyEvent* e) override { touch(e); }
 };
 
-const std::string& journalPath()
+/// A plain array, not a std::string: the exit handler that removes the file runs after
+/// static objects are destroyed.
+char gJournalPath[] = "/tmp/morvel_journal_fuzz_XXXXXX";
+
+const char* journalPath()
 {
-   static const std::string path = [] {
-      char name[] = "/tmp/morvel_journal_fuzz_XXXXXX";
-      const int fd = mkstemp(name);
-      if (fd >= 0)
-         close(fd);
-      std::atexit([] { unlink(journalPath().c_str()); });
-      return std::string(name);
+   static const bool made = [] {
+      const int fd = mkstemp(gJournalPath);
+      if (fd < 0)
+         return false;
+      close(fd);
+      std::atexit([] { unlink(gJournalPath); });
+      return true;
    }();
-   return path;
+   return made ? gJournalPath : nullptr;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   FILE* out = std::fopen(journalPath().c_str(), "wb");
+   const char* path = journalPath();
+   FILE* out = path ? std::fopen(path, "wb") : nullptr;
    if (!out)
       return 0;
    std::fwrite(data, 1, size, out);
    std::fclose(out);
 
    TouchingGame game;
-   if (!game.playJournal(journalPath().c_str(), false))
+   if (!game.playJournal(path, false))
       return 0;
    // Each pass consumes at least one header, so this many passes reach the end.
    for (size_t pass = 0; pass <= size / sizeof(Event) + 1 && game.isJournalReading(); ++pass)

@@ -1,6 +1,7 @@
 // Arbitrary text through the scanner, the parser and both code generation passes, then
 // written as a compiled-script file and read back: no crash, no disagreement.
 #include "console/script/codeBlock.h"
+#include "console/script/compiler.h"
 #include "console/console.h"
 #include "core/memStream.h"
 #include "harness/consoleStartup.h"
@@ -9,17 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-bool sizeMismatch = false;
-
-void watch(U32, const char* text)
-{
-   if (std::string(text).find("precompile size mismatch") != std::string::npos)
-      sizeMismatch = true;
-}
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
    static bool started = false;
@@ -27,18 +17,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    {
       started = true;
       morvel::test::startConsole();
-      Con::addConsumer(watch);
    }
    const std::string script(reinterpret_cast<const char*>(data), size);
 
    CodeBlock* block = new CodeBlock();
-   block->compileSource("fuzz/input.cs", script.c_str());
+   const bool compiled = block->compileSource("fuzz/input.cs", script.c_str());
    delete block;
+   // The compiler's own check that its two passes agree (syntax errors echo the input,
+   // so the printed warning could be typed in).
+   if (compiled && Compiler::lastEmitMismatched())
+      __builtin_trap();
 
    std::vector<U8> file(1 << 20);
    MemStream out(U32(file.size()), file.data());
    if (CodeBlock::compileToStream(out, "fuzz/input.cs", script.c_str()) && out.getStatus() == Stream::Ok)
    {
+      if (Compiler::lastEmitMismatched())
+         __builtin_trap();
       MemStream in(out.getPosition(), file.data());
       U32 version = 0;
       in.readU32(&version);
@@ -47,7 +42,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          __builtin_trap(); // the compiler's own output must load
       delete loaded;
    }
-   if (sizeMismatch)
-      __builtin_trap();
    return 0;
 }

@@ -7,11 +7,11 @@
 // AbstractClassRep::initialize) and turns them into namespace entries, class
 // namespaces, field lists and network class ids.
 #include "console/console.h"
-#include "core/tVector.h"
 #include "platform/types.h"
 
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 class Namespace;
 class ConsoleObject;
@@ -130,7 +130,7 @@ public:
       U32 flag = 0;                      ///< mask handed to the type's get function
       TypeValidator* validator = nullptr;
    };
-   typedef Vector<Field> FieldList;
+   typedef std::vector<Field> FieldList;
 
    AbstractClassRep() = default;
    AbstractClassRep(const AbstractClassRep&) = delete;

@@ -6,15 +6,18 @@
 namespace
 {
 constexpr S32 PieceAlignment = 16;
+/// Largest chunk: the rounded-up end of its last piece still fits in an S32.
+constexpr S32 MaxChunkSize = 0x7FFFFFFF - PieceAlignment;
 
-S32 alignUp(S32 size)
+/// In 64 bits: sizes near the S32 limit must not wrap.
+S64 alignUp(S32 size)
 {
-   return (size + PieceAlignment - 1) & ~(PieceAlignment - 1);
+   return (S64(size) + PieceAlignment - 1) & ~S64(PieceAlignment - 1);
 }
 }
 
 ChunkAllocator::ChunkAllocator(S32 chunkSize)
-   : mChunkSize(chunkSize > 0 ? chunkSize : PieceAlignment)
+   : mChunkSize(chunkSize <= 0 ? PieceAlignment : chunkSize > MaxChunkSize ? MaxChunkSize : chunkSize)
 {
    mCurrent = newChunk(mChunkSize);
 }
@@ -61,7 +64,7 @@ void* ChunkAllocator::alloc(S32 size)
       return own->data;
    }
 
-   if (!mCurrent || mCurrent->used + size > mCurrent->size)
+   if (!mCurrent || S64(mCurrent->used) + size > mCurrent->size)
    {
       ChunkHeader* fresh = newChunk(mChunkSize);
       fresh->next = mCurrent;
@@ -70,7 +73,7 @@ void* ChunkAllocator::alloc(S32 size)
    void* piece = mCurrent->data + mCurrent->used;
    // The chunk size need not be a multiple of 16; used may pass it, which only
    // means the next piece opens a new chunk.
-   mCurrent->used += alignUp(size);
+   mCurrent->used = S32(mCurrent->used + alignUp(size));
    return piece;
 }
 

@@ -6,7 +6,6 @@
 #include "core/fileScan.h"
 #include "core/fileStream.h"
 #include "core/findMatch.h"
-#include "core/frameAllocator.h"
 #include "core/resizeStream.h"
 #include "core/safePath.h"
 #include "core/stringTable.h"
@@ -14,6 +13,7 @@
 #include "core/zipSubStream.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -599,18 +599,18 @@ void ResourceManager::closeStream(Stream* stream)
 
 bool ResourceManager::isValidWriteFileName(const char* fullPath)
 {
-   if (const char* reason = getUnsafePathReason(fullPath))
-   {
-      Con::errorf("ResourceManager: refusing to write '%s': %s.", Platform::textOrNull(fullPath), reason);
-      return false;
-   }
-   return true;
+   return getUnsafePathReason(fullPath) == nullptr;
 }
 
 bool ResourceManager::openFileForWrite(FileStream& stream, const char* fullPath, File::AccessMode mode)
 {
-   if (!isValidWriteFileName(fullPath) || !std::strchr(fullPath, '/'))
+   if (refuseUnsafePath("ResourceManager", "write", fullPath))
       return false;
+   if (!std::strchr(fullPath, '/'))
+   {
+      Con::errorf("ResourceManager: cannot write '%s': written files go inside a folder of the game.", fullPath);
+      return false;
+   }
    Platform::createPath(fullPath);
    if (!stream.open(fullPath, mode))
       return false;
@@ -642,18 +642,22 @@ bool ResourceManager::getCrc(const char* fullPath, U32* crc, U32 initial)
    Stream* stream = loadStream(object);
    if (!stream)
       return false;
-   U32 size = object->fileSize;
-   // Scratch from the frame allocator, which falls back to the heap when full.
-   FrameAllocatorMarker marker;
-   U8* block = (U8*)marker.alloc(size);
-   if (!block)
+   // Piece by piece: a damaged archive may claim a size far beyond what it holds, and
+   // only the bytes that really arrive count.
+   constexpr U32 PieceSize = 4096;
+   U8 piece[PieceSize];
+   U32 value = initial;
+   for (U32 done = 0; done < object->fileSize;)
    {
-      closeStream(stream);
-      return false;
+      const U32 start = stream->getPosition();
+      const bool ok = stream->read(std::min(PieceSize, object->fileSize - done), piece);
+      const U32 arrived = std::min(stream->getPosition() - start, PieceSize);
+      value = computeCrc32(piece, S32(arrived), value);
+      done += arrived;
+      if (!ok || arrived == 0 || stream->getStatus() != Stream::Ok)
+         break;
    }
-   // Only the bytes that really arrived count.
-   U32 got = stream->read(size, block) ? stream->getPosition() : 0;
-   *crc = computeCrc32(block, (S32)(got < size ? got : size), initial);
+   *crc = value;
    closeStream(stream);
    return true;
 }

@@ -210,9 +210,10 @@ public:
    Stream* loadStream(ResourceObject* object);
    void closeStream(Stream* stream);
    /// Opens a file below a directory for writing (creating the directories) and
-   /// registers it. Names must pass isValidWriteFileName and contain a '/'.
+   /// registers it. Names must pass isValidWriteFileName and contain a '/'; a refusal
+   /// prints why.
    bool openFileForWrite(FileStream& stream, const char* fullPath, File::AccessMode mode = File::Write);
-   /// Refuses, with a console error, names that could write outside the game's tree.
+   /// Whether the name stays inside the game's tree (a plain test: it prints nothing).
    bool isValidWriteFileName(const char* fullPath);
    /// CRC of a file's content continued from initial; false when it cannot be read or is locked.
    bool getCrc(const char* fullPath, U32* crc, U32 initial = 0xFFFFFFFF);

@@ -1,5 +1,8 @@
 #include "core/safePath.h"
 
+#include "console/console.h"
+#include "platform/platform.h"
+
 #include <cstring>
 
 const char* getUnsafePathReason(const char* path)
@@ -21,4 +24,12 @@ const char* getUnsafePathReason(const char* path)
       component = end ? end + 1 : nullptr;
    }
    return nullptr;
+}
+
+bool refuseUnsafePath(const char* caller, const char* action, const char* path)
+{
+   const char* reason = getUnsafePathReason(path);
+   if (reason)
+      Con::errorf("%s: refusing to %s '%s': %s.", caller, action, Platform::textOrNull(path), reason);
+   return reason != nullptr;
 }

@@ -9,3 +9,7 @@ static constexpr U32 MaxSafePathLength = 1023;
 
 /// Null when path is safe; otherwise a short reason, for the caller's error message.
 const char* getUnsafePathReason(const char* path);
+
+/// Prints "<caller>: refusing to <action> '<path>': <reason>." and answers true when the
+/// path is unsafe; false (silently) when it may be used.
+bool refuseUnsafePath(const char* caller, const char* action, const char* path);

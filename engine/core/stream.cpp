@@ -1,8 +1,11 @@
 #include "core/stream.h"
 
+#include "console/console.h"
 #include "core/color.h"
 #include "core/stringTable.h"
+#include "platform/platform.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <type_traits>
@@ -141,4 +144,48 @@ const char* Stream::getStatusString(Status status)
    case OtherError: return "OtherError";
    }
    return "Invalid Stream::Status";
+}
+
+char* readWholeStream(Stream& stream, U32 declaredSize, const char* name, U32* size)
+{
+   *size = 0;
+   if (declaredSize > MaxWholeStreamSize)
+   {
+      Con::errorf("%s: %u bytes is more than the %u a whole file may hold.", name ? name : "<stream>",
+                  declaredSize, MaxWholeStreamSize);
+      return nullptr;
+   }
+   constexpr U32 FirstChunk = 64u << 10;
+   U32 capacity = std::min(declaredSize, FirstChunk);
+   char* text = static_cast<char*>(Platform::malloc(dsize_t(capacity) + 1));
+   U32 got = 0;
+   while (text && got < declaredSize)
+   {
+      if (got == capacity)
+      {
+         capacity = U32(std::min<U64>(U64(capacity) * 2, declaredSize));
+         char* grown = static_cast<char*>(Platform::realloc(text, dsize_t(capacity) + 1));
+         if (!grown)
+            Platform::free(text);
+         text = grown;
+         if (!text)
+            break;
+      }
+      // Streams answer a read that meets their end in different ways: the position says
+      // how much really arrived.
+      const U32 start = stream.getPosition();
+      const bool ok = stream.read(capacity - got, text + got);
+      const U32 arrived = std::min(stream.getPosition() - start, capacity - got);
+      got += arrived;
+      if (!ok || arrived == 0 || stream.getStatus() != Stream::Ok)
+         break;
+   }
+   if (!text)
+   {
+      Con::errorf("%s: out of memory reading %u bytes.", name ? name : "<stream>", declaredSize);
+      return nullptr;
+   }
+   text[got] = 0;
+   *size = got;
+   return text;
 }

@@ -93,3 +93,13 @@ private:
 
    Status mStatus = Closed;
 };
+
+/// Largest stream that readWholeStream accepts: scripts and text files, never media.
+static constexpr U32 MaxWholeStreamSize = 64u << 20;
+
+/// Reads `declaredSize` bytes of a stream (or as many as really arrive before its end)
+/// into a new NUL-terminated block, released with Platform::free. The block grows with
+/// the bytes that arrive, so a size claimed by a damaged header costs nothing. *size gets
+/// the count read. A declared size above MaxWholeStreamSize is refused with a console
+/// error naming `name`: null.
+char* readWholeStream(Stream& stream, U32 declaredSize, const char* name, U32* size);

@@ -8,7 +8,9 @@ typedef struct z_stream_s z_stream;
 class ZipSubRStream : public FilterStream
 {
 public:
-   static constexpr U32 InputBufferSize = 4096;
+   /// Compressed bytes read ahead per refill: large refills keep the inflater near
+   /// zlib's own speed (the attached stream's position runs ahead by up to this much).
+   static constexpr U32 InputBufferSize = 64 * 1024;
 
    ZipSubRStream() = default;
    ~ZipSubRStream() override;

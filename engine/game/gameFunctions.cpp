@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "console/objects/simBase.h"
+#include "core/safePath.h"
 #include "game/frameStep.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
@@ -42,6 +43,9 @@ ConsoleFunction(setNetPort, bool, 2, 2, "(int port)Set the network port for the 
 
 ConsoleFunction(saveJournal, void, 2, 2, "(string filename)Save the journal to the specified file.")
 {
+   // Journals are written and read like every other file a script names: inside the game's tree.
+   if (refuseUnsafePath("saveJournal", "write", argv[1]))
+      return;
    if (Game && !Game->saveJournal(argv[1]))
       Con::errorf("saveJournal - could not open '%s' for writing.", argv[1]);
 }
@@ -50,6 +54,8 @@ ConsoleFunction(playJournal, void, 2, 3,
                 "(string filename, bool break=false)Begin playback of a journal from a specified field, "
                 "optionally breaking at the start.")
 {
+   if (refuseUnsafePath("playJournal", "read", argv[1]))
+      return;
    const bool breakFlag = argc > 2 && Platform::strToBool(argv[2]);
    if (Game && !Game->playJournal(argv[1], breakFlag))
       Con::errorf("playJournal - could not open '%s'.", argv[1]);

@@ -2,7 +2,7 @@
 #include "math/mathScriptText.h"
 
 #include "console/console.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "platform/platform.h"
 
 namespace

@@ -71,6 +71,8 @@ Error setReuseAddress(NetSocket socket);
 
 // Addresses.
 bool stringToAddress(const char* addressString, NetAddress* address);
+/// stringToAddress for numeric forms only: a host name is refused instead of looked up.
+bool stringToNumericAddress(const char* addressString, NetAddress* address);
 void addressToString(const NetAddress* address, char addressString[AddressStringSize]);
 bool compareAddresses(const NetAddress* a, const NetAddress* b);
 }

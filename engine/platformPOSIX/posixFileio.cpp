@@ -185,7 +185,9 @@ S32 getFileSize(const char* path)
    struct stat st;
    if (!statResolved(path, &st) || !S_ISREG(st.st_mode))
       return -1;
-   return (S32)(U32)st.st_size;
+   // Sizes are 32-bit: a larger file reads as the largest size (-1 means missing), never
+   // as its size cut to 32 bits.
+   return (S32)(U32)std::min<off_t>(st.st_size, 0xFFFFFFFE);
 }
 
 bool isDirectory(const char* path)
@@ -364,5 +366,5 @@ U32 File::getSize() const
    if (mStatus != Ok && mStatus != EOS)
       return 0;
    struct stat st;
-   return ::fstat(mHandle, &st) == 0 ? (U32)st.st_size : 0;
+   return ::fstat(mHandle, &st) == 0 ? (U32)std::min<off_t>(st.st_size, 0xFFFFFFFF) : 0;
 }

@@ -47,11 +47,8 @@ bool parseIPXAddress(const char* text, NetAddress* address)
       address->port = U16(port);
    return true;
 }
-}
 
-namespace Net
-{
-bool stringToAddress(const char* addressString, NetAddress* address)
+bool parseAddress(const char* addressString, NetAddress* address, bool lookUpNames)
 {
    if (addressString == nullptr || strnlen(addressString, MaxAddressLength + 1) > MaxAddressLength)
       return false;
@@ -60,9 +57,9 @@ bool stringToAddress(const char* addressString, NetAddress* address)
    if (strncasecmp(addressString, "ip:", 3) == 0)
       addressString += 3;
 
-   char host[AddressStringSize];
+   char host[Net::AddressStringSize];
    std::strcpy(host, addressString);   // length checked above
-   U16 port = DefaultPort;
+   U16 port = Net::DefaultPort;
    if (char* colon = std::strchr(host, ':'))
    {
       *colon = '\0';
@@ -80,11 +77,24 @@ bool stringToAddress(const char* addressString, NetAddress* address)
       in_addr numeric;
       if (inet_aton(host, &numeric))
          std::memcpy(result.netNum, &numeric.s_addr, 4);
-      else if (!HostLookup::resolve(host, result.netNum))
+      else if (!lookUpNames || !HostLookup::resolve(host, result.netNum))
          return false;
    }
    *address = result;
    return true;
+}
+}
+
+namespace Net
+{
+bool stringToAddress(const char* addressString, NetAddress* address)
+{
+   return parseAddress(addressString, address, true);
+}
+
+bool stringToNumericAddress(const char* addressString, NetAddress* address)
+{
+   return parseAddress(addressString, address, false);
 }
 
 void addressToString(const NetAddress* address, char addressString[AddressStringSize])

@@ -179,6 +179,8 @@ TEST_F(CodeBlockFileTest, RefusesDamagedFiles)
       {124, {7}, "an identifier patch listed twice"},
       {124, {2}, "a name operand without its identifier patch"},
       {code + 2, {5}, "a name operand holding a stray value"},
+      // goldenFn's name patched over the instruction that declares it.
+      {124, {0}, "an identifier patch on an instruction"},
    };
    for (const Damage& damage : damages)
    {
@@ -189,6 +191,25 @@ TEST_F(CodeBlockFileTest, RefusesDamagedFiles)
       EXPECT_TRUE(capture.contains(std::string("Refusing compiled script test/file.cs: ") + damage.fault + "."))
          << damage.fault;
    }
+}
+
+TEST_F(CodeBlockFileTest, LineEntriesMustFollowThePositionOrder)
+{
+   // A second line entry: the breakpoint lookup searches the entries by position.
+   auto withEntries = [](std::initializer_list<U32> words) {
+      Bytes bytes = goldenFile();
+      bytes[70] = U8(words.size() / 2);
+      Bytes pairs;
+      for (U32 word : words)
+         putU32(pairs, word);
+      bytes.erase(bytes.begin() + 104, bytes.begin() + 112);
+      bytes.insert(bytes.begin() + 104, pairs.begin(), pairs.end());
+      return bytes;
+   };
+   EXPECT_NE(load(withEntries({2, 8, 4, 13})), nullptr);
+   capture.clear();
+   EXPECT_EQ(load(withEntries({4, 13, 2, 8})), nullptr);
+   EXPECT_TRUE(capture.contains("Refusing compiled script test/file.cs: line entries out of position order."));
 }
 
 TEST_F(CodeBlockFileTest, PatchOffsetPastTheStringsGivesTheEmptyName)

@@ -1,39 +1,14 @@
 // Console core services: object field paths, script file names and tab completion.
 #include "console/core/consoleInternal.h"
+#include "console/objects/simBase.h"
+#include "core/stringTable.h"
 #include "harness/consoleHarness.h"
 
-#include <map>
+#include <optional>
 #include <string>
 
 namespace
 {
-// A tiny stand-in object model: objects are the addresses of map entries.
-std::map<std::string, std::map<std::string, std::string>> gObjects;
-
-SimObject* findFake(const char* name)
-{
-   auto found = gObjects.find(name);
-   return found == gObjects.end() ? nullptr : reinterpret_cast<SimObject*>(&found->second);
-}
-
-const char* fieldOfFake(SimObject* object, StringTableEntry field)
-{
-   // Interned names keep whichever spelling was interned first: compare ignoring case.
-   for (const auto& [fieldName, value] : *reinterpret_cast<std::map<std::string, std::string>*>(object))
-      if (Platform::stricmp(fieldName.c_str(), field) == 0)
-         return value.c_str();
-   return "";
-}
-
-const char* completeFakeMethod(SimObject*, const char* prevText, S32 baseLen, bool forward)
-{
-   const char* best = nullptr;
-   for (const char* method : {"delete", "dump", "getId"})
-      if (Namespace::canTabComplete(prevText, best, method, baseLen, forward))
-         best = method;
-   return best;
-}
-
 void noOp(SimObject*, S32, const char**) {}
 
 class ConsoleCoreTest : public morvel::test::ConsoleTest
@@ -41,17 +16,19 @@ class ConsoleCoreTest : public morvel::test::ConsoleTest
 protected:
    ConsoleCoreTest()
    {
-      saved = Con::objectModelHooks;
-      savedInterpreter = Con::interpreterHooks;
-      Con::objectModelHooks.findObject = findFake;
-      Con::objectModelHooks.getDataField = fieldOfFake;
-      Con::objectModelHooks.tabComplete = completeFakeMethod;
-      gObjects = {{"player", {{"weapon", "gun"}, {"name", "Bob"}}}, {"gun", {{"ammo", "12"}}}};
+      Sim::init();
+      makeObject("player", {{"weapon", "gun"}, {"name", "Bob"}});
+      makeObject("gun", {{"ammo", "12"}});
    }
-   ~ConsoleCoreTest() override
+   ~ConsoleCoreTest() override { Sim::shutdown(); }
+
+   static void makeObject(const char* name, std::initializer_list<std::pair<const char*, const char*>> fields)
    {
-      Con::objectModelHooks = saved;
-      Con::interpreterHooks = savedInterpreter;
+      SimObject* object = new SimObject();
+      for (const auto& [field, value] : fields)
+         object->setDataField(StringTable->insert(field), nullptr, value);
+      ASSERT_TRUE(object->registerObject(name));
+      Sim::getRootGroup()->addObject(object);
    }
 
    /// Runs tab completion on text with the cursor at its end.
@@ -64,9 +41,6 @@ protected:
       EXPECT_EQ(cursor, text.size());
       return text;
    }
-
-   Con::ObjectModelHooks saved;
-   Con::InterpreterHooks savedInterpreter;
 };
 
 TEST_F(ConsoleCoreTest, DottedNamesReadFieldsOfNamedObjects)
@@ -85,11 +59,11 @@ TEST_F(ConsoleCoreTest, DottedNamesReadFieldsOfNamedObjects)
 TEST_F(ConsoleCoreTest, ScriptFileNamesExpandAgainstTheRunningFile)
 {
    char out[32];
-   Con::interpreterHooks.currentFileName = nullptr;
    EXPECT_TRUE(Con::expandScriptFilename(out, sizeof(out), "~/data/x"));
    EXPECT_STREQ(out, "~/data/x") << "no script runs";
 
-   Con::interpreterHooks.currentFileName = [] { return "game/ui/main.cs"; };
+   std::optional<morvel::test::RunningFile> running;
+   running.emplace("game/ui/main.cs");
    struct Case
    {
       const char* in;
@@ -112,7 +86,7 @@ TEST_F(ConsoleCoreTest, ScriptFileNamesExpandAgainstTheRunningFile)
       EXPECT_EQ(capture.contains("Buffer overflow attempting to expand filename: "), !c.ok) << c.in;
    }
 
-   Con::interpreterHooks.currentFileName = [] { return "main.cs"; };
+   running.emplace("main.cs");
    EXPECT_FALSE(Con::expandScriptFilename(out, sizeof(out), "./x"));
    EXPECT_TRUE(capture.contains("Illegal CodeBlock path detected (no mod directory): main.cs"));
 }
@@ -140,9 +114,10 @@ TEST_F(ConsoleCoreTest, TabCompletesVariablesAndObjectMethods)
    EXPECT_EQ(complete(text), "$zqVarOne");
    EXPECT_EQ(complete(text), "$zqVarTwo");
 
-   text = "player.d";
-   EXPECT_EQ(complete(text), "player.delete");
+   // The object's own methods (those of its class here).
+   text = "player.dum";
    EXPECT_EQ(complete(text), "player.dump");
+   EXPECT_EQ(complete(text), "player.dump") << "no further candidate";
 
    for (const char* unknown : {"nobody.d", ".d", "x .d"})
    {

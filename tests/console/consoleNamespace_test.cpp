@@ -104,12 +104,12 @@ TEST_F(ConsoleNamespaceTest, ConflictingLinksAreRefusedWithTheirMessages)
    ASSERT_TRUE(Con::linkNamespaces("NsConflictA", "NsConflictChild"));
    EXPECT_FALSE(Con::linkNamespaces("NsConflictB", "NsConflictChild"));
    EXPECT_FALSE(Con::unlinkNamespaces("NsConflictB", "NsConflictChild"));
+   // Nothing to unlink is refused quietly: the error is for a link to another parent.
    EXPECT_FALSE(Con::unlinkNamespaces("NsConflictA", "NsNeverLinked")) << "nothing to unlink";
    EXPECT_EQ(capture.texts(),
              (std::vector<std::string>{
                 "Error: cannot change namespace parent linkage for NsConflictChild from NsConflictA to NsConflictB.",
-                "Error, cannot unlink namespace parent linkage for NsConflictChild for NsConflictA.",
-                "Error, cannot unlink namespace parent linkage for NsNeverLinked for (null)."}));
+                "Error, cannot unlink namespace parent linkage for NsConflictChild for NsConflictA."}));
    EXPECT_EQ(Con::lookupNamespace("NsConflictChild")->getParent(), Con::lookupNamespace("NsConflictA"));
 }
 

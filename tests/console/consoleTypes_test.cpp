@@ -2,6 +2,7 @@
 #include "console/core/consoleInternal.h"
 #include "console/consoleObject.h"
 #include "console/consoleTypes.h"
+#include "console/objects/simBase.h"
 #include "core/color.h"
 #include "harness/consoleHarness.h"
 
@@ -138,16 +139,17 @@ TEST_F(ConsoleTypesTest, StringTypesIntern)
 
 TEST_F(ConsoleTypesTest, FilenamesAreExpandedAndBadOnesKeepTheOldValue)
 {
-   Con::InterpreterHooks saved = Con::interpreterHooks;
-   Con::interpreterHooks.currentFileName = nullptr;
    const char* file = StringTable->insert("old.cs");
    EXPECT_EQ(roundTrip(TypeFilename, file, {"data/new.cs"}), "data/new.cs");
 
-   Con::interpreterHooks.currentFileName = [] { return "nomod.cs"; };
-   EXPECT_EQ(roundTrip(TypeFilename, file, {"~/x.cs"}), "data/new.cs");
-   Con::interpreterHooks.currentFileName = [] { return "game/main.cs"; };
-   EXPECT_EQ(roundTrip(TypeFilename, file, {"~/x.cs"}), "game/x.cs");
-   Con::interpreterHooks = saved;
+   {
+      morvel::test::RunningFile running("nomod.cs");
+      EXPECT_EQ(roundTrip(TypeFilename, file, {"~/x.cs"}), "data/new.cs");
+   }
+   {
+      morvel::test::RunningFile running("game/main.cs");
+      EXPECT_EQ(roundTrip(TypeFilename, file, {"~/x.cs"}), "game/x.cs");
+   }
    EXPECT_TRUE(capture.contains("(TypeFilename) illegal filename detected: ~/x.cs"));
 }
 
@@ -202,23 +204,20 @@ TEST_F(ConsoleTypesTest, Colors)
 
 TEST_F(ConsoleTypesTest, ObjectPointersGoThroughTheObjectModel)
 {
-   static int named, unnamed;
-   Con::ObjectModelHooks saved = Con::objectModelHooks;
-   Con::objectModelHooks.findObject = [](const char* text) -> SimObject* {
-      return std::string(text) == "hero" ? reinterpret_cast<SimObject*>(&named)
-             : std::string(text) == "42" ? reinterpret_cast<SimObject*>(&unnamed)
-                                         : nullptr;
-   };
-   Con::objectModelHooks.getObjectName = [](SimObject* object) -> const char* {
-      return object == reinterpret_cast<SimObject*>(&named) ? "hero" : nullptr;
-   };
+   Sim::init();
+   SimObject* named = new SimObject();
+   ASSERT_TRUE(named->registerObject("hero"));
+   SimObject* unnamed = new SimObject();
+   ASSERT_TRUE(unnamed->registerObject());
    SimObject* pointer = nullptr;
    EXPECT_EQ(Con::getData(TypeSimObjectPtr, &pointer, 0), std::string());
    EXPECT_EQ(roundTrip(TypeSimObjectPtr, pointer, {"hero"}), "hero");
-   EXPECT_EQ(roundTrip(TypeSimObjectPtr, pointer, {"42"}), "(null)");
+   EXPECT_EQ(roundTrip(TypeSimObjectPtr, pointer, {unnamed->getIdString()}), "(null)");
    EXPECT_EQ(roundTrip(TypeSimObjectPtr, pointer, {"nobody"}), "");
    EXPECT_EQ(pointer, nullptr);
-   Con::objectModelHooks = saved;
+   named->deleteObject();
+   unnamed->deleteObject();
+   Sim::shutdown();
 }
 
 TEST_F(ConsoleTypesTest, ElementsAreAddressedByIndexAndUnknownTypesAreRefused)

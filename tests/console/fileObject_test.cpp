@@ -77,6 +77,22 @@ TEST_F(FileObjectScript, ReadsMembersOfModArchives)
    EXPECT_EQ(readAll("pack/stored.txt"), (Lines{"1", "[plain]", "end 1 []"}));
 }
 
+TEST_F(FileObjectScript, MembersClaimingMoreThanTheyHoldReadWhatArrives)
+{
+   // Claims must stay within what deflating could give, or the archive is refused.
+   std::string huge = buildZip({ZipMember("notes.txt", morvel::test::noise(140000), 8)});
+   claimUncompressedSize(huge, 128u << 20);
+   std::string longer = buildZip({ZipMember("notes.txt", "only\nthis", 8)});
+   claimUncompressedSize(longer, 5000);
+   tempDir.writeFile("huge.zip", huge);
+   tempDir.writeFile("longer.zip", longer);
+   Con::evaluate("setModPaths(\"huge;longer\");");
+   EXPECT_EQ(readAll("huge/notes.txt"),
+             (Lines{"huge/notes.txt: 134217728 bytes is more than the 67108864 a whole file may hold.", "0",
+                    "end 1 []"}));
+   EXPECT_EQ(readAll("longer/notes.txt"), (Lines{"1", "[only]", "[this]", "end 1 []"}));
+}
+
 TEST_F(FileObjectScript, WriteTruncatesAndAppendWritesAfterTheLastByte)
 {
    tempDir.writeFile("game/out.txt", "old contents that are longer\r\n");
@@ -121,12 +137,19 @@ TEST_F(FileObjectScript, NamesOutsideTheGameTreeAreRefused)
          EXPECT_EQ(printed.back(), "0") << method << " " << name;
          // Unsafe names are reported; a name without a folder is simply not writable.
          EXPECT_EQ(capture.contains("refusing to write"), std::string(name) != "top.txt") << name;
+         EXPECT_EQ(capture.contains("written files go inside a folder"), std::string(name) == "top.txt") << name;
       }
    }
    EXPECT_FALSE(std::filesystem::exists(absolute));
    EXPECT_FALSE(std::filesystem::exists(tempDir / "escape.txt"));
    EXPECT_FALSE(std::filesystem::exists("../escape.txt"));
    EXPECT_FALSE(std::filesystem::exists(tempDir / "top.txt"));
+}
+
+TEST_F(FileObjectScript, IsWriteableFileNameIsAQuietTest)
+{
+   EXPECT_EQ(run("echo(isWriteableFileName(\"../escape.txt\"));"), Lines{"0"});
+   EXPECT_EQ(run("echo(isWriteableFileName(\"game/fine.txt\"));"), Lines{"1"});
 }
 
 TEST_F(FileObjectScript, WrongArgumentCountsPrintTheUsage)

@@ -113,3 +113,32 @@ TEST_F(InterpCalls, LocalsOfAnEarlierCallNeverReachALaterOne)
       EXPECT_STREQ(Con::evaluate("setLocals(); return readLocals();"), "[]0");
    }
 }
+
+TEST_F(InterpCalls, NumbersInVariablesReadAsTheTextOfTheirStoredValue)
+{
+   // Computed numbers are stored rounded to single precision and read as text through
+   // "%g" (integers as integers), whether a local, a global or a parameter holds them.
+   const char* cases[][2] = {
+      {"7 | 0", "7"},
+      {"-5 + 0", "-5"},
+      {"-0", "-0"},
+      {"999999 + 0", "999999"},
+      {"1000000 + 0", "1e+06"},
+      {"999999.5 + 0", "1e+06"},
+      {"16777217 + 0", "1.67772e+07"},
+      {"0.1 + 0", "0.1"},
+      {"1 / 3", "0.333333"},
+      {"2147483647 | 0", "2147483647"},
+      {"1000000", "1000000"}, // a literal stays its text
+      {"\"\"", ""},
+   };
+   Con::evaluate("function echoParam(%p) { return %p @ \"\"; }");
+   for (auto& c : cases)
+   {
+      SCOPED_TRACE(c[0]);
+      const std::string value = c[0];
+      EXPECT_STREQ(Con::evaluate(("%v = " + value + "; return %v @ \"\";").c_str()), c[1]);
+      EXPECT_STREQ(Con::evaluate(("$numberText = " + value + "; return $numberText @ \"\";").c_str()), c[1]);
+      EXPECT_STREQ(Con::evaluate(("%v = " + value + "; return echoParam(%v);").c_str()), c[1]);
+   }
+}

@@ -1,10 +1,12 @@
 // exec() and its compiled files: versions, stale files and mixed-case names.
 #include "core/resManager.h"
 #include "harness/consoleHarness.h"
+#include "harness/zipBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <utime.h>
 
@@ -119,4 +121,49 @@ TEST_F(InterpExec, UnwritableCompiledFileRunsTheSourceWithItsOwnFrame)
    EXPECT_STREQ(Con::executef(2, "exec", "game/ro.cs"), "1");
    EXPECT_TRUE(capture.contains("x is 5"));
    EXPECT_FALSE(capture.contains("Accessing local variable in global scope"));
+}
+
+TEST_F(InterpExec, LocalsDefinedInTheCallersFrameFromOutsideAreSeenAtOnce)
+{
+   // A local read before it exists, then defined by other code in the running frame
+   // (a source file run by exec, a token stored by nextToken), is found on the next read.
+   Con::setBoolVariable("$Pref::ignorePBCs", true);
+   tempDir.writeFile("game/late.cs", "%late = \"file\"; %known = \"changed\";");
+   Con::evaluate("function readLate(%how) { %known = \"kept\"; %out = \"\";"
+                 "  for (%i = 0; %i < 2; %i++) {"
+                 "    %out = %out @ \"[\" @ %late @ \",\" @ %known @ \"]\";"
+                 "    if (%how $= \"exec\") exec(\"game/late.cs\"); else nextToken(\"token rest\", \"late\", \" \");"
+                 "  }"
+                 "  return %out; }");
+   EXPECT_STREQ(Con::evaluate("return readLate(exec);"), "[,kept][file,changed]");
+   EXPECT_STREQ(Con::evaluate("return readLate(token);"), "[,kept][token,kept]");
+   Con::setBoolVariable("$Pref::ignorePBCs", false);
+}
+
+TEST_F(InterpExec, WholeFileReadsKeepWhatArrivesAndRefuseHugeSizes)
+{
+   // A deflated member may claim up to about 1000 times what it holds.
+   std::string huge = buildZip({ZipMember("claims.cs", morvel::test::noise(140000), 8)});
+   claimUncompressedSize(huge, 128u << 20);
+   std::string longer = buildZip({ZipMember("claims.cs", "echo(\"what arrived\");", 8)});
+   claimUncompressedSize(longer, 5000);
+   tempDir.writeFile("huge.zip", huge);
+   tempDir.writeFile("longer.zip", longer);
+   // A sparse file past 4 GB must not read as its size cut to 32 bits.
+   tempDir.writeFile("game/sparse.cs", "echo(\"cut short\");");
+   std::filesystem::resize_file(tempDir / "game/sparse.cs", (1ull << 32) + 20);
+   const char* mods[] = {"huge", "longer", "game"};
+   gResourceManager->setModPaths(3, mods);
+
+   for (const char* call : {"exec(\"huge/claims.cs\")", "compile(\"huge/claims.cs\")", "exec(\"game/sparse.cs\")"})
+   {
+      capture.clear();
+      EXPECT_STREQ(Con::evaluate((std::string("return ") + call + ";").c_str()), "0") << call;
+      EXPECT_TRUE(capture.contains("a whole file may hold")) << call;
+   }
+   EXPECT_FALSE(capture.contains("cut short"));
+
+   capture.clear();
+   EXPECT_STREQ(Con::evaluate("return exec(\"longer/claims.cs\");"), "1");
+   EXPECT_TRUE(capture.contains("what arrived"));
 }

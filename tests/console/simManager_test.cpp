@@ -3,6 +3,7 @@
 #include "console/core/consoleInternal.h"
 #include "simTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -106,6 +107,34 @@ TEST_F(SimManagerTest, EventsRunInTimeOrderKeepingPostingOrder)
    EXPECT_FALSE(Sim::isEventPending(late));
    EXPECT_EQ(Sim::getEventTimeLeft(late), 0);
    Sim::cancelEvent(late); // already gone: nothing
+}
+
+TEST_F(SimManagerTest, ManyPendingEventsRunByTimeThenPostingOrderAndCancelByNumber)
+{
+   SimObject* target = make<SimObject>("target");
+   std::vector<std::pair<U32, std::string>> expected;
+   std::vector<U32> numbers;
+   for (U32 i = 0; i < 600; i++)
+   {
+      const U32 time = 1 + (i * 37) % 50;
+      numbers.push_back(Sim::postEvent(target, new LogEvent(std::to_string(i)), time));
+      if (i % 3 != 0)
+         expected.emplace_back(time, std::to_string(i) + "@" + std::to_string(time));
+   }
+   for (U32 i = 0; i < numbers.size(); i += 3)
+      Sim::cancelEvent(numbers[i]);
+   EXPECT_FALSE(Sim::isEventPending(numbers[0]));
+   EXPECT_TRUE(Sim::isEventPending(numbers[1]));
+   EXPECT_EQ(Sim::getEventTimeLeft(numbers[1]), 38);
+   // Stable by time: equal times keep the posting order.
+   std::stable_sort(expected.begin(), expected.end(),
+                    [](const auto& a, const auto& b) { return a.first < b.first; });
+   std::vector<std::string> order;
+   for (const auto& entry : expected)
+      order.push_back(entry.second);
+   Sim::advanceTime(100);
+   EXPECT_EQ(gLog, order);
+   EXPECT_FALSE(Sim::isEventPending(numbers[1]));
 }
 
 TEST_F(SimManagerTest, DeletingAnObjectCancelsItsEvents)

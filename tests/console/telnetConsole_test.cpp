@@ -35,6 +35,7 @@ protected:
    {
       Con::setVariable("$Pref::Net::BindAddress", "127.0.0.1");
       Con::setVariable("$Con::Prompt", Prompt.c_str());
+      LoginGuard::setFirstDelay(0); // the waits after failed passwords have tests of their own
       TelnetConsole::create();
       // Another test may take the free port first: then another one.
       for (int tries = 0; tries < 5 && !TelConsole->isListening(); tries++)
@@ -43,7 +44,12 @@ protected:
          TelConsole->setParameters(port, "secret", "watch", false);
       }
    }
-   ~TelnetConsoleTest() override { TelnetConsole::destroy(); }
+   ~TelnetConsoleTest() override
+   {
+      TelnetConsole::destroy();
+      LoginGuard::setFirstDelay(LoginGuard::FirstDelayMs);
+      LoginGuard::setClock(nullptr);
+   }
 
    /// Connects a client and reads the banner.
    void connect(LoopbackClient& client)
@@ -198,4 +204,77 @@ TEST_F(TelnetConsoleTest, RemoteEchoSendsTypedCharactersChunkByChunk)
    EXPECT_EQ(client.readUntil("ab", pump), "ab");
    client.send("\b");
    EXPECT_EQ(client.readUntil("\b \b", pump), "\b \b");
+}
+
+namespace
+{
+U32 gGuardNow = 0;
+U32 guardClock() { return gGuardNow; }
+}
+
+/// Password waits, the login time limit and the cap on waiting connections, on a clock
+/// the test moves.
+class TelnetLoginGuardTest : public TelnetConsoleTest
+{
+protected:
+   TelnetLoginGuardTest()
+   {
+      gGuardNow = 5000;
+      LoginGuard::setClock(guardClock);
+      LoginGuard::setFirstDelay(LoginGuard::FirstDelayMs);
+   }
+};
+
+TEST_F(TelnetLoginGuardTest, AFailedPasswordMakesItsAddressWaitLongerEachTime)
+{
+   LoopbackClient first, second;
+   connect(first);
+   connect(second);
+   first.send("wrong\n");
+   EXPECT_EQ(first.readUntil(Retry, pump), Retry);
+   // Not heard during the wait, from any connection of that address; typed-ahead
+   // guesses in the same chunk are dropped.
+   second.send("secret\n");
+   first.send("again\nsecret\n");
+   gGuardNow += 999;
+   EXPECT_EQ(second.drain(pump), "");
+   EXPECT_EQ(first.drain(pump), "");
+   gGuardNow += 1;
+   EXPECT_EQ(second.readUntil(Prompt, pump), "\r\n" + Prompt);
+   EXPECT_EQ(first.readUntil(Retry, pump), Retry) << "'again' is the second failure";
+   EXPECT_EQ(first.drain(pump), "") << "the password sent behind it was dropped";
+
+   // The second failure doubles the wait.
+   first.send("secret\n");
+   gGuardNow += 1999;
+   EXPECT_EQ(first.drain(pump), "");
+   gGuardNow += 1;
+   EXPECT_EQ(first.readUntil(Prompt, pump), "\r\n" + Prompt);
+}
+
+TEST_F(TelnetLoginGuardTest, ConnectionsThatDoNotLogInAreClosedAndCapped)
+{
+   LoopbackClient idle;
+   connect(idle);
+   LoopbackClient loggedIn;
+   connect(loggedIn);
+   loggedIn.send("watch\n");
+   loggedIn.readUntil("Connected.\r\n", pump);
+   gGuardNow += LoginGuard::LoginTimeoutMs;
+   EXPECT_TRUE(idle.waitClosed(pump));
+   EXPECT_FALSE(loggedIn.waitClosed(pump, 100));
+
+   std::vector<LoopbackClient> waiting(LoginGuard::MaxPendingLogins);
+   for (LoopbackClient& client : waiting)
+      connect(client);
+   LoopbackClient oneTooMany;
+   ASSERT_TRUE(oneTooMany.connect(port));
+   EXPECT_TRUE(oneTooMany.waitClosed(pump));
+   EXPECT_TRUE(capture.contains("Telnet: too many connections waiting to log in; this one is closed."));
+   // A login frees a place.
+   waiting[0].send("secret\n");
+   waiting[0].readUntil(Prompt, pump);
+   LoopbackClient next;
+   connect(next);
+   EXPECT_FALSE(next.waitClosed(pump, 100));
 }

@@ -58,6 +58,7 @@ protected:
    TelnetDebuggerTest()
    {
       Con::setVariable("$Pref::Net::BindAddress", "127.0.0.1");
+      LoginGuard::setFirstDelay(0); // the waits after failed passwords have tests of their own
       TelnetDebugger::create();
       // Another test may take the free port first: then another one.
       for (int tries = 0; tries < 5 && !TelDebugger->isListening(); tries++)
@@ -66,7 +67,12 @@ protected:
          TelDebugger->setParameters(port, "pw", false);
       }
    }
-   ~TelnetDebuggerTest() override { TelnetDebugger::destroy(); }
+   ~TelnetDebuggerTest() override
+   {
+      TelnetDebugger::destroy();
+      LoginGuard::setFirstDelay(LoginGuard::FirstDelayMs);
+      LoginGuard::setClock(nullptr);
+   }
 
    void login()
    {
@@ -152,6 +158,56 @@ TEST_F(TelnetDebuggerTest, VersionVariableAndLogin)
    ASSERT_TRUE(second.connect(port));
    EXPECT_TRUE(second.waitClosed(pump));
    EXPECT_EQ(ask("FILELIST", "FILELISTOUT").substr(0, 11), "FILELISTOUT");
+}
+
+namespace
+{
+U32 gGuardNow = 0;
+U32 guardClock() { return gGuardNow; }
+}
+
+TEST_F(TelnetDebuggerTest, AnIdleConnectionDoesNotHoldTheDebugger)
+{
+   gGuardNow = 5000;
+   LoginGuard::setClock(guardClock);
+   LoopbackClient idle;
+   ASSERT_TRUE(idle.connect(port));
+   TelDebugger->process();
+   // A newer connection takes the place of one still waiting to log in.
+   login();
+   EXPECT_TRUE(idle.waitClosed(pump));
+   EXPECT_EQ(TelDebugger->getState(), TelnetDebugger::Running);
+
+   client.close();
+   for (int i = 0; i < 300 && TelDebugger->getState() != TelnetDebugger::NotConnected; ++i)
+   {
+      TelDebugger->process();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+   }
+   LoopbackClient silent;
+   ASSERT_TRUE(silent.connect(port));
+   TelDebugger->process();
+   EXPECT_EQ(TelDebugger->getState(), TelnetDebugger::PasswordExpected);
+   gGuardNow += LoginGuard::LoginTimeoutMs;
+   EXPECT_TRUE(silent.waitClosed(pump));
+   EXPECT_EQ(TelDebugger->getState(), TelnetDebugger::NotConnected);
+}
+
+TEST_F(TelnetDebuggerTest, AFailedPasswordMakesItsAddressWait)
+{
+   gGuardNow = 5000;
+   LoginGuard::setClock(guardClock);
+   LoginGuard::setFirstDelay(LoginGuard::FirstDelayMs);
+   LoopbackClient wrong;
+   ASSERT_TRUE(wrong.connect(port));
+   wrong.send("nope\n");
+   EXPECT_EQ(wrong.readUntil("\r\n", pump), "PASS WrongPassword.\r\n");
+   ASSERT_TRUE(client.connect(port));
+   client.send("pw\n");
+   gGuardNow += 999;
+   EXPECT_EQ(client.drain(pump), "");
+   gGuardNow += 1;
+   EXPECT_EQ(client.readUntil("\r\n", pump), "PASS Connected.\r\n");
 }
 
 TEST_F(TelnetDebuggerTest, AnEmptyPasswordRefusesEveryLogin)

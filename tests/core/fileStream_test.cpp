@@ -1,11 +1,13 @@
 #include "core/fileStream.h"
 #include "harness/scratchDir.h"
+#include "platform/platformFile.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace
 {
@@ -129,4 +131,16 @@ TEST(FileStream, OpenFailures)
    EXPECT_FALSE(s.open(dir.path().c_str(), File::Read)); // a directory
    EXPECT_FALSE(s.open(std::string(3000, 'a').c_str(), File::Write));
    EXPECT_FALSE(s.hasCapability(Stream::StreamRead));
+}
+
+TEST(FileStream, SizesPastFourGigabytesAreClampedNotCut)
+{
+   ScratchDir dir;
+   dir.writeFile("sparse", "x");
+   const std::string path = dir / "sparse";
+   ASSERT_EQ(::truncate(path.c_str(), off_t((1ll << 32) + 10)), 0);
+   EXPECT_EQ(U32(Platform::getFileSize(path.c_str())), 0xFFFFFFFEu);
+   File file;
+   ASSERT_EQ(file.open(path.c_str(), File::Read), File::Ok);
+   EXPECT_EQ(file.getSize(), 0xFFFFFFFFu);
 }

@@ -1,6 +1,7 @@
 #include "core/color.h"
 #include "core/memStream.h"
 #include "core/resizeStream.h"
+#include "platform/platform.h"
 #include "math/mathIO.h"
 
 #include <gtest/gtest.h>
@@ -181,4 +182,37 @@ TEST(ResizeFilterStream, WindowOverAnotherStream)
    EXPECT_EQ(window.getStatus(), Stream::Closed);
    EXPECT_FALSE(window.read(1, out));
    EXPECT_FALSE(window.setStreamOffset(0, 1));
+}
+
+TEST(Stream, WholeReadsKeepWhatArrivesAndRefuseHugeSizes)
+{
+   char bytes[] = "hello";
+   const struct
+   {
+      U32 declared;
+      const char* text; ///< null: refused
+   } cases[] = {
+      {5, "hello"},
+      {3, "hel"},
+      {0, ""},
+      {1000, "hello"}, // a claim beyond the end gives what is there
+      {MaxWholeStreamSize + 1, nullptr},
+      {0xFFFFFFFF, nullptr}, // size + 1 would wrap to nothing
+   };
+   for (const auto& c : cases)
+   {
+      MemStream stream(5, bytes);
+      U32 size = 99;
+      char* text = readWholeStream(stream, c.declared, "test", &size);
+      if (!c.text)
+      {
+         EXPECT_EQ(text, nullptr) << c.declared;
+         EXPECT_EQ(size, 0u);
+         continue;
+      }
+      ASSERT_NE(text, nullptr) << c.declared;
+      EXPECT_STREQ(text, c.text) << c.declared;
+      EXPECT_EQ(size, std::strlen(c.text)) << c.declared;
+      Platform::free(text);
+   }
 }

@@ -1,5 +1,8 @@
 #include "harness/consoleHarness.h"
 
+#include "console/script/codeBlock.h"
+#include "core/stringTable.h"
+
 #include <algorithm>
 
 namespace morvel::test
@@ -62,5 +65,20 @@ ConsoleTest::~ConsoleTest()
 {
    // Tests that start logging must not leave it on for the next test.
    Con::setLogMode(Con::LogOff);
+}
+RunningFile::RunningFile(const char* fileName)
+   : mBlock(fileName ? new CodeBlock() : nullptr), mPrevious(CodeBlock::smCurrentCodeBlock)
+{
+   if (mBlock)
+      mBlock->name = StringTable->insert(fileName);
+   CodeBlock::smCurrentCodeBlock = mBlock;
+}
+
+RunningFile::~RunningFile()
+{
+   CodeBlock::smCurrentCodeBlock = mPrevious;
+   if (mBlock)
+      mBlock->name = nullptr; // it never joined the list of named blocks
+   delete mBlock;
 }
 } // namespace morvel::test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CodeBlock;
+
 namespace morvel::test
 {
 /// Captures every console message while it lives (whole messages, as consumers see them).
@@ -37,6 +39,21 @@ public:
 private:
    static void consume(U32 level, const char* line);
    std::vector<Message> mMessages;
+};
+
+/// While it lives, the console sees a script file of that name as running (null: none),
+/// as when that file's code calls into the engine.
+class RunningFile
+{
+public:
+   explicit RunningFile(const char* fileName);
+   ~RunningFile();
+   RunningFile(const RunningFile&) = delete;
+   RunningFile& operator=(const RunningFile&) = delete;
+
+private:
+   CodeBlock* mBlock;
+   CodeBlock* mPrevious;
 };
 
 /// Fixture: console started, output captured, a temporary working directory entered.

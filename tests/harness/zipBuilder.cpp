@@ -86,3 +86,24 @@ std::string buildZip(const std::vector<ZipMember>& members, const std::string& a
    out += archiveComment;
    return out;
 }
+
+void claimUncompressedSize(std::string& archive, uint32_t size)
+{
+   const std::pair<const char*, size_t> headers[] = {{"PK\x03\x04", 22}, {"PK\x01\x02", 24}};
+   for (const auto& [signature, offset] : headers)
+      for (size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 4))
+         for (int i = 0; i < 4; ++i)
+            archive[at + offset + i] = char(size >> (8 * i));
+}
+
+std::string morvel::test::noise(size_t size)
+{
+   std::string bytes(size, '\0');
+   uint32_t state = 12345;
+   for (char& byte : bytes)
+   {
+      state = state * 1664525u + 1013904223u;
+      byte = char(state >> 24);
+   }
+   return bytes;
+}

@@ -25,3 +25,12 @@ struct ZipMember
 /// Raw deflate (no zlib header) of data.
 std::string deflateRaw(const std::string& data);
 std::string buildZip(const std::vector<ZipMember>& members, const std::string& archiveComment = "");
+/// Makes every member of an archive claim `size` uncompressed bytes (local and central
+/// headers), as a damaged or hostile archive may.
+void claimUncompressedSize(std::string& archive, uint32_t size);
+
+namespace morvel::test
+{
+/// `size` bytes that deflating cannot shrink (the same every time).
+std::string noise(size_t size);
+}

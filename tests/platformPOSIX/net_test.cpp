@@ -188,6 +188,19 @@ TEST(NetAddress, Comparison)
    EXPECT_FALSE(Net::compareAddresses(&a, &b));
 }
 
+TEST(NetAddress, NumericFormsNeverLookUpNames)
+{
+   NetAddress address;
+   EXPECT_FALSE(Net::stringToNumericAddress("localhost:28000", &address));
+   for (const char* numeric : {"ip:10.0.0.5:1", "IP:Broadcast:7", "ipx:01020304:0a0b0c0d0e0f:9"})
+   {
+      NetAddress expected;
+      ASSERT_TRUE(Net::stringToAddress(numeric, &expected)) << numeric;
+      ASSERT_TRUE(Net::stringToNumericAddress(numeric, &address)) << numeric;
+      EXPECT_TRUE(Net::compareAddresses(&address, &expected)) << numeric;
+   }
+}
+
 TEST_F(NetTest, DatagramsBecomePacketEvents)
 {
    NetAddress self = openDatagramPort();

@@ -2,10 +2,12 @@
 // name, namespace links, script file names and tab completion.
 #include "console/console.h"
 
-#include "console/core/consoleInternal.h"
 #include "console/consoleObject.h"
 #include "console/consoleTypes.h"
-#include "console/core/scriptConversions.h"
+#include "console/core/consoleInternal.h"
+#include "console/objects/simBase.h"
+#include "console/script/codeBlock.h"
+#include "platform/scriptConversions.h"
 
 const char* gCurrentScriptFile = nullptr;
 const char* gCurrentScriptRoot = nullptr;
@@ -30,12 +32,11 @@ Completion gCompletion;
 
 void setCompletionObject(SimObject* object)
 {
-   const Con::ObjectModelHooks& hooks = Con::objectModelHooks;
-   if (gCompletion.object && hooks.unregisterReference)
-      hooks.unregisterReference(gCompletion.object, &gCompletion.object);
+   if (gCompletion.object)
+      gCompletion.object->unregisterReference(&gCompletion.object);
    gCompletion.object = object;
-   if (object && hooks.registerReference)
-      hooks.registerReference(object, &gCompletion.object);
+   if (object)
+      object->registerReference(&gCompletion.object);
 }
 
 bool isWordBreak(char c)
@@ -65,14 +66,14 @@ bool beginCompletion(const char* input, U32 cursorPos)
    U32 nameStart = nameEnd;
    while (nameStart > 0 && input[nameStart - 1] != ' ' && input[nameStart - 1] != '(')
       nameStart--;
-   if (nameStart == nameEnd || !Con::objectModelHooks.findObject)
+   if (nameStart == nameEnd)
       return false;
 
    Vector<char> name;
    for (U32 i = nameStart; i < nameEnd; i++)
       name.push_back(input[i]);
    name.push_back(0);
-   SimObject* object = Con::objectModelHooks.findObject(name.address());
+   SimObject* object = Sim::findObject(name.address());
    if (!object)
       return false;
    setCompletionObject(object);
@@ -82,9 +83,6 @@ bool beginCompletion(const char* input, U32 cursorPos)
 /// obj.field.field: fields of named objects, each value naming the next object.
 const char* getObjectFieldPath(const char* path)
 {
-   const Con::ObjectModelHooks& hooks = Con::objectModelHooks;
-   if (!hooks.findObject || !hooks.getDataField)
-      return "";
    char copy[Con::MaxLineLength];
    Platform::strcpyBounded(copy, sizeof(copy), path);
 
@@ -93,7 +91,7 @@ const char* getObjectFieldPath(const char* path)
    if (!dot)
       return ""; // the dot lay beyond the copy's room
    *dot = 0;
-   SimObject* object = hooks.findObject(part);
+   SimObject* object = Sim::findObject(part);
    const char* value = "";
    while (dot)
    {
@@ -103,11 +101,11 @@ const char* getObjectFieldPath(const char* path)
       dot = Platform::strchr(part, '.');
       if (dot)
          *dot = 0;
-      value = hooks.getDataField(object, StringTable->insert(part));
+      value = object->getDataField(StringTable->insert(part), nullptr);
       if (!value || !value[0])
          return "";
       if (dot)
-         object = hooks.findObject(value);
+         object = Sim::findObject(value);
    }
    return value;
 }
@@ -279,7 +277,7 @@ void addOverload(const char* nsName, const char* name, const char* usage)
 
 bool expandScriptFilename(char* filename, U32 size, const char* src)
 {
-   const char* running = interpreterHooks.currentFileName ? interpreterHooks.currentFileName() : nullptr;
+   const char* running = CodeBlock::getCurrentName();
    bool fromMod = src[0] == '~' && src[1] == '/';
    bool fromFolder = src[0] == '.' && src[1] == '/';
    U32 srcLen = U32(Platform::strlen(src));
@@ -342,10 +340,7 @@ U32 tabComplete(char* inputBuffer, U32 cursorPos, U32 maxResultLength, bool forw
    const char* word = inputBuffer + gCompletion.baseStart;
    const char* newText = nullptr;
    if (gCompletion.object)
-   {
-      if (objectModelHooks.tabComplete)
-         newText = objectModelHooks.tabComplete(gCompletion.object, word, S32(gCompletion.baseLen), forwardTab);
-   }
+      newText = gCompletion.object->tabComplete(word, S32(gCompletion.baseLen), forwardTab);
    else if (word[0] == '$')
       newText = gEvalState.globalVars.tabComplete(word, S32(gCompletion.baseLen), forwardTab);
    else if (Namespace::global())

@@ -5,7 +5,7 @@
 #include "console/consoleObject.h"
 #include "console/core/consoleServices.h"
 #include "console/script/lexer.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "console/script/stringStack.h"
 #include "core/resManager.h"
 #include "core/stringTable.h"

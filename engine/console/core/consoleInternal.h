@@ -3,6 +3,7 @@
 // layers), variable dictionaries (globals and call frames) and the evaluation state
 // the interpreter runs on.
 #include "console/console.h"
+#include "platform/scriptConversions.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/types.h"
@@ -164,6 +165,7 @@ public:
       Entry* nextEntry = nullptr;
       S32 type = TypeInternalString;
       char* sval; ///< heap buffer, or the shared empty text
+      U32 textLength = 0; ///< of sval's text, while the type is TypeInternalString
       S32 ival = 0;
       F32 fval = 0.0f;
       U32 bufferLen = 0;
@@ -174,17 +176,55 @@ public:
       Entry(const Entry&) = delete;
       Entry& operator=(const Entry&) = delete;
 
-      S32 getIntValue() const;
-      F32 getFloatValue() const;
+      // Numbers of script variables are read and stored inline: the interpreter's hot path.
+      S32 getIntValue() const { return type < 0 ? ival : boundIntValue(); }
+      F32 getFloatValue() const { return type < 0 ? fval : boundFloatValue(); }
       const char* getStringValue() const;
-      void setIntValue(S32 val);
-      void setFloatValue(F32 val);
+      /// The text and its length (known without measuring for script text).
+      const char* getStringValue(U32& length) const
+      {
+         if (type != TypeInternalString)
+         {
+            const char* text = getStringValue();
+            length = U32(Platform::strlen(text));
+            return text;
+         }
+         length = textLength;
+         return sval;
+      }
+      void setIntValue(S32 val)
+      {
+         if (type >= 0)
+            return setBoundInt(val);
+         ival = val;
+         fval = F32(val);
+         if (bufferLen)
+            releaseString();
+         type = TypeInternalInt;
+      }
+      void setFloatValue(F32 val)
+      {
+         if (type >= 0)
+            return setBoundFloat(val);
+         fval = val;
+         ival = scriptFloatToS32(val);
+         if (bufferLen)
+            releaseString();
+         type = TypeInternalFloat;
+      }
       void setStringValue(const char* value);
+      /// The same for a text whose length is known.
+      void setStringValue(const char* value, U32 length);
       /// Makes the entry a fresh, undefined variable of another name; a small text buffer
       /// is kept for the next value.
       void reuse(StringTableEntry newName);
 
    private:
+      S32 boundIntValue() const;
+      F32 boundFloatValue() const;
+      void setBoundInt(S32 val);
+      void setBoundFloat(F32 val);
+      /// Frees the text buffer (bufferLen is 0 exactly when there is none).
       void releaseString();
    };
 
@@ -230,11 +270,18 @@ public:
    CodeBlock* code = nullptr; ///< set by the interpreter while the frame runs
    U32 ip = 0;                ///< code position, for the debugger
 
+   /// The entries of the running code's local slots, null until first selected. Valid as
+   /// long as the entries are: a call frame loses entries only when it is reset.
+   Entry** slots = nullptr;
+   /// Empty slots for code that numbers `count` locals.
+   Entry** prepareSlots(U32 count);
+
 private:
    enum : S32
    {
       InitialSize = 15,
    };
+   U32 mSlotCapacity = 0;
    void collectMatching(const char* pattern, Vector<Entry*>& out);
 };
 
@@ -277,36 +324,8 @@ extern const char* gCurrentScriptFile;
 extern const char* gCurrentScriptRoot;
 
 //------------------------------------------------------------------------------
-/// Services the console core calls in the interpreter and the object model. Those are
-/// built on top of the core, so they install these pointers (at start-up or from a static
-/// initialiser); each stays null until then and the core copes without it.
 namespace Con
 {
-struct InterpreterHooks
-{
-   /// Runs the body of a script function entry (code block, offset, namespace, package).
-   const char* (*runFunction)(Namespace::Entry* entry, S32 argc, const char** argv) = nullptr;
-   /// Drops one reference to a code block (the core takes references with incRefCount).
-   void (*releaseCode)(CodeBlock* code) = nullptr;
-   /// File name of the code block now running, or null when no script runs.
-   const char* (*currentFileName)() = nullptr;
-};
-
-struct ObjectModelHooks
-{
-   /// The object named by a name, an id or a path, or null.
-   SimObject* (*findObject)(const char* nameOrIdOrPath) = nullptr;
-   /// The object's name, or null for an unnamed object.
-   const char* (*getObjectName)(SimObject* object) = nullptr;
-   /// A field of the object as text ("" when absent); the field name is interned.
-   const char* (*getDataField)(SimObject* object, StringTableEntry fieldName) = nullptr;
-   /// The best method-name completion of the object (Namespace::canTabComplete rule).
-   const char* (*tabComplete)(SimObject* object, const char* prevText, S32 baseLen, bool forward) = nullptr;
-   /// Makes *slot a weak reference to the object (cleared when the object is deleted).
-   void (*registerReference)(SimObject* object, SimObject** slot) = nullptr;
-   void (*unregisterReference)(SimObject* object, SimObject** slot) = nullptr;
-};
-
 /// The system clipboard, provided by the platform layer.
 struct ClipboardHooks
 {
@@ -314,8 +333,6 @@ struct ClipboardHooks
    bool (*setClipboard)(const char* text) = nullptr;
 };
 
-extern InterpreterHooks interpreterHooks;
-extern ObjectModelHooks objectModelHooks;
 extern ClipboardHooks clipboardHooks;
 
 /// Log file steps of start-up and shutdown.

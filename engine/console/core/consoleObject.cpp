@@ -284,7 +284,7 @@ void ConsoleObject::addFieldV(const char* fieldName, S32 fieldType, dsize_t fiel
                               const char* fieldDocs)
 {
    addField(fieldName, fieldType, fieldOffset, 1, nullptr, fieldDocs);
-   AbstractClassRep::fieldRegistry().last().validator = validator;
+   AbstractClassRep::fieldRegistry().back().validator = validator;
 }
 
 void ConsoleObject::addDeprecatedField(const char* fieldName)

@@ -2,7 +2,7 @@
 #include "console/console.h"
 #include "console/core/consoleInternal.h"
 #include "console/consoleObject.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "console/script/stringStack.h"
 #include "console/core/stringUnit.h"
 

@@ -4,7 +4,8 @@
 #include "console/console.h"
 #include "console/core/consoleInternal.h"
 #include "console/consoleObject.h"
-#include "console/core/scriptConversions.h"
+#include "console/objects/simBase.h"
+#include "platform/scriptConversions.h"
 #include "core/color.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
@@ -364,7 +365,7 @@ const char* getSimObjectPtr(void* dptr, const EnumTable*, U32)
    SimObject* object = *static_cast<SimObject**>(dptr);
    if (!object)
       return "";
-   const char* name = Con::objectModelHooks.getObjectName ? Con::objectModelHooks.getObjectName(object) : nullptr;
+   const char* name = object->getName();
    char* text = Con::getReturnBuffer(NumberBufferSize);
    Platform::sprintf(text, NumberBufferSize, "%s", Platform::textOrNull(name));
    return text;
@@ -377,8 +378,7 @@ void setSimObjectPtr(void* dptr, S32 argc, const char** argv, const EnumTable*, 
       Con::printf("(TypeSimObjectPtr) Cannot set multiple args to a single S32.");
       return;
    }
-   *static_cast<SimObject**>(dptr) =
-      Con::objectModelHooks.findObject ? Con::objectModelHooks.findObject(argv[0]) : nullptr;
+   *static_cast<SimObject**>(dptr) = Sim::findObject(argv[0]);
 }
 } // namespace
 

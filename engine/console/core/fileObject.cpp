@@ -44,23 +44,12 @@ bool FileObject::readWholeFile(const char* fileName)
    if (!stream)
       return false;
 
-   U32 size = gResourceManager->getSize(name);
-   // Counted in dsize_t: a declared size of 4 GB - 1 must not wrap to nothing.
-   U8* buffer = (U8*)Platform::malloc((dsize_t)size + 1);
-   if (!buffer)
-   {
-      gResourceManager->closeStream(stream);
-      return false;
-   }
    // A file that shrank since it was scanned gives only what is really there.
-   U32 start = stream->getPosition();
-   if (!stream->read(size, buffer))
-   {
-      U32 got = stream->getPosition() - start;
-      size = got < size ? got : size;
-   }
-   buffer[size] = 0;
+   U32 size = 0;
+   U8* buffer = reinterpret_cast<U8*>(readWholeStream(*stream, gResourceManager->getSize(name), name, &size));
    gResourceManager->closeStream(stream);
+   if (!buffer)
+      return false;
 
    mFileBuffer = buffer;
    mBufferSize = size;

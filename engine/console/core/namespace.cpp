@@ -2,7 +2,7 @@
 #include "console/core/consoleInternal.h"
 
 #include "console/script/codeBlock.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "core/dataChunker.h"
 
 #include <new>
@@ -16,8 +16,6 @@ U32 Namespace::mOldNumActivePackages = 0;
 
 namespace Con
 {
-InterpreterHooks interpreterHooks;
-ObjectModelHooks objectModelHooks;
 ClipboardHooks clipboardHooks;
 }
 
@@ -38,8 +36,8 @@ ChunkAllocator& lookupTableMemory()
 
 void releaseCode(CodeBlock*& code)
 {
-   if (code && Con::interpreterHooks.releaseCode)
-      Con::interpreterHooks.releaseCode(code);
+   if (code)
+      code->decRefCount();
    code = nullptr;
 }
 }
@@ -57,9 +55,9 @@ const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* st
 {
    if (mType == ScriptFunctionType)
    {
-      if (mFunctionOffset == 0 || !Con::interpreterHooks.runFunction)
+      if (!mCode || mFunctionOffset == 0)
          return "";
-      return Con::interpreterHooks.runFunction(this, argc, argv);
+      return mCode->exec(mFunctionOffset, mFunctionName, mNamespace, argc, argv, false, mPackage, -1);
    }
    // Markers are documentation only; calling one runs nothing and complains about nothing.
    if (mType < ScriptFunctionType)
@@ -389,9 +387,12 @@ bool Namespace::classLinkTo(Namespace* parent)
 bool Namespace::unlinkClass(Namespace* parent)
 {
    Namespace* walk = lowestLayer();
-   // Unlinking what was never linked would drive the link count below zero.
+   // Unlinking what was never linked would drive the link count below zero. A namespace
+   // without a parent (its link already undone, say by a rename) has nothing to report.
    if (walk->mParent != parent)
    {
+      if (!walk->mParent)
+         return false;
       Con::errorf("Error, cannot unlink namespace parent linkage for %s for %s.",
                   Platform::textOrNull(walk->mName),
                   Platform::textOrNull(walk->mParent ? walk->mParent->mName : nullptr));

@@ -1,7 +1,7 @@
 // Variable dictionaries (global variables and call frames) and the evaluation state.
 #include "console/core/consoleInternal.h"
 #include "console/consoleTypes.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "console/script/lexer.h"
 #include "core/fileStream.h"
 #include "core/findMatch.h"
@@ -81,6 +81,7 @@ void VariableDictionary::Entry::reuse(StringTableEntry newName)
       releaseString();
    if (sval != gEmptyString)
       sval[0] = 0;
+   textLength = 0;
    name = newName;
    nextEntry = nullptr;
    type = TypeInternalString;
@@ -95,16 +96,17 @@ void VariableDictionary::Entry::releaseString()
       Platform::free(sval);
    sval = gEmptyString;
    bufferLen = 0;
+   textLength = 0;
 }
 
-S32 VariableDictionary::Entry::getIntValue() const
+S32 VariableDictionary::Entry::boundIntValue() const
 {
-   return type < 0 ? ival : scriptAtoi(Con::getData(type, dataPtr, 0));
+   return scriptAtoi(Con::getData(type, dataPtr, 0));
 }
 
-F32 VariableDictionary::Entry::getFloatValue() const
+F32 VariableDictionary::Entry::boundFloatValue() const
 {
-   return type < 0 ? fval : F32(scriptAtof(Con::getData(type, dataPtr, 0)));
+   return F32(scriptAtof(Con::getData(type, dataPtr, 0)));
 }
 
 const char* VariableDictionary::Entry::getStringValue() const
@@ -122,40 +124,29 @@ const char* VariableDictionary::Entry::getStringValue() const
    }
 }
 
-void VariableDictionary::Entry::setIntValue(S32 val)
+void VariableDictionary::Entry::setBoundInt(S32 val)
 {
-   if (type >= 0)
-   {
-      char text[32];
-      Platform::sprintf(text, sizeof(text), "%d", val);
-      setStringValue(text);
-      return;
-   }
-   ival = val;
-   fval = F32(val);
-   releaseString();
-   type = TypeInternalInt;
+   char text[32];
+   Platform::sprintf(text, sizeof(text), "%d", val);
+   setStringValue(text);
 }
 
-void VariableDictionary::Entry::setFloatValue(F32 val)
+void VariableDictionary::Entry::setBoundFloat(F32 val)
 {
-   if (type >= 0)
-   {
-      char text[32];
-      scriptFormatFloat(text, sizeof(text), val);
-      setStringValue(text);
-      return;
-   }
-   fval = val;
-   ival = scriptFloatToS32(val);
-   releaseString();
-   type = TypeInternalFloat;
+   char text[32];
+   scriptFormatFloat(text, sizeof(text), val);
+   setStringValue(text);
 }
 
 void VariableDictionary::Entry::setStringValue(const char* value)
 {
    if (!value)
       value = "";
+   setStringValue(value, U32(Platform::strlen(value)));
+}
+
+void VariableDictionary::Entry::setStringValue(const char* value, U32 length)
+{
    if (type >= 0)
    {
       Con::setData(type, dataPtr, 0, 1, &value);
@@ -167,8 +158,7 @@ void VariableDictionary::Entry::setStringValue(const char* value)
    ival = scriptFloatToS32(number);
    type = TypeInternalString;
 
-   // The value may lie inside our own buffer ($a = $a): measure and move with care.
-   U32 length = U32(Platform::strlen(value));
+   // The value may lie inside our own buffer ($a = $a): move with care.
    U32 newLen = (length + 16) & ~15u;
    if (sval == gEmptyString || bufferLen < newLen)
    {
@@ -183,6 +173,7 @@ void VariableDictionary::Entry::setStringValue(const char* value)
    }
    else
       Platform::memmove(sval, value, length + 1);
+   textLength = length;
 }
 
 //------------------------------------------------------------------------------
@@ -204,6 +195,7 @@ VariableDictionary::VariableDictionary(EvalState* state, HashTableData* ref) : e
 
 VariableDictionary::~VariableDictionary()
 {
+   delete[] slots;
    if (hashTable->owner != this)
       return;
    reset();
@@ -273,6 +265,20 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
    return entry;
 }
 
+VariableDictionary::Entry** VariableDictionary::prepareSlots(U32 count)
+{
+   if (count > mSlotCapacity)
+   {
+      delete[] slots;
+      mSlotCapacity = count + 8;
+      slots = new Entry*[mSlotCapacity];
+   }
+   for (U32 i = 0; i < count; i++)
+      slots[i] = nullptr;
+   return slots;
+}
+
+// Only the global variables lose single entries (deleteVariables); they have no slots.
 void VariableDictionary::remove(Entry* entry)
 {
    Entry** link = &hashTable->data[hashInternedName(entry->name) % U32(hashTable->size)];

@@ -10,14 +10,13 @@
 class SimEvent
 {
 public:
-   SimEvent() : nextEvent(nullptr), startTime(0), time(0), sequenceCount(0), destObject(nullptr) {}
+   SimEvent() : startTime(0), time(0), sequenceCount(0), destObject(nullptr) {}
    virtual ~SimEvent() {}
    SimEvent(const SimEvent&) = delete;
    SimEvent& operator=(const SimEvent&) = delete;
 
    virtual void process(SimObject* object) = 0;
 
-   SimEvent* nextEvent;
    U32 startTime;     ///< virtual time of posting
    U32 time;          ///< virtual time to run at
    U32 sequenceCount; ///< the event's number, returned by Sim::postEvent
@@ -63,6 +62,11 @@ SimDataBlockGroup* getDataBlockGroup();
 /// By "/path", id, "id/path", name or "name/path". Never interns the text.
 SimObject* findObject(const char* path);
 SimObject* findObject(SimObjectId id);
+/// findObject(path) for the interpreter (main thread only): plain names and ids are
+/// remembered until the next change of the object tables.
+SimObject* findObjectRemembered(const char* text);
+/// Called on every change of the object tables (ids and names).
+void noteObjectTablesChanged();
 /// Typed lookup (a set, a group, ...): true when an object of class T exists at
 /// that path or id; out receives it or null.
 template <class T>

@@ -1,43 +1,49 @@
-// Events on the virtual clock: a queue sorted by time (posting order kept among
-// equal times), advanced by the main loop.
+// Events on the virtual clock: a queue ordered by time (posting order kept among
+// equal times), advanced by the main loop. Posting, cancelling and finding an event
+// by its number take logarithmic or constant time however many events wait.
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "console/objects/simMutexLock.h"
 #include "platform/platform.h"
 
+#include <iterator>
+#include <map>
+#include <unordered_map>
+#include <utility>
 
 namespace
 {
-SimEvent* gEventQueue = nullptr;
+/// Events by (time, posting order): the earliest first, equal times in posting order.
+typedef std::map<std::pair<U32, U64>, SimEvent*> EventQueue;
+
+EventQueue gEventQueue;
+/// The queue position of every pending event, by its number.
+std::unordered_map<U32, EventQueue::iterator> gEventsByNumber;
 void* gEventMutex = nullptr;
 U32 gCurrentTime = 0;
 U32 gTargetTime = 0;
 U32 gNextSequence = 1;
+U64 gPostingOrder = 0;
 
 SimEvent* findQueued(U32 sequenceNumber)
 {
-   for (SimEvent* walk = gEventQueue; walk; walk = walk->nextEvent)
-      if (walk->sequenceCount == sequenceNumber)
-         return walk;
-   return nullptr;
+   auto found = gEventsByNumber.find(sequenceNumber);
+   return found == gEventsByNumber.end() ? nullptr : found->second->second;
 }
 
-/// Unlinks and destroys every queued event that matches.
-template <class Match>
-void cancelWhere(Match match)
+/// Takes the event out of the queue (the caller deletes or runs it).
+void unlinkEvent(EventQueue::iterator position)
 {
-   SimMutexLock guard(gEventMutex);
-   for (SimEvent** link = &gEventQueue; *link;)
-   {
-      SimEvent* event = *link;
-      if (match(event))
-      {
-         *link = event->nextEvent;
-         delete event;
-      }
-      else
-         link = &event->nextEvent;
-   }
+   gEventsByNumber.erase(position->second->sequenceCount);
+   gEventQueue.erase(position);
+}
+
+void deleteAllEvents()
+{
+   for (auto& queued : gEventQueue)
+      delete queued.second;
+   gEventQueue.clear();
+   gEventsByNumber.clear();
 }
 } // namespace
 
@@ -46,7 +52,8 @@ void Sim::initEvents()
    gCurrentTime = 0;
    gTargetTime = 0;
    gNextSequence = 1;
-   gEventQueue = nullptr;
+   gPostingOrder = 0;
+   deleteAllEvents();
    if (!gEventMutex)
       gEventMutex = Platform::createMutex();
 }
@@ -57,11 +64,7 @@ void Sim::shutdownEvents()
       return;
    {
       SimMutexLock guard(gEventMutex);
-      while (SimEvent* event = gEventQueue)
-      {
-         gEventQueue = event->nextEvent;
-         delete event;
-      }
+      deleteAllEvents();
    }
    Platform::destroyMutex(gEventMutex);
    gEventMutex = nullptr;
@@ -78,28 +81,46 @@ U32 Sim::postEvent(SimObject* destination, SimEvent* event, U32 time)
       delete event;
       return 0;
    }
-   event->sequenceCount = gNextSequence++;
-   if (gNextSequence == 0) // 0 means "no event" to callers
-      gNextSequence = 1;
+   // Numbers stay unique: after the counter wraps, numbers still pending are skipped.
+   do
+   {
+      event->sequenceCount = gNextSequence++;
+      if (gNextSequence == 0) // 0 means "no event" to callers
+         gNextSequence = 1;
+   } while (gEventsByNumber.count(event->sequenceCount));
 
-   SimEvent** link = &gEventQueue;
-   while (*link && (*link)->time <= time)
-      link = &(*link)->nextEvent;
-   event->nextEvent = *link;
-   *link = event;
+   auto position = gEventQueue.emplace(std::make_pair(time, gPostingOrder++), event).first;
+   gEventsByNumber[event->sequenceCount] = position;
    return event->sequenceCount;
 }
 
 void Sim::cancelEvent(U32 sequenceNumber)
 {
-   cancelWhere([sequenceNumber](SimEvent* event) { return event->sequenceCount == sequenceNumber; });
+   SimMutexLock guard(gEventMutex);
+   auto found = gEventsByNumber.find(sequenceNumber);
+   if (found == gEventsByNumber.end())
+      return;
+   SimEvent* event = found->second->second;
+   unlinkEvent(found->second);
+   delete event;
 }
 
 void Sim::cancelPendingEvents(SimObject* object)
 {
    if (!gEventMutex)
       return;
-   cancelWhere([object](SimEvent* event) { return event->destObject == object; });
+   SimMutexLock guard(gEventMutex);
+   for (auto walk = gEventQueue.begin(); walk != gEventQueue.end();)
+   {
+      auto next = std::next(walk);
+      if (walk->second->destObject == object)
+      {
+         SimEvent* event = walk->second;
+         unlinkEvent(walk);
+         delete event;
+      }
+      walk = next;
+   }
 }
 
 bool Sim::isEventPending(U32 sequenceNumber)
@@ -133,10 +154,10 @@ void Sim::advanceToTime(U32 time)
 {
    SimMutexLock guard(gEventMutex);
    gTargetTime = time;
-   while (gEventQueue && gEventQueue->time <= gTargetTime)
+   while (!gEventQueue.empty() && gEventQueue.begin()->first.first <= gTargetTime)
    {
-      SimEvent* event = gEventQueue;
-      gEventQueue = event->nextEvent;
+      SimEvent* event = gEventQueue.begin()->second;
+      unlinkEvent(gEventQueue.begin());
       gCurrentTime = event->time;
       SimObject* destination = event->destObject;
       if (!destination->isDeleted())

@@ -51,13 +51,22 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::findEntry(const char* int
 
 const char* DynamicFieldDictionary::getFieldValue(const char* name) const
 {
-   const Entry* entry = findEntry(StringTable->insert(name));
-   return entry ? entry->value : nullptr;
+   return getInternedFieldValue(StringTable->insert(name));
 }
 
 void DynamicFieldDictionary::setFieldValue(const char* name, const char* value)
 {
-   const char* slotName = StringTable->insert(name);
+   setInternedFieldValue(StringTable->insert(name), value);
+}
+
+const char* DynamicFieldDictionary::getInternedFieldValue(const char* slotName) const
+{
+   const Entry* entry = findEntry(slotName);
+   return entry ? entry->value : nullptr;
+}
+
+void DynamicFieldDictionary::setInternedFieldValue(const char* slotName, const char* value)
+{
    Entry** link = &mHashTable[bucketOf(slotName)];
    while (*link && (*link)->slotName != slotName)
       link = &(*link)->next;
@@ -74,6 +83,13 @@ void DynamicFieldDictionary::setFieldValue(const char* name, const char* value)
    }
    if (Entry* entry = *link)
    {
+      // A value no longer than the held one reuses its buffer (the value may be the held text).
+      const dsize_t length = Platform::strlen(value);
+      if (length <= Platform::strlen(entry->value))
+      {
+         Platform::memmove(entry->value, value, length + 1);
+         return;
+      }
       char* copy = Platform::strdup(value);
       Platform::free(entry->value);
       entry->value = copy;

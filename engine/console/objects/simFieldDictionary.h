@@ -43,6 +43,9 @@ public:
    const char* getFieldValue(const char* name) const;
    /// Adds, replaces or, for an empty value, removes the field.
    void setFieldValue(const char* name, const char* value);
+   /// The same for a name that is already interned (no second interning).
+   const char* getInternedFieldValue(const char* slotName) const;
+   void setInternedFieldValue(const char* slotName, const char* value);
    /// Adds or replaces every field of another dictionary.
    void assignFrom(const DynamicFieldDictionary* other);
    /// Writes "name = \"value\";" lines for the fields that are not registered

@@ -21,21 +21,11 @@ void createNamedObject(SimObject* object, const char* name)
    object->registerObject();
    gRootGroup->addObject(object);
 }
-
-// Hooks through which the console core reaches objects.
-SimObject* hookFindObject(const char* path) { return Sim::findObject(path); }
-const char* hookGetObjectName(SimObject* object) { return object->getName(); }
-const char* hookGetDataField(SimObject* object, StringTableEntry field) { return object->getDataField(field, nullptr); }
-const char* hookTabComplete(SimObject* object, const char* prevText, S32 baseLen, bool forward)
-{
-   return object->tabComplete(prevText, baseLen, forward);
-}
-void hookRegisterReference(SimObject* object, SimObject** slot) { object->registerReference(slot); }
-void hookUnregisterReference(SimObject* object, SimObject** slot) { object->unregisterReference(slot); }
 } // namespace
 
 void Sim::initManager()
 {
+   noteObjectTablesChanged();
    gIdDictionary = new SimIdDictionary;
    gNameDictionary = new SimManagerNameDictionary;
    gRootGroup = new SimGroup;
@@ -44,14 +34,6 @@ void Sim::initManager()
    gRootGroup->registerObject();
    gNextObjectId = DynamicObjectIdFirst;
    gIdsWrapped = false;
-
-   Con::ObjectModelHooks& hooks = Con::objectModelHooks;
-   hooks.findObject = hookFindObject;
-   hooks.getObjectName = hookGetObjectName;
-   hooks.getDataField = hookGetDataField;
-   hooks.tabComplete = hookTabComplete;
-   hooks.registerReference = hookRegisterReference;
-   hooks.unregisterReference = hookUnregisterReference;
 }
 
 void Sim::init()
@@ -78,11 +60,11 @@ void Sim::shutdown()
       gRootGroup->deleteObject();
    gRootGroup = nullptr;
    gDataBlockGroup = nullptr;
-   Con::objectModelHooks = Con::ObjectModelHooks();
    delete gNameDictionary;
    gNameDictionary = nullptr;
    delete gIdDictionary;
    gIdDictionary = nullptr;
+   noteObjectTablesChanged();
    shutdownEvents();
 }
 
@@ -112,6 +94,7 @@ void Sim::insertObject(SimObject* object)
 {
    gIdDictionary->insert(object);
    gNameDictionary->insert(object);
+   noteObjectTablesChanged();
 }
 
 // Removal also serves objects deleted outside Sim::init ... Sim::shutdown, which
@@ -122,18 +105,21 @@ void Sim::removeObject(SimObject* object)
       return;
    gNameDictionary->remove(object);
    gIdDictionary->remove(object);
+   noteObjectTablesChanged();
 }
 
 void Sim::insertName(SimObject* object)
 {
    if (gNameDictionary)
       gNameDictionary->insert(object);
+   noteObjectTablesChanged();
 }
 
 void Sim::removeName(SimObject* object)
 {
    if (gNameDictionary)
       gNameDictionary->remove(object);
+   noteObjectTablesChanged();
 }
 
 //------------------------------------------------------------------------------

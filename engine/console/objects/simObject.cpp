@@ -18,12 +18,13 @@ typedef SimRecordPool<SimObject::Notify, 128000> NotifyPool;
 
 bool hasIndexText(const char* arrayIndex) { return arrayIndex && *arrayIndex; }
 
-/// Field name followed by the index text: "pos" and "2" make "pos2".
-const char* elementSlotName(const char* fieldName, const char* arrayIndex)
+/// The interned name of a field's element: the name itself, or followed by the index
+/// text ("pos" and "2" make "pos2").
+StringTableEntry elementSlotName(StringTableEntry slotName, const char* arrayIndex)
 {
    if (!hasIndexText(arrayIndex))
-      return StringTable->insert(fieldName);
-   std::string name(fieldName);
+      return slotName;
+   std::string name(slotName);
    name += arrayIndex;
    return StringTable->insert(name.c_str());
 }
@@ -217,7 +218,11 @@ const char* SimObject::getIdString() const
 
 const char* SimObject::getDataField(const char* fieldName, const char* arrayIndex)
 {
-   const char* slotName = StringTable->insert(fieldName);
+   return getInternedDataField(StringTable->insert(fieldName), arrayIndex);
+}
+
+const char* SimObject::getInternedDataField(StringTableEntry slotName, const char* arrayIndex)
+{
    if (mFlags & fieldsByName)
    {
       if (const AbstractClassRep::Field* field = findField(slotName))
@@ -232,7 +237,7 @@ const char* SimObject::getDataField(const char* fieldName, const char* arrayInde
    }
    if ((mFlags & dynamicFields) && mFieldDictionary)
    {
-      const char* value = mFieldDictionary->getFieldValue(elementSlotName(slotName, arrayIndex));
+      const char* value = mFieldDictionary->getInternedFieldValue(elementSlotName(slotName, arrayIndex));
       return value ? value : "";
    }
    return "";
@@ -240,7 +245,11 @@ const char* SimObject::getDataField(const char* fieldName, const char* arrayInde
 
 void SimObject::setDataField(const char* fieldName, const char* arrayIndex, const char* value)
 {
-   const char* slotName = StringTable->insert(fieldName);
+   setInternedDataField(StringTable->insert(fieldName), arrayIndex, value);
+}
+
+void SimObject::setInternedDataField(StringTableEntry slotName, const char* arrayIndex, const char* value)
+{
    if (mFlags & fieldsByName)
    {
       if (const AbstractClassRep::Field* field = findField(slotName))
@@ -263,7 +272,7 @@ void SimObject::setDataField(const char* fieldName, const char* arrayIndex, cons
    {
       if (!mFieldDictionary)
          mFieldDictionary = new DynamicFieldDictionary;
-      mFieldDictionary->setFieldValue(elementSlotName(slotName, arrayIndex), value);
+      mFieldDictionary->setInternedFieldValue(elementSlotName(slotName, arrayIndex), value);
    }
 }
 

@@ -117,6 +117,9 @@ public:
    /// decimal text; null or "" means no index.
    const char* getDataField(const char* fieldName, const char* arrayIndex);
    void setDataField(const char* fieldName, const char* arrayIndex, const char* value);
+   /// The same for a field name that is already interned (StringTable).
+   const char* getInternedDataField(const char* slotName, const char* arrayIndex);
+   void setInternedDataField(const char* slotName, const char* arrayIndex, const char* value);
    DynamicFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
    bool isLocked();
    bool isHidden();

@@ -71,13 +71,17 @@ bool SimObject::save(const char* fileName, bool selectedOnly)
       FileStream in;
       if (in.open(path, File::Read))
       {
-         oldText.resize(in.getStreamSize());
+         U32 size = 0;
+         char* text = readWholeStream(in, in.getStreamSize(), path, &size);
          // Writing would truncate a file that could not be read back: refuse.
-         if (!oldText.empty() && !in.read(U32(oldText.size()), oldText.data()))
+         if (!text || in.getStatus() == Stream::IOError)
          {
+            Platform::free(text);
             Con::errorf("SimObject::save - could not read %s; it is left as it was.", path);
             return false;
          }
+         oldText.assign(text, size);
+         Platform::free(text);
       }
    }
    std::string head, tail;

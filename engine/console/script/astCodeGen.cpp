@@ -5,7 +5,7 @@
 
 #include "console/script/compiler.h"
 #include "console/console.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 
 namespace
 {

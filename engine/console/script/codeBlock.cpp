@@ -28,26 +28,6 @@ namespace
 /// Words in a compiled file below this value take one byte; larger ones the marker and a U32.
 constexpr U8 WideWordMarker = 0xFF;
 
-void releaseCodeBlock(CodeBlock* block)
-{
-   block->decRefCount();
-}
-
-const char* currentCodeBlockName()
-{
-   return CodeBlock::getCurrentName();
-}
-
-// The console core reaches code blocks through these hooks.
-struct HookInstaller
-{
-   HookInstaller()
-   {
-      Con::interpreterHooks.releaseCode = releaseCodeBlock;
-      Con::interpreterHooks.currentFileName = currentCodeBlockName;
-   }
-} hookInstaller;
-
 /// Parses for writing a compiled file: null on a syntax error (nothing may be written).
 bool parseForFile(const char* scriptFileName, const char* script, StmtNode** root)
 {
@@ -218,6 +198,7 @@ void CodeBlock::freeCode()
    delete[] code;
    code = nullptr;
    codeSize = 0;
+   localSlots.clear();
    lineBreakPairs = nullptr;
    lineBreakPairCount = 0;
    delete[] breakList;

@@ -64,6 +64,9 @@ const char* decode(const CodeBlock& block, const U8* patched, Layout& layout)
    while (ip < block.codeSize)
    {
       const U32 op = U32(code[ip]);
+      // A name patched over an instruction would replace it with a pointer.
+      if (patched[ip])
+         return "an identifier patch on an instruction";
       if (code[ip] >= Op::Breakpoint)
          return "an unknown instruction";
       const U32 size = Op::instructionSize(code, ip, block.codeSize);
@@ -144,6 +147,9 @@ const char* checkLinePairs(const CodeBlock& block, const Layout& layout)
       const CodeWord position = block.lineBreakPairs[2 * i + 1];
       if (position >= block.codeSize || !layout.instructionStart[position])
          return "a line entry that does not point at an instruction";
+      // The line lookup searches the entries by position.
+      if (i > 0 && position < block.lineBreakPairs[2 * i - 1])
+         return "line entries out of position order";
    }
    return nullptr;
 }

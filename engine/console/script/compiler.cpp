@@ -4,7 +4,7 @@
 
 #include "console/script/ast.h"
 #include "console/console.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "core/dataChunker.h"
 #include "core/stream.h"
 #include "platform/platform.h"
@@ -35,6 +35,7 @@ struct State
    bool lineRecording = false;
    U32 lineEntryCount = 0;
    CodeWord* linePairs = nullptr;
+   bool lastSizeMismatch = false;
 };
 
 State& state()
@@ -73,9 +74,13 @@ char* copyString(const char* text)
 
 U32 CodeStringTable::hashOf(const Entry* entry)
 {
+   // Folded to lower case inline: texts that differ only in case share a chain.
    U32 hash = 2166136261u;
    for (const char* c = entry->text; *c; ++c)
-      hash = (hash ^ U8(std::tolower(U8(*c)))) * 16777619u;
+   {
+      const U8 byte = U8(*c);
+      hash = (hash ^ (byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte)) * 16777619u;
+   }
    return hash;
 }
 
@@ -156,7 +161,10 @@ U32 CodeFloatTable::hashOf(const Entry* entry)
    const F64 value = entry->value == 0 ? 0.0 : entry->value;
    U64 bits;
    std::memcpy(&bits, &value, sizeof(bits));
-   return U32(bits ^ (bits >> 32));
+   // Constants such as n.5 differ only in a few high mantissa bits: mix every bit into
+   // the low ones that pick the chain.
+   bits *= 0x9E3779B97F4A7C15ull;
+   return U32(bits >> 32);
 }
 
 U32 CodeFloatTable::add(F64 value)
@@ -368,8 +376,14 @@ Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries)
    const U32 end = emitList(root, program.code, 0, 0, 0);
    s.linePairs = nullptr;
    program.sizeMismatch = end + 1 != codeSize || s.lineEntryCount != lineEntries;
+   s.lastSizeMismatch = program.sizeMismatch;
    if (end < codeSize)
       program.code[end] = Op::Return;
    return program;
+}
+
+bool lastEmitMismatched()
+{
+   return state().lastSizeMismatch;
 }
 }

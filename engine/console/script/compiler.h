@@ -201,4 +201,6 @@ struct Program
 U32 measureProgram(StmtNode* root, U32* lineEntries);
 /// Runs the emit pass into a new array sized from the measure pass and stores the final Return.
 Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries);
+/// Whether the latest emit pass disagreed with its measure pass (a compiler fault).
+bool lastEmitMismatched();
 }

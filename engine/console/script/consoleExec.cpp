@@ -10,7 +10,6 @@
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace
@@ -25,13 +24,16 @@ struct ExecDepthScope
    ~ExecDepthScope() { gExecDepth--; }
 };
 
-/// The whole content of a stream, NUL-terminated, in a malloc'd block.
-char* readWholeStream(Stream* stream, U32 size)
+/// The whole script file through the resource manager, NUL-terminated (Platform::free);
+/// null when it cannot be opened or is too large.
+char* readScriptFile(const char* fileName)
 {
-   char* text = static_cast<char*>(std::malloc(size + 1));
-   if (size && !stream->read(size, text))
-      size = 0;
-   text[size] = 0;
+   Stream* source = gResourceManager->openStream(fileName);
+   if (!source)
+      return nullptr;
+   U32 size = 0;
+   char* text = readWholeStream(*source, source->getStreamSize(), fileName, &size);
+   gResourceManager->closeStream(source);
    return text;
 }
 
@@ -78,7 +80,7 @@ Stream* openCompiled(const char* compiledName)
    if (!stream)
       return nullptr;
    U32 version = 0;
-   if (!stream->read(sizeof(version), &version) || version != CodeBlock::FileVersion)
+   if (!stream->readU32(&version) || version != CodeBlock::FileVersion)
    {
       Con::warnf("exec: Found an old PBC (%s, ver %d < %d), ignoring.", compiledName, S32(version),
                  S32(CodeBlock::FileVersion));
@@ -95,6 +97,83 @@ bool isFileTimeNotOlder(ResourceObject* compiled, ResourceObject* script)
        !script->getFileTimes(&scriptCreate, &scriptModify))
       return false;
    return Platform::compareFileTimes(&compiledModify, &scriptModify) >= 0;
+}
+
+/// Replays a script that the journal recorded, in place of reading the file.
+bool runJournaledScript(const char* expanded, bool noCalls)
+{
+   char journaledName[256];
+   bool present = false;
+   U32 size = 0;
+   if (!journalReadString(journaledName) || !journalReadBool(&present) || !present || !Game->journalRead(&size) ||
+       size > MaxWholeStreamSize)
+   {
+      Con::errorf(ConsoleLogEntry::Script, "Journal script read (failed) for %s", journaledName);
+      return false;
+   }
+   char* text = static_cast<char*>(Platform::malloc(dsize_t(size) + 1));
+   bool ok = Game->journalReadBytes(size, text);
+   text[ok ? size : 0] = 0;
+   StringTableEntry name = StringTable->insert(expanded);
+   Con::printf("Executing (journal-read) %s.", name);
+   Con::runScriptText(name, text, noCalls, 0);
+   Platform::free(text);
+   return true;
+}
+
+/// Reads the script source for a run that compiles it, recording it in the journal
+/// when one is written. Null (with the error printed) when there is nothing to run.
+char* readSourceForCompile(const char* scriptName, bool journalWriting)
+{
+   char* text = readScriptFile(scriptName);
+   if (journalWriting)
+   {
+      journalWriteBool(text != nullptr);
+      if (text)
+      {
+         U32 length = U32(std::strlen(text));
+         Game->journalWrite(length);
+         Game->journalWriteBytes(length, text);
+      }
+   }
+   if (!text || !text[0])
+   {
+      Con::errorf(ConsoleLogEntry::Script, "exec: invalid script file %s.", scriptName);
+      Platform::free(text);
+      return nullptr;
+   }
+   return text;
+}
+
+/// Loads and runs a compiled file; false (nothing run) when it is refused.
+bool runCompiled(const char* scriptName, Stream* compiled, bool noCalls)
+{
+   Con::printf("Loading compiled script %s.", scriptName);
+   CodeBlock* block = new CodeBlock();
+   bool loaded = block->read(scriptName, *compiled);
+   gResourceManager->closeStream(compiled);
+   if (!loaded)
+   {
+      delete block;
+      return false;
+   }
+   block->exec(0, scriptName, nullptr, 0, nullptr, noCalls, nullptr, -1);
+   return true;
+}
+
+/// With no usable compiled file (unwritable directory, or a damaged file), runs the
+/// source as the compiled file would have run: in a frame of its own.
+bool runSourceInOwnFrame(const char* scriptName, char* sourceText, bool noCalls)
+{
+   if (!sourceText)
+      sourceText = readScriptFile(scriptName);
+   const bool runnable = sourceText && sourceText[0];
+   if (runnable)
+      Con::runScriptText(scriptName, sourceText, noCalls, -1);
+   else
+      Con::errorf(ConsoleLogEntry::Script, "exec: invalid script file %s.", scriptName);
+   Platform::free(sourceText);
+   return runnable;
 }
 }
 
@@ -125,31 +204,8 @@ bool executeFile(const char* fileName, bool noCalls, bool journalScript)
       Con::errorf(ConsoleLogEntry::Script, "exec: invalid script file name %s.", expanded);
       return false;
    }
-
    if (journal && Game->isJournalReading())
-   {
-      char journaledName[256];
-      bool present = false;
-      if (!journalReadString(journaledName) || !journalReadBool(&present) || !present)
-      {
-         Con::errorf(ConsoleLogEntry::Script, "Journal script read (failed) for %s", journaledName);
-         return false;
-      }
-      U32 size = 0;
-      if (!Game->journalRead(&size) || size > (64u << 20))
-      {
-         Con::errorf(ConsoleLogEntry::Script, "Journal script read (failed) for %s", journaledName);
-         return false;
-      }
-      char* text = static_cast<char*>(std::malloc(size + 1));
-      bool ok = Game->journalReadBytes(size, text);
-      text[ok ? size : 0] = 0;
-      StringTableEntry name = StringTable->insert(expanded);
-      Con::printf("Executing (journal-read) %s.", name);
-      Con::runScriptText(name, text, noCalls, 0);
-      std::free(text);
-      return true;
-   }
+      return runJournaledScript(expanded, noCalls);
 
    // Names from scripts are looked up ignoring case; the file found gives the spelling.
    ResourceObject* script = gResourceManager->find(expanded);
@@ -168,40 +224,21 @@ bool executeFile(const char* fileName, bool noCalls, bool journalScript)
          compiled = openCompiled(compiledName);
    }
 
-   if (journal && Game->isJournalWriting())
+   const bool journalWriting = journal && Game->isJournalWriting();
+   if (journalWriting)
       journalWriteString(scriptName);
 
    char* sourceText = nullptr;
    if (script && !compiled)
    {
-      Stream* source = gResourceManager->openStream(scriptName);
-      if (journal && Game->isJournalWriting())
-         journalWriteBool(source != nullptr);
-      if (!source)
-      {
-         Con::errorf(ConsoleLogEntry::Script, "exec: invalid script file %s.", scriptName);
+      sourceText = readSourceForCompile(scriptName, journalWriting);
+      if (!sourceText)
          return false;
-      }
-      U32 size = source->getStreamSize();
-      sourceText = readWholeStream(source, size);
-      gResourceManager->closeStream(source);
-      if (journal && Game->isJournalWriting())
-      {
-         U32 len = U32(std::strlen(sourceText));
-         Game->journalWrite(len);
-         Game->journalWriteBytes(len, sourceText);
-      }
-      if (!sourceText[0])
-      {
-         Con::errorf(ConsoleLogEntry::Script, "exec: invalid script file %s.", scriptName);
-         std::free(sourceText);
-         return false;
-      }
       if (!useCompiled)
       {
          Con::printf("Executing %s.", scriptName);
          Con::runScriptText(scriptName, sourceText, noCalls, 0);
-         std::free(sourceText);
+         Platform::free(sourceText);
          return true;
       }
       Con::printf("Compiling %s...", scriptName);
@@ -211,52 +248,21 @@ bool executeFile(const char* fileName, bool noCalls, bool journalScript)
       if (!written && hadSyntaxError())
       {
          // Never fall back on an older compiled file of a script that no longer compiles.
-         std::free(sourceText);
+         Platform::free(sourceText);
          return false;
       }
       compiled = written ? openCompiled(compiledName) : nullptr;
    }
-   else if (journal && Game->isJournalWriting())
+   else if (journalWriting)
       journalWriteBool(false);
 
-   if (compiled)
+   if (compiled && runCompiled(scriptName, compiled, noCalls))
    {
-      Con::printf("Loading compiled script %s.", scriptName);
-      CodeBlock* block = new CodeBlock();
-      bool loaded = block->read(scriptName, *compiled);
-      gResourceManager->closeStream(compiled);
-      if (loaded)
-      {
-         block->exec(0, scriptName, nullptr, 0, nullptr, noCalls, nullptr, -1);
-         std::free(sourceText);
-         return true;
-      }
-      delete block;
+      Platform::free(sourceText);
+      return true;
    }
-
    if (script)
-   {
-      // No usable compiled file (unwritable directory, or a damaged file): run the source.
-      if (!sourceText)
-      {
-         Stream* source = gResourceManager->openStream(scriptName);
-         if (source)
-         {
-            sourceText = readWholeStream(source, source->getStreamSize());
-            gResourceManager->closeStream(source);
-         }
-      }
-      if (sourceText && sourceText[0])
-      {
-         // Run as the compiled file would have run: in a frame of its own.
-         Con::runScriptText(scriptName, sourceText, noCalls, -1);
-         std::free(sourceText);
-         return true;
-      }
-      std::free(sourceText);
-      Con::errorf(ConsoleLogEntry::Script, "exec: invalid script file %s.", scriptName);
-      return false;
-   }
+      return runSourceInOwnFrame(scriptName, sourceText, noCalls);
 
    Con::warnf(ConsoleLogEntry::Script, "Missing file: %s!", scriptName);
    return false;
@@ -267,13 +273,10 @@ bool compileFile(const char* fileName)
    char expanded[1024];
    Con::expandScriptFilename(expanded, sizeof(expanded), fileName);
    ResourceObject* script = gResourceManager ? gResourceManager->find(expanded) : nullptr;
-   Stream* source = script ? gResourceManager->openStream(script->getFullPath()) : nullptr;
-   char* text = source ? readWholeStream(source, source->getStreamSize()) : nullptr;
-   if (source)
-      gResourceManager->closeStream(source);
+   char* text = script ? readScriptFile(script->getFullPath()) : nullptr;
    if (!text || !text[0])
    {
-      std::free(text);
+      Platform::free(text);
       Con::errorf(ConsoleLogEntry::Script, "compile: invalid script file %s.", expanded);
       return false;
    }
@@ -284,7 +287,7 @@ bool compileFile(const char* fileName)
    CodeBlock* compiler = new CodeBlock();
    bool written = compiler->compile(compiledName, scriptName, text);
    delete compiler;
-   std::free(text);
+   Platform::free(text);
    return written;
 }
 }

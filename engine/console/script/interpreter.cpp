@@ -5,7 +5,7 @@
 #include "console/core/consoleInternal.h"
 #include "console/core/consoleServices.h"
 #include "console/script/opcodes.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "console/objects/simBase.h"
 #include "console/script/stringStack.h"
 #include "core/stringTable.h"
@@ -144,6 +144,24 @@ VariableDictionary::Entry* selectVariableCreate(StringTableEntry name, VariableD
    return nullptr;
 }
 
+/// The variable's text as the current string; numbers are formatted straight onto the
+/// stack (the same text as the variable's own formatting gives).
+inline void loadVariableText(const VariableDictionary::Entry* var)
+{
+   if (!var)
+      gStringStack.setStringValue("", 0);
+   else if (var->type == VariableDictionary::TypeInternalFloat)
+      gStringStack.setFloatValue(var->fval);
+   else if (var->type == VariableDictionary::TypeInternalInt)
+      gStringStack.setIntValue(var->ival);
+   else
+   {
+      U32 length;
+      const char* text = var->getStringValue(length);
+      gStringStack.setStringValue(text, length);
+   }
+}
+
 // ---- Running block records ----------------------------------------------------
 
 void publishRunningFile(CodeBlock* block, CodeBlock* previous)
@@ -154,6 +172,163 @@ void publishRunningFile(CodeBlock* block, CodeBlock* previous)
       return;
    Con::setVariable("$Con::File", block->name);
    Con::setVariable("$Con::Root", block->modPath);
+}
+
+// ---- Object creation: the steps of a `new` or `datablock` expression ---------------
+
+/// The data block a declaration names again: reused when its class matches, refused
+/// otherwise. Null (and *settled false) when no data block has the name.
+SimObject* redeclaredDataBlock(const char* className, const char* objectName, bool* settled)
+{
+   *settled = false;
+   SimObject* existing = Sim::getDataBlockGroup()->findChildByName(StringTable->insert(objectName));
+   if (!existing)
+      return nullptr;
+   *settled = true;
+   if (Platform::stricmp(existing->getClassName(), className) == 0)
+      return existing;
+   Con::errorf("Cannot re-declare data block %s with a different class.", objectName);
+   return nullptr;
+}
+
+/// A fresh object of the class (a data block with its id when asked for one), or null
+/// with a warning when the class cannot make one.
+SimObject* instantiateObject(CodeBlock* block, U32 instructionIp, const char* className, bool isDataBlock)
+{
+   ConsoleObject* created = AbstractClassRep::createByName(className);
+   if (!created)
+   {
+      Con::warnf("%s: Unable to instantiate non-conobject class %s.", block->getFileLine(instructionIp), className);
+      return nullptr;
+   }
+   if (isDataBlock)
+   {
+      SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(created);
+      if (!dataBlock)
+      {
+         Con::warnf("%s: Unable to instantiate non-datablock class %s.", block->getFileLine(instructionIp),
+                    className);
+         delete created;
+         return nullptr;
+      }
+      if (!dataBlock->assignId())
+      {
+         delete created;
+         return nullptr;
+      }
+   }
+   SimObject* object = dynamic_cast<SimObject*>(created);
+   if (!object)
+   {
+      Con::warnf("%s: Unable to instantiate non-SimObject class %s.", block->getFileLine(instructionIp), className);
+      delete created;
+   }
+   return object;
+}
+
+/// The fields of the named parent object copied into the new one.
+void copyParentFields(CodeBlock* block, U32 instructionIp, SimObject* object, StringTableEntry parentName,
+                      const char* className)
+{
+   if (SimObject* parent = Sim::findObject(parentName))
+      object->assignFieldsFrom(parent);
+   else
+      Con::warnf("%s: Unable to find parent object %s for %s.", block->getFileLine(instructionIp), parentName,
+                 className);
+}
+
+/// The object a creation expression makes (argv: name, class, object name, constructor
+/// arguments), named and given its arguments; or null when it fails.
+SimObject* createObject(CodeBlock* block, U32 instructionIp, StringTableEntry parentName, bool isDataBlock,
+                        S32 argc, const char** argv)
+{
+   const char* className = argc > 1 ? argv[1] : "";
+   const char* objectName = argc > 2 ? argv[2] : "";
+   if (isDataBlock && objectName[0])
+   {
+      bool settled;
+      SimObject* existing = redeclaredDataBlock(className, objectName, &settled);
+      if (settled)
+         return existing;
+   }
+   SimObject* object = instantiateObject(block, instructionIp, className, isDataBlock);
+   if (!object)
+      return nullptr;
+   if (parentName && parentName[0])
+      copyParentFields(block, instructionIp, object, parentName, className);
+   if (objectName[0])
+      object->assignName(objectName);
+   if (!object->processArguments(argc > 3 ? argc - 3 : 0, argv + 3))
+   {
+      delete object;
+      return nullptr;
+   }
+   if (!isDataBlock)
+   {
+      object->setModStaticFields(true);
+      object->setModDynamicFields(true);
+   }
+   return object;
+}
+
+/// Registers the new object (unless it already is) and preloads a data block. On failure
+/// the object is gone and *object null.
+bool registerNewObject(CodeBlock* block, U32 instructionIp, SimObject*& object)
+{
+   if (!object->isProperlyAdded() && !object->registerObject())
+   {
+      Con::warnf("%s: Register object failed for object %s of class %s.", block->getFileLine(instructionIp),
+                 object->getName() ? object->getName() : "", object->getClassName());
+      delete object;
+      object = nullptr;
+      return false;
+   }
+   if (SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(object))
+   {
+      char preloadError[PreloadErrorSize];
+      preloadError[0] = 0;
+      if (!dataBlock->preload(true, preloadError, sizeof(preloadError)))
+      {
+         Con::errorf("%s: preload failed for %s: %s.", block->getFileLine(instructionIp),
+                     object->getName() ? object->getName() : "", preloadError);
+         object->deleteObject();
+         object = nullptr;
+         return false;
+      }
+   }
+   return true;
+}
+
+/// Adds the new object to its group: at the root of an expression to $instantGroup (or
+/// the root group) unless it has a group already; nested, to the enclosing object when
+/// that is a group, else to the root group and the enclosing set.
+void placeNewObject(SimObject* object, bool placeAtRoot, SimObjectId enclosingId)
+{
+   SimGroup* group = nullptr;
+   SimSet* set = nullptr;
+   if (placeAtRoot)
+   {
+      if (!object->getGroup())
+      {
+         group = dynamic_cast<SimGroup*>(Sim::findObject(Con::getVariable("$instantGroup")));
+         if (!group)
+            group = Sim::getRootGroup();
+      }
+   }
+   else
+   {
+      SimObject* enclosing = Sim::findObject(enclosingId);
+      group = dynamic_cast<SimGroup*>(enclosing);
+      if (!group)
+      {
+         set = dynamic_cast<SimSet*>(enclosing);
+         group = Sim::getRootGroup();
+      }
+   }
+   if (group)
+      group->addObject(object);
+   if (set)
+      set->addObject(object);
 }
 
 // ---- Call resolution ------------------------------------------------------------
@@ -241,23 +416,6 @@ void traceLeaving(const char* package, Namespace* ns, const char* fnName, const 
    Con::printf("%s", line);
 }
 
-// ---- Console core hooks -------------------------------------------------------
-
-const char* runFunctionEntry(Namespace::Entry* entry, S32 argc, const char** argv)
-{
-   if (!entry->mCode || entry->mFunctionOffset == 0)
-      return "";
-   return entry->mCode->exec(entry->mFunctionOffset, entry->mFunctionName, entry->mNamespace, argc, argv, false,
-                             entry->mPackage, -1);
-}
-
-struct InstallHooks
-{
-   InstallHooks()
-   {
-      Con::interpreterHooks.runFunction = runFunctionEntry;
-   }
-} gInstallHooks;
 }
 
 //------------------------------------------------------------------------------
@@ -281,6 +439,9 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 
    gExecDepth++;
    incRefCount();
+   if (!localSlots.built())
+      localSlots.build(*this);
+   const U16* siteSlots = localSlots.sites();
    const U32 functionIp = ip;
    gStringStack.resetArgBuffer();
 
@@ -306,11 +467,15 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       gEvalState.pushFrame(functionName, thisNamespace);
       pushedFrame = true;
       VariableDictionary* frame = gEvalState.stack.last();
+      VariableDictionary::Entry** slots = frame->prepareSlots(localSlots.slotCount(ip));
       for (S32 i = 0; i < bindCount; i++)
       {
-         StringTableEntry param = codeToIdentifier(code[ip + Op::DeclareFirstParamOffset + i]);
+         const U32 paramIp = ip + Op::DeclareFirstParamOffset + i;
+         StringTableEntry param = codeToIdentifier(code[paramIp]);
          VariableDictionary::Entry* var = param[0] == '$' ? gEvalState.globalVars.add(param) : frame->add(param);
          var->setStringValue(argv[i + 1]);
+         if (siteSlots[paramIp] != LocalSlotTable::NoSlot)
+            slots[siteSlots[paramIp]] = var;
       }
       ip = ip + Op::DeclareFirstParamOffset + paramCount;
       curStrings = functionStrings;
@@ -341,7 +506,10 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    smCurrentCodeBlock = this;
    publishRunningFile(this, previousBlock);
 
-   VariableDictionary* frame = gEvalState.stack.size() ? gEvalState.stack.last() : nullptr;
+   VariableDictionary* frame = pushedFrame ? gEvalState.stack.last() : nullptr;
+   // The function's slots were emptied when its arguments were bound.
+   VariableDictionary::Entry** slots =
+      !frame ? nullptr : argv ? frame->slots : frame->prepareSlots(localSlots.topLevelSlotCount());
    VariableDictionary::Entry* curVar = nullptr;
    SimObject* curObject = nullptr;
    StringTableEntry curField = nullptr;
@@ -349,7 +517,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    U32 failJump = 0;
    const char* callArgv[StringValueStack::MaxArgs + 1];
    S32 callArgc = 0;
-   char preloadError[PreloadErrorSize];
 
    for (;;)
    {
@@ -375,155 +542,25 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 
       case Op::CreateObject:
       {
-         StringTableEntry parentName = codeToIdentifier(code[ip]);
-         bool isDataBlock = U32(code[ip + 1]) != 0;
-         failJump = U32(code[ip + 2]);
          const U32 instructionIp = ip - 1;
+         failJump = U32(code[ip + 2]);
          gStringStack.getArgcArgv(nullptr, &callArgc, callArgv);
-         newObject = nullptr;
-         if (noCalls)
-         {
-            ip = failJump;
-            break;
-         }
-         const char* className = callArgc > 1 ? callArgv[1] : "";
-         const char* objectName = callArgc > 2 ? callArgv[2] : "";
-
-         if (isDataBlock && objectName[0])
-         {
-            SimObject* existing = Sim::getDataBlockGroup()->findChildByName(StringTable->insert(objectName));
-            if (existing)
-            {
-               if (Platform::stricmp(existing->getClassName(), className) == 0)
-               {
-                  newObject = existing;
-                  ip += 3;
-               }
-               else
-               {
-                  Con::errorf("Cannot re-declare data block %s with a different class.", objectName);
-                  ip = failJump;
-               }
-               break;
-            }
-         }
-
-         ConsoleObject* created = AbstractClassRep::createByName(className);
-         if (!created)
-         {
-            Con::warnf("%s: Unable to instantiate non-conobject class %s.", getFileLine(instructionIp), className);
-            ip = failJump;
-            break;
-         }
-         if (isDataBlock)
-         {
-            SimDataBlock* block = dynamic_cast<SimDataBlock*>(created);
-            if (!block)
-            {
-               Con::warnf("%s: Unable to instantiate non-datablock class %s.", getFileLine(instructionIp), className);
-               delete created;
-               ip = failJump;
-               break;
-            }
-            if (!block->assignId())
-            {
-               delete created;
-               ip = failJump;
-               break;
-            }
-         }
-         newObject = dynamic_cast<SimObject*>(created);
-         if (!newObject)
-         {
-            Con::warnf("%s: Unable to instantiate non-SimObject class %s.", getFileLine(instructionIp), className);
-            delete created;
-            ip = failJump;
-            break;
-         }
-         if (parentName && parentName[0])
-         {
-            SimObject* parent = Sim::findObject(parentName);
-            if (parent)
-               newObject->assignFieldsFrom(parent);
-            else
-               Con::warnf("%s: Unable to find parent object %s for %s.", getFileLine(instructionIp), parentName,
-                          className);
-         }
-         if (objectName[0])
-            newObject->assignName(objectName);
-         S32 ctorArgc = callArgc > 3 ? callArgc - 3 : 0;
-         if (!newObject->processArguments(ctorArgc, callArgv + 3))
-         {
-            delete newObject;
-            newObject = nullptr;
-            ip = failJump;
-            break;
-         }
-         if (!isDataBlock)
-         {
-            newObject->setModStaticFields(true);
-            newObject->setModDynamicFields(true);
-         }
-         ip += 3;
+         newObject = noCalls ? nullptr
+                             : createObject(this, instructionIp, codeToIdentifier(code[ip]), U32(code[ip + 1]) != 0,
+                                            callArgc, callArgv);
+         ip = newObject ? ip + 3 : failJump;
          break;
       }
 
       case Op::AddObject:
       {
-         bool placeAtRoot = U32(code[ip++]) != 0;
-         const U32 instructionIp = ip - 2;
-         if (!newObject)
+         const bool placeAtRoot = U32(code[ip++]) != 0;
+         if (!newObject || !registerNewObject(this, ip - 2, newObject))
          {
             ip = failJump;
             break;
          }
-         if (!newObject->isProperlyAdded() && !newObject->registerObject())
-         {
-            Con::warnf("%s: Register object failed for object %s of class %s.", getFileLine(instructionIp),
-                       newObject->getName() ? newObject->getName() : "", newObject->getClassName());
-            delete newObject;
-            newObject = nullptr;
-            ip = failJump;
-            break;
-         }
-         if (SimDataBlock* block = dynamic_cast<SimDataBlock*>(newObject))
-         {
-            preloadError[0] = 0;
-            if (!block->preload(true, preloadError, sizeof(preloadError)))
-            {
-               Con::errorf("%s: preload failed for %s: %s.", getFileLine(instructionIp),
-                           newObject->getName() ? newObject->getName() : "", preloadError);
-               newObject->deleteObject();
-               newObject = nullptr;
-               ip = failJump;
-               break;
-            }
-         }
-         SimGroup* group = nullptr;
-         SimSet* set = nullptr;
-         if (placeAtRoot)
-         {
-            if (!newObject->getGroup())
-            {
-               group = dynamic_cast<SimGroup*>(Sim::findObject(Con::getVariable("$instantGroup")));
-               if (!group)
-                  group = Sim::getRootGroup();
-            }
-         }
-         else
-         {
-            SimObject* enclosing = Sim::findObject(SimObjectId(topInt()));
-            group = dynamic_cast<SimGroup*>(enclosing);
-            if (!group)
-            {
-               set = dynamic_cast<SimSet*>(enclosing);
-               group = Sim::getRootGroup();
-            }
-         }
-         if (group)
-            group->addObject(newObject);
-         if (set)
-            set->addObject(newObject);
+         placeNewObject(newObject, placeAtRoot, placeAtRoot ? 0 : topInt());
          if (placeAtRoot)
             topInt() = newObject->getId();
          else
@@ -694,11 +731,23 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
 
       case Op::SelectVariable:
-         curVar = selectVariable(codeToIdentifier(code[ip++]), frame);
-         break;
       case Op::SelectVariableCreate:
-         curVar = selectVariableCreate(codeToIdentifier(code[ip++]), frame);
+      {
+         // A local's entry is looked up by name once per call, then kept in its slot.
+         const U16 slot = slots ? siteSlots[ip] : U16(LocalSlotTable::NoSlot);
+         if (slot != LocalSlotTable::NoSlot && slots[slot])
+            curVar = slots[slot];
+         else
+         {
+            StringTableEntry name = codeToIdentifier(code[ip]);
+            curVar = instruction == Op::SelectVariable ? selectVariable(name, frame)
+                                                       : selectVariableCreate(name, frame);
+            if (slot != LocalSlotTable::NoSlot)
+               slots[slot] = curVar;
+         }
+         ip++;
          break;
+      }
       case Op::SelectArrayVariable:
          curVar = selectVariable(StringTable->insert(gStringStack.getStringValue()), frame);
          break;
@@ -713,7 +762,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          pushFloat(curVar ? F64(curVar->getFloatValue()) : 0.0);
          break;
       case Op::LoadVariableString:
-         gStringStack.setStringValue(curVar ? curVar->getStringValue() : "");
+         loadVariableText(curVar);
          break;
       case Op::StoreVariableInt:
          if (curVar)
@@ -725,11 +774,11 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
       case Op::StoreVariableString:
          if (curVar)
-            curVar->setStringValue(gStringStack.getStringValue());
+            curVar->setStringValue(gStringStack.getStringValue(), gStringStack.getLength());
          break;
 
       case Op::SelectObject:
-         curObject = Sim::findObject(gStringStack.getStringValue());
+         curObject = Sim::findObjectRemembered(gStringStack.getStringValue());
          break;
       case Op::SelectNewObject:
          curObject = newObject;
@@ -743,27 +792,27 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
 
       case Op::LoadFieldInt:
-         pushInt(curObject ? U32(scriptAtoi(curObject->getDataField(curField, fieldIndex()))) : 0);
+         pushInt(curObject ? U32(scriptAtoi(curObject->getInternedDataField(curField, fieldIndex()))) : 0);
          break;
       case Op::LoadFieldFloat:
-         pushFloat(curObject ? scriptAtof(curObject->getDataField(curField, fieldIndex())) : 0.0);
+         pushFloat(curObject ? scriptAtof(curObject->getInternedDataField(curField, fieldIndex())) : 0.0);
          break;
       case Op::LoadFieldString:
-         gStringStack.setStringValue(curObject ? curObject->getDataField(curField, fieldIndex()) : "");
+         gStringStack.setStringValue(curObject ? curObject->getInternedDataField(curField, fieldIndex()) : "");
          break;
       case Op::StoreFieldInt:
          gStringStack.setIntValue(S32(topInt()));
          if (curObject)
-            curObject->setDataField(curField, fieldIndex(), gStringStack.getStringValue());
+            curObject->setInternedDataField(curField, fieldIndex(), gStringStack.getStringValue());
          break;
       case Op::StoreFieldFloat:
          gStringStack.setFloatValue(topFloat());
          if (curObject)
-            curObject->setDataField(curField, fieldIndex(), gStringStack.getStringValue());
+            curObject->setInternedDataField(curField, fieldIndex(), gStringStack.getStringValue());
          break;
       case Op::StoreFieldString:
          if (curObject)
-            curObject->setDataField(curField, fieldIndex(), gStringStack.getStringValue());
+            curObject->setInternedDataField(curField, fieldIndex(), gStringStack.getStringValue());
          break;
 
       case Op::StringToInt:
@@ -877,7 +926,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          SimObject* savedThis = gEvalState.thisObject;
          if (callType == 1)
          {
-            SimObject* object = callArgc > 1 ? Sim::findObject(callArgv[1]) : nullptr;
+            SimObject* object = callArgc > 1 ? Sim::findObjectRemembered(callArgv[1]) : nullptr;
             if (!object)
             {
                Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", getFileLine(callIp),

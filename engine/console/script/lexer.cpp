@@ -5,7 +5,7 @@
 #include "console/script/compiler.h"
 #include "console/console.h"
 #include "console/script/gram.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -86,6 +86,24 @@ constexpr Punctuator punctuators[] = {
 
 constexpr char singleCharTokens[] = "?[]()+-*/<>|.!:;{},&%^~=";
 
+/// True when the word of `len` characters is exactly the spelling.
+inline bool isSpelled(const char* word, U32 len, const char* spelling)
+{
+   for (U32 i = 0; i < len; ++i)
+      if (spelling[i] != word[i]) // also stops at the end of a shorter spelling
+         return false;
+   return spelling[len] == 0;
+}
+
+/// True when the text starts with the (short) spelling.
+inline bool startsWith(const char* text, const char* spelling)
+{
+   for (; *spelling; ++spelling, ++text)
+      if (*text != *spelling)
+         return false;
+   return true;
+}
+
 /// Skips blanks, line breaks and comments; stops at the first byte of a token or the end.
 void skipWhiteSpace()
 {
@@ -126,7 +144,7 @@ int scanWord(U32 start)
    const char* word = text + start;
 
    // "switch$" is a word of its own; it is longer than the identifier "switch".
-   if (len == 6 && std::strncmp(word, "switch", 6) == 0 && text[end] == '$')
+   if (isSpelled(word, len, "switch") && text[end] == '$')
    {
       scanner.pos = end + 1;
       CMDlval.i = scanner.line;
@@ -138,7 +156,7 @@ int scanWord(U32 start)
 
    for (const Keyword& keyword : keywords)
    {
-      if (std::strlen(keyword.spelling) == len && std::strncmp(keyword.spelling, word, len) == 0)
+      if (isSpelled(word, len, keyword.spelling))
       {
          CMDlval.i = scanner.line;
          return keyword.token;
@@ -153,7 +171,7 @@ int scanWord(U32 start)
                      {"true", INTCONST, 1}, {"false", INTCONST, 0}};
    for (const auto& valueWord : valueWords)
    {
-      if (std::strlen(valueWord.spelling) == len && std::strncmp(valueWord.spelling, word, len) == 0)
+      if (isSpelled(word, len, valueWord.spelling))
       {
          CMDlval.i = valueWord.value;
          return valueWord.token;
@@ -309,10 +327,9 @@ int scanPunctuation(U32 start)
    const char* text = scanner.text;
    for (const Punctuator& punctuator : punctuators)
    {
-      const U32 len = U32(std::strlen(punctuator.spelling));
-      if (std::strncmp(text + start, punctuator.spelling, len) == 0)
+      if (startsWith(text + start, punctuator.spelling))
       {
-         scanner.pos = start + len;
+         scanner.pos = start + U32(std::strlen(punctuator.spelling));
          CMDlval.i = punctuator.value;
          return punctuator.token;
       }

@@ -1,7 +1,7 @@
 // The string value stack and the buffers that engine functions build text in.
 #include "console/script/stringStack.h"
 
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "platform/platform.h"
 
 #include <cmath>
@@ -86,7 +86,11 @@ void StringValueStack::setStringValue(const char* text)
 {
    if (!text)
       text = "";
-   U32 len = U32(std::strlen(text));
+   setStringValue(text, U32(std::strlen(text)));
+}
+
+void StringValueStack::setStringValue(const char* text, U32 len)
+{
    if (mStart + len + 2 > mBufferSize)
    {
       // The text may lie in the buffer that is about to be replaced.
@@ -145,12 +149,23 @@ void StringValueStack::advanceChar(char c)
    mBuffer[mStart] = 0;
 }
 
+U32 StringValueStack::joinedLength(U32 previous)
+{
+   // The earlier string runs on into the current one unless a terminator lies between:
+   // only the current, usually short, piece is measured.
+   if (mStart > previous && mBuffer[mStart - 1] == 0)
+      return mStart - 1 - previous;
+   return mStart - previous + U32(std::strlen(mBuffer + mStart));
+}
+
 void StringValueStack::rewind()
 {
    if (mStartStackSize == 0)
       return;
-   mStart = mStartStack[--mStartStackSize];
-   mLen = U32(std::strlen(mBuffer + mStart));
+   const U32 previous = mStartStack[--mStartStackSize];
+   mLen = joinedLength(previous);
+   mStart = previous;
+   AssertFatal(mLen == std::strlen(mBuffer + mStart), "string stack: rewind lost the joined length");
 }
 
 void StringValueStack::rewindTerminate()
@@ -158,8 +173,10 @@ void StringValueStack::rewindTerminate()
    if (mStartStackSize == 0)
       return;
    mBuffer[mStart] = 0;
-   mStart = mStartStack[--mStartStackSize];
-   mLen = U32(std::strlen(mBuffer + mStart));
+   const U32 previous = mStartStack[--mStartStackSize];
+   mLen = joinedLength(previous);
+   mStart = previous;
+   AssertFatal(mLen == std::strlen(mBuffer + mStart), "string stack: rewind lost the joined length");
 }
 
 bool StringValueStack::compare()

@@ -1,7 +1,10 @@
 #pragma once
 // The interpreter's value stores: the string value stack on which all script text
 // is built in place, and the integer and float stacks.
+#include "platform/platformAssert.h"
 #include "platform/types.h"
+
+#include <cstring>
 
 /// Text is built back to back in one growable buffer; a stack of start offsets
 /// remembers where the earlier strings begin, and argument frames group the
@@ -27,10 +30,16 @@ public:
 
    /// The current string.
    char* getStringValue() { return mBuffer + mStart; }
-   U32 getLength() const { return mLen; }
+   U32 getLength() const
+   {
+      AssertFatal(mLen == std::strlen(mBuffer + mStart), "string stack: length out of step with the text");
+      return mLen;
+   }
    U32 getStart() const { return mStart; }
 
    void setStringValue(const char* text);
+   /// The same for a text whose length is known.
+   void setStringValue(const char* text, U32 len);
    void setIntValue(S32 value);
    void setFloatValue(F64 value);
 
@@ -72,6 +81,8 @@ public:
 
 private:
    void pushStart(U32 start);
+   /// Length of the string from `previous` through the current one.
+   U32 joinedLength(U32 previous);
    void growTo(U32 size);
    void retire(char* block);
 

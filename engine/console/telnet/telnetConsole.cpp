@@ -85,6 +85,7 @@ void TelnetConsole::setParameters(S32 port, const char* consolePassword, const c
 void TelnetConsole::process()
 {
    acceptConnection();
+   closeExpiredLogins();
    for (Client* client = mClients; client; client = client->next)
       receive(client);
    freeClosedClients();
@@ -97,16 +98,36 @@ void TelnetConsole::acceptConnection()
    if (socket == InvalidSocket)
       return;
    TelnetSocket::printConnection("Telnet", from);
+   U32 waiting = 0;
+   for (Client* client = mClients; client; client = client->next)
+      waiting += client->socket != InvalidSocket && !client->loggedIn();
+   if (waiting >= LoginGuard::MaxPendingLogins)
+   {
+      Con::warnf("Telnet: too many connections waiting to log in; this one is closed.");
+      TelnetSocket::close(socket);
+      return;
+   }
    Client* client = new Client();
    client->socket = socket;
+   client->address = LoginGuard::keyOf(from);
+   client->connectedAt = LoginGuard::now();
    sendBytes(socket, Banner, sizeof(Banner)); // the terminator goes too
    client->next = mClients;
    mClients = client;
 }
 
+void TelnetConsole::closeExpiredLogins()
+{
+   for (Client* client = mClients; client; client = client->next)
+      if (client->socket != InvalidSocket && !client->loggedIn() && LoginGuard::loginExpired(client->connectedAt))
+         TelnetSocket::close(client->socket);
+}
+
 void TelnetConsole::receive(Client* client)
 {
-   if (client->socket == InvalidSocket)
+   // After a failed password the address is not heard until its wait is over: what it
+   // sends meanwhile stays in the socket.
+   if (client->socket == InvalidSocket || (!client->loggedIn() && !mGuard.mayTry(client->address)))
       return;
    U8 bytes[ReceiveChunk];
    S32 count = 0;
@@ -121,8 +142,16 @@ void TelnetConsole::receive(Client* client)
 
    EchoBuffer echo;
    for (S32 i = 0; i < count; i++)
+   {
       if (!processByte(client, bytes[i], echo))
          return;
+      // Guesses sent ahead in the same chunk are dropped, not heard at once.
+      if (!client->loggedIn() && !mGuard.mayTry(client->address))
+      {
+         client->cursor = 0;
+         break;
+      }
+   }
    if (mRemoteEcho)
       echo.flush(client->socket);
 }
@@ -198,13 +227,17 @@ void TelnetConsole::checkPassword(Client* client, EchoBuffer& echo)
       sendBytes(client->socket, ReadOnlyText, sizeof(ReadOnlyText) - 1);
       client->state = ReadOnly;
    }
-   else if (client->state >= MaxPasswordTries)
-   {
-      sendBytes(client->socket, GiveUpText, sizeof(GiveUpText) - 1);
-      TelnetSocket::close(client->socket);
-   }
    else
-      sendBytes(client->socket, RetryText, sizeof(RetryText) - 1);
+   {
+      mGuard.failed(client->address);
+      if (client->state >= MaxPasswordTries)
+      {
+         sendBytes(client->socket, GiveUpText, sizeof(GiveUpText) - 1);
+         TelnetSocket::close(client->socket);
+      }
+      else
+         sendBytes(client->socket, RetryText, sizeof(RetryText) - 1);
+   }
    // The typed password is overwritten so it does not linger in memory.
    Platform::memset(client->line, 0, sizeof(client->line));
 }

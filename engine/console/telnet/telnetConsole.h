@@ -2,6 +2,7 @@
 // Remote console over TCP: a telnet client logs in with a password and gets either
 // full access (typed lines run as console input, console output comes back) or
 // read-only access (console output only). Polled once per frame from the main loop.
+#include "console/telnet/loginGuard.h"
 #include "platform/event.h"
 #include "platform/platformNet.h"
 #include "platform/types.h"
@@ -45,7 +46,10 @@ private:
       char line[LineLength] = {};
       S32 cursor = 0;
       S32 state = 0;
+      U32 address = 0;     ///< LoginGuard key of the peer
+      U32 connectedAt = 0; ///< LoginGuard time
       Client* next = nullptr;
+      bool loggedIn() const { return state == FullAccess || state == ReadOnly; }
    };
    /// Bytes echoed for one received chunk: at most three per byte (backspace).
    struct EchoBuffer
@@ -59,6 +63,8 @@ private:
    TelnetConsole() = default;
    ~TelnetConsole();
    void acceptConnection();
+   /// Closes connections that did not log in within their time.
+   void closeExpiredLogins();
    void receive(Client* client);
    /// One received byte; false when the byte closed the connection.
    bool processByte(Client* client, U8 byte, EchoBuffer& echo);
@@ -75,6 +81,7 @@ private:
    char mListenPassword[PasswordLength + 1] = {};
    ConsoleEvent mPostEvent;
    Client* mClients = nullptr;
+   LoginGuard mGuard;
 };
 
 /// The one telnet console, or null before create and after destroy.

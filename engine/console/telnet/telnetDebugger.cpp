@@ -120,7 +120,10 @@ void TelnetDebugger::setParameters(S32 port, const char* password, bool waitForC
 void TelnetDebugger::process()
 {
    acceptConnection();
-   if (mClientSocket != InvalidSocket)
+   if (mState == PasswordExpected && LoginGuard::loginExpired(mClientConnectedAt))
+      closeClient();
+   // After a failed password the address is not heard until its wait is over.
+   if (mClientSocket != InvalidSocket && (mState != PasswordExpected || mGuard.mayTry(mClientAddress)))
       serveClient();
 }
 
@@ -133,14 +136,20 @@ void TelnetDebugger::acceptConnection()
    NetSocket socket = TelnetSocket::acceptClient(mListenSocket, &from);
    if (socket == InvalidSocket)
       return;
-   if (mClientSocket != InvalidSocket)
+   if (mClientSocket != InvalidSocket && mState != PasswordExpected)
    {
       // One client at a time: a second one is turned away.
       TelnetSocket::close(socket);
       return;
    }
+   // A connection still waiting to log in does not hold the debugger: the newer one
+   // takes its place.
+   if (mClientSocket != InvalidSocket)
+      closeClient();
    TelnetSocket::printConnection("Debugger", from);
    mClientSocket = socket;
+   mClientAddress = LoginGuard::keyOf(from);
+   mClientConnectedAt = LoginGuard::now();
    mState = PasswordExpected;
    mLines.clear();
 }
@@ -217,6 +226,7 @@ void TelnetDebugger::checkPassword(const char* line)
    }
    else
    {
+      mGuard.failed(mClientAddress);
       send("PASS WrongPassword.\r\n");
       closeClient();
    }

@@ -5,6 +5,7 @@
 // commands and receives all console output, in a line protocol. While stopped the
 // debugger keeps the interpreter inside the breakpoint and serves the client.
 #include "console/telnet/debuggerProtocol.h"
+#include "console/telnet/loginGuard.h"
 #include "platform/event.h"
 #include "platform/platformNet.h"
 #include "platform/types.h"
@@ -108,6 +109,9 @@ private:
 
    NetSocket mListenSocket = InvalidSocket;
    NetSocket mClientSocket = InvalidSocket;
+   U32 mClientAddress = 0;     ///< LoginGuard key of the client
+   U32 mClientConnectedAt = 0; ///< LoginGuard time
+   LoginGuard mGuard;
    S32 mPort = -1;
    char mPassword[PasswordLength + 1] = {};
    State mState = NotConnected;

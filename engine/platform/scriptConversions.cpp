@@ -1,4 +1,4 @@
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 
 #include <cstdio>
 
@@ -84,17 +84,6 @@ bool scriptParseF64(const char* text, F64* out, const char** end)
    if (end)
       *end = stop;
    return true;
-}
-
-S32 scriptFloatToS32(F64 value)
-{
-   if (value != value)
-      return 0;
-   if (value >= 2147483647.0)
-      return S32_MAX;
-   if (value <= -2147483648.0)
-      return S32_MIN;
-   return S32(value);
 }
 
 S32 scriptFormatFloat(char* buffer, size_t size, F64 value)

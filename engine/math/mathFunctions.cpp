@@ -3,7 +3,7 @@
 // numbers in one text; missing numbers read as 0.
 #include "console/console.h"
 #include "console/consoleObject.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "math/mBox.h"
 #include "math/mMathFn.h"
 #include "math/mMathRoutines.h"

@@ -1,5 +1,5 @@
 // The script conversion helpers the console builds on.
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 
 #include <gtest/gtest.h>
 

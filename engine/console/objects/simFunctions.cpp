@@ -1,7 +1,7 @@
 // Script methods of SimObject and SimSet, and the Sim script functions (schedules among them).
 #include "console/console.h"
 #include "console/consoleObject.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "console/objects/simBase.h"
 #include "core/tVector.h"
 #include "platform/platform.h"

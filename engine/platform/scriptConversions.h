@@ -1,6 +1,6 @@
 #pragma once
 // Text and number conversions with the behaviour that game scripts were written against.
-// Everything in the console that turns script text into numbers, or numbers into script
+// Everything in the engine that turns script text into numbers, or numbers into script
 // text, goes through these, so scripts see one behaviour everywhere. The conversion rules
 // themselves (saturating integers, decimal-only floats) are Platform::atoi / Platform::atof.
 #include "platform/platform.h"
@@ -29,7 +29,16 @@ bool scriptParseS32(const char* text, S32* out, const char** end = nullptr);
 bool scriptParseF64(const char* text, F64* out, const char** end = nullptr);
 
 /// Float to integer by truncation; out-of-range values clamp to the S32 range and NaN gives 0.
-S32 scriptFloatToS32(F64 value);
+inline S32 scriptFloatToS32(F64 value)
+{
+   if (value != value)
+      return 0;
+   if (value >= 2147483647.0)
+      return S32_MAX;
+   if (value <= -2147483648.0)
+      return S32_MIN;
+   return S32(value);
+}
 
 /// Formats a number as "%g" with a two-digit minimum exponent ("1e+20"), into buffer.
 /// Returns the number of characters written (never more than size - 1).

@@ -1,0 +1,63 @@
+// Objects found by a name or id text, remembered until the names or ids of objects
+// change: scripts find the same few objects by name over and over.
+#include "console/objects/simBase.h"
+
+#include <cstring>
+
+namespace
+{
+enum : U32
+{
+   CacheSize = 64, ///< a power of two
+   MaxCachedText = 40,
+};
+
+struct CachedLookup
+{
+   U32 generation = 0; ///< 0: empty
+   U32 length = 0;
+   SimObject* object = nullptr; ///< null is remembered too: "no such object"
+   char text[MaxCachedText];
+};
+
+CachedLookup gCache[CacheSize];
+U32 gGeneration = 1;
+
+/// Length and three characters: cheap, and enough to spread the few names scripts use.
+U32 slotOf(const char* text, U32 length)
+{
+   if (length == 0)
+      return 0;
+   const U32 hash = length * 31u + U8(text[0]) * 7u + U8(text[length / 2]) * 3u + U8(text[length - 1]);
+   return (hash ^ (hash >> 6)) & (CacheSize - 1);
+}
+}
+
+void Sim::noteObjectTablesChanged()
+{
+   if (++gGeneration != 0)
+      return;
+   // After the counter wraps no old entry may match again.
+   for (CachedLookup& entry : gCache)
+      entry.generation = 0;
+   gGeneration = 1;
+}
+
+SimObject* Sim::findObjectRemembered(const char* text)
+{
+   if (!text)
+      return nullptr;
+   const size_t length = std::strlen(text);
+   // Paths depend on group membership as well: looked up every time.
+   if (length >= MaxCachedText || std::memchr(text, '/', length))
+      return findObject(text);
+   CachedLookup& entry = gCache[slotOf(text, U32(length))];
+   if (entry.generation == gGeneration && entry.length == length && std::memcmp(entry.text, text, length) == 0)
+      return entry.object;
+   SimObject* object = findObject(text);
+   entry.generation = gGeneration;
+   entry.length = U32(length);
+   std::memcpy(entry.text, text, length);
+   entry.object = object;
+   return object;
+}

@@ -1,0 +1,70 @@
+// Script access to objects and their fields: objects that scripts find by name again and
+// again, renamed, deleted and made anew between two accesses; fields removed and re-added.
+#include "simTestSupport.h"
+
+#include <string>
+
+using InterpObjectsTest = SimTest;
+
+TEST_F(InterpObjectsTest, NamesFollowRenamesAndDeletionsBetweenAccesses)
+{
+   Con::evaluate("function ScriptObject::tagOf(%this) { return %this.tag; }"
+                 "function readBoth() { return LookupFirst.tagOf() @ \",\" @ LookupFirst.tag @ \"/\" @ LookupSecond.tagOf(); }"
+                 "new ScriptObject(LookupFirst) { tag = \"one\"; }; new ScriptObject(LookupSecond) { tag = \"two\"; };");
+   EXPECT_STREQ(Con::evaluate("return readBoth();"), "one,one/two");
+
+   const struct
+   {
+      const char* change;
+      const char* expected;
+   } cases[] = {
+      {"LookupSecond.setName(\"\"); LookupFirst.setName(LookupSecond);", ",/one"},
+      {"LookupSecond.delete(); new ScriptObject(LookupSecond) { tag = \"three\"; };", ",/three"},
+      {"new ScriptObject(LookupFirst) { tag = \"four\"; };", "four,four/three"},
+   };
+   for (const auto& step : cases)
+   {
+      SCOPED_TRACE(step.change);
+      Con::evaluate(step.change);
+      EXPECT_STREQ(Con::evaluate("return readBoth();"), step.expected);
+   }
+
+   // A rename inside a running loop reaches the next access of the same site.
+   Con::evaluate("function renameInLoop() { %out = \"\";"
+                 "  for (%i = 0; %i < 3; %i++) { %out = %out @ \"[\" @ Mover.tag @ \"]\"; Mover.setName(Moved @ %i); }"
+                 "  return %out; }"
+                 "new ScriptObject(Mover) { tag = \"m\"; };");
+   EXPECT_STREQ(Con::evaluate("return renameInLoop();"), "[m][][]");
+   EXPECT_STREQ(Con::evaluate("return Moved0.tag;"), "m");
+   // The object's id text finds it as well, and stops finding it once it is deleted.
+   Con::evaluate("$moverId = Moved0.getId();");
+   EXPECT_STREQ(Con::evaluate("return $moverId.tag;"), "m");
+   Con::evaluate("Moved0.delete();");
+   EXPECT_STREQ(Con::evaluate("return \"[\" @ $moverId.tag @ \"]\";"), "[]");
+}
+
+TEST_F(InterpObjectsTest, FieldsRemovedAndAddedAgainReadTheirNewValue)
+{
+   Con::evaluate("new ScriptObject(Holder);");
+   const struct
+   {
+      const char* store;
+      const char* expected;
+   } cases[] = {
+      {"Holder.f = \"a rather long first value\";", "a rather long first value"},
+      {"Holder.f = \"short\";", "short"},
+      {"Holder.f = \"\";", ""},
+      {"Holder.f = 12;", "12"},
+      {"Holder.f = Holder.f @ Holder.f;", "1212"},
+      {"Holder.f = getSubStr(Holder.f, 1, 2);", "21"},
+      {"Holder.f = Holder.f + 0.5;", "21.5"},
+      {"Holder.f[2] = \"element\"; Holder.f = \"\";", ""},
+   };
+   for (const auto& step : cases)
+   {
+      SCOPED_TRACE(step.store);
+      Con::evaluate(step.store);
+      EXPECT_STREQ(Con::evaluate("return Holder.f;"), step.expected);
+   }
+   EXPECT_STREQ(Con::evaluate("return Holder.f2;"), "element");
+}

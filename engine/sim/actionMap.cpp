@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "console/script/lexer.h"
-#include "console/core/scriptConversions.h"
+#include "platform/scriptConversions.h"
 #include "console/objects/simBase.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"

@@ -19,7 +19,7 @@ morvel_install_packages() {
 # What building and running Morvel needs.
 MORVEL_BUILD_PACKAGES=(g++ cmake ninja-build ccache pkg-config bison zlib1g-dev
   # window, input and clipboard; keyboard layouts
-  libsdl2-dev libxkbcommon-dev
+  libsdl2-dev libxkbcommon-dev libxkbcommon-x11-dev
   # OpenGL is loaded at run time: Mesa's libraries, never linked
   libgl1 libgl1-mesa-dri libglu1-mesa
   # image codecs, system fonts

@@ -138,6 +138,24 @@ typedef bool (*AlertFunction)(const char* title, const char* message, bool retry
 /// alerts print to stderr and answer OK or Cancel, so no run ever waits for input.
 void setAlertFunction(AlertFunction function);
 
+// ---- Window, input and desktop services (the display layer) -------------------------
+/// Locks the mouse to the window: its movement arrives as axis moves while the
+/// cursor stays at the window centre.
+void lockMouse(bool locked);
+/// The modifier bits (InputModifier) that window key and mouse events carry; the
+/// input devices keep them in step with the keys they read.
+void setModifierKeys(U32 bits);
+/// Lets the input method deliver characters to the game window (text fields), or stops it.
+void enableIme();
+void disableIme();
+/// Opens the address in the user's web browser; false when no browser can be started.
+bool openWebBrowser(const char* address);
+/// The clipboard's text (UTF-8) in a console return buffer; "" when it holds no
+/// text or there is no clipboard.
+const char* getClipboard();
+/// False for null text or when there is no clipboard.
+bool setClipboard(const char* text);
+
 /// Prints the block allocator's free-block report (the heap is used directly, so
 /// only the totals line).
 void freeMemoryDump();

@@ -128,40 +128,13 @@ void D3DDevice::profileSystem(const char* vendor, const char* renderer)
 bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, bool forceIt, bool repaint)
 {
    const DisplayMode& desktop = DisplayModes::desktop();
-   if (!fullScreen)
-   {
-      bool forced = true;
-      if (mFullScreenOnly)
-         Con::warnf("D3DDevice::setScreenMode - device or desktop color depth does not allow windowed mode!");
-      else if (width >= desktop.width || height >= desktop.height)
-         Con::warnf("D3DDevice::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!");
-      else
-         forced = false;
-      if (forced)
-      {
-         Con::evaluate("screenModeForceFullscreen();", false, nullptr);
-         fullScreen = true;
-      }
-   }
-   if (width < 800 || height < 600)
-   {
-      Con::warnf("D3DDevice::setScreenMode -- can't go smaller than 800x600!");
+   Resolution mode{width, height, bpp};
+   if (!GLDeviceSteps::chooseScreenMode("D3DDevice", mResolutionList, mFullScreenOnly,
+                                        gOpenGLSixteenBitDisplay ? 16 : desktop.bpp, mode, fullScreen))
       return false;
-   }
-   if (fullScreen)
-   {
-      Resolution mode{width, height, mFullScreenOnly ? 16 : bpp};
-      if (!OpenGLDevice::nearestMode(mResolutionList, mode))
-      {
-         Con::warnf("D3DDevice::setScreenMode - no full-screen mode to choose from!");
-         return false;
-      }
-      width = mode.w;
-      height = mode.h;
-      bpp = mode.bpp;
-   }
-   else
-      bpp = gOpenGLSixteenBitDisplay ? 16 : desktop.bpp;
+   width = mode.w;
+   height = mode.h;
+   bpp = mode.bpp;
 
    const bool wasFullScreen = Video::isFullScreen();
    if (!forceIt && Video::getResolution() == Resolution{width, height, bpp} && wasFullScreen == fullScreen)
@@ -171,28 +144,10 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
    // The replacement library keeps no context across a mode change: every change
    // starts from a new window.
    bool texturesKilled = false;
-   if (gRenderContext)
-   {
-      if (!Video::texturesNeedResurrection())
-      {
-         GLDeviceSteps::killTextures();
-         texturesKilled = true;
-      }
-      Con::printf("Making the rendering context not current...");
-      if (!wglMakeCurrent(nullptr, nullptr))
-         return false;
-      Con::printf("Deleting the rendering context...");
-      if (!wglDeleteContext(gRenderContext))
-         return false;
-      gRenderContext = nullptr;
-   }
-   if (gDeviceContext)
-      GLDeviceSteps::releaseDeviceContext();
-   if (gGameWindow)
-   {
-      Con::printf("Destroying the window...");
-      Platform::destroyGameWindow();
-   }
+   if (!GLDeviceSteps::releaseRenderContext(!Video::texturesNeedResurrection(), "Deleting the rendering context...",
+                                            true, texturesKilled))
+      return false;
+   GLDeviceSteps::releaseWindow();
 
    Curtain curtain;
    if (fullScreen)

@@ -5,8 +5,8 @@
 #include "platform/platform.h"
 #include "platformSDL/drawingContext.h"
 #include "platformSDL/glBinding.h"
-#include "platformSDL/openGLDevice.h"
 #include "platformSDL/displayModes.h"
+#include "platformSDL/openGLDevice.h"
 #include "platformSDL/pixelFormat.h"
 #include "platformSDL/videoManager.h"
 #include "platformSDL/wglShim.h"
@@ -121,28 +121,82 @@ bool createRenderContext()
    return wglMakeCurrent(gDeviceContext, gRenderContext) != 0;
 }
 
-bool tearDown(const char* deleteLine, bool& texturesKilled)
+bool chooseScreenMode(const char* deviceClass, const Vector<Resolution>& modes, bool fullScreenOnly,
+                      U32 windowedDepth, Resolution& mode, bool& fullScreen)
 {
-   texturesKilled = false;
-   if (gRenderContext)
+   const DisplayMode& desktop = DisplayModes::desktop();
+   if (!fullScreen)
+   {
+      bool forced = true;
+      if (fullScreenOnly)
+         Con::warnf("%s::setScreenMode - device or desktop color depth does not allow windowed mode!", deviceClass);
+      else if (mode.w >= desktop.width || mode.h >= desktop.height)
+         Con::warnf("%s::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!",
+                    deviceClass);
+      else
+         forced = false;
+      if (forced)
+      {
+         Con::evaluate("screenModeForceFullscreen();", false, nullptr);
+         fullScreen = true;
+      }
+   }
+   if (mode.w < 800 || mode.h < 600)
+   {
+      Con::warnf("%s::setScreenMode -- can't go smaller than 800x600!", deviceClass);
+      return false;
+   }
+   if (!fullScreen)
+   {
+      mode.bpp = windowedDepth;
+      return true;
+   }
+   if (fullScreenOnly)
+      mode.bpp = 16;
+   if (!OpenGLDevice::nearestMode(modes, mode))
+   {
+      Con::warnf("%s::setScreenMode - no full-screen mode to choose from!", deviceClass);
+      return false;
+   }
+   return true;
+}
+
+bool releaseRenderContext(bool killFirst, const char* deleteLine, bool deleteIt, bool& texturesKilled)
+{
+   if (!gRenderContext)
+      return true;
+   if (killFirst)
    {
       killTextures();
       texturesKilled = true;
-      Con::printf("Making the rendering context not current...");
-      if (!wglMakeCurrent(nullptr, nullptr))
-         return false;
-      Con::printf("%s", deleteLine);
-      if (!wglDeleteContext(gRenderContext))
-         return false;
-      gRenderContext = nullptr;
    }
+   Con::printf("Making the rendering context not current...");
+   if (!wglMakeCurrent(nullptr, nullptr))
+      return false;
+   Con::printf("%s", deleteLine);
+   if (deleteIt && !wglDeleteContext(gRenderContext))
+      return false;
+   gRenderContext = nullptr;
+   return true;
+}
+
+void releaseWindow()
+{
+   if (gDeviceContext)
+      releaseDeviceContext();
    if (gGameWindow)
    {
-      if (gDeviceContext)
-         releaseDeviceContext();
       Con::printf("Destroying the window...");
       Platform::destroyGameWindow();
    }
+}
+
+bool tearDown(const char* deleteLine, bool& texturesKilled)
+{
+   texturesKilled = false;
+   if (!releaseRenderContext(true, deleteLine, true, texturesKilled))
+      return false;
+   releaseWindow();
    return true;
 }
 } // namespace GLDeviceSteps

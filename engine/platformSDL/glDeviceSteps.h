@@ -3,6 +3,8 @@
 // manager's kill and resurrection around a context change, tearing the old window and
 // context down before an activation, the driver report, the detection's hidden test
 // window and the curtain behind a full-screen change.
+#include "core/tVector.h"
+#include "platformSDL/displayDevice.h"
 #include "platformSDL/glTypes.h"
 
 struct SDL_Window;
@@ -36,10 +38,23 @@ void printPixelFormat(const PixelFormatDescriptor& format);
 /// step fails.
 bool createRenderContext();
 
-/// Before an activation: the textures are killed and the rendering context deleted
-/// (printing `deleteLine`) when one exists, then the device context is released and the
-/// game window destroyed. False when the context cannot be let go; `texturesKilled`
-/// says whether the textures went.
+/// The mode a device that offers windows takes for a request. A windowed request it
+/// cannot honour (full-screen only, or not smaller than the desktop) warns, calls the
+/// game's screenModeForceFullscreen() and becomes full screen. Full screen takes the
+/// nearest mode of `modes` (at 16 bits on a full-screen-only device); windowed takes
+/// `windowedDepth`. False, with a warning, below 800 x 600 or without a listed mode.
+/// Warnings name `deviceClass`.
+bool chooseScreenMode(const char* deviceClass, const Vector<Resolution>& modes, bool fullScreenOnly,
+                      U32 windowedDepth, Resolution& mode, bool& fullScreen);
+
+/// Lets the rendering context go, when there is one: the textures killed first when
+/// `killFirst` (`texturesKilled` set), made not current, `deleteLine` printed and the
+/// context deleted when `deleteIt`. False when the system refuses either step.
+bool releaseRenderContext(bool killFirst, const char* deleteLine, bool deleteIt, bool& texturesKilled);
+/// Releases the device context and destroys the game window, those that exist.
+void releaseWindow();
+/// Before an activation: the textures killed and the rendering context deleted
+/// (printing `deleteLine`) when one exists, then the window released.
 bool tearDown(const char* deleteLine, bool& texturesKilled);
 } // namespace GLDeviceSteps
 

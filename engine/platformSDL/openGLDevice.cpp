@@ -37,7 +37,6 @@ void scanDisplayDepths()
    }
 }
 
-using GLDeviceSteps::killTextures;
 using GLDeviceSteps::releaseDeviceContext;
 using GLDeviceSteps::resurrectTextures;
 
@@ -203,40 +202,13 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
 {
    const bool safeMode = Con::getBoolVariable("$pref::Video::safeModeOn");
    const DisplayMode& desktop = DisplayModes::desktop();
-   if (!fullScreen)
-   {
-      bool forced = true;
-      if (mFullScreenOnly)
-         Con::warnf("OpenGLDevice::setScreenMode - device or desktop color depth does not allow windowed mode!");
-      else if (width >= desktop.width || height >= desktop.height)
-         Con::warnf("OpenGLDevice::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!");
-      else
-         forced = false;
-      if (forced)
-      {
-         Con::evaluate("screenModeForceFullscreen();", false, nullptr);
-         fullScreen = true;
-      }
-   }
-   if (width < 800 || height < 600)
-   {
-      Con::warnf("OpenGLDevice::setScreenMode -- can't go smaller than 800x600!");
+   Resolution mode{width, height, bpp};
+   if (!GLDeviceSteps::chooseScreenMode("OpenGLDevice", mResolutionList, mFullScreenOnly, desktop.bpp, mode,
+                                        fullScreen))
       return false;
-   }
-   if (fullScreen)
-   {
-      Resolution mode{width, height, mFullScreenOnly ? 16 : bpp};
-      if (!nearestMode(mResolutionList, mode))
-      {
-         Con::warnf("OpenGLDevice::setScreenMode - no full-screen mode to choose from!");
-         return false;
-      }
-      width = mode.w;
-      height = mode.h;
-      bpp = mode.bpp;
-   }
-   else
-      bpp = desktop.bpp;
+   width = mode.w;
+   height = mode.h;
+   bpp = mode.bpp;
 
    const Resolution current = Video::getResolution();
    const bool wasFullScreen = Video::isFullScreen();
@@ -249,28 +221,10 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    bool texturesKilled = false;
    if (bpp != current.bpp || (safeMode && (fullScreen != wasFullScreen || fullScreen)))
    {
-      if (gRenderContext)
-      {
-         if (!Video::texturesNeedResurrection())
-         {
-            killTextures();
-            texturesKilled = true;
-         }
-         Con::printf("Making the rendering context not current...");
-         if (!wglMakeCurrent(nullptr, nullptr))
-            return false;
-         Con::printf("Deleting the rendering context...");
-         if (deleteContextPreferred() && !wglDeleteContext(gRenderContext))
-            return false;
-         gRenderContext = nullptr;
-      }
-      if (gDeviceContext)
-         releaseDeviceContext();
-      if (gGameWindow)
-      {
-         Con::printf("Destroying the window...");
-         Platform::destroyGameWindow();
-      }
+      if (!GLDeviceSteps::releaseRenderContext(!Video::texturesNeedResurrection(), "Deleting the rendering context...",
+                                               deleteContextPreferred(), texturesKilled))
+         return false;
+      GLDeviceSteps::releaseWindow();
    }
    else if (fullScreen != wasFullScreen)
    {

@@ -240,18 +240,8 @@ bool Voodoo2Device::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScree
    Con::printf("Setting screen mode to %dx%dx16 (fs)...", mode.w, mode.h);
 
    bool texturesKilled = false;
-   if (gRenderContext)
-   {
-      GLDeviceSteps::killTextures();
-      texturesKilled = true;
-      Con::printf("Making the rendering context not current...");
-      if (!wglMakeCurrent(nullptr, nullptr))
-         return false;
-      Con::printf("Deleting the rendering context...");
-      if (!wglDeleteContext(gRenderContext))
-         return false;
-      gRenderContext = nullptr;
-   }
+   if (!GLDeviceSteps::releaseRenderContext(true, "Deleting the rendering context...", true, texturesKilled))
+      return false;
    if (gDeviceContext)
       GLDeviceSteps::releaseDeviceContext();
 

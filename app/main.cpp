@@ -4,25 +4,23 @@
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
 #include "platform/platformShell.h"
+#include "platformSDL/displayLayer.h"
 #include "platformSDL/redbook.h"
+#include "platformSDL/videoLayer.h"
+#include "platformSDL/videoManager.h"
 
 namespace
 {
 DemoGame gDemoGame;
 DemoNetInterface gDemoNetInterface;
-
-/// The layers above the application shell plug their steps into it.
-void installSubsystems()
-{
-   PlatformShell::Hooks& platform = PlatformShell::hooks();
-   platform.enumerateCDAudio = RedBook::init;
-   platform.processCDAudio = RedBook::process;
-   GameServices::hooks().destroyCDAudio = RedBook::destroy;
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-   installSubsystems();
+   DisplayLayer::install();
+   VideoLayer::install();
+   Video::setGameActivation({deactivateGame, reactivateGame});
+   RedBook::install();
+   GameServices::hooks().destroyCDAudio = RedBook::destroy;
    return Platform::runMain(argc, argv);
 }

@@ -1,5 +1,5 @@
-// Script functions of the application shell and the platform that need no window:
-// simulation pause, the network port, journals, the clocks, profiling stubs, build
+// Script functions of the application shell and the platform: simulation pause, the
+// mouse lock, the network port, journals, the clocks, profiling stubs, build
 // information, the Korean-build flag and the event-reporting hooks.
 #include "console/console.h"
 #include "console/consoleObject.h"
@@ -27,6 +27,12 @@ ConsoleFunction(setSimPause, bool, 2, 2, "SetSimPause - true/false")
 ConsoleFunction(getSimPause, bool, 1, 1, "GetSimPause - returns (true/false)")
 {
    return gFrameLoop.simPaused;
+}
+
+ConsoleFunction(lockMouse, void, 2, 2,
+                "(bool isLocked)Lock the mouse (or not, depending on the argument's value) to the window.")
+{
+   Platform::lockMouse(Platform::strToBool(argv[1]));
 }
 
 ConsoleFunction(setNetPort, bool, 2, 2, "(int port)Set the network port for the game to use.")

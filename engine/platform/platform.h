@@ -137,6 +137,8 @@ typedef bool (*AlertFunction)(const char* title, const char* message, bool retry
 /// The window layer installs its message boxes here; without one (or with null)
 /// alerts print to stderr and answer OK or Cancel, so no run ever waits for input.
 void setAlertFunction(AlertFunction function);
+/// The alert without a window system: printed to stderr, answered OK (or Cancel).
+bool printAlert(const char* title, const char* message, bool retry);
 
 // ---- Window, input and desktop services (the display layer) -------------------------
 /// Locks the mouse to the window: its movement arrives as axis moves while the

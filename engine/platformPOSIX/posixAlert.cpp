@@ -9,6 +9,14 @@ namespace
 {
 Platform::AlertFunction gAlertFunction = nullptr;
 
+bool showAlert(const char* title, const char* message, bool retry)
+{
+   return (gAlertFunction ? gAlertFunction : Platform::printAlert)(title, message, retry);
+}
+} // namespace
+
+namespace Platform
+{
 bool printAlert(const char* title, const char* message, bool retry)
 {
    std::fprintf(stderr, "%s\n%s\n%s\n", title, message, retry ? "[Retry] [Cancel] -> Cancel" : "[OK]");
@@ -16,14 +24,6 @@ bool printAlert(const char* title, const char* message, bool retry)
    return false;
 }
 
-bool showAlert(const char* title, const char* message, bool retry)
-{
-   return (gAlertFunction ? gAlertFunction : printAlert)(title, message, retry);
-}
-} // namespace
-
-namespace Platform
-{
 void setAlertFunction(AlertFunction function)
 {
    gAlertFunction = function;

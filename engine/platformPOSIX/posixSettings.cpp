@@ -48,11 +48,9 @@ bool parseU32(const std::string& text, U32* value)
    *value = U32(number);
    return true;
 }
-} // namespace
 
-namespace Platform
-{
-bool readSettingU32(const char* key, const char* valueName, U32* value)
+/// The text of a value, trimmed; false when the file, the key or the value is missing.
+bool findSetting(const char* key, const char* valueName, std::string* text)
 {
    const std::string path = settingsPath();
    FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
@@ -73,22 +71,44 @@ bool readSettingU32(const char* key, const char* valueName, U32* value)
             ;
          continue;
       }
-      const std::string text = trimmed(line, line + length);
-      if (text.empty() || text[0] == ';' || text[0] == '#')
+      const std::string lineText = trimmed(line, line + length);
+      if (lineText.empty() || lineText[0] == ';' || lineText[0] == '#')
          continue;
-      if (text.front() == '[' && text.back() == ']')
+      if (lineText.front() == '[' && lineText.back() == ']')
       {
-         inKey = stricmp(trimmed(text.c_str() + 1, text.c_str() + text.size() - 1).c_str(), key) == 0;
+         inKey = Platform::stricmp(trimmed(lineText.c_str() + 1, lineText.c_str() + lineText.size() - 1).c_str(),
+                                   key) == 0;
          continue;
       }
-      const size_t equals = text.find('=');
+      const size_t equals = lineText.find('=');
       if (!inKey || equals == std::string::npos)
          continue;
-      if (stricmp(trimmed(text.c_str(), text.c_str() + equals).c_str(), valueName) == 0)
-         found = parseU32(trimmed(text.c_str() + equals + 1, text.c_str() + text.size()), value);
+      if (Platform::stricmp(trimmed(lineText.c_str(), lineText.c_str() + equals).c_str(), valueName) == 0)
+      {
+         *text = trimmed(lineText.c_str() + equals + 1, lineText.c_str() + lineText.size());
+         found = true;
+      }
    }
    std::fclose(file);
    return found;
+}
+} // namespace
+
+namespace Platform
+{
+bool readSettingU32(const char* key, const char* valueName, U32* value)
+{
+   std::string text;
+   return findSetting(key, valueName, &text) && parseU32(text, value);
+}
+
+bool readSettingText(const char* key, const char* valueName, char* buffer, U32 size)
+{
+   std::string text;
+   if (size == 0 || !findSetting(key, valueName, &text))
+      return false;
+   strcpyBounded(buffer, size, text.c_str());
+   return true;
 }
 
 void setSettingsFile(const char* path)

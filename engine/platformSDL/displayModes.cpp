@@ -21,6 +21,8 @@ namespace DisplayModes
 {
 bool startVideo()
 {
+   // Leaving full screen on focus loss is the video manager's decision, not SDL's.
+   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
    if (SDL_WasInit(SDL_INIT_VIDEO))
       return true;
    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "core/tVector.h"
 #include "platform/platform.h"
+#include "platform/platformShell.h"
 #include "platformSDL/redbookLinuxDrive.h"
 
 RedBookDevice::~RedBookDevice()
@@ -21,6 +22,13 @@ char gLastError[LastErrorSize] = "";
 
 namespace RedBook
 {
+void install()
+{
+   PlatformShell::Hooks& hooks = PlatformShell::hooks();
+   hooks.enumerateCDAudio = init;
+   hooks.processCDAudio = process;
+}
+
 void init()
 {
    for (const std::string& path : listDrivePaths("/dev"))

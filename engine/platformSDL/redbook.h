@@ -36,6 +36,8 @@ namespace RedBook
 /// The code handleCallback turns into "PlayFinished".
 constexpr U32 PlayFinished = 0;
 
+/// Puts the device listing and the per-pass step into the platform's start-up and loop.
+void install();
 /// Lists the CD drives of this machine as devices (platform start-up).
 void init();
 /// Closes the current device and deletes every device (library shutdown).

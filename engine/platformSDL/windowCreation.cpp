@@ -121,6 +121,8 @@ void destroyGameWindow()
 
 SDL_Window* createCurtainWindow(U32 width, U32 height)
 {
+   // A window surface drawn through a GL renderer would take the game's context away.
+   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
    SDL_Window* curtain = SDL_CreateWindow("", 0, 0, int(width), int(height), SDL_WINDOW_BORDERLESS);
    if (!curtain)
       return nullptr;

@@ -6,6 +6,7 @@
 #include "platform/event.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platform/platformShell.h"
 #include "platformSDL/keyCodes.h"
 #include "platformSDL/keyTranslator.h"
 #include "platformSDL/windowServices.h"
@@ -49,17 +50,6 @@ void refreshWindow()
 {
    if (Game)
       Game->refreshWindow();
-}
-
-// The cursor is the canvas's to draw while it is over the window: the system's
-// own cursor shows only outside it, without focus and in message boxes.
-void setCursorVisible(bool visible)
-{
-   if (gWindow.cursorVisible == visible)
-      return;
-   gWindow.cursorVisible = visible;
-   if (gSystem)
-      gSystem->setCursorVisible(visible);
 }
 
 void captureMouse(bool capture)
@@ -153,7 +143,7 @@ void activateApp(bool active)
       return;
    }
    WindowServices::hooks().reactivateVideo();
-   setCursorVisible(false);
+   Platform::setCursorVisible(false);
    if (gSystem)
       gSystem->raiseWindow();
 }
@@ -213,10 +203,10 @@ void processQueuedMessage(const WindowMessage& message)
       switch (message.message)
       {
       case MsgNonClientMouseMove:
-         setCursorVisible(true);
+         Platform::setCursorVisible(true);
          return;
       case MsgMouseMove:
-         setCursorVisible(false);
+         Platform::setCursorVisible(false);
          if (!gWindow.mouseLocked)
          {
             MouseMoveEvent event;
@@ -279,6 +269,30 @@ WindowSystem* getWindowSystem()
 void setWindowSystem(WindowSystem* system)
 {
    gSystem = system;
+}
+
+bool isWindowCreated()
+{
+   return gSystem && gSystem->hasWindow();
+}
+
+bool paceInBackground()
+{
+   if (!isWindowCreated() || gSystem->hasFocus())
+      return false;
+   gSystem->waitForInput(getBackgroundSleepTime());
+   return true;
+}
+
+// The cursor is the canvas's to draw while it is over the window: the system's
+// own cursor shows only outside it, without focus and in message boxes.
+void setCursorVisible(bool visible)
+{
+   if (gWindow.cursorVisible == visible)
+      return;
+   gWindow.cursorVisible = visible;
+   if (gSystem)
+      gSystem->setCursorVisible(visible);
 }
 
 void windowProc(const WindowMessage& message)
@@ -349,8 +363,11 @@ void processKey(U32 virtualKey, U32 message, U32 keyData)
    const bool make = message == MsgKeyDown || message == MsgSysKeyDown;
    virtualKey &= 0xFF;
 
+   // Keys named by scan code are looked up with their extended bit: without it
+   // the numeric-pad divide would read as slash and the system keys as nothing.
+   const U32 fullScanCode = scanCode | (extended ? SCAN_EXTENDED : 0);
    U16 keyCode = translatesByVirtualKey(virtualKey) ? Input::virtualKeyToKeyCode(virtualKey)
-                                                    : Input::scanCodeToKeyCode(scanCode);
+                                                    : Input::scanCodeToKeyCode(fullScanCode);
    keyCode = sidedKeyCode(keyCode, scanCode, extended);
 
    // A modifier key's own event carries no modifiers; every other key carries the
@@ -381,8 +398,7 @@ void processKey(U32 virtualKey, U32 message, U32 keyData)
    else
       gWindow.keyState[virtualKey] &= U8(~KeyDownBit);
 
-   const KeyCharacter character =
-      KeyTranslator::translate(scanCode | (extended ? SCAN_EXTENDED : 0), gWindow.keyState);
+   const KeyCharacter character = KeyTranslator::translate(fullScanCode, gWindow.keyState);
 
    InputEvent event = makeInputEvent(InputEvent::KeyboardDevice, InputEvent::KeyObject, keyCode,
                                      make ? (repeat ? InputEvent::Repeat : InputEvent::Make) : InputEvent::Break,
@@ -422,10 +438,10 @@ void updateCursorClip()
       gSystem->confineCursor(false);
    if (!gWindow.focus)
    {
-      setCursorVisible(true);
+      Platform::setCursorVisible(true);
       return;
    }
-   setCursorVisible(false);
+   Platform::setCursorVisible(false);
    if (!gWindow.mouseLocked || !gSystem)
       return;
    gSystem->confineCursor(true);

@@ -29,6 +29,15 @@ void processLockedMouse();
 /// Confines or frees the cursor and shows or hides it, for the focus and the lock.
 void updateCursorClip();
 
+/// True once the game window exists.
+bool isWindowCreated();
+/// While another program's window is in front, waits up to the background sleep
+/// time for input and answers true; otherwise false (the pass yields as usual).
+bool paceInBackground();
+
+/// Shows or hides the system's cursor (the canvas draws its own over the window).
+void setCursorVisible(bool visible);
+
 /// Start-up: every key, button, focus and lock state back to its start, no
 /// message waiting; caps lock as the system has it.
 void initWindowState();

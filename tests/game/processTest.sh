@@ -5,6 +5,8 @@ set -uo pipefail
 morvel=$1 src=$2 work=$3 scenario=$4
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 export MORVEL_SETTINGS="$work/no-settings.ini"
+# Nobody answers message boxes here: they print and take their default answer.
+export CI=1
 
 fail() { echo "FAIL: $*"; exit 1; }
 same() { diff -u "$1" "$2" || fail "$3"; }

@@ -1,3 +1,4 @@
+#include "platformSDL/glBinding.h"
 #include "platformSDL/openGLDevice.h"
 
 #include <gtest/gtest.h>
@@ -51,4 +52,13 @@ TEST(OpenGLDeviceGamma, TheRampGivesTheMeanExponentAndNothingWithoutUsableEntrie
 TEST(OpenGLDeviceSystem, TheVersionClassIsTheNTFamilysOnThisPlatform)
 {
    EXPECT_EQ(getWindowsVersionClass(), 0);
+}
+
+TEST(OpenGLDeviceSync, VerticalSyncNeedsTheSwapControlExtension)
+{
+   const GLCapabilities saved = gGLCaps;
+   gGLCaps.swapControl = false;
+   OpenGLDevice device;
+   EXPECT_FALSE(device.setVerticalSync(true));
+   gGLCaps = saved;
 }

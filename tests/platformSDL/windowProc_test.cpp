@@ -136,6 +136,8 @@ TEST_F(WindowProcTest, KeyMakeRepeatAndBreakCarryTheModifiersHeldBefore)
    key(VK_RETURN, 0x1C | SCAN_EXTENDED, true); // numeric-pad enter
    key(VK_F1 + 4, 0x3F, true);                // f5: no character
    key(VK_SEMICOLON, 0x27, true);             // named by its scan code
+   key(VK_DIVIDE, 0x35 | SCAN_EXTENDED, true); // extended: not the slash key
+   key(VK_LWIN, 0x5B | SCAN_EXTENDED, true);
    const std::vector<KeyEventView> expected = {
       {KEY_LSHIFT, InputEvent::Make, 0, 0},
       {KEY_A, InputEvent::Make, ModLShift, 'A'},
@@ -148,6 +150,8 @@ TEST_F(WindowProcTest, KeyMakeRepeatAndBreakCarryTheModifiersHeldBefore)
       {KEY_NUMPADENTER, InputEvent::Make, 0, '\r'},
       {U16(KEY_F1 + 4), InputEvent::Make, 0, 0},
       {KEY_SEMICOLON, InputEvent::Make, 0, ';'},
+      {KEY_DIVIDE, InputEvent::Make, 0, '/'},
+      {KEY_WIN_LWINDOW, InputEvent::Make, 0, 0},
    };
    EXPECT_EQ(keyEvents(game.inputs), expected);
    EXPECT_EQ(Platform::getModifierKeys(), 0u);
@@ -335,6 +339,17 @@ TEST_F(WindowProcTest, TheCloseMessageEndsTheLoopAndTheCloseButtonAsksTheScript)
    Platform::process();
    PlatformShell::resetHooks();
    EXPECT_EQ(game.quits, 1u);
+}
+
+TEST_F(WindowProcTest, APassWaitsForInputOnlyWhileAnotherWindowIsInFront)
+{
+   EXPECT_FALSE(Platform::paceInBackground());
+   system.focus = false;
+   EXPECT_TRUE(Platform::paceInBackground());
+   EXPECT_EQ(system.waits, 1u);
+   Platform::setWindowSystem(nullptr);
+   EXPECT_FALSE(Platform::paceInBackground());
+   EXPECT_FALSE(Platform::isWindowCreated());
 }
 
 TEST_F(WindowProcTest, MoveAndExposureRefreshTheWindow)

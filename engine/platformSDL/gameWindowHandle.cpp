@@ -1,0 +1,82 @@
+#include "platformSDL/gameWindowHandle.h"
+
+#include "console/console.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <initializer_list>
+
+namespace
+{
+SDL_Window* gGameWindow = nullptr;
+
+bool displayNamed()
+{
+   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+      if (const char* value = std::getenv(name); value && *value)
+         return true;
+   return false;
+}
+} // namespace
+
+namespace GameWindow
+{
+bool startVideo()
+{
+   if (SDL_WasInit(SDL_INIT_VIDEO))
+      return true;
+   if (!displayNamed())
+      return false;
+   // Closing the last window is the scripts' decision, not a quit.
+   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+   {
+      Con::errorf("GameWindow::startVideo - %s", SDL_GetError());
+      return false;
+   }
+   // Text input is off until a text field asks for the input method.
+   SDL_StopTextInput();
+   return true;
+}
+
+void stopVideo()
+{
+   close();
+   if (SDL_WasInit(0))
+      SDL_Quit();
+}
+
+SDL_Window* open(const char* title, S32 width, S32 height)
+{
+   if (!startVideo())
+      return nullptr;
+   SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                         SDL_WINDOW_SHOWN);
+   if (!window)
+   {
+      Con::errorf("GameWindow::open - %s", SDL_GetError());
+      return nullptr;
+   }
+   setGameWindow(window);
+   return window;
+}
+
+void setGameWindow(SDL_Window* window)
+{
+   gGameWindow = window;
+}
+
+SDL_Window* get()
+{
+   return gGameWindow;
+}
+
+void close()
+{
+   if (!gGameWindow)
+      return;
+   SDL_DestroyWindow(gGameWindow);
+   gGameWindow = nullptr;
+}
+} // namespace GameWindow

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "platform/platform.h"
 #include "platformSDL/drawingContext.h"
+#include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/glDeviceSteps.h"
 #include "platformSDL/openGLDevice.h"
@@ -55,7 +56,7 @@ D3DDevice* D3DDevice::create()
    const OSVersion os = osVersion();
    if (os.ntFamily && os.major <= 4)
       return nullptr;
-   if (!DisplayModes::startVideo())
+   if (!GameWindow::startVideo())
       return nullptr;
    if (GLBinding::isLoaded())
       GLBinding::unload();
@@ -92,7 +93,7 @@ bool D3DDevice::activate(S32 width, S32 height, S32 bpp, bool fullScreen)
 
    if (!setScreenMode(U32(width), U32(height), U32(bpp), fullScreen || mFullScreenOnly, true, false))
       return false;
-   mRestoreGamma = gGameWindow && SDL_GetWindowGammaRamp(gGameWindow, mOriginalRamp[0], mOriginalRamp[1],
+   mRestoreGamma = GameWindow::get() && SDL_GetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1],
                                                          mOriginalRamp[2]) == 0;
    GLDeviceSteps::printDriverInfo();
    if (texturesKilled)
@@ -168,7 +169,7 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
       {
          Con::printf("Changing to the desktop display settings (%dx%dx%d)...", desktop.width, desktop.height,
                      desktop.bpp);
-         DisplayModes::leaveFullScreen(gGameWindow);
+         DisplayModes::leaveFullScreen(GameWindow::get());
       }
    }
    Video::setFullScreen(fullScreen);
@@ -177,13 +178,13 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
    Con::printf("Creating a new %swindow...", fullScreen ? "full-screen " : "");
    if (!Platform::createGameWindow(width, height, fullScreen))
       return false;
-   if (fullScreen && !DisplayModes::enterFullScreen(gGameWindow, width, height, bpp))
+   if (fullScreen && !DisplayModes::enterFullScreen(GameWindow::get(), width, height, bpp))
       return failDisplayChange(false);
    if (!fullScreen)
       GLDeviceSteps::centreWindow(width, height);
 
    Con::printf("Acquiring a new device context...");
-   gDeviceContext = WglShim::getDC(gGameWindow);
+   gDeviceContext = WglShim::getDC(GameWindow::get());
    if (!gDeviceContext)
       return false;
    // The library offers one format; it is taken as it comes.
@@ -201,8 +202,8 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
    Platform::setWindowSize(width, height);
    Con::setVariable("$pref::Video::resolution", Platform::formatTemp("%d %d %d", width, height, bpp));
    curtain.close();
-   SDL_ShowWindow(gGameWindow);
-   SDL_RaiseWindow(gGameWindow);
+   SDL_ShowWindow(GameWindow::get());
+   SDL_RaiseWindow(GameWindow::get());
    if (repaint)
       Con::evaluate("resetCanvas();", false, nullptr);
    return true;
@@ -214,8 +215,8 @@ void D3DDevice::shutdown()
    SDL_ShowCursor(SDL_ENABLE);
    if (gRenderContext)
    {
-      if (mRestoreGamma && gGameWindow)
-         SDL_SetWindowGammaRamp(gGameWindow, mOriginalRamp[0], mOriginalRamp[1], mOriginalRamp[2]);
+      if (mRestoreGamma && GameWindow::get())
+         SDL_SetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1], mOriginalRamp[2]);
       Con::printf("Making the D3D rendering context not current...");
       wglMakeCurrent(nullptr, nullptr);
       Con::printf("Deleting the GL rendering context...");
@@ -229,7 +230,7 @@ void D3DDevice::shutdown()
    {
       Con::printf("Restoring the desktop display settings (%dx%dx%d)...", desktop.width, desktop.height,
                   desktop.bpp);
-      DisplayModes::leaveFullScreen(gGameWindow);
+      DisplayModes::leaveFullScreen(GameWindow::get());
    }
    GLBinding::unload();
 }

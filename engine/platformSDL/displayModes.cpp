@@ -1,6 +1,8 @@
 // Display modes through SDL.
 #include "platformSDL/displayModes.h"
 
+#include "platformSDL/gameWindowHandle.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,21 +21,12 @@ U32 reportedDepth(Uint32 format)
 
 namespace DisplayModes
 {
-bool startVideo()
-{
-   // Leaving full screen on focus loss is the video manager's decision, not SDL's.
-   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-   if (SDL_WasInit(SDL_INIT_VIDEO))
-      return true;
-   return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
-
 const DisplayMode& desktop()
 {
    if (!gDesktop)
    {
       SDL_DisplayMode mode;
-      if (startVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0)
+      if (GameWindow::startVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0)
          gDesktop = DisplayMode{U32(mode.w), U32(mode.h), reportedDepth(mode.format)};
       else
          gDesktop = DisplayMode{0, 0, 0};
@@ -52,7 +45,7 @@ void setDesktopForTests(const DisplayMode* mode)
 std::vector<DisplayMode> list()
 {
    std::vector<DisplayMode> modes;
-   if (!startVideo())
+   if (!GameWindow::startVideo())
       return modes;
    const int count = SDL_GetNumDisplayModes(0);
    for (int i = 0; i < count; ++i)

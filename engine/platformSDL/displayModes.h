@@ -16,8 +16,6 @@ struct DisplayMode
 
 namespace DisplayModes
 {
-/// Starts SDL's video side when it is not running yet; false without a display.
-bool startVideo();
 /// The desktop's mode, read once (0 0 0 without a display). A 24-bit X display reports
 /// 32 bits, as the same colours count on other systems.
 const DisplayMode& desktop();

@@ -4,6 +4,7 @@
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platformSDL/drawingContext.h"
+#include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/displayModes.h"
 #include "platformSDL/openGLDevice.h"
@@ -56,7 +57,7 @@ bool isNewCard(const char* vendor, const char* renderer)
 bool readWindowGamma(F32& gamma)
 {
    U16 ramp[3][256];
-   if (!gGameWindow || SDL_GetWindowGammaRamp(gGameWindow, ramp[0], ramp[1], ramp[2]) != 0)
+   if (!GameWindow::get() || SDL_GetWindowGammaRamp(GameWindow::get(), ramp[0], ramp[1], ramp[2]) != 0)
       return false;
    return OpenGLDevice::gammaFromRamp(ramp[0], gamma);
 }
@@ -86,11 +87,11 @@ void centreWindow(U32 width, U32 height)
 {
    const DisplayMode& desktop = DisplayModes::desktop();
    int top = 0, left = 0, bottom = 0, right = 0;
-   SDL_GetWindowBordersSize(gGameWindow, &top, &left, &bottom, &right);
+   SDL_GetWindowBordersSize(GameWindow::get(), &top, &left, &bottom, &right);
    const int outerWidth = int(width) + left + right;
    const int outerHeight = int(height) + top + bottom;
-   SDL_SetWindowSize(gGameWindow, int(width), int(height));
-   SDL_SetWindowPosition(gGameWindow, (int(desktop.width) - outerWidth) / 2 + left,
+   SDL_SetWindowSize(GameWindow::get(), int(width), int(height));
+   SDL_SetWindowPosition(GameWindow::get(), (int(desktop.width) - outerWidth) / 2 + left,
                          (int(desktop.height) - outerHeight) / 2 + top);
 }
 
@@ -98,7 +99,7 @@ bool failDisplayChange(bool fullScreenAfter, const char* error)
 {
    Video::setFullScreen(fullScreenAfter);
    Con::setBoolVariable("$pref::Video::fullScreen", fullScreenAfter);
-   DisplayModes::leaveFullScreen(gGameWindow);
+   DisplayModes::leaveFullScreen(GameWindow::get());
    Con::errorf("%s", error);
    Platform::alertOk("Display Change Failed", "Hardware failed to switch to the specified mode.");
    return false;
@@ -184,10 +185,10 @@ void releaseWindow()
 {
    if (gDeviceContext)
       releaseDeviceContext();
-   if (gGameWindow)
+   if (GameWindow::get())
    {
       Con::printf("Destroying the window...");
-      Platform::destroyGameWindow();
+      GameWindow::close();
    }
 }
 

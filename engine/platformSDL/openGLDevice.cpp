@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platformSDL/cardProfiles.h"
 #include "platformSDL/drawingContext.h"
+#include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/glDeviceSteps.h"
 #include "platformSDL/osVersion.h"
@@ -49,8 +50,8 @@ void requireSixteenBitDesktop()
 
 void placeFullScreen(U32 width, U32 height)
 {
-   SDL_SetWindowPosition(gGameWindow, 0, 0);
-   SDL_SetWindowSize(gGameWindow, int(width), int(height));
+   SDL_SetWindowPosition(GameWindow::get(), 0, 0);
+   SDL_SetWindowSize(GameWindow::get(), int(width), int(height));
 }
 
 bool failDisplayChange()
@@ -85,7 +86,7 @@ void OpenGLDevice::initDevice()
 
 OpenGLDevice* OpenGLDevice::create()
 {
-   if (!DisplayModes::startVideo())
+   if (!GameWindow::startVideo())
       return nullptr;
    scanDisplayDepths();
    if (GLBinding::isLoaded())
@@ -146,7 +147,7 @@ bool OpenGLDevice::activate(S32 width, S32 height, S32 bpp, bool fullScreen)
    if (!setScreenMode(U32(width), U32(height), U32(bpp), fullScreen || mFullScreenOnly, true, false))
       return false;
 
-   mRestoreGamma = gGameWindow && SDL_GetWindowGammaRamp(gGameWindow, mOriginalRamp[0], mOriginalRamp[1],
+   mRestoreGamma = GameWindow::get() && SDL_GetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1],
                                                          mOriginalRamp[2]) == 0;
 
    GLDeviceSteps::printDriverInfo();
@@ -229,8 +230,8 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    else if (fullScreen != wasFullScreen)
    {
       Con::printf("Changing the window style...");
-      if (gGameWindow)
-         SDL_SetWindowBordered(gGameWindow, fullScreen ? SDL_FALSE : SDL_TRUE);
+      if (GameWindow::get())
+         SDL_SetWindowBordered(GameWindow::get(), fullScreen ? SDL_FALSE : SDL_TRUE);
    }
 
    Curtain curtain;
@@ -238,7 +239,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    {
       Con::printf("Changing the display settings to %dx%dx%d...", width, height, bpp);
       curtain.window = Platform::createCurtainWindow(width, height);
-      if (gGameWindow && !DisplayModes::enterFullScreen(gGameWindow, width, height, bpp))
+      if (GameWindow::get() && !DisplayModes::enterFullScreen(GameWindow::get(), width, height, bpp))
          return failDisplayChange();
       Video::setFullScreen(true);
    }
@@ -246,18 +247,18 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    {
       Con::printf("Changing to the desktop display settings (%dx%dx%d)...", desktop.width, desktop.height,
                   desktop.bpp);
-      DisplayModes::leaveFullScreen(gGameWindow);
+      DisplayModes::leaveFullScreen(GameWindow::get());
       Video::setFullScreen(false);
    }
    Con::setBoolVariable("$pref::Video::fullScreen", Video::isFullScreen());
 
-   const bool newWindow = !gGameWindow;
+   const bool newWindow = !GameWindow::get();
    if (newWindow)
    {
       Con::printf("Creating a new %swindow...", fullScreen ? "full-screen " : "");
       if (!Platform::createGameWindow(width, height, fullScreen))
          return false;
-      if (fullScreen && !DisplayModes::enterFullScreen(gGameWindow, width, height, bpp))
+      if (fullScreen && !DisplayModes::enterFullScreen(GameWindow::get(), width, height, bpp))
          return failDisplayChange();
    }
    if (!fullScreen)
@@ -269,7 +270,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    if (newDeviceContext)
    {
       Con::printf("Acquiring a new device context...");
-      gDeviceContext = WglShim::getDC(gGameWindow);
+      gDeviceContext = WglShim::getDC(GameWindow::get());
       if (!gDeviceContext)
          return false;
    }
@@ -302,8 +303,8 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    Con::setVariable("$pref::Video::resolution", Platform::formatTemp("%d %d %d", width, height, bpp));
 
    curtain.close();
-   SDL_ShowWindow(gGameWindow);
-   SDL_RaiseWindow(gGameWindow);
+   SDL_ShowWindow(GameWindow::get());
+   SDL_RaiseWindow(GameWindow::get());
    if (fullScreen)
       placeFullScreen(width, height);
    if (repaint)
@@ -317,8 +318,8 @@ void OpenGLDevice::shutdown()
    SDL_ShowCursor(SDL_ENABLE);
    if (gRenderContext)
    {
-      if (mRestoreGamma && gGameWindow)
-         SDL_SetWindowGammaRamp(gGameWindow, mOriginalRamp[0], mOriginalRamp[1], mOriginalRamp[2]);
+      if (mRestoreGamma && GameWindow::get())
+         SDL_SetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1], mOriginalRamp[2]);
       Con::printf("Making the GL rendering context not current...");
       wglMakeCurrent(nullptr, nullptr);
       if (deleteContextPreferred())
@@ -335,7 +336,7 @@ void OpenGLDevice::shutdown()
       const DisplayMode& desktop = DisplayModes::desktop();
       Con::printf("Restoring the desktop display settings (%dx%dx%d)...", desktop.width, desktop.height,
                   desktop.bpp);
-      DisplayModes::leaveFullScreen(gGameWindow);
+      DisplayModes::leaveFullScreen(GameWindow::get());
    }
 }
 

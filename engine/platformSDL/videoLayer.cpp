@@ -15,8 +15,6 @@ void install()
       // The next copy of the program may open its window once this one has closed its own.
       Platform::releaseOtherInstances();
    };
-   shell.destroyWindow = Platform::destroyGameWindow;
-   shell.isWindowCreated = Platform::isWindowCreated;
    WindowServices::Hooks& window = WindowServices::hooks();
    window.reactivateVideo = [] { Video::reactivate(false); };
    window.deactivateVideo = [] { Video::deactivate(false); };

@@ -1,5 +1,5 @@
 #pragma once
-// Connects the video manager to the platform shell (shutdown, the window's life) and to
+// Connects the video manager to the platform shell (its shutdown) and to
 // the window procedure (activation and deactivation of the application).
 namespace VideoLayer
 {

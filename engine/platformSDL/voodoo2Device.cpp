@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "platformSDL/displayModes.h"
 #include "platformSDL/drawingContext.h"
+#include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/glDeviceSteps.h"
 #include "platformSDL/libraryLoader.h"
@@ -184,7 +185,7 @@ bool Voodoo2Device::activate(S32 width, S32 height, S32, bool)
    if (!Platform::createGameWindow(U32(width), U32(height), true))
       return false;
 
-   GLDeviceContext* context = WglShim::getDC(gGameWindow);
+   GLDeviceContext* context = WglShim::getDC(GameWindow::get());
    if (!context)
       return false;
    PixelFormatDescriptor format;
@@ -218,8 +219,8 @@ bool Voodoo2Device::activate(S32 width, S32 height, S32, bool)
    }
    if (texturesKilled)
       GLDeviceSteps::resurrectTextures();
-   SDL_ShowWindow(gGameWindow);
-   SDL_RaiseWindow(gGameWindow);
+   SDL_ShowWindow(GameWindow::get());
+   SDL_RaiseWindow(GameWindow::get());
 
    GLBinding::detectExtensions();
    Con::setBoolVariable("$SwapIntervalSupported", false);
@@ -248,17 +249,17 @@ bool Voodoo2Device::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScree
    Con::printf("Changing the display settings to %dx%dx16...", mode.w, mode.h);
    Curtain curtain;
    curtain.window = Platform::createCurtainWindow(mode.w, mode.h);
-   if (!DisplayModes::enterFullScreen(gGameWindow, mode.w, mode.h, 16))
+   if (!DisplayModes::enterFullScreen(GameWindow::get(), mode.w, mode.h, 16))
    {
-      DisplayModes::leaveFullScreen(gGameWindow);
+      DisplayModes::leaveFullScreen(GameWindow::get());
       Platform::alertOk("Display Change Failed", "Hardware failed to switch to the specified mode.");
       return false;
    }
    // The display change went through the game window, so the window is there to size.
-   SDL_SetWindowSize(gGameWindow, int(mode.w), int(mode.h));
+   SDL_SetWindowSize(GameWindow::get(), int(mode.w), int(mode.h));
 
    Con::printf("Acquiring a new device context...");
-   gDeviceContext = WglShim::getDC(gGameWindow);
+   gDeviceContext = WglShim::getDC(GameWindow::get());
    if (!gDeviceContext || !GLDeviceSteps::createRenderContext())
       return false;
    if (texturesKilled)
@@ -286,7 +287,7 @@ void Voodoo2Device::shutdown()
       WglShim::releaseDC(gDeviceContext);
       gDeviceContext = nullptr;
    }
-   DisplayModes::leaveFullScreen(gGameWindow);
+   DisplayModes::leaveFullScreen(GameWindow::get());
 }
 
 bool Voodoo2Device::swapBuffers()

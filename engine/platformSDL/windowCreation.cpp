@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platformSDL/d3dDevice.h"
 #include "platformSDL/displayModes.h"
+#include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/openGLDevice.h"
 #include "platformSDL/videoManager.h"
 #include "platformSDL/voodoo2Device.h"
@@ -12,13 +13,10 @@
 #include <SDL.h>
 
 
-SDL_Window* gGameWindow = nullptr;
-
 namespace
 {
 char gWindowTitle[512] = "Cobaltine Window";
 Point2I gWindowSize;
-bool gWindowCreated = false;
 
 struct DeviceDetector
 {
@@ -64,7 +62,6 @@ void initWindow(const Point2I& initialSize, const char* title)
    }
    Con::printf("%s", "");
 
-   gWindowCreated = true;
    Platform::strcpyBounded(gWindowTitle, sizeof(gWindowTitle), title ? title : "");
    gWindowSize = initialSize;
    selectStartDevice();
@@ -95,8 +92,10 @@ bool selectStartDevice()
 
 SDL_Window* createGameWindow(U32 width, U32 height, bool fullScreen)
 {
-   if (!DisplayModes::startVideo())
+   if (!GameWindow::startVideo())
       return nullptr;
+   // Leaving full screen on focus loss is the video manager's decision, not SDL's.
+   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
    // The window's framebuffer is chosen from these when it is made: what the devices
    // ask of their pixel format.
    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -108,15 +107,9 @@ SDL_Window* createGameWindow(U32 width, U32 height, bool fullScreen)
    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
    if (fullScreen)
       flags |= SDL_WINDOW_BORDERLESS;
-   gGameWindow = SDL_CreateWindow(gWindowTitle, 0, 0, int(width), int(height), flags);
-   return gGameWindow;
-}
-
-void destroyGameWindow()
-{
-   if (gGameWindow)
-      SDL_DestroyWindow(gGameWindow);
-   gGameWindow = nullptr;
+   SDL_Window* window = SDL_CreateWindow(gWindowTitle, 0, 0, int(width), int(height), flags);
+   GameWindow::setGameWindow(window);
+   return window;
 }
 
 SDL_Window* createCurtainWindow(U32 width, U32 height)
@@ -148,13 +141,8 @@ void destroyCurtainWindow(SDL_Window* curtain)
 
 void minimizeWindow()
 {
-   if (gGameWindow)
-      SDL_MinimizeWindow(gGameWindow);
-}
-
-bool isWindowCreated()
-{
-   return gWindowCreated;
+   if (SDL_Window* window = GameWindow::get())
+      SDL_MinimizeWindow(window);
 }
 
 void setWindowSize(U32 width, U32 height)

@@ -8,9 +8,6 @@
 
 struct SDL_Window;
 
-/// The game window, or null while no device has created it.
-extern SDL_Window* gGameWindow;
-
 namespace Platform
 {
 /// Takes the lock of that name for this process; false when another process holds it
@@ -26,15 +23,13 @@ bool selectStartDevice();
 /// or an "x"; 800, 600 and 16 where absent.
 Resolution parseResolutionPreference(const char* text);
 
-/// The game window at 0 0 with the current title: borderless when full screen.
+/// The game window at 0 0 with the current title, borderless when full screen; it
+/// becomes GameWindow's window (closed with GameWindow::close).
 SDL_Window* createGameWindow(U32 width, U32 height, bool fullScreen);
-void destroyGameWindow();
 /// The grey backdrop shown behind a full-screen change, and closing it.
 SDL_Window* createCurtainWindow(U32 width, U32 height);
 void destroyCurtainWindow(SDL_Window* curtain);
 void minimizeWindow();
-/// True once initWindow ran.
-bool isWindowCreated();
 
 /// The game window's client size, kept by the display devices.
 void setWindowSize(U32 width, U32 height);

@@ -2,6 +2,7 @@
 
 #include "harness/consoleHarness.h"
 #include "platformSDL/drawingContext.h"
+#include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/libraryLoader.h"
 #include "platformSDL/pixelFormat.h"
@@ -108,7 +109,7 @@ TEST(D3DDeviceDetection, ThisSystemHasNoReplacementLibraryAndNoGlide)
    for (const char* line : {"   Accelerated OpenGL display device not detected.",
                             "   Accelerated D3D device not detected.", "   Voodoo 2 display device not detected."})
       EXPECT_TRUE(capture.contains(line)) << line;
-   EXPECT_EQ(gGameWindow, nullptr);
+   EXPECT_EQ(GameWindow::get(), nullptr);
 }
 
 TEST(D3DDeviceDisplay, ActivatesAWindowSwapsAndWaitsOutALostDevice)
@@ -134,7 +135,7 @@ TEST(D3DDeviceDisplay, ActivatesAWindowSwapsAndWaitsOutALostDevice)
 
    ASSERT_TRUE(Video::setDevice("D3D", 800, 600, 32, false));
    EXPECT_TRUE(Video::isFullScreen());
-   ASSERT_NE(gGameWindow, nullptr);
+   ASSERT_NE(GameWindow::get(), nullptr);
    EXPECT_NE(gRenderContext, nullptr);
    EXPECT_TRUE(capture.contains("  Vendor: "));
    // A windowed request warns and stays in full screen.
@@ -175,7 +176,7 @@ TEST(D3DDeviceDisplay, ActivatesAWindowSwapsAndWaitsOutALostDevice)
    Video::destroy();
    EXPECT_TRUE(capture.contains("Shutting down the D3D display device..."));
    EXPECT_FALSE(GLBinding::isLoaded());
-   Platform::destroyGameWindow();
+   GameWindow::close();
    LibraryLoading::setLoader(nullptr);
    D3DDevice::resetDeviceLost();
 }

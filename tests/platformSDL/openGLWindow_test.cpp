@@ -4,6 +4,7 @@
 #include "harness/consoleHarness.h"
 #include "platformSDL/displayModes.h"
 #include "platformSDL/drawingContext.h"
+#include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/videoManager.h"
 #include "platformSDL/windowCreation.h"
@@ -33,7 +34,7 @@ protected:
    void TearDown() override
    {
       Video::destroy();
-      Platform::destroyGameWindow();
+      GameWindow::close();
    }
 
    /// The colour of the window's lower left pixel after clearing it to this colour.

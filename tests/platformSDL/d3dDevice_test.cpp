@@ -103,6 +103,7 @@ TEST(D3DDeviceDetection, ThisSystemHasNoReplacementLibraryAndNoGlide)
 
    // Opening the window with no device library at all: every detection says so.
    SymbolTableLoader nothing;
+   GLBinding::unload();
    LibraryLoading::setLoader(&nothing);
    Platform::initWindow(Point2I(800, 600), "test");
    LibraryLoading::setLoader(nullptr);
@@ -119,6 +120,8 @@ TEST(D3DDeviceDisplay, ActivatesAWindowSwapsAndWaitsOutALostDevice)
    morvel::test::startConsole();
    morvel::test::ConsoleCapture capture;
    D3DStandInLoader loader;
+   // Libraries are closed by the loader that opened them.
+   GLBinding::unload();
    LibraryLoading::setLoader(&loader);
    Con::evaluate("$resets = 0; function resetCanvas() { $resets++; } function screenModeForceFullscreen() {}");
    Con::setBoolVariable("$pref::Video::allowD3D", true);

@@ -1,8 +1,14 @@
 #include "platformSDL/voodoo2Device.h"
 
 #include "harness/consoleHarness.h"
+#include "platformSDL/drawingContext.h"
+#include "platformSDL/gameWindowHandle.h"
+#include "platformSDL/glBinding.h"
 #include "platformSDL/libraryLoader.h"
+#include "platformSDL/systemLibraryLoader.h"
+#include "platformSDL/videoManager.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -60,9 +66,15 @@ protected:
       glide.define("glide3x", "_grGlideInit@0", proc(glideInit));
       glide.define("glide3x", "_grGetString@4", proc(getString));
       glide.define("glide3x", "_grGlideShutdown@0", proc(glideShutdown));
+      // Libraries are closed by the loader that opened them.
+      GLBinding::unload();
       LibraryLoading::setLoader(&glide);
    }
-   ~Voodoo2DeviceTest() override { LibraryLoading::setLoader(nullptr); }
+   ~Voodoo2DeviceTest() override
+   {
+      GLBinding::unload();
+      LibraryLoading::setLoader(nullptr);
+   }
 
    /// The detected device's modes as "w h bpp" texts, or {"none"} without a device.
    std::vector<std::string> detectedModes()
@@ -157,4 +169,55 @@ TEST(Voodoo2DeviceModes, ARequestTakesTheNearestModeWhateverItsDepth)
    }
    Resolution none{800, 600, 16};
    EXPECT_FALSE(Voodoo2Device::chooseMode(Vector<Resolution>(), none));
+}
+
+TEST_F(Voodoo2DeviceTest, ActivatesFullScreenOnTheBoardsDriver)
+{
+   if (!std::getenv("DISPLAY"))
+      GTEST_SKIP() << "no display";
+   // The board's driver stood in for by the system's GL, exported under its name.
+   LibraryLoader& system = systemLibraryLoader();
+   void* gl = system.open("opengl32");
+   void* glu = system.open("glu32");
+   ASSERT_TRUE(gl && glu);
+   for (U32 i = 0; i < GLBinding::entryPointCount(); ++i)
+   {
+      const char* name = GLBinding::entryPointName(i);
+      const bool isGlu = GLBinding::entryPointGroup(i) == GLBinding::Glu;
+      if (GLProc address = system.lookup(isGlu ? glu : gl, name))
+         glide.define(isGlu ? "glu32" : "3dfxvgl", name, address);
+   }
+   gBoard.memoryMB = 12;
+   gBoard.sli = true;
+   Con::evaluate("$resets = 0; function resetCanvas() { $resets++; }");
+   Con::setVariable("$pref::OpenGL::mipReduction", "");
+   Con::setVariable("$pref::OpenGL::skyMipReduction", "3");
+
+   Video::init();
+   Voodoo2Device* device = Voodoo2Device::create();
+   ASSERT_NE(device, nullptr);
+   Video::installDevice(device);
+   ASSERT_TRUE(device->activate(1000, 700, 32, false));
+   EXPECT_EQ(Video::getResolution(), (Resolution{960, 720, 16}));
+   EXPECT_TRUE(Video::isFullScreen());
+   EXPECT_STREQ(Con::getVariable("$pref::Video::fullScreen"), "true");
+   EXPECT_STREQ(Con::getVariable("$pref::Video::displayDevice"), "Voodoo2");
+   EXPECT_STREQ(Con::getVariable("$pref::OpenGL::mipReduction"), "1");
+   EXPECT_STREQ(Con::getVariable("$pref::OpenGL::skyMipReduction"), "3");
+   EXPECT_TRUE(capture.contains("  Vendor: "));
+   EXPECT_NE(gRenderContext, nullptr);
+   EXPECT_TRUE(device->swapBuffers());
+
+   // A windowed request only warns; the next mode comes from the list.
+   capture.clear();
+   EXPECT_TRUE(device->setScreenMode(800, 600, 32, false, false, true));
+   EXPECT_TRUE(capture.contains("Sorry, the Voodoo 2 display device only supports full-screen!"));
+   EXPECT_TRUE(capture.contains("Setting screen mode to 800x600x16 (fs)..."));
+   EXPECT_EQ(Con::getIntVariable("$resets"), 1);
+   EXPECT_NE(gRenderContext, nullptr);
+
+   Video::destroy();
+   GameWindow::close();
+   system.close(gl);
+   system.close(glu);
 }

@@ -270,6 +270,18 @@ KeyCharacter translate(U32 scanCode, const U8 keyState[256])
    return result;
 }
 
+bool isAltGr(U32 scanCode)
+{
+   if (!gKeymap.keymap)
+      useDefaultKeymap();
+   const U32 evdev = evdevCode(scanCode);
+   if (!gKeymap.keymap || evdev == 0)
+      return false;
+   const xkb_keysym_t* keysyms = nullptr;
+   const int count = xkb_keymap_key_get_syms_by_level(gKeymap.keymap, evdev + 8, 0, 0, &keysyms);
+   return count > 0 && (keysyms[0] == XKB_KEY_ISO_Level3_Shift || keysyms[0] == XKB_KEY_Mode_switch);
+}
+
 U8 scanCodeToVirtualKey(U32 scanCode)
 {
    U8 virtualKey = placeVirtualKey(scanCode);

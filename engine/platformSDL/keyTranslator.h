@@ -30,6 +30,9 @@ void release();
 /// character, caps lock the upper letters, control and alt together the third
 /// level (the AltGr characters), control alone the control characters.
 KeyCharacter translate(U32 scanCode, const U8 keyState[256]);
+/// True when the key at the scan code is the layout's AltGr (it shifts to the
+/// third level).
+bool isAltGr(U32 scanCode);
 /// The virtual key of the key at a scan code under the layout: letter keys are
 /// named by the letter they produce, every other key by its place.
 U8 scanCodeToVirtualKey(U32 scanCode);

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/windowProc.h"
+#include "platformSDL/windowSystem.h"
 
 #include <SDL.h>
 
@@ -43,8 +44,13 @@ bool show(const char* title, const char* message, bool retry)
       retry ? retryButtons : okButton,
       nullptr,
    };
+   // A cursor confined to the game window could not reach the box.
+   if (WindowSystem* system = Platform::getWindowSystem())
+      system->confineCursor(false);
    S32 pressed = 0;
-   if (SDL_ShowMessageBox(&box, &pressed) != 0)
+   const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+   Platform::updateCursorClip();
+   if (!shown)
       return Platform::printAlert(title, message, retry);
    return pressed == 1;
 }

@@ -80,7 +80,7 @@ void translateKey(const SDL_KeyboardEvent& key)
    const bool altHeld = (key.keysym.mod & KMOD_ALT) != 0;
    // AltGr comes with a left control, as layouts with a third level send it, so
    // the keys pressed with it give their AltGr characters.
-   const bool altGr = key.keysym.scancode == SDL_SCANCODE_RALT && key.keysym.sym == SDLK_MODE;
+   const bool altGr = KeyTranslator::isAltGr(scanCode);
    if (altGr && down)
       postKey(LeftControlScanCode, true, key.repeat != 0, false);
    postKey(scanCode, down, key.repeat != 0, altHeld);

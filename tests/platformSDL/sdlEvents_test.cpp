@@ -53,10 +53,10 @@ protected:
 TEST_F(SDLEventsTest, AltGrComesWithLeftControlAndGivesTheThirdLevel)
 {
    ASSERT_TRUE(KeyTranslator::useLayout("de"));
-   key(SDL_SCANCODE_RALT, SDLK_MODE, true);
-   key(SDL_SCANCODE_Q, SDLK_q, true, KMOD_MODE);
-   key(SDL_SCANCODE_Q, SDLK_q, false, KMOD_MODE);
-   key(SDL_SCANCODE_RALT, SDLK_MODE, false);
+   key(SDL_SCANCODE_RALT, SDLK_RALT, true);
+   key(SDL_SCANCODE_Q, SDLK_q, true, KMOD_RALT);
+   key(SDL_SCANCODE_Q, SDLK_q, false, KMOD_RALT);
+   key(SDL_SCANCODE_RALT, SDLK_RALT, false);
    EXPECT_TRUE(Platform::pumpWindowMessages());
 
    std::vector<std::vector<U32>> got;
@@ -71,6 +71,18 @@ TEST_F(SDLEventsTest, AltGrComesWithLeftControlAndGivesTheThirdLevel)
       {KEY_LCONTROL, InputEvent::Break, 0, 0},
    };
    EXPECT_EQ(got, expected);
+}
+
+TEST_F(SDLEventsTest, RightAltIsPlainAltWhereTheLayoutHasNoAltGr)
+{
+   ASSERT_TRUE(KeyTranslator::useLayout("us"));
+   key(SDL_SCANCODE_RALT, SDLK_RALT, true);
+   key(SDL_SCANCODE_Q, SDLK_q, true, KMOD_RALT);
+   Platform::pumpWindowMessages();
+   ASSERT_EQ(game.inputs.size(), 2u);
+   EXPECT_EQ(game.inputs[0].objectCode, KEY_RALT);
+   EXPECT_EQ(game.inputs[1].modifier, ModRAlt);
+   EXPECT_EQ(game.inputs[1].ascii, 'q');
 }
 
 TEST_F(SDLEventsTest, LetterKeysFollowTheLayout)

@@ -322,3 +322,14 @@ TEST_F(VideoManagerTest, DeactivationShutsAFullScreenDeviceDownAndReactivationRe
              (std::vector<std::string>{"deactivate", "reactivate", "deactivate stop", "reactivate"}));
    Video::setGameActivation({[](bool) {}, [] {}});
 }
+
+TEST_F(VideoManagerTest, ARedirectionToADeviceThatIsNotListedFails)
+{
+   install({"OpenGL", "Voodoo2"});
+   EXPECT_FALSE(Video::setDevice("OpenGL", 800, 600, 16, false));
+   EXPECT_TRUE(capture.contains("\"D3D\" display device not found!"));
+   EXPECT_EQ(Video::getDeviceName(), nullptr);
+   // Any other request drops the device that may not be used.
+   EXPECT_TRUE(Video::setDevice("Voodoo2", 800, 600, 16, true));
+   EXPECT_STREQ(Video::getDeviceList(), "Voodoo2");
+}

@@ -7,6 +7,7 @@
 #include "game/inputGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
+#include "platformSDL/redbook.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
 #include "vgx/bitmapResources.h"
@@ -29,5 +30,7 @@ int main(int argc, char** argv)
    VideoLayer::install();
    Video::setGameActivation({deactivateGame, reactivateGame});
    GameServices::installInput();
+   RedBook::install();
+   GameServices::hooks().destroyCDAudio = RedBook::destroy;
    return Platform::runMain(argc, argv);
 }

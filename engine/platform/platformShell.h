@@ -21,6 +21,8 @@ struct Hooks
    void (*initWindowSystem)();
    /// Lists the CD-audio devices.
    void (*enumerateCDAudio)();
+   /// Reports a CD track that has played to its end (after the window messages of a pass).
+   void (*processCDAudio)();
    /// Reads whether the system uses double-byte characters, then starts queueing
    /// window messages (the last start-up step: nothing is queued before it).
    void (*openWindowMessages)();

@@ -29,6 +29,7 @@ const PlatformShell::Hooks StandIns = {
    doNothing,   // destroyInput
    doNothing,   // initWindowSystem
    doNothing,   // enumerateCDAudio
+   doNothing,   // processCDAudio
    doNothing,   // openWindowMessages
    doNothing,   // processLockedMouse
    pumpNothing, // pumpWindowMessages
@@ -85,6 +86,7 @@ void process()
       QuitEvent quit;
       Game->postEvent(&quit);
    }
+   gHooks.processCDAudio();
    if (!gHooks.paceInBackground() && !(Game && Game->isJournalReading()))
    {
       // Give the processor away each pass: briefly once a window is drawing, a whole

@@ -2,12 +2,12 @@
 #include "platformSDL/openGLDevice.h"
 
 #include "console/console.h"
-#include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platformSDL/cardProfiles.h"
 #include "platformSDL/drawingContext.h"
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
+#include "platformSDL/glDeviceSteps.h"
 #include "platformSDL/osVersion.h"
 #include "platformSDL/pixelFormat.h"
 #include "platformSDL/videoManager.h"
@@ -38,89 +38,14 @@ void scanDisplayDepths()
    }
 }
 
-const char* glText(GLenum name)
-{
-   const char* text = reinterpret_cast<const char*>(glGetString(name));
-   return text ? text : "";
-}
-
-void killTextures()
-{
-   Con::printf("Killing the texture manager...");
-   if (Game)
-      Game->killTextures();
-}
-
-void resurrectTextures()
-{
-   Con::printf("Resurrecting the texture manager...");
-   if (Game)
-      Game->resurrectTextures();
-}
-
-void releaseDeviceContext()
-{
-   Con::printf("Releasing the device context...");
-   WglShim::releaseDC(gDeviceContext);
-   gDeviceContext = nullptr;
-}
-
-/// The hidden window the detection asks for pixel formats.
-struct TestWindow
-{
-   SDL_Window* window = nullptr;
-   GLDeviceContext* context = nullptr;
-
-   TestWindow()
-   {
-      window = SDL_CreateWindow("", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-      context = WglShim::getDC(window);
-   }
-   ~TestWindow()
-   {
-      WglShim::releaseDC(context);
-      if (window)
-         SDL_DestroyWindow(window);
-   }
-   TestWindow(const TestWindow&) = delete;
-   TestWindow& operator=(const TestWindow&) = delete;
-
-   /// The best accelerated format for the bit counts, described; 0 for none.
-   S32 choose(U32 colorBits, U32 depthBits, U32 stencilBits, PixelFormatDescriptor& format)
-   {
-      Platform::setupPixelFormat(format, colorBits, depthBits, stencilBits, false);
-      const S32 index = Platform::chooseBestPixelFormat(context, format);
-      if (index)
-         wglDescribePixelFormat(context, index, sizeof(format), &format);
-      return index;
-   }
-};
+using GLDeviceSteps::releaseDeviceContext;
+using GLDeviceSteps::resurrectTextures;
 
 void requireSixteenBitDesktop()
 {
    Platform::alertOk("Requires 16-Bit Desktop",
                      "You must run in 16-bit color to run a Morvel game.\nPlease quit the game, set your desktop "
                      "color depth to 16-bit\nand then restart the application.");
-}
-
-/// The curtain shown behind a full-screen change, closed however the change ends.
-struct Curtain
-{
-   SDL_Window* window = nullptr;
-   ~Curtain() { Platform::destroyCurtainWindow(window); }
-};
-
-/// The outer frame of the window centred on the desktop.
-void centreWindow(U32 width, U32 height)
-{
-   const DisplayMode& desktop = DisplayModes::desktop();
-   int top = 0, left = 0, bottom = 0, right = 0;
-   SDL_GetWindowBordersSize(GameWindow::get(), &top, &left, &bottom, &right);
-   const int outerWidth = int(width) + left + right;
-   const int outerHeight = int(height) + top + bottom;
-   SDL_SetWindowSize(GameWindow::get(), int(width), int(height));
-   SDL_SetWindowPosition(GameWindow::get(), (int(desktop.width) - outerWidth) / 2 + left,
-                         (int(desktop.height) - outerHeight) / 2 + top);
 }
 
 void placeFullScreen(U32 width, U32 height)
@@ -131,12 +56,7 @@ void placeFullScreen(U32 width, U32 height)
 
 bool failDisplayChange()
 {
-   Video::setFullScreen(false);
-   Con::setBoolVariable("$pref::Video::fullScreen", false);
-   DisplayModes::leaveFullScreen(GameWindow::get());
-   Con::errorf("OpenGLDevice::setScreenMode - ChangeDisplaySettings failed.");
-   Platform::alertOk("Display Change Failed", "Hardware failed to switch to the specified mode.");
-   return false;
+   return GLDeviceSteps::failDisplayChange(false, "OpenGLDevice::setScreenMode - ChangeDisplaySettings failed.");
 }
 
 bool deleteContextPreferred()
@@ -218,25 +138,8 @@ bool OpenGLDevice::activate(S32 width, S32 height, S32 bpp, bool fullScreen)
 {
    Con::printf("Activating the OpenGL display device...");
    bool texturesKilled = false;
-   if (gRenderContext)
-   {
-      killTextures();
-      texturesKilled = true;
-      Con::printf("Making the rendering context not current...");
-      if (!wglMakeCurrent(nullptr, nullptr))
-         return false;
-      Con::printf("Deleting the rendering context ...");
-      if (!wglDeleteContext(gRenderContext))
-         return false;
-      gRenderContext = nullptr;
-   }
-   if (GameWindow::get())
-   {
-      if (gDeviceContext)
-         releaseDeviceContext();
-      Con::printf("Destroying the window...");
-      GameWindow::close();
-   }
+   if (!GLDeviceSteps::tearDown("Deleting the rendering context ...", texturesKilled))
+      return false;
    if (GLBinding::isLoaded())
       GLBinding::unload();
    GLBinding::load("opengl32", "glu32");
@@ -247,27 +150,16 @@ bool OpenGLDevice::activate(S32 width, S32 height, S32 bpp, bool fullScreen)
    mRestoreGamma = GameWindow::get() && SDL_GetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1],
                                                          mOriginalRamp[2]) == 0;
 
-   Con::printf("OpenGL driver information:");
-   const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
-   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-   if (vendor)
-      Con::printf("  Vendor: %s", vendor);
-   if (renderer)
-      Con::printf("  Renderer: %s", renderer);
-   if (version)
-      Con::printf("  Version: %s", version);
+   GLDeviceSteps::printDriverInfo();
    if (texturesKilled)
       resurrectTextures();
 
    GLBinding::detectExtensions();
    Con::setVariable("$pref::Video::displayDevice", mDeviceName);
 
-   vendor = glText(GL_VENDOR);
-   renderer = glText(GL_RENDERER);
-   const bool newCard = Platform::strcmp(vendor, Con::getVariable("$pref::Video::profiledVendor")) != 0 ||
-                        Platform::strcmp(renderer, Con::getVariable("$pref::Video::profiledRenderer")) != 0;
-   if (!Con::getBoolVariable("$DisableSystemProfiling") && newCard)
+   const char* vendor = GLDeviceSteps::glText(GL_VENDOR);
+   const char* renderer = GLDeviceSteps::glText(GL_RENDERER);
+   if (!Con::getBoolVariable("$DisableSystemProfiling") && GLDeviceSteps::isNewCard(vendor, renderer))
    {
       CardProfiles::profileSystem(vendor, renderer);
       removeModes(Con::getBoolVariable("$pref::Video::clipHigh"), Con::getBoolVariable("$pref::Video::only16"));
@@ -311,40 +203,13 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
 {
    const bool safeMode = Con::getBoolVariable("$pref::Video::safeModeOn");
    const DisplayMode& desktop = DisplayModes::desktop();
-   if (!fullScreen)
-   {
-      bool forced = true;
-      if (mFullScreenOnly)
-         Con::warnf("OpenGLDevice::setScreenMode - device or desktop color depth does not allow windowed mode!");
-      else if (width >= desktop.width || height >= desktop.height)
-         Con::warnf("OpenGLDevice::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!");
-      else
-         forced = false;
-      if (forced)
-      {
-         Con::evaluate("screenModeForceFullscreen();", false, nullptr);
-         fullScreen = true;
-      }
-   }
-   if (width < 800 || height < 600)
-   {
-      Con::warnf("OpenGLDevice::setScreenMode -- can't go smaller than 800x600!");
+   Resolution mode{width, height, bpp};
+   if (!GLDeviceSteps::chooseScreenMode("OpenGLDevice", mResolutionList, mFullScreenOnly, desktop.bpp, mode,
+                                        fullScreen))
       return false;
-   }
-   if (fullScreen)
-   {
-      Resolution mode{width, height, mFullScreenOnly ? 16 : bpp};
-      if (!nearestMode(mResolutionList, mode))
-      {
-         Con::warnf("OpenGLDevice::setScreenMode - no full-screen mode to choose from!");
-         return false;
-      }
-      width = mode.w;
-      height = mode.h;
-      bpp = mode.bpp;
-   }
-   else
-      bpp = desktop.bpp;
+   width = mode.w;
+   height = mode.h;
+   bpp = mode.bpp;
 
    const Resolution current = Video::getResolution();
    const bool wasFullScreen = Video::isFullScreen();
@@ -357,28 +222,10 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    bool texturesKilled = false;
    if (bpp != current.bpp || (safeMode && (fullScreen != wasFullScreen || fullScreen)))
    {
-      if (gRenderContext)
-      {
-         if (!Video::texturesNeedResurrection())
-         {
-            killTextures();
-            texturesKilled = true;
-         }
-         Con::printf("Making the rendering context not current...");
-         if (!wglMakeCurrent(nullptr, nullptr))
-            return false;
-         Con::printf("Deleting the rendering context...");
-         if (deleteContextPreferred() && !wglDeleteContext(gRenderContext))
-            return false;
-         gRenderContext = nullptr;
-      }
-      if (gDeviceContext)
-         releaseDeviceContext();
-      if (GameWindow::get())
-      {
-         Con::printf("Destroying the window...");
-         GameWindow::close();
-      }
+      if (!GLDeviceSteps::releaseRenderContext(!Video::texturesNeedResurrection(), "Deleting the rendering context...",
+                                               deleteContextPreferred(), texturesKilled))
+         return false;
+      GLDeviceSteps::releaseWindow();
    }
    else if (fullScreen != wasFullScreen)
    {
@@ -415,7 +262,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
          return failDisplayChange();
    }
    if (!fullScreen)
-      centreWindow(width, height);
+      GLDeviceSteps::centreWindow(width, height);
    else if (!newWindow)
       placeFullScreen(width, height);
 
@@ -437,18 +284,11 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       wglDescribePixelFormat(gDeviceContext, index, sizeof(format), &format);
       if (!wglSetPixelFormat(gDeviceContext, index, &format))
          return false;
-      Con::printf("Pixel format set:");
-      Con::printf("  %d color bits, %d depth bits, %d stencil bits", format.colorBits, format.depthBits,
-                  format.stencilBits);
+      GLDeviceSteps::printPixelFormat(format);
    }
    if (!gRenderContext)
    {
-      Con::printf("Creating a new rendering context...");
-      gRenderContext = wglCreateContext(gDeviceContext);
-      if (!gRenderContext)
-         return false;
-      Con::printf("Making the new rendering context current...");
-      if (!wglMakeCurrent(gDeviceContext, gRenderContext))
+      if (!GLDeviceSteps::createRenderContext())
          return false;
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       if (texturesKilled)
@@ -462,8 +302,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    Platform::setWindowSize(width, height);
    Con::setVariable("$pref::Video::resolution", Platform::formatTemp("%d %d %d", width, height, bpp));
 
-   Platform::destroyCurtainWindow(curtain.window);
-   curtain.window = nullptr;
+   curtain.close();
    SDL_ShowWindow(GameWindow::get());
    SDL_RaiseWindow(GameWindow::get());
    if (fullScreen)
@@ -508,13 +347,7 @@ bool OpenGLDevice::swapBuffers()
 
 const char* OpenGLDevice::getDriverInfo()
 {
-   const char* parts[] = {glText(GL_VENDOR), glText(GL_RENDERER), glText(GL_VERSION), glText(GL_EXTENSIONS)};
-   U32 size = 4;
-   for (const char* part : parts)
-      size += Platform::strlen(part);
-   char* info = Con::getReturnBuffer(size);
-   Platform::sprintf(info, size, "%s\t%s\t%s\t%s", parts[0], parts[1], parts[2], parts[3]);
-   return info;
+   return GLDeviceSteps::driverInfo();
 }
 
 bool OpenGLDevice::gammaFromRamp(const U16 red[256], F32& gamma)
@@ -537,10 +370,7 @@ bool OpenGLDevice::gammaFromRamp(const U16 red[256], F32& gamma)
 
 bool OpenGLDevice::getGammaCorrection(F32& gamma)
 {
-   U16 ramp[3][256];
-   if (!GameWindow::get() || SDL_GetWindowGammaRamp(GameWindow::get(), ramp[0], ramp[1], ramp[2]) != 0)
-      return false;
-   return gammaFromRamp(ramp[0], gamma);
+   return GLDeviceSteps::readWindowGamma(gamma);
 }
 
 bool OpenGLDevice::setGammaCorrection(F32)

@@ -3,10 +3,12 @@
 
 #include "console/console.h"
 #include "platform/platform.h"
+#include "platformSDL/d3dDevice.h"
 #include "platformSDL/displayModes.h"
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/openGLDevice.h"
 #include "platformSDL/videoManager.h"
+#include "platformSDL/voodoo2Device.h"
 
 #include <SDL.h>
 
@@ -15,12 +17,6 @@ namespace
 {
 char gWindowTitle[512] = "Cobaltine Window";
 Point2I gWindowSize;
-
-/// Devices this platform does not offer detect nothing.
-DisplayDevice* noDevice()
-{
-   return nullptr;
-}
 
 struct DeviceDetector
 {
@@ -31,8 +27,10 @@ struct DeviceDetector
 const DeviceDetector Detectors[] = {
    {[]() -> DisplayDevice* { return OpenGLDevice::create(); }, "   Accelerated OpenGL display device detected.",
     "   Accelerated OpenGL display device not detected."},
-   {noDevice, "   Accelerated D3D device detected.", "   Accelerated D3D device not detected."},
-   {noDevice, "   Voodoo 2 display device detected.", "   Voodoo 2 display device not detected."},
+   {[]() -> DisplayDevice* { return D3DDevice::create(); }, "   Accelerated D3D device detected.",
+    "   Accelerated D3D device not detected."},
+   {[]() -> DisplayDevice* { return Voodoo2Device::create(); }, "   Voodoo 2 display device detected.",
+    "   Voodoo 2 display device not detected."},
 };
 
 /// A number of the preference text, up to the next space or "x".
@@ -131,8 +129,14 @@ SDL_Window* createCurtainWindow(U32 width, U32 height)
 
 void destroyCurtainWindow(SDL_Window* curtain)
 {
-   if (curtain)
-      SDL_DestroyWindow(curtain);
+   if (!curtain)
+      return;
+   // Destroying a window leaves no GL context current; the game window's comes back.
+   SDL_Window* window = SDL_GL_GetCurrentWindow();
+   SDL_GLContext context = SDL_GL_GetCurrentContext();
+   SDL_DestroyWindow(curtain);
+   if (context)
+      SDL_GL_MakeCurrent(window, context);
 }
 
 void minimizeWindow()

@@ -8,6 +8,8 @@
 #include "platformSDL/displayLayer.h"
 #include "vgx/bitmapResources.h"
 #include "vgx/gFont.h"
+#include "platformSDL/videoLayer.h"
+#include "platformSDL/videoManager.h"
 
 namespace
 {
@@ -23,5 +25,7 @@ int main(int argc, char** argv)
       registerBitmapResourceTypes();
       GFont::registerResourceTypes();
    };
+   VideoLayer::install();
+   Video::setGameActivation({deactivateGame, reactivateGame});
    return Platform::runMain(argc, argv);
 }

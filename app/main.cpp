@@ -8,6 +8,8 @@
 #include "platformSDL/displayLayer.h"
 #include "vgx/bitmapResources.h"
 #include "vgx/gFont.h"
+#include "vgx/gTexManager.h"
+#include "game/frameStep.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
 
@@ -25,6 +27,15 @@ int main(int argc, char** argv)
       registerBitmapResourceTypes();
       GFont::registerResourceTypes();
    };
+   GameServices::Hooks& services = GameServices::hooks();
+   services.createTextures = [] {
+      TextureManager::setDisplayActiveQuery([] { return gFrameLoop.displayActive; });
+      TextureManager::create();
+   };
+   services.killTextures = TextureManager::kill;
+   services.resurrectTextures = TextureManager::resurrect;
+   services.preDestroyTextures = TextureManager::preDestroy;
+   services.destroyTextures = TextureManager::destroy;
    VideoLayer::install();
    Video::setGameActivation({deactivateGame, reactivateGame});
    return Platform::runMain(argc, argv);

@@ -9,6 +9,7 @@
 #include "vgx/bitmapResources.h"
 #include "vgx/gFont.h"
 #include "vgx/gTexManager.h"
+#include "vgx/screenShot.h"
 #include "game/frameStep.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
@@ -36,6 +37,13 @@ int main(int argc, char** argv)
    services.resurrectTextures = TextureManager::resurrect;
    services.preDestroyTextures = TextureManager::preDestroy;
    services.destroyTextures = TextureManager::destroy;
+   ScreenShot::setFrameRedraw([] {
+      GameServices::Hooks& canvas = GameServices::hooks();
+      if (!canvas.canvasExists())
+         return;
+      canvas.canvasResetUpdateRegions();
+      canvas.canvasRenderFrame(false, false);
+   });
    VideoLayer::install();
    Video::setGameActivation({deactivateGame, reactivateGame});
    return Platform::runMain(argc, argv);

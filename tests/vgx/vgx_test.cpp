@@ -66,8 +66,14 @@ TEST_F(DrawingTest, SolidShapesUsePixelCentresAndLeaveBlendingOn)
 
    gl.clear();
    vgxDrawRect(RectI(Point2I(10, 20), Point2I(4, 3)), red);
-   EXPECT_EQ(blocks(GL_LINE_LOOP),
-             std::vector<Points>{Points({{10.5, 20.5}, {13.5, 20.5}, {13.5, 22.5}, {10.5, 22.5}})});
+   // The edge pixels as spans: top, bottom, left and right between them.
+   std::vector<std::vector<double>> spans;
+   for (const GLCall& call : gl.named("glRecti"))
+      spans.push_back(call.args);
+   EXPECT_EQ(spans, (std::vector<std::vector<double>>{{10, 20, 14, 21}, {10, 22, 14, 23}, {10, 21, 11, 22}, {13, 21, 14, 22}}));
+   gl.clear();
+   vgxDrawRect(RectI(Point2I(10, 20), Point2I(0, 3)), red);
+   EXPECT_TRUE(gl.calls.empty());
 
    const struct
    {

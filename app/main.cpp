@@ -4,14 +4,13 @@
 #include "game/demoGame.h"
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
+#include "game/graphicsGameServices.h"
 #include "game/inputGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
 #include "platformSDL/redbook.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
-#include "vgx/bitmapResources.h"
-#include "vgx/gFont.h"
 
 namespace
 {
@@ -22,11 +21,7 @@ DemoNetInterface gDemoNetInterface;
 int main(int argc, char** argv)
 {
    DisplayLayer::install();
-   // Font files hold their sheets as images, so the bitmap readers come first.
-   GameServices::hooks().registerResourceTypes = [] {
-      registerBitmapResourceTypes();
-      GFont::registerResourceTypes();
-   };
+   GameServices::installGraphics();
    VideoLayer::install();
    Video::setGameActivation({deactivateGame, reactivateGame});
    GameServices::installInput();

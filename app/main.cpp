@@ -6,6 +6,8 @@
 #include "game/gameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
+#include "platformSDL/videoLayer.h"
+#include "platformSDL/videoManager.h"
 #include "vgx/bitmapResources.h"
 #include "vgx/gFont.h"
 
@@ -18,6 +20,8 @@ DemoNetInterface gDemoNetInterface;
 int main(int argc, char** argv)
 {
    DisplayLayer::install();
+   VideoLayer::install();
+   Video::setGameActivation({deactivateGame, reactivateGame});
    // Font files hold their sheets as images, so the bitmap readers come first.
    GameServices::hooks().registerResourceTypes = [] {
       registerBitmapResourceTypes();

@@ -2,6 +2,7 @@
 // Everything typed is logged to "console.log"; quit(); ends the session.
 
 setLogMode(2);
+exec("defaults.cs");
 enableWinConsole(true);
 
 echo("Morvel " @ getVersionString() @ " (" @ getBuildString() @ ", built " @ getCompileTimeString() @ ")");

@@ -1,0 +1,153 @@
+// Opening the window on the start-up display device, and the windows the devices make.
+#include "platformSDL/windowCreation.h"
+
+#include "console/console.h"
+#include "platform/platform.h"
+#include "platformSDL/displayModes.h"
+#include "platformSDL/gameWindowHandle.h"
+#include "platformSDL/openGLDevice.h"
+#include "platformSDL/videoManager.h"
+
+#include <SDL.h>
+
+
+namespace
+{
+char gWindowTitle[512] = "Cobaltine Window";
+Point2I gWindowSize;
+
+/// Devices this platform does not offer detect nothing.
+DisplayDevice* noDevice()
+{
+   return nullptr;
+}
+
+struct DeviceDetector
+{
+   DisplayDevice* (*create)();
+   const char* detected;
+   const char* notDetected;
+};
+const DeviceDetector Detectors[] = {
+   {[]() -> DisplayDevice* { return OpenGLDevice::create(); }, "   Accelerated OpenGL display device detected.",
+    "   Accelerated OpenGL display device not detected."},
+   {noDevice, "   Accelerated D3D device detected.", "   Accelerated D3D device not detected."},
+   {noDevice, "   Voodoo 2 display device detected.", "   Voodoo 2 display device not detected."},
+};
+
+/// A number of the preference text, up to the next space or "x".
+U32 nextNumber(const char*& text, bool lastField, U32 absent)
+{
+   while (*text == ' ' || *text == 'x')
+      ++text;
+   if (!*text)
+      return absent;
+   const U32 value = U32(Platform::atoi(text));
+   if (!lastField)
+      while (*text && *text != ' ' && *text != 'x')
+         ++text;
+   return value;
+}
+} // namespace
+
+namespace Platform
+{
+void initWindow(const Point2I& initialSize, const char* title)
+{
+   Con::printf("Video Init:");
+   Video::init();
+   for (const DeviceDetector& detector : Detectors)
+   {
+      DisplayDevice* device = detector.create();
+      Con::printf("%s", device ? detector.detected : detector.notDetected);
+      Video::installDevice(device);
+   }
+   Con::printf("%s", "");
+
+   Platform::strcpyBounded(gWindowTitle, sizeof(gWindowTitle), title ? title : "");
+   gWindowSize = initialSize;
+   selectStartDevice();
+}
+
+Resolution parseResolutionPreference(const char* text)
+{
+   if (!text)
+      text = "";
+   Resolution resolution;
+   resolution.w = nextNumber(text, false, 800);
+   resolution.h = nextNumber(text, false, 600);
+   resolution.bpp = nextNumber(text, true, 16);
+   return resolution;
+}
+
+bool selectStartDevice()
+{
+   Video::resetCurrentMode();
+   const Resolution mode = parseResolutionPreference(Con::getVariable("$pref::Video::resolution"));
+   const bool fullScreen = Con::getBoolVariable("$pref::Video::fullScreen");
+   const char* names[] = {Con::getVariable("$pref::Video::displayDevice"), "D3D", "OpenGL", "Voodoo2"};
+   for (const char* name : names)
+      if (Video::setDevice(name, S32(mode.w), S32(mode.h), S32(mode.bpp), fullScreen))
+         return true;
+   return false;
+}
+
+SDL_Window* createGameWindow(U32 width, U32 height, bool fullScreen)
+{
+   if (!GameWindow::startVideo())
+      return nullptr;
+   // Leaving full screen on focus loss is the video manager's decision, not SDL's.
+   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+   // The window's framebuffer is chosen from these when it is made: what the devices
+   // ask of their pixel format.
+   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+   if (fullScreen)
+      flags |= SDL_WINDOW_BORDERLESS;
+   SDL_Window* window = SDL_CreateWindow(gWindowTitle, 0, 0, int(width), int(height), flags);
+   GameWindow::setGameWindow(window);
+   return window;
+}
+
+SDL_Window* createCurtainWindow(U32 width, U32 height)
+{
+   // A window surface drawn through a GL renderer would take the game's context away.
+   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+   SDL_Window* curtain = SDL_CreateWindow("", 0, 0, int(width), int(height), SDL_WINDOW_BORDERLESS);
+   if (!curtain)
+      return nullptr;
+   if (SDL_Surface* surface = SDL_GetWindowSurface(curtain))
+   {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x80, 0x80, 0x80));
+      SDL_UpdateWindowSurface(curtain);
+   }
+   return curtain;
+}
+
+void destroyCurtainWindow(SDL_Window* curtain)
+{
+   if (curtain)
+      SDL_DestroyWindow(curtain);
+}
+
+void minimizeWindow()
+{
+   if (SDL_Window* window = GameWindow::get())
+      SDL_MinimizeWindow(window);
+}
+
+void setWindowSize(U32 width, U32 height)
+{
+   gWindowSize.set(S32(width), S32(height));
+}
+
+const Point2I& getWindowSize()
+{
+   return gWindowSize;
+}
+} // namespace Platform

@@ -4,6 +4,7 @@
 #include "game/demoGame.h"
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
+#include "game/inputGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
 #include "platformSDL/videoLayer.h"
@@ -27,5 +28,6 @@ int main(int argc, char** argv)
       registerBitmapResourceTypes();
       GFont::registerResourceTypes();
    };
+   GameServices::installInput();
    return Platform::runMain(argc, argv);
 }

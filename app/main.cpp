@@ -8,10 +8,12 @@
 #include "game/inputGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
+#include "game/frameStep.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
 #include "vgx/bitmapResources.h"
 #include "vgx/gFont.h"
+#include "vgx/gTexManager.h"
 
 namespace
 {
@@ -31,5 +33,14 @@ int main(int argc, char** argv)
    };
    GameServices::installInput();
    GameServices::installGui();
+   GameServices::Hooks& services = GameServices::hooks();
+   services.createTextures = [] {
+      TextureManager::setDisplayActiveQuery([] { return gFrameLoop.displayActive; });
+      TextureManager::create();
+   };
+   services.killTextures = TextureManager::kill;
+   services.resurrectTextures = TextureManager::resurrect;
+   services.preDestroyTextures = TextureManager::preDestroy;
+   services.destroyTextures = TextureManager::destroy;
    return Platform::runMain(argc, argv);
 }

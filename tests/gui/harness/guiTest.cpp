@@ -27,10 +27,15 @@ void startGuiConsole()
    Math::registerConsoleTypes();
    GuiProfileType::registerType();
    GuiSound::registerTypes();
-   // The single-instance lock of this test process lives in a directory of its own.
-   static std::string lockDir = "/tmp/morvel-gui-locks-" + std::to_string(getpid());
-   mkdir(lockDir.c_str(), 0700);
-   setenv("XDG_RUNTIME_DIR", lockDir.c_str(), 1);
+   // The single-instance lock of this test process lives in a directory of its own,
+   // which the processes it starts share.
+   if (!std::getenv("MORVEL_GUI_LOCK_DIR"))
+   {
+      const std::string lockDir = "/tmp/morvel-gui-locks-" + std::to_string(getpid());
+      mkdir(lockDir.c_str(), 0700);
+      setenv("MORVEL_GUI_LOCK_DIR", lockDir.c_str(), 1);
+   }
+   setenv("XDG_RUNTIME_DIR", std::getenv("MORVEL_GUI_LOCK_DIR"), 1);
 }
 } // namespace
 
@@ -90,6 +95,8 @@ void GuiTest::SetUp()
    Con::setVariable("$GUI::fontCacheDirectory", MORVEL_FIXTURES "/gui");
    Con::setVariable("$GuiTestCalls", "");
    setWindowSize(800, 600);
+   if (!wantsCanvas())
+      return;
    canvas = new GuiCanvas;
    ASSERT_TRUE(canvas->registerObject("Canvas"));
    canvas->resize(Point2I(0, 0), Point2I(800, 600));

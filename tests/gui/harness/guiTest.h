@@ -32,6 +32,8 @@ class GuiTest : public ::testing::Test
 protected:
    void SetUp() override;
    void TearDown() override;
+   /// Tests of createCanvas make their own.
+   virtual bool wantsCanvas() const { return true; }
 
    /// Evaluates script text (a failure shows in the console capture).
    static void script(const std::string& text);

@@ -3,6 +3,7 @@
 #include "console/consoleTypes.h"
 #include "core/resManager.h"
 #include "gui/core/guiAudioStandIns.h"
+#include "gui/core/guiPlatform.h"
 #include "math/mathTypes.h"
 #include "platformSDL/windowCreation.h"
 #include "vgx/bitmapResources.h"
@@ -17,6 +18,29 @@ namespace morvel::test
 {
 namespace
 {
+std::string gClipboard;
+int gImeEnables = 0;
+int gImeDisables = 0;
+U32 gRealTime = 0;
+
+void installFakePlatform()
+{
+   gClipboard.clear();
+   gImeEnables = gImeDisables = 0;
+   gRealTime = 0;
+   GuiPlatform::Services& services = GuiPlatform::services();
+   services.getClipboard = [] { return gClipboard.c_str(); };
+   services.setClipboard = [](const char* text) {
+      if (!text)
+         return false;
+      gClipboard = text;
+      return true;
+   };
+   services.enableIme = [] { gImeEnables++; };
+   services.disableIme = [] { gImeDisables++; };
+   services.getRealMilliseconds = [] { return gRealTime; };
+}
+
 void startGuiConsole()
 {
    static bool started = false;
@@ -86,6 +110,7 @@ MouseMoveEvent GuiInput::move(S32 x, S32 y, U8 modifier)
 void GuiTest::SetUp()
 {
    startGuiConsole();
+   installFakePlatform();
    Sim::init();
    ResourceManager::create();
    registerBitmapResourceTypes();
@@ -108,6 +133,7 @@ void GuiTest::TearDown()
    TextureManager::preDestroy();
    TextureManager::destroy();
    ResourceManager::destroy();
+   GuiPlatform::resetServices();
    canvas = nullptr;
 }
 
@@ -160,6 +186,31 @@ void GuiTest::setWindowSize(S32 width, S32 height)
 void GuiTest::advanceTime(U32 ms)
 {
    Platform::advanceTime(ms);
+}
+
+void GuiTest::advanceSimTime(U32 ms)
+{
+   Sim::advanceTime(ms);
+}
+
+void GuiTest::advanceRealTime(U32 ms)
+{
+   gRealTime += ms;
+}
+
+std::string& GuiTest::clipboard()
+{
+   return gClipboard;
+}
+
+int GuiTest::imeEnables()
+{
+   return gImeEnables;
+}
+
+int GuiTest::imeDisables()
+{
+   return gImeDisables;
 }
 
 bool GuiTest::press(U16 keyCode, U8 modifier)

@@ -53,6 +53,16 @@ protected:
    static void setWindowSize(S32 width, S32 height);
    /// Advances the virtual clock.
    static void advanceTime(U32 ms);
+   /// Advances simulation time (scheduled events run).
+   static void advanceSimTime(U32 ms);
+   /// Advances the real-time clock the GUI reads (it starts at 0 in every test).
+   static void advanceRealTime(U32 ms);
+
+   /// The in-memory clipboard the GUI reads and writes.
+   static std::string& clipboard();
+   /// How often the GUI switched the input method on and off.
+   static int imeEnables();
+   static int imeDisables();
 
    // Canvas input shortcuts.
    bool press(U16 keyCode, U8 modifier = 0);

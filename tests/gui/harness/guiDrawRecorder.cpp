@@ -56,7 +56,7 @@ std::string rectText(const char* kind, double x1, double y1, double x2, double y
 } // namespace
 
 GuiDrawRecorder::GuiDrawRecorder()
-   : mSavedDrawBuffer(GLTable::glDrawBuffer), mSavedFinish(GLTable::glFinish)
+   : mSavedDrawBuffer(GLTable::glDrawBuffer), mSavedFinish(GLTable::glFinish), mSavedHooks(GuiCanvas::frameHooks())
 {
    GLTable::glDrawBuffer = recordDrawBuffer;
    GLTable::glFinish = recordFinish;
@@ -68,7 +68,7 @@ GuiDrawRecorder::~GuiDrawRecorder()
 {
    GLTable::glDrawBuffer = mSavedDrawBuffer;
    GLTable::glFinish = mSavedFinish;
-   GuiCanvas::frameHooks() = GuiCanvas::FrameHooks{nullptr, nullptr};
+   GuiCanvas::frameHooks() = mSavedHooks;
 }
 
 int GuiDrawRecorder::swaps() const

@@ -10,6 +10,7 @@
 //   "bitmap x,y wxh [flipX] [flipY] r g b a"  a textured rectangle and its modulation
 //   "text x,y glyphs=N"      glyph quads of one text call, first glyph's corner
 //   "drawBuffer front|back", "overlay", "swap", "finish"
+#include "gui/core/guiCanvas.h"
 #include "harness/recordingGL.h"
 #include "platformSDL/glTypes.h"
 
@@ -39,5 +40,6 @@ public:
 private:
    void (*mSavedDrawBuffer)(GLenum);
    void (*mSavedFinish)();
+   GuiCanvas::FrameHooks mSavedHooks;
 };
 } // namespace morvel::test

@@ -5,6 +5,7 @@
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
 #include "game/graphicsGameServices.h"
+#include "game/guiGameServices.h"
 #include "game/inputGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
    VideoLayer::install();
    Video::setGameActivation({deactivateGame, reactivateGame});
    GameServices::installInput();
+   GameServices::installGui();
    RedBook::install();
    GameServices::hooks().destroyCDAudio = RedBook::destroy;
    return Platform::runMain(argc, argv);

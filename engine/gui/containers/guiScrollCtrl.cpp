@@ -4,6 +4,7 @@
 #include "platform/event.h"
 #include "platform/platform.h"
 #include "platformSDL/keyCodes.h"
+#include "vgx/vgx.h"
 
 #include <climits>
 
@@ -166,6 +167,8 @@ bool GuiScrollCtrl::onWake()
    // and scroll, but draw nothing.
    if (mProfile->hasBitmapCells(BarCellCount, "GuiScrollCtrl::onWake"))
    {
+      mBarTexture = mProfile->getTexture();
+      mBarTexture.setFilterNearest();
       mBarCells = &mProfile->getBitmapArrayRects();
       const Vector<RectI>& cells = *mBarCells;
       mLayout.minThumbSize = cells[VertThumbTopCell].extent.y + cells[VertThumbBottomCell].extent.y;
@@ -180,6 +183,129 @@ void GuiScrollCtrl::onSleep()
 {
    Parent::onSleep();
    mBarCells = nullptr;
+   mBarTexture = TextureHandle();
+}
+
+//------------------------------------------------------------------------------
+// Drawing
+
+void GuiScrollCtrl::onRender(Point2I offset, const RectI& updateRect)
+{
+   const RectI bounds(offset, getExtent());
+   if (mProfile->mOpaque)
+      vgxDrawRectFill(bounds, mProfile->mFillColor);
+   if (mProfile->mBorder)
+      renderBorder(bounds, mProfile);
+   if (mBarCells)
+   {
+      if (mLayout.vShown)
+         drawVerticalBar(offset);
+      if (mLayout.hShown)
+         drawHorizontalBar(offset);
+      if (mLayout.vShown && mLayout.hShown)
+         drawCorner(offset);
+   }
+   // Children are clipped to the content area.
+   RectI content(offset + mLayout.contentPos, mLayout.contentExt);
+   if (content.intersect(updateRect))
+      renderChildControls(offset, content);
+}
+
+S32 GuiScrollCtrl::partCell(S32 base, bool active, ScrollRegion region) const
+{
+   if (!active)
+      return base + 2;
+   return (mPressed && mActiveRegion == region) ? base + 1 : base;
+}
+
+void GuiScrollCtrl::drawCell(S32 index, Point2I at)
+{
+   vgxClearBitmapModulation();
+   vgxDrawBitmapSR(mBarTexture, at, cell(index));
+}
+
+void GuiScrollCtrl::drawCellStretched(S32 index, const RectI& destination)
+{
+   vgxClearBitmapModulation();
+   vgxDrawBitmapStretchSR(mBarTexture, destination, cell(index));
+}
+
+void GuiScrollCtrl::drawVerticalBar(Point2I offset)
+{
+   const bool active = mLayout.vActive;
+   const S32 x = offset.x + mLayout.upArrow.point.x;
+   S32 y = offset.y + mLayout.upArrow.point.y;
+
+   drawCell(partCell(0, active, ScrollUpArrow), Point2I(x, y));
+   y += mLayout.arrowLength;
+
+   S32 end = offset.y + (active ? mLayout.vThumbPos : mLayout.downArrow.point.y);
+   S32 track = partCell(15, active, ScrollPageUp);
+   if (end > y)
+      drawCellStretched(track, RectI(x, y, cell(track).extent.x, end - y));
+   y = end;
+
+   if (active)
+   {
+      const S32 k = (mPressed && mActiveRegion == ScrollVertThumb) ? 1 : 0;
+      drawCell(6 + k, Point2I(x, y));
+      y += cell(6 + k).extent.y;
+      end = offset.y + mLayout.vThumbPos + mLayout.vThumbSize - cell(12 + k).extent.y;
+      if (end > y)
+         drawCellStretched(9 + k, RectI(x, y, cell(9 + k).extent.x, end - y));
+      y = end;
+      drawCell(12 + k, Point2I(x, y));
+      y += cell(12 + k).extent.y;
+
+      end = offset.y + mLayout.vTrack.point.y + mLayout.vTrack.extent.y - 1;
+      track = partCell(15, true, ScrollPageDown);
+      if (end > y)
+         drawCellStretched(track, RectI(x, y, cell(track).extent.x, end - y));
+      y = end;
+   }
+   drawCell(partCell(3, active, ScrollDownArrow), Point2I(x, y));
+}
+
+void GuiScrollCtrl::drawHorizontalBar(Point2I offset)
+{
+   const bool active = mLayout.hActive;
+   const S32 y = offset.y + mLayout.leftArrow.point.y;
+   S32 x = offset.x + mLayout.leftArrow.point.x;
+
+   drawCell(partCell(18, active, ScrollLeftArrow), Point2I(x, y));
+   x += mLayout.arrowLength;
+
+   S32 end = offset.x + (active ? mLayout.hThumbPos : mLayout.rightArrow.point.x);
+   S32 track = partCell(33, active, ScrollPageLeft);
+   if (end > x)
+      drawCellStretched(track, RectI(x, y, end - x, cell(track).extent.y));
+   x = end;
+
+   if (active)
+   {
+      const S32 k = (mPressed && mActiveRegion == ScrollHorizThumb) ? 1 : 0;
+      drawCell(24 + k, Point2I(x, y));
+      x += cell(24 + k).extent.x;
+      end = offset.x + mLayout.hThumbPos + mLayout.hThumbSize - cell(30 + k).extent.x;
+      if (end > x)
+         drawCellStretched(27 + k, RectI(x, y, end - x, cell(27 + k).extent.y));
+      x = end;
+      drawCell(30 + k, Point2I(x, y));
+      x += cell(30 + k).extent.x;
+
+      end = offset.x + mLayout.hTrack.point.x + mLayout.hTrack.extent.x - 1;
+      track = partCell(33, true, ScrollPageRight);
+      if (end > x)
+         drawCellStretched(track, RectI(x, y, end - x, cell(track).extent.y));
+      x = end;
+   }
+   drawCell(partCell(21, active, ScrollRightArrow), Point2I(x, y));
+}
+
+void GuiScrollCtrl::drawCorner(Point2I offset)
+{
+   drawCell(36, Point2I(offset.x + mLayout.rightArrow.point.x + mLayout.rightArrow.extent.x,
+                        offset.y + mLayout.rightArrow.point.y));
 }
 
 //------------------------------------------------------------------------------

@@ -20,6 +20,7 @@ public:
    void addObject(SimObject* object) override;
    void resize(const Point2I& newPosition, const Point2I& newExtent) override;
    void childResized(GuiControl* child) override;
+   void onRender(Point2I offset, const RectI& updateRect) override;
    bool onWake() override;
    void onSleep() override;
    void onPreRender() override;
@@ -63,9 +64,20 @@ protected:
    Point2I childLineSizes();
    void wheelStep(const GuiEvent& event, ScrollRegion line, ScrollRegion page);
 
+   // Bars, drawn from the profile's cells (nothing without all of them).
+   virtual void drawVerticalBar(Point2I offset);
+   virtual void drawHorizontalBar(Point2I offset);
+   virtual void drawCorner(Point2I offset);
+   /// Cell base (normal), base + 1 when pressed on region, base + 2 when inactive.
+   S32 partCell(S32 base, bool active, ScrollRegion region) const;
+   void drawCell(S32 cell, Point2I at);
+   void drawCellStretched(S32 cell, const RectI& destination);
+   const RectI& cell(S32 index) const { return (*mBarCells)[index]; }
+
    ScrollLayout mLayout;
    bool mWillFirstRespond;
    const Vector<RectI>* mBarCells; ///< the profile's cells while awake with all of them
+   TextureHandle mBarTexture;
 
    Point2I mDragAnchor;
    S32 mGrabOffset;

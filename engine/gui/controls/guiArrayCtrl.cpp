@@ -3,6 +3,7 @@
 #include "console/core/scriptConversions.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "platformSDL/keyCodes.h"
+#include "vgx/vgx.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +56,103 @@ void GuiArrayCtrl::setSize(Point2I newSize)
 {
    mSize = newSize;
    resize(getPosition(), Point2I(newSize.x * mCellSize.x + mHeaderDim.x, newSize.y * mCellSize.y + mHeaderDim.y));
+}
+
+//------------------------------------------------------------------------------
+// Drawing
+
+namespace
+{
+/// The first of count cells of the given size, starting at origin, whose far edge
+/// reaches the update edge: earlier ones lie wholly before it.
+S32 firstVisible(S32 origin, S32 size, S32 updateStart)
+{
+   const S64 before = S64(updateStart) - origin;
+   return before <= 0 ? 0 : S32((before + size - 1) / size - 1);
+}
+} // namespace
+
+void GuiArrayCtrl::onRender(Point2I offset, const RectI& updateRect)
+{
+   GuiControl* parent = getParent();
+   if (!parent)
+      return;
+   const Point2I parentOffset = parent->localToGlobalCoord(Point2I(0, 0));
+   RectI clip = updateRect;
+
+   if (mHeaderDim.y > 0)
+   {
+      RectI headerClip(parentOffset.x + mHeaderDim.x, parentOffset.y, updateRect.extent.x, mHeaderDim.y);
+      if (headerClip.intersect(clip))
+      {
+         vgxSetClipRect(headerClip);
+         onRenderColumnHeaders(offset, parentOffset, mHeaderDim);
+         clip.point.y = headerClip.point.y + headerClip.extent.y - 1;
+      }
+      offset.y += mHeaderDim.y;
+   }
+   if (mHeaderDim.x > 0)
+   {
+      clip.point.x = std::max(clip.point.x, parentOffset.x + mHeaderDim.x);
+      offset.x += mHeaderDim.x;
+   }
+   const RectI rowHeaderClip = clip;
+   // Cells without area draw nothing; long lists start at the first visible row.
+   if (mCellSize.x < 1 || mCellSize.y < 1)
+      return;
+
+   const S32 updateBottom = updateRect.point.y + updateRect.extent.y;
+   const S32 updateRight = updateRect.point.x + updateRect.extent.x;
+   for (S32 j = firstVisible(offset.y, mCellSize.y, updateRect.point.y); j < mSize.y; ++j)
+   {
+      const S32 y = offset.y + j * mCellSize.y;
+      if (y >= updateBottom)
+         break;
+      if (mHeaderDim.x > 0)
+      {
+         RectI header(parentOffset.x, y, mHeaderDim.x, mCellSize.y);
+         if (header.intersect(rowHeaderClip))
+         {
+            vgxSetClipRect(header);
+            onRenderRowHeader(Point2I(0, y), Point2I(parentOffset.x, y), mHeaderDim, Point2I(0, j));
+         }
+      }
+      for (S32 i = firstVisible(offset.x, mCellSize.x, updateRect.point.x); i < mSize.x; ++i)
+      {
+         const S32 x = offset.x + i * mCellSize.x;
+         if (x >= updateRight)
+            break;
+         RectI cellRect(x, y, mCellSize.x, mCellSize.y);
+         if (!cellRect.intersect(clip))
+            continue;
+         vgxSetClipRect(cellRect);
+         const Point2I cell(i, j);
+         onRenderCell(Point2I(x, y), cell, cell == mSelectedCell, cell == mMouseOverCell);
+      }
+   }
+}
+
+void GuiArrayCtrl::onRenderColumnHeaders(Point2I offset, Point2I parentOffset, Point2I headerDim)
+{
+   if (mProfile->mBorder)
+      vgxDrawRectFill(RectI(offset.x + headerDim.x, parentOffset.y, getExtent().x - headerDim.x, headerDim.y),
+                      mProfile->mBorderColor);
+}
+
+void GuiArrayCtrl::onRenderRowHeader(Point2I offset, Point2I parentOffset, Point2I headerDim, Point2I cell)
+{
+   const ColorI colour = (cell.x & 1) ? ColorI(255, 0, 0, 255) : ColorI(0, 255, 0, 255);
+   vgxDrawRectFill(RectI(parentOffset.x, offset.y, headerDim.x, mCellSize.y), colour);
+}
+
+void GuiArrayCtrl::onRenderCell(Point2I offset, Point2I cell, bool selected, bool mouseOver)
+{
+   ColorI colour((cell.x & 1) ? 255 : 0, (cell.y & 1) ? 255 : 0, ((cell.x + cell.y) & 1) ? 255 : 0, 255);
+   if (selected)
+      colour = ColorI(255, 0, 0, 255);
+   else if (mouseOver)
+      colour = ColorI(0, 0, 255, 255);
+   vgxDrawRectFill(RectI(offset, mCellSize), colour);
 }
 
 //------------------------------------------------------------------------------

@@ -12,6 +12,7 @@ class GuiArrayCtrl : public GuiControl
 public:
    GuiArrayCtrl();
 
+   void onRender(Point2I offset, const RectI& updateRect) override;
    bool onWake() override;
    void onSleep() override;
    void onMouseDown(const GuiEvent& event) override;
@@ -27,6 +28,10 @@ public:
    virtual void onCellSelected(Point2I cell);
    /// Stores the grid size and sizes the control to the cells and headers.
    virtual void setSize(Point2I newSize);
+   /// Drawing of the header bands and cells; the base draws a coloured test pattern.
+   virtual void onRenderColumnHeaders(Point2I offset, Point2I parentOffset, Point2I headerDim);
+   virtual void onRenderRowHeader(Point2I offset, Point2I parentOffset, Point2I headerDim, Point2I cell);
+   virtual void onRenderCell(Point2I offset, Point2I cell, bool selected, bool mouseOver);
 
    Point2I getSelectedCell() const { return mSelectedCell; }
    /// A cell outside the grid clears the selection and gives false.

@@ -6,6 +6,7 @@
 #include "gui/controls/textListColumns.h"
 #include "platformSDL/keyCodes.h"
 #include "vgx/gFont.h"
+#include "vgx/vgx.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -130,6 +131,81 @@ void GuiTextListCtrl::setSize(Point2I newSize)
       mCellSize.y = S32(mFont->getHeight()) + 8;
    }
    Parent::setSize(newSize);
+}
+
+//------------------------------------------------------------------------------
+// Drawing
+
+namespace
+{
+/// UTF-16 units of a UTF-8 text of the given bytes (text drawing counts units).
+U32 utf16Units(const char* text, U32 bytes)
+{
+   U32 units = 0;
+   for (U32 i = 0; i < bytes; ++i)
+   {
+      const U8 byte = U8(text[i]);
+      if ((byte & 0xC0) != 0x80)
+         units += byte >= 0xF0 ? 2 : 1;
+   }
+   return units;
+}
+} // namespace
+
+void GuiTextListCtrl::onRenderCell(Point2I offset, Point2I cell, bool selected, bool mouseOver)
+{
+   if (cell.y < 0 || cell.y >= getRowCount() || !mFont)
+      return;
+   const Entry& row = mList[cell.y];
+   // Font colour table entries: 0 normal, 1 highlighted, 2 not active.
+   const ColorI* fontColors = mProfile->mFontColors;
+   ColorI colour = fontColors[0];
+   if (!row.active)
+      colour = fontColors[2];
+   else if (selected || (mouseOver && mProfile->mMouseOverSelected))
+   {
+      vgxDrawRectFill(RectI(offset, mCellSize), mProfile->mFillColorHL);
+      colour = fontColors[1];
+   }
+   else if (mouseOver)
+      colour = fontColors[1];
+   vgxSetBitmapModulation(colour.toColorF());
+
+   const char* text = row.text.c_str();
+   const U32 columns = mColumnOffsets.size();
+   for (U32 i = 0; i < columns; ++i)
+   {
+      U32 length;
+      textListColumn(text, 0, &length);
+      const S32 columnOffset = mColumnOffsets[i];
+      if (columnOffset >= 0)
+      {
+         const Point2I at(offset.x + columnOffset + 4, offset.y);
+         const RectI savedClip = vgxGetClipRect();
+         const bool clipped = mClipColumnText && i + 1 < columns;
+         if (clipped)
+         {
+            RectI columnClip(at, Point2I(mColumnOffsets[i + 1] - columnOffset - 4, mCellSize.y));
+            columnClip.intersect(savedClip);
+            vgxSetClipRect(columnClip);
+         }
+         const U32 units = utf16Units(text, length);
+         if (mShadowOffset.x || mShadowOffset.y)
+         {
+            ColorI drawing;
+            vgxGetBitmapModulation(&drawing);
+            vgxSetBitmapModulation(mShadowColor.toColorF());
+            vgxDrawTextN(mFont, at + mShadowOffset, text, units);
+            vgxSetBitmapModulation(drawing.toColorF());
+         }
+         vgxDrawTextN(mFont, at, text, units, mProfile->mFontColors, 9);
+         if (clipped)
+            vgxSetClipRect(savedClip);
+      }
+      if (text[length] != '\t')
+         break;
+      text += length + 1;
+   }
 }
 
 //------------------------------------------------------------------------------

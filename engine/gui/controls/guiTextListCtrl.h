@@ -31,6 +31,7 @@ public:
    bool onKeyDown(const GuiEvent& event) override;
    void onCellSelected(Point2I cell) override;
    void setSize(Point2I newSize) override;
+   void onRenderCell(Point2I offset, Point2I cell, bool selected, bool mouseOver) override;
 
    // ---- Rows (an index is a display position; an id finds its first row) ----
    virtual void setCellSize(Point2I size) { mCellSize = size; }

@@ -1,8 +1,11 @@
 #include "gui/containers/guiScrollCtrl.h"
+#include "gui/harness/guiDrawRecorder.h"
 #include "gui/harness/guiTest.h"
 #include "platform/event.h"
 #include "platformSDL/keyCodes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -196,4 +199,71 @@ TEST_F(ScrollView, ThumbDragFollowsTheMouseAndSnapsBackOutsideTheBand)
    EXPECT_EQ(view->getScrollOffset().y, 100);
    view->onMouseUp(at(100, thumb));
    EXPECT_EQ(view->getActiveRegion(), ScrollNoRegion);
+}
+
+namespace
+{
+/// The profile cells the view drew, in order, found by the texture coordinates of
+/// each quad.
+std::vector<S32> drawnCells(const GuiDrawRecorder& recorder, const GuiControlProfile* profile)
+{
+   const Vector<RectI>& cells = profile->getBitmapArrayRects();
+   const double width = profile->getTexture().getWidth();
+   std::vector<double> quadLefts;
+   for (const GLCall& call : recorder.gl.calls)
+   {
+      if (call.name == "glBegin")
+         quadLefts.push_back(1e9);
+      else if (call.name == "glTexCoord2f" && !quadLefts.empty())
+         quadLefts.back() = std::min(quadLefts.back(), call.arg(0) * width);
+   }
+   std::vector<S32> drawn;
+   for (double left : quadLefts)
+   {
+      S32 found = -1;
+      for (U32 i = 0; i < cells.size(); ++i)
+         if (std::abs(cells[i].point.x - left) < 0.5)
+            found = S32(i);
+      drawn.push_back(found);
+   }
+   return drawn;
+}
+} // namespace
+
+TEST_F(ScrollView, BarsDrawTheirStateCells)
+{
+   const struct
+   {
+      Point2I child;
+      Point2I pressAt; // (-1, -1): nothing pressed
+      std::vector<S32> cells;
+   } cases[] = {
+      // Up arrow, thumb at the top (no upper track), lower track, down arrow; then the
+      // horizontal bar the same way; the corner last.
+      {{300, 1000}, {-1, -1}, {0, 6, 9, 12, 15, 3, 18, 24, 27, 30, 33, 21, 36}},
+      {{300, 1000}, {190, 170}, {0, 15, 6, 9, 12, 15, 4, 18, 24, 27, 30, 33, 21, 36}},
+      {{300, 1000}, {190, 20}, {0, 7, 10, 13, 15, 3, 18, 24, 27, 30, 33, 21, 36}},
+      {{300, 1000}, {190, 150}, {0, 15, 6, 9, 12, 16, 3, 18, 24, 27, 30, 33, 21, 36}}, // page down
+      // A child that fits: inactive bars without thumbs.
+      {{100, 100}, {-1, -1}, {2, 17, 5, 20, 35, 23, 36}},
+   };
+   for (const auto& c : cases)
+   {
+      GuiScrollCtrl* view = makeView(c.child);
+      if (c.pressAt.x >= 0)
+         view->onMouseDown(at(c.pressAt.x, c.pressAt.y));
+      GuiDrawRecorder recorder;
+      view->onRender(view->localToGlobalCoord({0, 0}), RectI(0, 0, 800, 600));
+      EXPECT_EQ(drawnCells(recorder, view->getControlProfile()), c.cells)
+         << c.child.x << "x" << c.child.y << " pressed at " << c.pressAt.x << "," << c.pressAt.y;
+      view->onMouseUp(at(0, 0));
+      view->deleteObject();
+   }
+
+   // A profile short of cells draws no bar and reads no cell.
+   makeProfile("ShortProfile", "bitmap = \"scrollBars10.png\";");
+   GuiScrollCtrl* view = makeView({300, 1000}, "profile = ShortProfile;");
+   GuiDrawRecorder recorder;
+   view->onRender(view->localToGlobalCoord({0, 0}), RectI(0, 0, 800, 600));
+   EXPECT_EQ(recorder.gl.count("glBegin"), 0u);
 }

@@ -267,3 +267,24 @@ TEST_F(ScrollView, BarsDrawTheirStateCells)
    view->onRender(view->localToGlobalCoord({0, 0}), RectI(0, 0, 800, 600));
    EXPECT_EQ(recorder.gl.count("glBegin"), 0u);
 }
+
+TEST_F(ScrollView, ChildrenDrawClippedToTheContentArea)
+{
+   makeProfile("Opaque", "opaque = true; fillColor = \"9 8 7 255\";");
+   GuiScrollCtrl* view = makeView({300, 1000});
+   script("$c = " + std::to_string(child->getId()) + "; $c.setProfile(Opaque);");
+   view->scrollToOffset(0, 40);
+   GuiDrawRecorder recorder;
+   view->onRender(view->localToGlobalCoord({0, 0}), RectI(0, 0, 800, 600));
+   const std::vector<std::string> ops = recorder.ops();
+   const auto fill = std::find(ops.begin(), ops.end(), "fill 1,-39 300x1000 9 8 7 255");
+   ASSERT_NE(fill, ops.end()) << testing::PrintToString(ops);
+   ASSERT_NE(fill, ops.begin());
+   EXPECT_EQ(*(fill - 1), "clip 1,1 182x182");
+
+   // An update rectangle inside the content narrows the clip further.
+   recorder.clear();
+   view->onRender(view->localToGlobalCoord({0, 0}), RectI(50, 60, 20, 10));
+   const std::vector<std::string> narrowed = recorder.ops();
+   EXPECT_NE(std::find(narrowed.begin(), narrowed.end(), "clip 50,60 20x10"), narrowed.end());
+}

@@ -88,8 +88,12 @@ bool GuiTextListCtrl::widthCacheValid() const
 
 void GuiTextListCtrl::rememberWidth(Entry& row)
 {
+   // A row changed while the cache could not measure it: rebuild at the next use.
    if (!widthCacheValid())
+   {
+      mWidthFont = nullptr;
       return;
+   }
    row.width = getRowWidth(row);
    ++mWidthCounts[row.width];
 }
@@ -97,7 +101,10 @@ void GuiTextListCtrl::rememberWidth(Entry& row)
 void GuiTextListCtrl::forgetWidth(const Entry& row)
 {
    if (!widthCacheValid())
+   {
+      mWidthFont = nullptr;
       return;
+   }
    auto it = mWidthCounts.find(row.width);
    if (it != mWidthCounts.end() && --it->second == 0)
       mWidthCounts.erase(it);
@@ -245,7 +252,6 @@ void GuiTextListCtrl::clear()
       mList.clear();
       mWidthCounts.clear();
       resizeToRows();
-      setSelectedCell(Point2I(-1, -1));
    }
    mMouseOverCell.set(-1, -1);
    setSelectedCell(Point2I(-1, -1));
@@ -332,6 +338,8 @@ void GuiTextListCtrl::sortColumnNumerical(S32 column, bool increasing)
 
 void GuiTextListCtrl::onCellSelected(Point2I cell)
 {
+   if (cell.y < 0 || cell.y >= getRowCount())
+      return;
    const Entry& row = mList[cell.y];
    char id[16];
    std::snprintf(id, sizeof(id), "%d", row.id);

@@ -150,3 +150,19 @@ TEST_F(TextList, RowColoursFollowTheirState)
    EXPECT_EQ(fills, std::vector<std::string>{"fill 1,21 182x20 1 2 3 255"});
    EXPECT_EQ(texts.size(), 3u) << testing::PrintToString(drawn);
 }
+
+TEST_F(TextList, WidthsFollowRowsChangedWhileAsleep)
+{
+   script("List.fitParentWidth = false;");
+   list->addEntry(1, "abc");
+   EXPECT_EQ(list->getExtent().x, 3 * 7 + 8);
+   view->removeObject(list);
+   ASSERT_FALSE(list->isAwake());
+   list->addEntry(2, "abcdefghij");
+   list->removeEntry(0);
+   view->addObject(list);
+   ASSERT_TRUE(list->isAwake());
+   EXPECT_EQ(list->getExtent().x, 10 * 7 + 8);
+   list->removeEntry(0);
+   EXPECT_EQ(list->getExtent().x, 9);
+}

@@ -1,0 +1,97 @@
+#include "gui/controls/guiSliderGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace GuiSliderGeometry;
+
+namespace
+{
+const Point2F kUnit(0.0f, 1.0f);
+const Point2I kWide(100, 30);
+} // namespace
+
+TEST(GuiSliderGeometry, PointsOnTheTrackMapToTheRange)
+{
+   struct Case
+   {
+      S32 x;
+      F32 expected;
+   };
+   // 100 wide: the track runs from x 5 to x 95.
+   const Case cases[] = {{5, 0.0f}, {95, 1.0f}, {50, 0.5f}, {0, -5.0f / 90.0f}, {100, 95.0f / 90.0f}};
+   for (const Case& c : cases)
+      EXPECT_FLOAT_EQ(valueAt(Point2I(c.x, 10), kUnit, kWide), c.expected) << c.x;
+   // Points outside are clamped by the value's setter.
+   EXPECT_EQ(clampToRange(valueAt(Point2I(0, 10), kUnit, kWide), kUnit), 0.0f);
+   EXPECT_EQ(clampToRange(valueAt(Point2I(100, 10), kUnit, kWide), kUnit), 1.0f);
+   // Vertical: y over the height.
+   EXPECT_FLOAT_EQ(valueAt(Point2I(3, 25), Point2F(0.0f, 10.0f), Point2I(20, 100)), 2.5f);
+}
+
+TEST(GuiSliderGeometry, ThumbFollowsTheValue)
+{
+   struct Case
+   {
+      F32 value;
+      Point2I extent;
+      bool showValue;
+      RectI expected;
+   };
+   const Case cases[] = {
+      // Horizontal: track length 100 - 9 = 91.
+      {0.0f, kWide, false, RectI(-4, 5, 8, 20)},
+      {0.5f, kWide, false, RectI(41, 5, 8, 20)},
+      {1.0f, kWide, false, RectI(87, 5, 8, 20)},
+      {0.5f, Point2I(100, 40), true, RectI(41, 0, 8, 20)},
+      // Vertical: along the height, centred on (width - 9) / 2.
+      {0.5f, Point2I(30, 100), false, RectI(0, 46, 20, 8)},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(thumbRect(c.value, kUnit, c.extent, c.showValue), c.expected) << c.value;
+}
+
+TEST(GuiSliderGeometry, TickSnappingNeedsMoreThanTwoTicks)
+{
+   struct Case
+   {
+      S32 ticks;
+      F32 value;
+      F32 expected;
+   };
+   const Case cases[] = {
+      {3, 0.1f, 0.0f},  {3, 0.2f, 0.25f}, {3, 0.4f, 0.5f}, {3, 0.7f, 0.75f}, {3, 0.95f, 1.0f},
+      {2, 0.4f, 0.4f},  {-1, 0.4f, 0.4f}, {-5, 0.7f, 0.7f},
+   };
+   for (const Case& c : cases)
+      EXPECT_FLOAT_EQ(snapToTicks(c.value, kUnit, c.ticks), c.expected) << c.ticks << " " << c.value;
+}
+
+TEST(GuiSliderGeometry, DegenerateRangesAndTicksStayFinite)
+{
+   const Point2F empty(3.0f, 3.0f);
+   EXPECT_EQ(thumbRect(3.0f, empty, kWide, false).point.x, -ThumbThickness / 2);
+   EXPECT_EQ(clampToRange(7.0f, empty), 3.0f);
+   EXPECT_EQ(snapToTicks(3.0f, empty, 5), 3.0f);
+   // A slider 10 wide has a track of no length.
+   EXPECT_TRUE(std::isfinite(valueAt(Point2I(5, 0), kUnit, Point2I(10, 4))));
+   // A huge range keeps the thumb on the track.
+   const RectI far = thumbRect(3e38f, Point2F(-3e38f, 3e38f), kWide, false);
+   EXPECT_GE(far.point.x, -ThumbThickness / 2);
+   EXPECT_LE(far.point.x, 91 - ThumbThickness / 2);
+
+   // Marks: both ends always; negative ticks draw only those; never more than one a pixel.
+   struct Marks
+   {
+      S32 ticks;
+      S32 pixels;
+      S32 count;
+   };
+   const Marks marks[] = {{10, 90, 12}, {0, 90, 2}, {-1, 90, 2}, {S32_MAX, 90, 90}, {5, 0, 2}};
+   for (const Marks& m : marks)
+      EXPECT_EQ(markCount(m.ticks, m.pixels), m.count) << m.ticks;
+   EXPECT_EQ(markOffset(0, 2, 90), 0);
+   EXPECT_EQ(markOffset(1, 2, 90), 89);
+   EXPECT_EQ(markOffset(3, 12, 90), 24); // 89 / 11 * 3
+}

@@ -4,6 +4,7 @@
 #include "game/demoGame.h"
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
+#include "game/guiGameServices.h"
 #include "game/inputGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
@@ -29,5 +30,6 @@ int main(int argc, char** argv)
    VideoLayer::install();
    Video::setGameActivation({deactivateGame, reactivateGame});
    GameServices::installInput();
+   GameServices::installGui();
    return Platform::runMain(argc, argv);
 }

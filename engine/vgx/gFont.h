@@ -7,6 +7,7 @@
 #include "core/resManager.h"
 #include "core/tVector.h"
 #include "platformSDL/platformFont.h"
+#include "vgx/gTexManager.h"
 
 class GFontSheet;
 class Stream;
@@ -62,6 +63,8 @@ public:
 
    U32 getSheetCount() const { return mSheets.size(); }
    GFontSheet* getSheet(S32 index) const;
+   /// The texture of a sheet (a locked copy); empty for a sheet that does not exist.
+   TextureHandle getTextureHandle(S32 index) const;
 
    // ---- Metrics ----
    U32 getHeight() const { return mHeight; }

@@ -115,7 +115,7 @@ void SimObject::unregisterObject()
    mFlags |= deleted;
    if (mGroup)
       mGroup->removeObject(this);
-   delete this;
+   destroySelf();
 }
 
 bool SimObject::runUnregistration()
@@ -146,6 +146,11 @@ void SimObject::finishUnregistration()
    Sim::cancelPendingEvents(this);
 }
 
+void SimObject::destroySelf()
+{
+   delete this;
+}
+
 void SimObject::deleteObject()
 {
    // A callback may delete the object again while its deletion runs.
@@ -170,7 +175,7 @@ void SimObject::deleteObject()
    if (!alreadyRemoved)
       onRemove();
    finishUnregistration();
-   delete this;
+   destroySelf();
 }
 
 //------------------------------------------------------------------------------

@@ -73,6 +73,10 @@ public:
    virtual SimObject* findObject(const char* name);
    /// Writes the object as a "new" statement.
    virtual void write(Stream& stream, U32 tabStop, U32 flags = 0);
+   /// Frees an object that has been unregistered for deletion. Classes whose objects
+   /// callers may still hold while they are deleted (GUI controls in the middle of an
+   /// event) override it to free them later.
+   virtual void destroySelf();
 
    // ---- Registration (the global side lives in the Sim manager) -------------
    bool registerObject();

@@ -215,7 +215,7 @@ SimGroup::~SimGroup()
          child->mFlags |= deleted;
          child->unregisterObject();
       }
-      delete child;
+      child->destroySelf();
    }
 }
 
@@ -279,7 +279,7 @@ void SimGroup::onRemove()
          nameDictionary.remove(child);
          objectList.removeStable(child);
          child->mFlags |= deleted;
-         delete child;
+         child->destroySelf();
          continue;
       }
       child->mGroup = this;

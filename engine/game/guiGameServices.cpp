@@ -1,0 +1,20 @@
+#include "game/guiGameServices.h"
+
+#include "game/gameServices.h"
+#include "gui/core/guiAudioStandIns.h"
+#include "gui/core/guiCanvas.h"
+
+void GameServices::installGui()
+{
+   Hooks& services = hooks();
+   services.registerGuiProfileType = [] {
+      GuiProfileType::registerType();
+      GuiSound::registerTypes();
+   };
+   services.canvasExists = [] { return GuiCanvas::get() != nullptr; };
+   services.canvasResetUpdateRegions = [] { GuiCanvas::get()->resetUpdateRegions(); };
+   services.canvasProcessInputEvent = [](InputEvent* event) { return GuiCanvas::get()->processInputEvent(event); };
+   services.canvasProcessMouseMoveEvent = [](MouseMoveEvent* event) {
+      GuiCanvas::get()->processMouseMoveEvent(event);
+   };
+}

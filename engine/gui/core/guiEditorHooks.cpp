@@ -1,0 +1,4 @@
+#include "gui/core/guiEditorHooks.h"
+
+bool gGuiEditorAwake = false;
+GuiEditorHooks* gAwakeGuiEditor = nullptr;

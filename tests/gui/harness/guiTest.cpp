@@ -1,0 +1,173 @@
+#include "gui/harness/guiTest.h"
+
+#include "console/consoleTypes.h"
+#include "core/resManager.h"
+#include "gui/core/guiAudioStandIns.h"
+#include "math/mathTypes.h"
+#include "platformSDL/windowCreation.h"
+#include "vgx/bitmapResources.h"
+#include "vgx/gFont.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morvel::test
+{
+namespace
+{
+void startGuiConsole()
+{
+   static bool started = false;
+   startConsole();
+   if (started)
+      return;
+   started = true;
+   Math::registerConsoleTypes();
+   GuiProfileType::registerType();
+   GuiSound::registerTypes();
+   // The single-instance lock of this test process lives in a directory of its own.
+   static std::string lockDir = "/tmp/morvel-gui-locks-" + std::to_string(getpid());
+   mkdir(lockDir.c_str(), 0700);
+   setenv("XDG_RUNTIME_DIR", lockDir.c_str(), 1);
+}
+} // namespace
+
+InputEvent GuiInput::key(U16 keyCode, U8 action, U8 modifier, U16 ascii)
+{
+   InputEvent event;
+   event.deviceType = InputEvent::KeyboardDevice;
+   event.objectType = InputEvent::KeyObject;
+   event.objectCode = keyCode;
+   event.action = action;
+   event.modifier = modifier;
+   event.ascii = ascii;
+   event.value = action == InputEvent::Break ? 0.0f : 1.0f;
+   return event;
+}
+
+InputEvent GuiInput::button(U32 button, U8 action, U8 modifier)
+{
+   InputEvent event;
+   event.deviceType = InputEvent::MouseDevice;
+   event.objectType = InputEvent::ButtonObject;
+   event.objectCode = U16(InputEvent::FirstButtonCode + button);
+   event.action = action;
+   event.modifier = modifier;
+   event.value = action == InputEvent::Break ? 0.0f : 1.0f;
+   return event;
+}
+
+InputEvent GuiInput::axis(U16 objectType, F32 value)
+{
+   InputEvent event;
+   event.deviceType = InputEvent::MouseDevice;
+   event.objectType = objectType;
+   event.action = InputEvent::Move;
+   event.value = value;
+   return event;
+}
+
+MouseMoveEvent GuiInput::move(S32 x, S32 y, U8 modifier)
+{
+   MouseMoveEvent event;
+   event.x = x;
+   event.y = y;
+   event.modifier = modifier;
+   return event;
+}
+
+void GuiTest::SetUp()
+{
+   startGuiConsole();
+   Sim::init();
+   ResourceManager::create();
+   registerBitmapResourceTypes();
+   GFont::registerResourceTypes();
+   scratch.enter();
+   Con::setVariable("$GUI::fontCacheDirectory", MORVEL_FIXTURES "/gui");
+   Con::setVariable("$GuiTestCalls", "");
+   setWindowSize(800, 600);
+   canvas = new GuiCanvas;
+   ASSERT_TRUE(canvas->registerObject("Canvas"));
+   canvas->resize(Point2I(0, 0), Point2I(800, 600));
+}
+
+void GuiTest::TearDown()
+{
+   Sim::shutdown();
+   ResourceManager::destroy();
+   canvas = nullptr;
+}
+
+void GuiTest::script(const std::string& text)
+{
+   Con::evaluate(text.c_str(), false);
+}
+
+GuiControlProfile* GuiTest::makeProfile(const char* name, const std::string& fields)
+{
+   script(std::string("new GuiControlProfile(") + name + ") { " + fields + " };");
+   GuiControlProfile* profile = nullptr;
+   Sim::findObject(name, profile);
+   EXPECT_NE(profile, nullptr) << name;
+   return profile;
+}
+
+void GuiTest::recordMethod(const char* ns, const char* method)
+{
+   const std::string name = std::string(ns) + "." + method;
+   script(std::string("function ") + ns + "::" + method +
+          "(%this, %a, %b, %c) { %args = %a; if (%b !$= \"\") %args = %args @ \",\" @ %b;"
+          " if (%c !$= \"\") %args = %args @ \",\" @ %c;"
+          " $GuiTestCalls = $GuiTestCalls @ \"" +
+          name + "(\" @ %args @ \")\" @ \"\\n\"; }");
+}
+
+std::vector<std::string> GuiTest::takeCalls()
+{
+   std::vector<std::string> calls;
+   std::string all = Con::getVariable("$GuiTestCalls");
+   size_t start = 0;
+   while (start < all.size())
+   {
+      size_t end = all.find('\n', start);
+      if (end == std::string::npos)
+         end = all.size();
+      calls.push_back(all.substr(start, end - start));
+      start = end + 1;
+   }
+   Con::setVariable("$GuiTestCalls", "");
+   return calls;
+}
+
+void GuiTest::setWindowSize(S32 width, S32 height)
+{
+   Platform::setWindowSize(U32(width), U32(height));
+}
+
+void GuiTest::advanceTime(U32 ms)
+{
+   Platform::advanceTime(ms);
+}
+
+bool GuiTest::press(U16 keyCode, U8 modifier)
+{
+   InputEvent event = GuiInput::key(keyCode, InputEvent::Make, modifier);
+   return canvas->processInputEvent(&event);
+}
+
+void GuiTest::moveTo(S32 x, S32 y)
+{
+   MouseMoveEvent event = GuiInput::move(x, y);
+   canvas->processMouseMoveEvent(&event);
+}
+
+void GuiTest::click(U32 button)
+{
+   InputEvent down = GuiInput::button(button, InputEvent::Make);
+   canvas->processInputEvent(&down);
+   InputEvent up = GuiInput::button(button, InputEvent::Break);
+   canvas->processInputEvent(&up);
+}
+} // namespace morvel::test

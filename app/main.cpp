@@ -3,6 +3,7 @@
 // game shell are installed into its hooks before the entry runs.
 #include "game/demoGame.h"
 #include "game/demoNetInterface.h"
+#include "game/frameStep.h"
 #include "game/gameServices.h"
 #include "game/guiGameServices.h"
 #include "game/inputGameServices.h"
@@ -12,6 +13,7 @@
 #include "platformSDL/videoManager.h"
 #include "vgx/bitmapResources.h"
 #include "vgx/gFont.h"
+#include "vgx/gTexManager.h"
 
 namespace
 {
@@ -27,6 +29,15 @@ int main(int argc, char** argv)
       registerBitmapResourceTypes();
       GFont::registerResourceTypes();
    };
+   GameServices::Hooks& services = GameServices::hooks();
+   services.createTextures = [] {
+      TextureManager::setDisplayActiveQuery([] { return gFrameLoop.displayActive; });
+      TextureManager::create();
+   };
+   services.killTextures = TextureManager::kill;
+   services.resurrectTextures = TextureManager::resurrect;
+   services.preDestroyTextures = TextureManager::preDestroy;
+   services.destroyTextures = TextureManager::destroy;
    VideoLayer::install();
    Video::setGameActivation({deactivateGame, reactivateGame});
    GameServices::installInput();

@@ -49,6 +49,8 @@ struct TextureObject
    bool filterNearest = false;
    bool clamp = false;
    bool holding = false;
+   /// False while the bitmap belongs to someone else (a font sheet), who deletes it.
+   bool ownsBitmap = true;
    S32 refCount = 0;
 };
 

@@ -1,0 +1,59 @@
+// The screenShot script function: the front buffer written as a PNG or JPEG file.
+#include "console/console.h"
+#include "console/consoleObject.h"
+#include "core/fileStream.h"
+#include "platformSDL/glBinding.h"
+#include "platformSDL/windowCreation.h"
+#include "vgx/gBitmap.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+/// Reads the front buffer (the canvas fills the window) into an RGB bitmap, top row
+/// first; null when there is nothing to read.
+GBitmap* readFrontBuffer()
+{
+   const Point2I size = Platform::getWindowSize();
+   if (size.x <= 0 || size.y <= 0)
+      return nullptr;
+   const U32 width = U32(size.x);
+   const U32 height = U32(size.y);
+   const size_t rowBytes = size_t(width) * 3;
+   // Rows of RGB bytes are packed tight: most widths are not a multiple of 4.
+   std::vector<U8> pixels(rowBytes * height);
+   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+   glReadBuffer(GL_FRONT);
+   glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+
+   GBitmap* bitmap = new GBitmap(width, height, false, GBitmap::RGB);
+   // GL rows run bottom-up, bitmap rows top-down.
+   for (U32 y = 0; y < height; y++)
+      std::memcpy(bitmap->getAddress(0, y), pixels.data() + rowBytes * (height - 1 - y), rowBytes);
+   return bitmap;
+}
+} // namespace
+
+ConsoleFunction(screenShot, void, 3, 3, "(string file, string format)Take a screenshot.\n\n@param format One of JPEG or PNG.")
+{
+   FileStream stream;
+   if (!stream.open(argv[1], File::Write))
+   {
+      Con::printf("Failed to open file '%s'.", argv[1]);
+      return;
+   }
+   GBitmap* bitmap = readFrontBuffer();
+   if (!bitmap)
+   {
+      Con::errorf("screenShot - there is no frame to capture.");
+      stream.close();
+      return;
+   }
+   if (std::strcmp(argv[2], "JPEG") == 0)
+      bitmap->writeJPEG(stream);
+   else
+      bitmap->writePNG(stream);
+   stream.close();
+   delete bitmap;
+}

@@ -3,12 +3,12 @@
 // game shell are installed into its hooks before the entry runs.
 #include "game/demoGame.h"
 #include "game/demoNetInterface.h"
-#include "game/frameStep.h"
 #include "game/gameServices.h"
 #include "game/guiGameServices.h"
 #include "game/inputGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
+#include "game/frameStep.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
 #include "vgx/bitmapResources.h"
@@ -24,11 +24,15 @@ DemoNetInterface gDemoNetInterface;
 int main(int argc, char** argv)
 {
    DisplayLayer::install();
+   VideoLayer::install();
+   Video::setGameActivation({deactivateGame, reactivateGame});
    // Font files hold their sheets as images, so the bitmap readers come first.
    GameServices::hooks().registerResourceTypes = [] {
       registerBitmapResourceTypes();
       GFont::registerResourceTypes();
    };
+   GameServices::installInput();
+   GameServices::installGui();
    GameServices::Hooks& services = GameServices::hooks();
    services.createTextures = [] {
       TextureManager::setDisplayActiveQuery([] { return gFrameLoop.displayActive; });
@@ -38,9 +42,5 @@ int main(int argc, char** argv)
    services.resurrectTextures = TextureManager::resurrect;
    services.preDestroyTextures = TextureManager::preDestroy;
    services.destroyTextures = TextureManager::destroy;
-   VideoLayer::install();
-   Video::setGameActivation({deactivateGame, reactivateGame});
-   GameServices::installInput();
-   GameServices::installGui();
    return Platform::runMain(argc, argv);
 }

@@ -5,3 +5,8 @@ foreach(group ${_groups})
     target_sources(tests_${group} PRIVATE ${_gui_harness})
   endif()
 endforeach()
+
+# The generator of the committed fixture font (run by hand when the font must change:
+#   build-test/tests/gui_fixture_font tests/fixtures/gui).
+add_executable(gui_fixture_font ${PROJECT_SOURCE_DIR}/tests/fixtures/gui/makeFixtureFont.cpp)
+morvel_link_engine(gui_fixture_font)

@@ -216,6 +216,9 @@ void GuiControl::removeObject(SimObject* object)
       if (GuiControl* child = dynamic_cast<GuiControl*>(object))
          child->sleep();
    }
+   // A group fills the gap with its last member; child order is drawing and dialog
+   // order, so the child leaves from the end instead.
+   reOrder(object);
    Parent::removeObject(object);
 }
 

@@ -13,6 +13,9 @@ void GameServices::installGui()
    };
    services.canvasExists = [] { return GuiCanvas::get() != nullptr; };
    services.canvasResetUpdateRegions = [] { GuiCanvas::get()->resetUpdateRegions(); };
+   services.canvasRenderFrame = [](bool preRenderOnly, bool bufferSwap) {
+      GuiCanvas::get()->renderFrame(preRenderOnly, bufferSwap);
+   };
    services.canvasProcessInputEvent = [](InputEvent* event) { return GuiCanvas::get()->processInputEvent(event); };
    services.canvasProcessMouseMoveEvent = [](MouseMoveEvent* event) {
       GuiCanvas::get()->processMouseMoveEvent(event);

@@ -25,6 +25,9 @@ public:
    virtual void refreshMouseControl();
 
    // ---- Frames and update regions ----
+   virtual void renderFrame(bool preRenderOnly, bool bufferSwap = true);
+   virtual void paint();
+   virtual void swapBuffers();
    virtual void addUpdateRegion(Point2I pos, Point2I ext);
    virtual void resetUpdateRegions();
    virtual void buildUpdateUnion(RectI* updateUnion);
@@ -80,6 +83,15 @@ public:
 
    /// The one canvas, or null.
    static GuiCanvas* get() { return smCanvas; }
+
+   /// What a frame hands to others: the display's buffer swap, and the online layer's
+   /// login overlay (null while there is no online manager or its overlay is off).
+   struct FrameHooks
+   {
+      bool (*swapBuffers)();
+      void (*drawLoginOverlay)();
+   };
+   static FrameHooks& frameHooks();
 
    DECLARE_CONOBJECT(GuiCanvas);
 

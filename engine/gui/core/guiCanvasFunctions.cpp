@@ -173,3 +173,9 @@ ConsoleMethod(GuiCanvas, SetFocus, bool, 3, 3, "setFocus(ctrl)")
    GuiCanvas::get()->setFirstResponder(control);
    return true;
 }
+
+ConsoleMethod(GuiCanvas, repaint, void, 2, 2, "Force canvas to redraw.")
+{
+   if (GuiCanvas::get())
+      GuiCanvas::get()->paint();
+}

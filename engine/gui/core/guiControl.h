@@ -53,6 +53,7 @@ public:
    virtual void resize(const Point2I& newPosition, const Point2I& newExtent);
    virtual void childResized(GuiControl* child);
    virtual void parentResized(const Point2I& oldParentExtent, const Point2I& newParentExtent);
+   virtual void onRender(Point2I offset, const RectI& updateRect);
    virtual bool onWake();
    virtual void onSleep();
    virtual void onPreRender();
@@ -121,6 +122,11 @@ public:
    void clearFirstResponder();
    GuiControl* getFirstResponder() const { return mFirstResponder; }
    void registerAccelerator();
+
+   // ---- Drawing ----
+   void renderChildControls(Point2I offset, const RectI& updateRect);
+   /// Text in the profile's font and colour table, justified in the extent.
+   void renderJustifiedText(Point2I offset, Point2I extent, const char* text);
 
    // ---- State ----
    void setActive(bool value);

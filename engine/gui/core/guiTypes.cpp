@@ -3,9 +3,9 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
-#include "vgx/bitmapResources.h"
 #include "vgx/gBitmap.h"
 #include "vgx/gFont.h"
+#include "vgx/vgx.h"
 
 #include <cstring>
 
@@ -40,6 +40,19 @@ void GuiCursor::initPersistFields()
    addField("bitmapName", TypeFilename, Offset(mBitmapName, GuiCursor));
 }
 
+void GuiCursor::render(const Point2I& position)
+{
+   if (!mTextureHandle && mBitmapName && *mBitmapName)
+   {
+      mTextureHandle = TextureHandle(mBitmapName);
+      if (mTextureHandle)
+         mExtent.set(S32(mTextureHandle.getBitmapWidth()), S32(mTextureHandle.getBitmapHeight()));
+   }
+   vgxClearBitmapModulation();
+   if (mTextureHandle)
+      vgxDrawBitmap(mTextureHandle, position);
+}
+
 bool GuiCursor::onAdd()
 {
    if (!Parent::onAdd())
@@ -68,7 +81,7 @@ GuiControlProfile::GuiControlProfile()
      mAlignment(LeftJustify), mAutoSizeWidth(false), mAutoSizeHeight(false), mReturnTab(false),
      mNumbersOnly(false), mMouseOverSelected(false), mCursorColor(0, 0, 0, 0), mTextOffset(0, 0),
      mBitmapName(StringTable->insert("")), mSoundButtonDown(nullptr), mSoundButtonOver(nullptr), mRefCount(0),
-     mHolders(0), mOrphaned(false), mBitmap(nullptr)
+     mHolders(0), mOrphaned(false)
 {
    for (ColorI& colour : mFontColors)
       colour = ColorI(0, 0, 0, 0);
@@ -76,10 +89,7 @@ GuiControlProfile::GuiControlProfile()
       copyStyle(*def);
 }
 
-GuiControlProfile::~GuiControlProfile()
-{
-   delete mBitmap;
-}
+GuiControlProfile::~GuiControlProfile() = default;
 
 void GuiControlProfile::copyStyle(const GuiControlProfile& from)
 {
@@ -189,8 +199,8 @@ void GuiControlProfile::incRefCount()
       Con::errorf("Failed to load/create profile font (%s/%d)", mFontType, mFontSize);
    if (mBitmapName && *mBitmapName)
    {
-      mBitmap = loadBitmapFile(mBitmapName);
-      if (!mBitmap)
+      mTextureHandle = TextureHandle(mBitmapName, BitmapKeepTexture);
+      if (!mTextureHandle)
          Con::errorf("Failed to load profile bitmap (%s)", mBitmapName);
    }
 }
@@ -202,8 +212,7 @@ void GuiControlProfile::decRefCount()
    if (--mRefCount == 0)
    {
       mFont = nullptr;
-      delete mBitmap;
-      mBitmap = nullptr;
+      mTextureHandle = TextureHandle();
    }
 }
 
@@ -226,13 +235,9 @@ U32 GuiControlProfile::getFontHeight() const
 
 S32 GuiControlProfile::constructBitmapArrayRects()
 {
-   return constructBitmapArrayRects(mBitmap);
-}
-
-S32 GuiControlProfile::constructBitmapArrayRects(const GBitmap* bitmap)
-{
    if (mBitmapArrayRects.size())
       return mBitmapArrayRects.size();
+   const GBitmap* bitmap = mTextureHandle.getBitmap();
    ColorI separator;
    if (!bitmap || !bitmap->getColor(0, 0, separator))
    {

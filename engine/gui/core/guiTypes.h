@@ -7,6 +7,7 @@
 #include "core/tVector.h"
 #include "math/mPoint.h"
 #include "math/mRect.h"
+#include "vgx/gTexManager.h"
 
 class GBitmap;
 class GFont;
@@ -34,6 +35,9 @@ public:
    const char* getBitmapName() const { return mBitmapName; }
    Point2I getHotSpot() const { return mHotSpot; }
    Point2I getExtent() const { return mExtent; }
+   /// Draws the image with its upper-left corner at the point (callers subtract the
+   /// hot spot); the texture is loaded on first use.
+   void render(const Point2I& position);
 
    DECLARE_CONOBJECT(GuiCursor);
 
@@ -41,6 +45,7 @@ private:
    const char* mBitmapName;
    Point2I mHotSpot;
    Point2I mExtent;
+   TextureHandle mTextureHandle;
 };
 
 /// The shared style of controls: colours, border, font, bitmap and flags. The font
@@ -79,14 +84,12 @@ public:
    /// The number of sub-images of the bitmap, cut along the separator colour of its
    /// upper-left pixel; built once and kept. 0 on failure.
    S32 constructBitmapArrayRects();
-   /// constructBitmapArrayRects on a given bitmap (the kept bitmap of the texture).
-   S32 constructBitmapArrayRects(const GBitmap* bitmap);
    /// True when the bitmap array has at least `cells` sub-images; an error otherwise,
    /// naming the control class that needs them.
    bool hasBitmapCells(S32 cells, const char* userClass);
    const Vector<RectI>& getBitmapArrayRects() const { return mBitmapArrayRects; }
-   /// The bitmap, null while unreferenced or when it failed to load.
-   const GBitmap* getBitmap() const { return mBitmap; }
+   /// The bitmap texture, empty while unreferenced or when it failed to load.
+   const TextureHandle& getTexture() const { return mTextureHandle; }
 
    /// The loaded font, null while unreferenced or when it failed.
    GFont* getFont() const;
@@ -135,9 +138,16 @@ private:
    S32 mHolders;
    bool mOrphaned; ///< deleted while held; freed by the last letGo
    Resource<GFont> mFont;
-   GBitmap* mBitmap; ///< the bitmap, kept in memory while referenced
+   TextureHandle mTextureHandle; ///< keeps its bitmap in memory, held while referenced
    Vector<RectI> mBitmapArrayRects;
 };
+
+/// Frames and bevelled boxes drawn in a profile's colours.
+void renderBorder(const RectI& bounds, const GuiControlProfile* profile);
+void renderRaisedBox(const RectI& bounds, const GuiControlProfile* profile);
+void renderSlightlyRaisedBox(const RectI& bounds, const GuiControlProfile* profile);
+void renderLoweredBox(const RectI& bounds, const GuiControlProfile* profile);
+void renderSlightlyLoweredBox(const RectI& bounds, const GuiControlProfile* profile);
 
 /// The console type of profile fields ("GuiProfile"): a pointer-sized reference that
 /// counts as a reference of the profile.

@@ -69,7 +69,7 @@ TEST_F(GuiProfileTest, BitmapArrayIsKeptAfterTheBitmapIsReleased)
    profile->incRefCount();
    ASSERT_EQ(profile->constructBitmapArrayRects(), 2);
    profile->decRefCount();
-   EXPECT_EQ(profile->getBitmap(), nullptr);
+   EXPECT_FALSE(profile->getTexture().isValid());
    EXPECT_EQ(profile->constructBitmapArrayRects(), 2);
    EXPECT_TRUE(profile->hasBitmapCells(2, "GuiSomeCtrl"));
    EXPECT_FALSE(profile->hasBitmapCells(3, "GuiSomeCtrl"));

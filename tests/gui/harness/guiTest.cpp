@@ -7,6 +7,7 @@
 #include "platformSDL/windowCreation.h"
 #include "vgx/bitmapResources.h"
 #include "vgx/gFont.h"
+#include "vgx/gTexManager.h"
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -84,6 +85,7 @@ void GuiTest::SetUp()
    ResourceManager::create();
    registerBitmapResourceTypes();
    GFont::registerResourceTypes();
+   TextureManager::create();
    scratch.enter();
    Con::setVariable("$GUI::fontCacheDirectory", MORVEL_FIXTURES "/gui");
    Con::setVariable("$GuiTestCalls", "");
@@ -96,6 +98,8 @@ void GuiTest::SetUp()
 void GuiTest::TearDown()
 {
    Sim::shutdown();
+   TextureManager::preDestroy();
+   TextureManager::destroy();
    ResourceManager::destroy();
    canvas = nullptr;
 }

@@ -2,9 +2,11 @@
 // The fixture every GUI test uses: the console with the GUI console types, the object
 // model, the resource manager with the image and font readers, the fixture fonts as the
 // font cache, a window size set by the test, a lock directory of this test process,
-// the virtual clock, and one canvas created and deleted around each test.
+// the virtual clock, the texture manager over a recording GL table (no GL context),
+// and one canvas created and deleted around each test.
 // Builders for input events and a recorder of script method calls live here too.
 #include "gui/core/guiCanvas.h"
+#include "gui/harness/guiDrawRecorder.h"
 #include "harness/consoleHarness.h"
 #include "platform/event.h"
 
@@ -55,6 +57,8 @@ protected:
    void moveTo(S32 x, S32 y);
    void click(U32 button = 0);
 
+   /// Records GL calls (textures upload into it) from before the canvas exists.
+   GuiDrawRecorder draw;
    GuiCanvas* canvas = nullptr;
    ConsoleCapture capture;
    ScratchDir scratch;

@@ -1,4 +1,7 @@
+#include "gui/controls/guiSliderCtrl.h"
 #include "gui/controls/guiSliderGeometry.h"
+#include "gui/harness/guiTest.h"
+#include "platform/event.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +97,94 @@ TEST(GuiSliderGeometry, DegenerateRangesAndTicksStayFinite)
    EXPECT_EQ(markOffset(0, 2, 90), 0);
    EXPECT_EQ(markOffset(1, 2, 90), 89);
    EXPECT_EQ(markOffset(3, 12, 90), 24); // 89 / 11 * 3
+}
+
+namespace
+{
+class GuiSliderCtrlTest : public morvel::test::GuiTest
+{
+protected:
+   void SetUp() override
+   {
+      GuiTest::SetUp();
+      makeProfile("GuiDefaultProfile", "modal = true;");
+      root = makeControl(nullptr, nullptr, "extent = \"800 600\";");
+      canvas->setContentControl(root);
+      Con::setVariable("$alt", "0");
+   }
+
+   GuiSliderCtrl* slider(const std::string& fields = "")
+   {
+      return makeControl<GuiSliderCtrl>(root, nullptr,
+                                        "position = \"100 100\"; extent = \"100 30\"; altCommand = \"$alt++;\"; "
+                                        "variable = \"$slider\"; " +
+                                           fields);
+   }
+   void drag(GuiSliderCtrl* s, S32 localX, U8 modifier)
+   {
+      GuiEvent event;
+      event.mousePoint = s->localToGlobalCoord(Point2I(localX, 10));
+      event.modifier = modifier;
+      s->onMouseDragged(event);
+   }
+
+   GuiControl* root = nullptr;
+};
+} // namespace
+
+TEST_F(GuiSliderCtrlTest, SetValueClampsAndRunsAltCommandButWakingDoesNot)
+{
+   GuiSliderCtrl* s = slider();
+   EXPECT_EQ(Con::getIntVariable("$alt"), 0);
+   EXPECT_FLOAT_EQ(s->getValue(), 0.5f);
+   script("$s = " + std::to_string(s->getId()) + "; $s.setValue(2); $v = $s.getValue();");
+   EXPECT_FLOAT_EQ(s->getValue(), 1.0f);
+   EXPECT_FLOAT_EQ(Con::getFloatVariable("$v"), 1.0f);
+   EXPECT_STREQ(Con::getVariable("$slider"), "1");
+   EXPECT_EQ(Con::getIntVariable("$alt"), 1);
+}
+
+TEST_F(GuiSliderCtrlTest, PressesMapTheTrackAndShiftDragsSnapOnlyWithMoreThanTwoTicks)
+{
+   GuiSliderCtrl* s = slider("command = \"$released = $ThisControl;\";");
+   struct Press
+   {
+      S32 x;
+      F32 value;
+   };
+   for (const Press& p : {Press{5, 0.0f}, Press{95, 1.0f}, Press{0, 0.0f}, Press{99, 1.0f}})
+   {
+      moveTo(100 + p.x, 110);
+      click();
+      EXPECT_FLOAT_EQ(s->getValue(), p.value) << p.x;
+   }
+   EXPECT_EQ(Con::getIntVariable("$released"), S32(s->getId()));
+   EXPECT_EQ(Con::getIntVariable("$alt"), 4);
+
+   struct Drag
+   {
+      const char* ticks;
+      U8 modifier;
+      F32 value;
+   };
+   // Local x 32 is 0.3 along the track.
+   const Drag drags[] = {{"3", ModLShift, 0.25f}, {"3", ModRShift, 0.25f}, {"3", 0, 0.3f}, {"2", ModLShift, 0.3f},
+                         {"-1", ModLShift, 0.3f}};
+   for (const Drag& d : drags)
+   {
+      script(std::string("$s = ") + std::to_string(s->getId()) + "; $s.ticks = " + d.ticks + ";");
+      drag(s, 32, d.modifier);
+      EXPECT_FLOAT_EQ(s->getValue(), d.value) << d.ticks << " " << S32(d.modifier);
+   }
+}
+
+TEST_F(GuiSliderCtrlTest, EmptyRangeStaysAtTheMinimum)
+{
+   GuiSliderCtrl* s = slider("range = \"2 2\"; ticks = -1;");
+   EXPECT_FLOAT_EQ(s->getValue(), 2.0f);
+   moveTo(150, 110);
+   click();
+   drag(s, 70, ModLShift);
+   EXPECT_FLOAT_EQ(s->getValue(), 2.0f);
+   EXPECT_EQ(s->getThumb().point.x, -ThumbThickness / 2);
 }

@@ -1,5 +1,7 @@
 // The button state machine shared by every button: mouse, keys, accelerators,
 // toggle and radio states, the script value and the sounds.
+#include "gui/controls/controlDrawing.h"
+#include "gui/controls/guiBorderButtonCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiCheckBoxCtrl.h"
 #include "gui/core/guiAudioStandIns.h"
@@ -230,4 +232,171 @@ TEST_F(GuiButtonTest, CaptionMethods)
    EXPECT_STREQ(Con::getVariable("$caption"), "Play");
    EXPECT_EQ(b->getExtent(), Point2I(100, 30));
    EXPECT_EQ(makeControl<GuiCheckBoxCtrl>(nullptr)->getExtent(), Point2I(140, 30));
+}
+
+namespace
+{
+/// Buttons drawn from cell sheets: a 45-cell sheet (9 cells of 6 x 5 in each of five
+/// bands), and a 4-cell check-box sheet (8 x 8 cells).
+class GuiButtonDrawingTest : public GuiButtonTest
+{
+protected:
+   void SetUp() override
+   {
+      GuiButtonTest::SetUp();
+      makeProfile("FrameProfile", "modal = true; canKeyFocus = true; border = 1; bitmap = \"" +
+                                     writeCellSheet(scratch, "frame", 9, 5, 6, 5, 64, 32) + "\";");
+      makeProfile("ShortFrameProfile", "modal = true; border = 1; bitmap = \"" +
+                                          writeCellSheet(scratch, "short", 9, 4, 6, 5, 64, 32) + "\";");
+      makeProfile("BoxProfile", "modal = true; fontColorHL = \"1 2 3 255\"; bitmap = \"" +
+                                   writeCellSheet(scratch, "box", 4, 1, 8, 8, 64, 16) + "\";");
+   }
+
+   /// Puts the control in a state: "normal", "hover", "pressed", "inactive", "focused", "on".
+   void enter(GuiButtonBaseCtrl* b, const std::string& state)
+   {
+      if (state == "hover" || state == "pressed")
+         moveTo(120, 110);
+      if (state == "pressed")
+         mouse(InputEvent::Make);
+      if (state == "inactive")
+         b->setActive(false);
+      if (state == "focused")
+         b->makeFirstResponder(true);
+      if (state == "on")
+         b->setScriptValue("1");
+   }
+   /// Draws the control alone, as the canvas would at its position.
+   void render(GuiControl* control)
+   {
+      draw.clear();
+      control->onRender(control->getPosition(), RectI(0, 0, 800, 600));
+   }
+   void finish()
+   {
+      mouse(InputEvent::Break);
+      moveTo(400, 400);
+   }
+};
+} // namespace
+
+TEST_F(GuiButtonDrawingTest, NinePieceFrameSetFollowsTheState)
+{
+   struct Case
+   {
+      const char* state;
+      S32 set;
+   };
+   const Case cases[] = {{"normal", 0}, {"hover", 1}, {"pressed", 2}, {"inactive", 3}, {"focused", 4}};
+   for (const Case& c : cases)
+   {
+      GuiButtonCtrl* b = button("profile = FrameProfile;");
+      enter(b, c.state);
+      render(b);
+      const std::vector<TexturedQuad> quads = texturedQuads(draw.gl, 64, 32);
+      ASSERT_EQ(quads.size(), 9u) << c.state;
+      // The top-left corner is the set's first cell.
+      EXPECT_EQ(quads[0].source, "0," + std::to_string(1 + 6 * c.set) + " 6x5") << c.state;
+      finish();
+      b->deleteObject();
+   }
+}
+
+TEST_F(GuiButtonDrawingTest, NinePieceFrameGeometryAndOrder)
+{
+   GuiButtonCtrl* b = button("profile = FrameProfile;");
+   enter(b, "focused");
+   render(b);
+   // Button (100, 100) 100 x 30; focused set 4 lies at y 25. Corners at their size,
+   // edges and centre stretched from sources shrunk by a pixel on the stretched sides.
+   const std::vector<std::pair<std::string, std::string>> expected = {
+      {"100,100 6x5", "0,25 6x5"},    // top-left
+      {"194,100 6x5", "14,25 6x5"},   // top-right
+      {"100,125 6x5", "42,25 6x5"},   // bottom-left
+      {"194,125 6x5", "56,25 6x5"},   // bottom-right
+      {"106,100 88x5", "8,25 4x5"},   // top
+      {"106,125 88x5", "50,25 4x5"},  // bottom
+      {"100,105 6x20", "21,26 6x3"},  // left
+      {"194,105 6x20", "35,26 6x3"},  // right
+      {"106,105 88x20", "29,26 4x3"}, // centre
+   };
+   const std::vector<TexturedQuad> quads = texturedQuads(draw.gl, 64, 32);
+   ASSERT_EQ(quads.size(), expected.size());
+   for (size_t i = 0; i < quads.size(); i++)
+   {
+      EXPECT_EQ(quads[i].destination, expected[i].first) << i;
+      EXPECT_EQ(quads[i].source, expected[i].second) << i;
+   }
+}
+
+TEST_F(GuiButtonDrawingTest, FewerThan45CellsGiveTheBevelledBox)
+{
+   GuiButtonCtrl* b = button("profile = ShortFrameProfile;");
+   render(b);
+   EXPECT_TRUE(texturedQuads(draw.gl, 64, 32).empty());
+   const std::vector<std::string> raised = draw.drawing();
+   ASSERT_FALSE(raised.empty());
+   EXPECT_EQ(raised[0].rfind("fill 100,100 100x30", 0), 0u) << raised[0];
+   enter(b, "pressed");
+   render(b);
+   EXPECT_NE(draw.drawing(), raised); // lowered while pressed
+   finish();
+}
+
+TEST_F(GuiButtonDrawingTest, CheckBoxCellFollowsTheState)
+{
+   struct Case
+   {
+      std::vector<std::string> states;
+      S32 cell;
+   };
+   const Case cases[] = {
+      {{"normal"}, 0}, {{"on"}, 1}, {{"inactive"}, 2}, {{"on", "inactive"}, 2}, {{"pressed"}, 2}, {{"on", "pressed"}, 3},
+   };
+   for (const Case& c : cases)
+   {
+      GuiCheckBoxCtrl* box = button<GuiCheckBoxCtrl>("profile = BoxProfile; extent = \"140 30\";");
+      for (const std::string& state : c.states)
+         enter(box, state);
+      render(box);
+      const std::vector<TexturedQuad> quads = texturedQuads(draw.gl, 64, 16);
+      ASSERT_EQ(quads.size(), 1u) << c.states.back();
+      // Centred vertically: (30 - 8) / 2 = 11.
+      EXPECT_EQ(quads[0].destination, "100,111 8x8") << c.states.back();
+      EXPECT_EQ(quads[0].source, std::to_string(9 * c.cell) + ",1 8x8") << c.states.back();
+      finish();
+      box->deleteObject();
+   }
+   // Without four cells there is no box.
+   GuiCheckBoxCtrl* plain = button<GuiCheckBoxCtrl>();
+   render(plain);
+   EXPECT_TRUE(texturedQuads(draw.gl, 64, 16).empty());
+}
+
+TEST_F(GuiButtonDrawingTest, BorderButtonOutlines)
+{
+   makeProfile("OutlineProfile", "modal = true; fontColorHL = \"1 2 3 255\";");
+   struct Case
+   {
+      std::vector<std::string> states;
+      std::vector<std::string> drawing;
+   };
+   const std::string hl = " 1 2 3 255";
+   const Case cases[] = {
+      {{"normal"}, {}},
+      {{"hover"}, {"rect 102,102 96x26" + hl}},
+      {{"on"}, {"rect 100,100 100x30" + hl, "rect 101,101 98x28" + hl}},
+      {{"pressed"}, {"rect 102,102 96x26" + hl, "rect 100,100 100x30" + hl, "rect 101,101 98x28" + hl}},
+      {{"on", "inactive"}, {}},
+   };
+   for (const Case& c : cases)
+   {
+      GuiBorderButtonCtrl* b = button<GuiBorderButtonCtrl>("profile = OutlineProfile;");
+      for (const std::string& state : c.states)
+         enter(b, state);
+      render(b);
+      EXPECT_EQ(draw.drawing(), c.drawing) << c.states.back();
+      finish();
+      b->deleteObject();
+   }
 }

@@ -51,3 +51,18 @@ TEST_F(GuiProgressCtrlTest, BoundVariableIsFollowedEveryFrame)
       EXPECT_FLOAT_EQ(bar->getProgress(), expected) << value;
    }
 }
+
+TEST_F(GuiProgressCtrlTest, FillsItsFractionWithADarkerInnerBorder)
+{
+   makeProfile("Bar", "fillColor = \"9 8 7 255\"; border = 1; borderColor = \"200 100 40 128\";");
+   GuiProgressCtrl* bar = makeControl<GuiProgressCtrl>(root, nullptr, "profile = Bar; extent = \"200 20\";");
+   bar->setScriptValue("0.5");
+   draw.clear();
+   bar->onRender(Point2I(10, 10), RectI(0, 0, 800, 600));
+   EXPECT_EQ(draw.drawing(), (std::vector<std::string>{"fill 10,10 100x20 9 8 7 255", "rect 10,10 200x20 200 100 40 128",
+                                                       "rect 11,11 198x18 150 75 30 255"}));
+   bar->setScriptValue("0");
+   draw.clear();
+   bar->onRender(Point2I(10, 10), RectI(0, 0, 800, 600));
+   EXPECT_EQ(draw.drawing().size(), 2u); // nothing filled
+}

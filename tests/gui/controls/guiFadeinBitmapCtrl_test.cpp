@@ -1,5 +1,7 @@
-// The fade-in picture's cover: fade in, hold, fade out, done.
+// The fade-in picture's cover: fade in, hold, fade out, done; its callbacks.
+#include "gui/controls/controlDrawing.h"
 #include "gui/controls/guiFadeinBitmapCtrl.h"
+#include "gui/harness/guiTest.h"
 
 #include <gtest/gtest.h>
 
@@ -37,4 +39,66 @@ TEST(GuiFadeinBitmapCtrl, CoverAlphaOverTime)
          << c.elapsed << " " << c.fadein << " " << c.wait << " " << c.fadeout;
       EXPECT_EQ(done, c.done) << c.elapsed;
    }
+}
+
+namespace
+{
+class GuiFadeinBitmapTest : public morvel::test::GuiTest
+{
+protected:
+   void SetUp() override
+   {
+      GuiTest::SetUp();
+      makeProfile("GuiDefaultProfile", "modal = true;");
+      root = makeControl(nullptr, nullptr, "extent = \"800 600\";");
+      canvas->setContentControl(root);
+   }
+   GuiControl* root = nullptr;
+};
+} // namespace
+
+TEST_F(GuiFadeinBitmapTest, CoverIsDrawnOverThePictureUntilDone)
+{
+   const std::string image = morvel::test::writePlainImage(scratch, "splash", 16, 16);
+   struct Case
+   {
+      const char* times;
+      const char* cover;
+      bool done;
+   };
+   // Real time since waking is a few milliseconds here: far from every phase's end
+   // (a long fade-in has barely begun: 250 to 255).
+   const Case cases[] = {
+      {"fadeinTime = 1000000;", "fill 0,0 16x16 0 0 0 25", false},
+      {"fadeinTime = 0; waitTime = 1000000;", "fill 0,0 16x16 0 0 0 0", false},
+      {"fadeinTime = 0; waitTime = 0; fadeoutTime = 0;", "fill 0,0 16x16 0 0 0 0", true},
+      {"fadeinTime = -5; waitTime = -5; fadeoutTime = -5;", "fill 0,0 16x16 0 0 0 0", true},
+   };
+   for (const Case& c : cases)
+   {
+      GuiFadeinBitmapCtrl* fade = makeControl<GuiFadeinBitmapCtrl>(
+         root, nullptr, std::string("extent = \"16 16\"; bitmap = \"") + image + "\"; " + c.times);
+      draw.clear();
+      fade->onRender(Point2I(0, 0), RectI(0, 0, 800, 600));
+      const std::vector<std::string> ops = draw.drawing();
+      ASSERT_EQ(ops.size(), 2u) << c.times;
+      EXPECT_EQ(ops[0], "bitmap 0,0 16x16 255 255 255 255") << c.times;
+      EXPECT_EQ(ops[1].rfind(c.cover, 0), 0u) << ops[1] << " " << c.times;
+      EXPECT_EQ(fade->isDone(), c.done) << c.times;
+      script("$done = " + std::to_string(fade->getId()) + ".done;");
+      EXPECT_EQ(Con::getBoolVariable("$done"), c.done) << c.times;
+      fade->deleteObject();
+   }
+}
+
+TEST_F(GuiFadeinBitmapTest, ClicksAndKeysCallBack)
+{
+   recordMethod("GuiFadeinBitmapCtrl", "click");
+   GuiFadeinBitmapCtrl* fade = makeControl<GuiFadeinBitmapCtrl>(root, nullptr, "extent = \"100 100\";");
+   moveTo(50, 50);
+   click();
+   GuiEvent key;
+   key.keyCode = 33;
+   EXPECT_TRUE(fade->onKeyDown(key));
+   EXPECT_EQ(takeCalls(), (std::vector<std::string>{"GuiFadeinBitmapCtrl.click()", "GuiFadeinBitmapCtrl.click()"}));
 }

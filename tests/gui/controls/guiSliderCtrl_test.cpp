@@ -188,3 +188,53 @@ TEST_F(GuiSliderCtrlTest, EmptyRangeStaysAtTheMinimum)
    EXPECT_FLOAT_EQ(s->getValue(), 2.0f);
    EXPECT_EQ(s->getThumb().point.x, -ThumbThickness / 2);
 }
+
+TEST_F(GuiSliderCtrlTest, ValueTextWhenTallEnoughAndNeverWhenVertical)
+{
+   makeProfile("Labelled", "modal = true; fontType = Fixture; fontSize = 12;");
+   struct Case
+   {
+      const char* extent;
+      bool shown;
+   };
+   // The 12-pixel font needs a height of 12 + 20 - 4 = 28.
+   const Case cases[] = {{"100 40", true}, {"100 28", true}, {"100 27", false}, {"30 100", false}};
+   for (const Case& c : cases)
+   {
+      GuiSliderCtrl* s = slider(std::string("profile = Labelled; extent = \"") + c.extent + "\";");
+      draw.clear();
+      s->onRender(Point2I(0, 0), RectI(0, 0, 800, 600));
+      size_t texts = 0;
+      for (const std::string& op : draw.drawing())
+         if (op.rfind("text", 0) == 0)
+         {
+            ++texts;
+            EXPECT_NE(op.find("glyphs=5"), std::string::npos) << op; // "0.500"
+         }
+      EXPECT_EQ(texts, c.shown ? 1u : 0u) << c.extent;
+      EXPECT_EQ(s->isShowingValue(), c.shown) << c.extent;
+      s->deleteObject();
+   }
+}
+
+TEST_F(GuiSliderCtrlTest, TrackAndMarks)
+{
+   // Too low to show the value (the default profile has no font: 16 pixels needed).
+   GuiSliderCtrl* s = slider("ticks = 1; extent = \"100 15\";");
+   ASSERT_FALSE(s->isShowingValue());
+   auto blackLines = [&]() {
+      draw.clear();
+      s->onRender(Point2I(0, 0), RectI(0, 0, 800, 600));
+      std::vector<std::string> lines;
+      for (const std::string& op : draw.drawing())
+         if (op.rfind("line", 0) == 0 && op.find(" 0 0 0 255") != std::string::npos)
+            lines.push_back(op);
+      return lines;
+   };
+   // Track at half height from x 5 over 90 pixels; marks at 0, 44 and 89 along it.
+   EXPECT_EQ(blackLines(), (std::vector<std::string>{"line 5,7-95,7 0 0 0 255", "line 5,2-5,12 0 0 0 255",
+                                                     "line 49,2-49,12 0 0 0 255", "line 94,2-94,12 0 0 0 255"}));
+   // Negative ticks draw the two end marks only.
+   script("$s = " + std::to_string(s->getId()) + "; $s.ticks = -1;");
+   EXPECT_EQ(blackLines().size(), 3u);
+}

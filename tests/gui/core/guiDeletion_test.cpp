@@ -51,8 +51,8 @@ protected:
       click();
       InputEvent release = GuiInput::key(KeyA, InputEvent::Break);
       canvas->processInputEvent(&release);
-      canvas->preRender();
-      canvas->resize(Point2I(0, 0), Point2I(640, 480));
+      canvas->renderFrame(false, true);
+      canvas->renderFrame(true, true);
    }
 
    GuiProbeCtrl* content = nullptr;

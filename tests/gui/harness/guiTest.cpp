@@ -3,6 +3,7 @@
 #include "console/consoleTypes.h"
 #include "core/resManager.h"
 #include "gui/core/guiAudioStandIns.h"
+#include "gui/core/guiPlatform.h"
 #include "math/mathTypes.h"
 #include "platformSDL/windowCreation.h"
 #include "vgx/bitmapResources.h"
@@ -17,6 +18,29 @@ namespace morvel::test
 {
 namespace
 {
+std::string gClipboard;
+int gImeEnables = 0;
+int gImeDisables = 0;
+U32 gRealTime = 0;
+
+void installFakePlatform()
+{
+   gClipboard.clear();
+   gImeEnables = gImeDisables = 0;
+   gRealTime = 0;
+   GuiPlatform::Services& services = GuiPlatform::services();
+   services.getClipboard = [] { return gClipboard.c_str(); };
+   services.setClipboard = [](const char* text) {
+      if (!text)
+         return false;
+      gClipboard = text;
+      return true;
+   };
+   services.enableIme = [] { gImeEnables++; };
+   services.disableIme = [] { gImeDisables++; };
+   services.getRealMilliseconds = [] { return gRealTime; };
+}
+
 void startGuiConsole()
 {
    static bool started = false;
@@ -27,10 +51,15 @@ void startGuiConsole()
    Math::registerConsoleTypes();
    GuiProfileType::registerType();
    GuiSound::registerTypes();
-   // The single-instance lock of this test process lives in a directory of its own.
-   static std::string lockDir = "/tmp/morvel-gui-locks-" + std::to_string(getpid());
-   mkdir(lockDir.c_str(), 0700);
-   setenv("XDG_RUNTIME_DIR", lockDir.c_str(), 1);
+   // The single-instance lock of this test process lives in a directory of its own,
+   // which the processes it starts share.
+   if (!std::getenv("MORVEL_GUI_LOCK_DIR"))
+   {
+      const std::string lockDir = "/tmp/morvel-gui-locks-" + std::to_string(getpid());
+      mkdir(lockDir.c_str(), 0700);
+      setenv("MORVEL_GUI_LOCK_DIR", lockDir.c_str(), 1);
+   }
+   setenv("XDG_RUNTIME_DIR", std::getenv("MORVEL_GUI_LOCK_DIR"), 1);
 }
 } // namespace
 
@@ -81,6 +110,7 @@ MouseMoveEvent GuiInput::move(S32 x, S32 y, U8 modifier)
 void GuiTest::SetUp()
 {
    startGuiConsole();
+   installFakePlatform();
    Sim::init();
    ResourceManager::create();
    registerBitmapResourceTypes();
@@ -90,6 +120,8 @@ void GuiTest::SetUp()
    Con::setVariable("$GUI::fontCacheDirectory", MORVEL_FIXTURES "/gui");
    Con::setVariable("$GuiTestCalls", "");
    setWindowSize(800, 600);
+   if (!wantsCanvas())
+      return;
    canvas = new GuiCanvas;
    ASSERT_TRUE(canvas->registerObject("Canvas"));
    canvas->resize(Point2I(0, 0), Point2I(800, 600));
@@ -101,6 +133,7 @@ void GuiTest::TearDown()
    TextureManager::preDestroy();
    TextureManager::destroy();
    ResourceManager::destroy();
+   GuiPlatform::resetServices();
    canvas = nullptr;
 }
 
@@ -153,6 +186,31 @@ void GuiTest::setWindowSize(S32 width, S32 height)
 void GuiTest::advanceTime(U32 ms)
 {
    Platform::advanceTime(ms);
+}
+
+void GuiTest::advanceSimTime(U32 ms)
+{
+   Sim::advanceTime(ms);
+}
+
+void GuiTest::advanceRealTime(U32 ms)
+{
+   gRealTime += ms;
+}
+
+std::string& GuiTest::clipboard()
+{
+   return gClipboard;
+}
+
+int GuiTest::imeEnables()
+{
+   return gImeEnables;
+}
+
+int GuiTest::imeDisables()
+{
+   return gImeDisables;
 }
 
 bool GuiTest::press(U16 keyCode, U8 modifier)

@@ -32,6 +32,8 @@ class GuiTest : public ::testing::Test
 protected:
    void SetUp() override;
    void TearDown() override;
+   /// Tests of createCanvas make their own.
+   virtual bool wantsCanvas() const { return true; }
 
    /// Evaluates script text (a failure shows in the console capture).
    static void script(const std::string& text);
@@ -51,6 +53,16 @@ protected:
    static void setWindowSize(S32 width, S32 height);
    /// Advances the virtual clock.
    static void advanceTime(U32 ms);
+   /// Advances simulation time (scheduled events run).
+   static void advanceSimTime(U32 ms);
+   /// Advances the real-time clock the GUI reads (it starts at 0 in every test).
+   static void advanceRealTime(U32 ms);
+
+   /// The in-memory clipboard the GUI reads and writes.
+   static std::string& clipboard();
+   /// How often the GUI switched the input method on and off.
+   static int imeEnables();
+   static int imeDisables();
 
    // Canvas input shortcuts.
    bool press(U16 keyCode, U8 modifier = 0);

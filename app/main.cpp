@@ -14,6 +14,7 @@
 #include "vgx/bitmapResources.h"
 #include "vgx/gFont.h"
 #include "vgx/gTexManager.h"
+#include "vgx/screenShot.h"
 
 namespace
 {
@@ -42,5 +43,12 @@ int main(int argc, char** argv)
    services.resurrectTextures = TextureManager::resurrect;
    services.preDestroyTextures = TextureManager::preDestroy;
    services.destroyTextures = TextureManager::destroy;
+   ScreenShot::setFrameRedraw([] {
+      GameServices::Hooks& canvas = GameServices::hooks();
+      if (!canvas.canvasExists())
+         return;
+      canvas.canvasResetUpdateRegions();
+      canvas.canvasRenderFrame(false, false);
+   });
    return Platform::runMain(argc, argv);
 }

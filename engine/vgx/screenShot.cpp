@@ -5,14 +5,17 @@
 #include "platformSDL/glBinding.h"
 #include "platformSDL/windowCreation.h"
 #include "vgx/gBitmap.h"
+#include "vgx/screenShot.h"
 
 #include <cstring>
 #include <vector>
 
 namespace
 {
-/// Reads the front buffer (the canvas fills the window) into an RGB bitmap, top row
-/// first; null when there is nothing to read.
+void (*gFrameRedraw)() = nullptr;
+
+/// Reads the frame (the canvas fills the window) into an RGB bitmap, top row first;
+/// null when there is nothing to read.
 GBitmap* readFrontBuffer()
 {
    const Point2I size = Platform::getWindowSize();
@@ -24,7 +27,13 @@ GBitmap* readFrontBuffer()
    // Rows of RGB bytes are packed tight: most widths are not a multiple of 4.
    std::vector<U8> pixels(rowBytes * height);
    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-   glReadBuffer(GL_FRONT);
+   if (gFrameRedraw)
+   {
+      gFrameRedraw();
+      glReadBuffer(GL_BACK);
+   }
+   else
+      glReadBuffer(GL_FRONT);
    glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
 
    GBitmap* bitmap = new GBitmap(width, height, false, GBitmap::RGB);
@@ -34,6 +43,11 @@ GBitmap* readFrontBuffer()
    return bitmap;
 }
 } // namespace
+
+void ScreenShot::setFrameRedraw(void (*redraw)())
+{
+   gFrameRedraw = redraw;
+}
 
 ConsoleFunction(screenShot, void, 3, 3, "(string file, string format)Take a screenshot.\n\n@param format One of JPEG or PNG.")
 {

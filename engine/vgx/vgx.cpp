@@ -195,17 +195,28 @@ void vgxDrawLinePoints(const Point2I& a, const Point2I& b, const ColorI& color)
 
 void vgxDrawRectCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& color)
 {
+   // Four spans of whole pixels: a line loop through the pixel centres leaves out a
+   // corner on some rasterisers, and spans never light a pixel twice.
+   const S32 left = std::min(upperLeft.x, lowerRight.x);
+   const S32 right = std::max(upperLeft.x, lowerRight.x) + 1;
+   const S32 top = std::min(upperLeft.y, lowerRight.y);
+   const S32 bottom = std::max(upperLeft.y, lowerRight.y) + 1;
    beginSolid(color);
-   glBegin(GL_LINE_LOOP);
-   glVertex2f(upperLeft.x + 0.5f, upperLeft.y + 0.5f);
-   glVertex2f(lowerRight.x + 0.5f, upperLeft.y + 0.5f);
-   glVertex2f(lowerRight.x + 0.5f, lowerRight.y + 0.5f);
-   glVertex2f(upperLeft.x + 0.5f, lowerRight.y + 0.5f);
-   glEnd();
+   glRecti(left, top, right, top + 1);
+   if (bottom - top > 1)
+      glRecti(left, bottom - 1, right, bottom);
+   if (bottom - top > 2)
+   {
+      glRecti(left, top + 1, left + 1, bottom - 1);
+      if (right - left > 1)
+         glRecti(right - 1, top + 1, right, bottom - 1);
+   }
 }
 
 void vgxDrawRect(const RectI& r, const ColorI& color)
 {
+   if (r.extent.x <= 0 || r.extent.y <= 0)
+      return;
    vgxDrawRectCorners(r.point, Point2I(r.point.x + r.extent.x - 1, r.point.y + r.extent.y - 1), color);
 }
 

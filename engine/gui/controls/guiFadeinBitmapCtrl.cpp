@@ -1,6 +1,7 @@
 #include "gui/controls/guiFadeinBitmapCtrl.h"
 
 #include "console/consoleTypes.h"
+#include "gui/core/guiPlatform.h"
 #include "vgx/vgx.h"
 
 IMPLEMENT_CONOBJECT(GuiFadeinBitmapCtrl);
@@ -23,7 +24,7 @@ bool GuiFadeinBitmapCtrl::onWake()
 {
    if (!Parent::onWake())
       return false;
-   mWakeTime = Platform::getRealMilliseconds();
+   mWakeTime = GuiPlatform::services().getRealMilliseconds();
    return true;
 }
 
@@ -52,7 +53,7 @@ U8 GuiFadeinBitmapCtrl::coverAlpha(U32 elapsed, S32 fadeinTime, S32 waitTime, S3
 void GuiFadeinBitmapCtrl::onRender(Point2I offset, const RectI& updateRect)
 {
    Parent::onRender(offset, updateRect);
-   const U8 alpha = coverAlpha(Platform::getRealMilliseconds() - mWakeTime, mFadeinTime, mWaitTime, mFadeoutTime,
+   const U8 alpha = coverAlpha(GuiPlatform::services().getRealMilliseconds() - mWakeTime, mFadeinTime, mWaitTime, mFadeoutTime,
                                &mDone);
    vgxDrawRectFillCorners(offset, offset + getExtent(), ColorI(0, 0, 0, alpha));
 }

@@ -47,6 +47,26 @@ inline std::string writePlainImage(const ScratchDir& scratch, const std::string&
    return scratch / name;
 }
 
+/// The recorded drawing of a one-pixel outline: top and bottom rows, then the left
+/// and right columns between them; colour is " r g b a".
+inline std::vector<std::string> outlineOps(S32 x, S32 y, S32 w, S32 h, const std::string& colour)
+{
+   auto fill = [&](S32 fx, S32 fy, S32 fw, S32 fh) {
+      return "fill " + std::to_string(fx) + "," + std::to_string(fy) + " " + std::to_string(fw) + "x" +
+             std::to_string(fh) + colour;
+   };
+   return {fill(x, y, w, 1), fill(x, y + h - 1, w, 1), fill(x, y + 1, 1, h - 2), fill(x + w - 1, y + 1, 1, h - 2)};
+}
+
+/// Lists joined in order.
+inline std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts)
+{
+   std::vector<std::string> all;
+   for (const std::vector<std::string>& part : parts)
+      all.insert(all.end(), part.begin(), part.end());
+   return all;
+}
+
 /// One textured rectangle: where it went, which texture, and the source rectangle
 /// in pixels of a texture of the given size.
 struct TexturedQuad

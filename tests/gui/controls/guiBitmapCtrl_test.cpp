@@ -126,7 +126,7 @@ TEST_F(GuiBitmapCtrlTest, WrapTilesAndStretchFlips)
    GuiBitmapCtrl* missing = makeControl<GuiBitmapCtrl>(
       root, nullptr, "position = \"10 20\"; extent = \"100 50\"; bitmap = \"" + scratch / "none" + "\";");
    render(missing);
-   EXPECT_EQ(draw.drawing(), std::vector<std::string>{"rect 10,20 100x50 9 9 9 255"});
+   EXPECT_EQ(draw.drawing(), outlineOps(10, 20, 100, 50, " 9 9 9 255"));
 }
 
 TEST_F(GuiBitmapCtrlTest, BitmapFrameNeedsEightCellsAndIsDrawnOverItsChildren)

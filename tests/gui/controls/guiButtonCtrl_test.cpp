@@ -384,9 +384,10 @@ TEST_F(GuiButtonDrawingTest, BorderButtonOutlines)
    const std::string hl = " 1 2 3 255";
    const Case cases[] = {
       {{"normal"}, {}},
-      {{"hover"}, {"rect 102,102 96x26" + hl}},
-      {{"on"}, {"rect 100,100 100x30" + hl, "rect 101,101 98x28" + hl}},
-      {{"pressed"}, {"rect 102,102 96x26" + hl, "rect 100,100 100x30" + hl, "rect 101,101 98x28" + hl}},
+      {{"hover"}, outlineOps(102, 102, 96, 26, hl)},
+      {{"on"}, joined({outlineOps(100, 100, 100, 30, hl), outlineOps(101, 101, 98, 28, hl)})},
+      {{"pressed"},
+       joined({outlineOps(102, 102, 96, 26, hl), outlineOps(100, 100, 100, 30, hl), outlineOps(101, 101, 98, 28, hl)})},
       {{"on", "inactive"}, {}},
    };
    for (const Case& c : cases)

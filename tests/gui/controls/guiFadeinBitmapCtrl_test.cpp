@@ -57,36 +57,41 @@ protected:
 };
 } // namespace
 
-TEST_F(GuiFadeinBitmapTest, CoverIsDrawnOverThePictureUntilDone)
+TEST_F(GuiFadeinBitmapTest, CoverFollowsRealTimeSinceWaking)
 {
    const std::string image = morvel::test::writePlainImage(scratch, "splash", 16, 16);
    struct Case
    {
       const char* times;
-      const char* cover;
-      bool done;
+      std::vector<std::pair<U32, const char*>> alphaAt; ///< real ms since waking, cover alpha
+      U32 doneAt;
    };
-   // Real time since waking is a few milliseconds here: far from every phase's end
-   // (a long fade-in has barely begun: 250 to 255).
    const Case cases[] = {
-      {"fadeinTime = 1000000;", "fill 0,0 16x16 0 0 0 25", false},
-      {"fadeinTime = 0; waitTime = 1000000;", "fill 0,0 16x16 0 0 0 0", false},
-      {"fadeinTime = 0; waitTime = 0; fadeoutTime = 0;", "fill 0,0 16x16 0 0 0 0", true},
-      {"fadeinTime = -5; waitTime = -5; fadeoutTime = -5;", "fill 0,0 16x16 0 0 0 0", true},
+      {"", {{0, "255"}, {500, "127"}, {2000, "0"}, {3500, "127"}, {3999, "254"}, {4000, "255"}, {9000, "255"}},
+       4000},
+      // Without a fade-out the picture stays visible once done.
+      {"fadeoutTime = 0;", {{2999, "0"}, {3000, "0"}}, 3000},
+      {"fadeinTime = -5; waitTime = -5; fadeoutTime = -5;", {{0, "0"}}, 0},
    };
    for (const Case& c : cases)
    {
       GuiFadeinBitmapCtrl* fade = makeControl<GuiFadeinBitmapCtrl>(
          root, nullptr, std::string("extent = \"16 16\"; bitmap = \"") + image + "\"; " + c.times);
-      draw.clear();
-      fade->onRender(Point2I(0, 0), RectI(0, 0, 800, 600));
-      const std::vector<std::string> ops = draw.drawing();
-      ASSERT_EQ(ops.size(), 2u) << c.times;
-      EXPECT_EQ(ops[0], "bitmap 0,0 16x16 255 255 255 255") << c.times;
-      EXPECT_EQ(ops[1].rfind(c.cover, 0), 0u) << ops[1] << " " << c.times;
-      EXPECT_EQ(fade->isDone(), c.done) << c.times;
+      U32 now = 0;
+      for (const auto& [at, alpha] : c.alphaAt)
+      {
+         advanceRealTime(at - now);
+         now = at;
+         draw.clear();
+         fade->onRender(Point2I(0, 0), RectI(0, 0, 800, 600));
+         const std::vector<std::string> ops = draw.drawing();
+         ASSERT_EQ(ops.size(), 2u) << c.times << " " << at;
+         EXPECT_EQ(ops[0], "bitmap 0,0 16x16 255 255 255 255");
+         EXPECT_EQ(ops[1], std::string("fill 0,0 16x16 0 0 0 ") + alpha) << c.times << " " << at;
+         EXPECT_EQ(fade->isDone(), at >= c.doneAt) << c.times << " " << at;
+      }
       script("$done = " + std::to_string(fade->getId()) + ".done;");
-      EXPECT_EQ(Con::getBoolVariable("$done"), c.done) << c.times;
+      EXPECT_TRUE(Con::getBoolVariable("$done")) << c.times;
       fade->deleteObject();
    }
 }

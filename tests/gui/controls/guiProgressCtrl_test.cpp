@@ -1,4 +1,5 @@
 // The progress bar's value: clamped from script and followed from its variable.
+#include "gui/controls/controlDrawing.h"
 #include "gui/controls/guiProgressCtrl.h"
 #include "gui/harness/guiTest.h"
 
@@ -59,10 +60,11 @@ TEST_F(GuiProgressCtrlTest, FillsItsFractionWithADarkerInnerBorder)
    bar->setScriptValue("0.5");
    draw.clear();
    bar->onRender(Point2I(10, 10), RectI(0, 0, 800, 600));
-   EXPECT_EQ(draw.drawing(), (std::vector<std::string>{"fill 10,10 100x20 9 8 7 255", "rect 10,10 200x20 200 100 40 128",
-                                                       "rect 11,11 198x18 150 75 30 255"}));
+   EXPECT_EQ(draw.drawing(), joined({{"fill 10,10 100x20 9 8 7 255"}, outlineOps(10, 10, 200, 20, " 200 100 40 128"),
+                                     outlineOps(11, 11, 198, 18, " 150 75 30 255")}));
    bar->setScriptValue("0");
    draw.clear();
    bar->onRender(Point2I(10, 10), RectI(0, 0, 800, 600));
-   EXPECT_EQ(draw.drawing().size(), 2u); // nothing filled
+   EXPECT_EQ(draw.drawing(), joined({outlineOps(10, 10, 200, 20, " 200 100 40 128"),
+                                     outlineOps(11, 11, 198, 18, " 150 75 30 255")})); // nothing filled
 }

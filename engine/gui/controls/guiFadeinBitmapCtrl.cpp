@@ -53,8 +53,8 @@ U8 GuiFadeinBitmapCtrl::coverAlpha(U32 elapsed, S32 fadeinTime, S32 waitTime, S3
 void GuiFadeinBitmapCtrl::onRender(Point2I offset, const RectI& updateRect)
 {
    Parent::onRender(offset, updateRect);
-   const U8 alpha = coverAlpha(GuiPlatform::services().getRealMilliseconds() - mWakeTime, mFadeinTime, mWaitTime, mFadeoutTime,
-                               &mDone);
+   const U32 elapsed = GuiPlatform::services().getRealMilliseconds() - mWakeTime;
+   const U8 alpha = coverAlpha(elapsed, mFadeinTime, mWaitTime, mFadeoutTime, &mDone);
    vgxDrawRectFillCorners(offset, offset + getExtent(), ColorI(0, 0, 0, alpha));
 }
 

@@ -24,7 +24,7 @@ bool GuiCheckBoxCtrl::onWake()
 
 void GuiCheckBoxCtrl::onRender(Point2I offset, const RectI& updateRect)
 {
-   const ColorI fontColor = mMouseOver ? mProfile->mFontColors[GuiFontColorHL] : mProfile->mFontColors[GuiFontColorNormal];
+   const ColorI& fontColor = mProfile->mFontColors[mMouseOver ? GuiFontColorHL : GuiFontColorNormal];
    vgxClearBitmapModulation();
 
    const Point2I extent = getExtent();

@@ -27,7 +27,9 @@ bool GuiChunkedBitmapCtrl::onWake()
    if (!Parent::onWake())
       return false;
    const char* name = mUseVariable ? getVariable() : mBitmapName;
-   mTexHandle = (name && *name) ? ChunkedTextureHandle(ChunkedTextureManager::loadTexture(name)) : ChunkedTextureHandle();
+   mTexHandle = ChunkedTextureHandle();
+   if (name && *name)
+      mTexHandle = ChunkedTextureHandle(ChunkedTextureManager::loadTexture(name));
    return true;
 }
 
@@ -48,6 +50,20 @@ void GuiChunkedBitmapCtrl::setBitmap(const char* name)
    setUpdate();
 }
 
+namespace
+{
+/// Where chunk `index` of `count` starts along one axis of a region and how long it
+/// is; the last chunk takes the rest of the region, so rounding leaves no gap.
+void chunkSpan(S32 position, S32 size, F32 scale, U32 index, U32 count, U32 chunkPixels, S32* start, S32* length)
+{
+   const F32 chunkStart = F32(ChunkedTextureManager::ChunkSize * index);
+   *start = scriptFloatToS32(F32(position) + scale * chunkStart);
+   const S32 end = index + 1 == count ? position + size
+                                      : scriptFloatToS32(F32(position) + scale * (chunkStart + F32(chunkPixels)));
+   *length = end - *start;
+}
+} // namespace
+
 void GuiChunkedBitmapCtrl::renderRegion(const Point2I& position, const Point2I& size)
 {
    const U32 columns = mTexHandle.getTextureCountWidth();
@@ -57,22 +73,17 @@ void GuiChunkedBitmapCtrl::renderRegion(const Point2I& position, const Point2I& 
    vgxClearBitmapModulation();
    const F32 scaleX = F32(size.x) / F32(mTexHandle.getWidth());
    const F32 scaleY = F32(size.y) / F32(mTexHandle.getHeight());
-   const F32 chunk = F32(ChunkedTextureManager::ChunkSize);
    for (U32 j = 0; j < rows; ++j)
    {
       for (U32 i = 0; i < columns; ++i)
       {
          const TextureHandle texture = mTexHandle.getSubTexture(i, j);
-         const S32 left = scriptFloatToS32(F32(position.x) + scaleX * chunk * F32(i));
-         const S32 top = scriptFloatToS32(F32(position.y) + scaleY * chunk * F32(j));
-         // The last column and row take the rest of the region, so rounding leaves no gap.
-         const S32 width = i + 1 == columns
-                              ? position.x + size.x - left
-                              : scriptFloatToS32(F32(position.x) + scaleX * (chunk * F32(i) + F32(texture.getBitmapWidth()))) - left;
-         const S32 height = j + 1 == rows
-                               ? position.y + size.y - top
-                               : scriptFloatToS32(F32(position.y) + scaleY * (chunk * F32(j) + F32(texture.getBitmapHeight()))) - top;
-         vgxDrawBitmapStretch(texture, RectI(left, top, width, height));
+         RectI destination;
+         chunkSpan(position.x, size.x, scaleX, i, columns, texture.getBitmapWidth(), &destination.point.x,
+                   &destination.extent.x);
+         chunkSpan(position.y, size.y, scaleY, j, rows, texture.getBitmapHeight(), &destination.point.y,
+                   &destination.extent.y);
+         vgxDrawBitmapStretch(texture, destination);
       }
    }
 }

@@ -83,7 +83,8 @@ TEST_F(GuiBitmapButtonTest, StateImagesAndTheirStandIns)
 TEST_F(GuiBitmapButtonTest, ImagesLoadOnlyWhileAwake)
 {
    writePlainImage(scratch, "late_n", 16, 16);
-   GuiBitmapButtonCtrl* b = makeControl<GuiBitmapButtonCtrl>(nullptr, nullptr, "position = \"100 100\"; profile = GuiDefaultProfile;");
+   GuiBitmapButtonCtrl* b =
+      makeControl<GuiBitmapButtonCtrl>(nullptr, nullptr, "position = \"100 100\"; profile = GuiDefaultProfile;");
    b->setBitmap((scratch / "late").c_str());
    EXPECT_EQ(drawnTexture(b), 0u); // asleep: the name is only stored
    root->addObject(b);
@@ -104,7 +105,8 @@ TEST_F(GuiBitmapButtonTest, TextVariantDrawsItsCaptionAtTheTextOffset)
 {
    writePlainImage(scratch, "caption_n", 16, 16);
    GuiBitmapButtonTextCtrl* b = makeControl<GuiBitmapButtonTextCtrl>(
-      root, nullptr, "position = \"100 100\"; extent = \"40 20\"; text = \"ab\"; bitmap = \"" + scratch / "caption" + "\";");
+      root, nullptr,
+      "position = \"100 100\"; extent = \"40 20\"; text = \"ab\"; bitmap = \"" + scratch / "caption" + "\";");
    GuiBitmapButtonCtrl* plain = button(scratch / "caption");
    plain->resize(Point2I(300, 300), Point2I(40, 20));
 

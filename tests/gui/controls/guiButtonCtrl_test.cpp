@@ -351,7 +351,8 @@ TEST_F(GuiButtonDrawingTest, CheckBoxCellFollowsTheState)
       S32 cell;
    };
    const Case cases[] = {
-      {{"normal"}, 0}, {{"on"}, 1}, {{"inactive"}, 2}, {{"on", "inactive"}, 2}, {{"pressed"}, 2}, {{"on", "pressed"}, 3},
+      {{"normal"}, 0},  {{"on"}, 1},         {{"inactive"}, 2},
+      {{"pressed"}, 2}, {{"on", "pressed"}, 3}, {{"on", "inactive"}, 2},
    };
    for (const Case& c : cases)
    {

@@ -131,6 +131,15 @@ TEST_F(GuiButtonTest, KeysAndAcceleratorsPressAndRelease)
    EXPECT_EQ(actions(), 3);
    b->acceleratorKeyRelease(0); // not pressed: no action
    EXPECT_EQ(actions(), 3);
+
+   // Through the canvas: the accelerator's key press and release.
+   GuiButtonCtrl* keyed = button("accelerator = \"k\"; position = \"300 300\";");
+   canvas->setContentControl(root); // builds the accelerator table again
+   key(KEY_A + 10, InputEvent::Make);
+   EXPECT_TRUE(keyed->isDepressed());
+   key(KEY_A + 10, InputEvent::Break);
+   EXPECT_FALSE(keyed->isDepressed());
+   EXPECT_EQ(actions(), 4);
 }
 
 TEST_F(GuiButtonTest, InactiveButtonsSwallowKeysAndDoNothing)

@@ -58,6 +58,8 @@ GBitmap* makeUploadImage(GBitmap* bitmap, bool* owned)
 {
    *owned = false;
    GBitmap* image = bitmap;
+   if (!image->getBits(0)) // an empty bitmap: nothing to expand or pad
+      return image;
    if (image->getFormat() == GBitmap::Palettized && !gGLCaps.palettedTexture)
    {
       image = expandPalette(*image);

@@ -431,3 +431,15 @@ TEST_F(TextureManagerTest, ChunkedTexturesAreSharedByNameAndFreedWithTheLastHand
    EXPECT_EQ(ChunkedTextureManager::getFirst(), nullptr);
    EXPECT_TRUE(gl.liveTextures.empty());
 }
+
+TEST_F(TextureManagerTest, EmptyBitmapRegistersWithoutPixels)
+{
+   for (U32 type : {U32(BitmapTexture), U32(MeshTexture), U32(InvertedBumpTexture)})
+   {
+      TextureHandle handle(TextureManager::registerTexture("empty", new GBitmap, type, false));
+      ASSERT_TRUE(handle.isValid());
+      EXPECT_EQ(handle.getBitmapWidth(), 1u);
+      EXPECT_EQ(handle.getWidth(), 1u);
+   }
+   TextureManager::clearHolds();
+}

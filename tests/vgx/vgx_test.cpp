@@ -280,6 +280,12 @@ TEST_F(TextDrawingTest, LengthsTabsAndUnknownUnits)
    EXPECT_EQ(vertices[1], 4 + 4 + 6); // bottom
    EXPECT_EQ(vertices[8 * 2 + 0], 3 + 1 + 4);
    EXPECT_EQ(vertices[8 * 2 + 1], 4 + 4);
+   // Drawn from the glyph's sheet texture, filtered nearest.
+   const U32 sheetTexture = fake.font->getTextureHandle(0).getGLName();
+   EXPECT_NE(sheetTexture, 0u);
+   EXPECT_EQ(gl.named("glBindTexture").back().arg(1), sheetTexture);
+   EXPECT_EQ(lastParameter(GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+   EXPECT_FALSE(fake.font->getTextureHandle(5).isValid());
 }
 
 TEST_F(TextDrawingTest, VeryLongTextIsDrawnInBoundedBatches)

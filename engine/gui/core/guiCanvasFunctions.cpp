@@ -28,7 +28,11 @@ ConsoleFunction(createCanvas, bool, 2, 2,
       return false;
    Platform::initWindow(Point2I(800, 600), argv[1]);
    GuiCanvas* canvas = new GuiCanvas;
-   canvas->registerObject("Canvas");
+   if (!canvas->registerObject("Canvas"))
+   {
+      delete canvas;
+      return false;
+   }
    return true;
 }
 

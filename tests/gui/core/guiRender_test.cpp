@@ -47,7 +47,9 @@ TEST_F(GuiRenderTest, BorderStylesDrawTheirLinesInOrder)
    };
    const Case cases[] = {
       {0, {}},
-      {1, {"rect 10,10 20x10 2 2 2 255"}},
+      // The outline as its four edge spans.
+      {1, {"fill 10,10 20x1 2 2 2 255", "fill 10,19 20x1 2 2 2 255", "fill 10,11 1x8 2 2 2 255",
+           "fill 29,11 1x8 2 2 2 255"}},
       {2, {line(11, 11, 11, 17, HL), line(12, 11, 27, 11, HL), line(29, 10, 29, 19, HL), line(10, 19, 28, 19, HL),
            line(10, 10, 28, 10, NA), line(10, 11, 10, 18, NA), line(11, 18, 28, 18, NA), line(28, 11, 28, 17, NA)}},
       {3, {line(10, 19, 29, 19, HL), line(29, 10, 29, 18, HL), line(11, 18, 28, 18, FC), line(28, 11, 28, 17, FC),

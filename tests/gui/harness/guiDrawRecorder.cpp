@@ -56,7 +56,7 @@ std::string rectText(const char* kind, double x1, double y1, double x2, double y
 } // namespace
 
 GuiDrawRecorder::GuiDrawRecorder()
-   : mSavedDrawBuffer(GLTable::glDrawBuffer), mSavedFinish(GLTable::glFinish)
+   : mSavedDrawBuffer(GLTable::glDrawBuffer), mSavedFinish(GLTable::glFinish), mSavedHooks(GuiCanvas::frameHooks())
 {
    GLTable::glDrawBuffer = recordDrawBuffer;
    GLTable::glFinish = recordFinish;
@@ -68,7 +68,7 @@ GuiDrawRecorder::~GuiDrawRecorder()
 {
    GLTable::glDrawBuffer = mSavedDrawBuffer;
    GLTable::glFinish = mSavedFinish;
-   GuiCanvas::frameHooks() = GuiCanvas::FrameHooks{nullptr, nullptr};
+   GuiCanvas::frameHooks() = mSavedHooks;
 }
 
 int GuiDrawRecorder::swaps() const
@@ -134,8 +134,6 @@ std::vector<std::string> GuiDrawRecorder::ops() const
                           int(std::floor(xy[2])), int(std::floor(xy[3])));
             result.push_back(text + colourText(colour));
          }
-         else if (mode == GL_LINE_LOOP && xy.size() == 8)
-            result.push_back(rectText("rect", xy[0], xy[1], xy[4] + 1, xy[5] + 1) + colourText(colour));
          else if (mode == GL_TRIANGLE_FAN && xy.size() == 8 && st.size() == 8)
          {
             std::string text = rectText("bitmap", xy[0], xy[1], xy[4], xy[5]);

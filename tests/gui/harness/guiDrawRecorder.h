@@ -4,12 +4,12 @@
 // the frame's draw-buffer choice, finish, buffer swap and login overlay are recorded
 // too, and ops() turns the calls into one line per drawing operation:
 //   "clip x,y wxh"           the clip rectangle (vgxSetClipRect)
-//   "fill x,y wxh r g b a"   a filled rectangle
-//   "rect x,y wxh r g b a"   a rectangle outline
+//   "fill x,y wxh r g b a"   a filled rectangle (an outline shows as its four edges)
 //   "line x1,y1-x2,y2 r g b a"
 //   "bitmap x,y wxh [flipX] [flipY] r g b a"  a textured rectangle and its modulation
 //   "text x,y glyphs=N"      glyph quads of one text call, first glyph's corner
 //   "drawBuffer front|back", "overlay", "swap", "finish"
+#include "gui/core/guiCanvas.h"
 #include "harness/recordingGL.h"
 #include "platformSDL/glTypes.h"
 
@@ -39,5 +39,6 @@ public:
 private:
    void (*mSavedDrawBuffer)(GLenum);
    void (*mSavedFinish)();
+   GuiCanvas::FrameHooks mSavedHooks;
 };
 } // namespace morvel::test

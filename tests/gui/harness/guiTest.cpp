@@ -58,6 +58,11 @@ void startGuiConsole()
       const std::string lockDir = "/tmp/morvel-gui-locks-" + std::to_string(getpid());
       mkdir(lockDir.c_str(), 0700);
       setenv("MORVEL_GUI_LOCK_DIR", lockDir.c_str(), 1);
+      std::atexit([] {
+         const std::string dir = std::getenv("MORVEL_GUI_LOCK_DIR");
+         unlink((dir + "/MorvelTest.lock").c_str());
+         rmdir(dir.c_str());
+      });
    }
    setenv("XDG_RUNTIME_DIR", std::getenv("MORVEL_GUI_LOCK_DIR"), 1);
 }

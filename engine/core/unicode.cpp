@@ -1,5 +1,7 @@
 #include "core/unicode.h"
 
+#include "platform/platform.h"
+
 namespace
 {
 /// Sequence length announced by a lead byte; 0 for continuation bytes and the
@@ -21,6 +23,11 @@ U32 leadLength(U8 b)
    if (b < 0xFE)
       return 6;
    return 0;
+}
+
+bool isContinuation(U8 b)
+{
+   return b >= 0x80 && b < 0xC0;
 }
 
 const U8 gLeadMask[7] = {0, 0x7F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
@@ -132,4 +139,33 @@ U32 convertUTF16toUTF8(const U16* source, U8* destination, U32 length)
    }
    destination[written] = 0;
    return written;
+}
+
+U32 utf8CutLength(const char* text, U32 maxBytes)
+{
+   const U8* bytes = reinterpret_cast<const U8*>(text);
+   U32 length = 0;
+   while (length < maxBytes && bytes[length])
+      ++length;
+   if (!isContinuation(bytes[length]))
+      return length;
+   // The cut falls inside a sequence when a lead byte within reach announces more
+   // bytes than lie before the cut; the whole sequence then goes.
+   for (U32 back = 1; back <= length && back < 6; ++back)
+   {
+      const U8 b = bytes[length - back];
+      if (!isContinuation(b))
+         return leadLength(b) > back ? length - back : length;
+   }
+   return length;
+}
+
+U32 utf8CopyBounded(char* destination, U32 size, const char* source)
+{
+   if (size == 0)
+      return 0;
+   const U32 length = utf8CutLength(source, size - 1);
+   Platform::memmove(destination, source, length);
+   destination[length] = 0;
+   return length;
 }

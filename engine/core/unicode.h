@@ -20,6 +20,14 @@ U32 convertUTF8toUTF16(const U8* source, U16* destination, U32 length);
 /// boundary up to three bytes before the end of the buffer.
 U32 convertUTF16toUTF8(const U16* source, U8* destination, U32 length);
 
+/// How many bytes of text fit in maxBytes without splitting a character: a cut that
+/// would fall inside a multi-byte sequence backs off to the start of that sequence.
+/// Stray continuation bytes (no lead byte they belong to) are cut like single bytes.
+U32 utf8CutLength(const char* text, U32 maxBytes);
+/// Copies the longest start of source that fits in size - 1 bytes without splitting a
+/// character and terminates it (size 0 writes nothing). Returns the bytes copied.
+U32 utf8CopyBounded(char* destination, U32 size, const char* source);
+
 inline bool isAboveBMP(U32 codePoint)
 {
    return codePoint > 0xFFFF;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 TEST(Unicode, DecodeOneUtf8CodePoint)
@@ -116,4 +117,45 @@ TEST(Unicode, Utf16ToUtf8CutsAtACodePointBoundary)
    EXPECT_EQ(convertUTF16toUTF8(letters.data(), tiny, 2), 0u);
    EXPECT_EQ(tiny[0], 0);
    EXPECT_EQ(tiny[1], 9);
+}
+
+TEST(Unicode, CutToByteLimitNeverSplitsACharacter)
+{
+   struct Case
+   {
+      const char* text;
+      U32 limit;
+      U32 expected;
+   };
+   const Case cases[] = {
+      {"abc", 10, 3},
+      {"abc", 2, 2},
+      {"abc", 0, 0},
+      {"a\xC3\xA9", 2, 1},              // the cut would split é
+      {"a\xC3\xA9", 3, 3},
+      {"\xE2\x82\xAC\xE2\x82\xAC", 4, 3}, // inside the second euro sign
+      {"\xE2\x82\xAC\xE2\x82\xAC", 5, 3},
+      {"\xE2\x82\xAC", 1, 0},
+      {"ab\x80\x80", 3, 3},               // stray continuation bytes cut as single bytes
+      {"a\xC3", 1, 1},                    // a lead byte at the end is no split
+      {"\xC3\xA9\xA9", 2, 2},             // the byte after a complete sequence is stray
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(utf8CutLength(c.text, c.limit), c.expected) << c.text << " limit " << c.limit;
+}
+
+TEST(Unicode, BoundedCopyTerminatesAtACharacterBoundary)
+{
+   // 254 ASCII letters and a two-byte letter across the 255th byte.
+   std::string text(254, 'x');
+   text += "\xC3\xA9 tail";
+   char buffer[256];
+   EXPECT_EQ(utf8CopyBounded(buffer, sizeof(buffer), text.c_str()), 254u);
+   EXPECT_EQ(std::string(buffer), std::string(254, 'x'));
+
+   char small[4] = {'?', '?', '?', '?'};
+   EXPECT_EQ(utf8CopyBounded(small, 0, "abc"), 0u);
+   EXPECT_EQ(small[0], '?');
+   EXPECT_EQ(utf8CopyBounded(small, 1, "abc"), 0u);
+   EXPECT_EQ(small[0], 0);
 }

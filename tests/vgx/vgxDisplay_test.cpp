@@ -1,12 +1,13 @@
 // Drawing on a real display (the test script's virtual one, with Mesa's software
 // renderer): pixel-exact solid shapes, textured quads, a paletted bitmap, a screenshot
-// of a known frame and textures that survive a new context.
+// of a known frame, text in one colour and textures that survive a new context.
 #include "platformSDL/displayModes.h"
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/videoManager.h"
 #include "platformSDL/windowCreation.h"
 #include "vgx/bitmapResources.h"
+#include "vgx/gFont.h"
 #include "vgx/gPalette.h"
 #include "vgx/imageFiles.h"
 #include "vgx/screenShot.h"
@@ -195,6 +196,27 @@ TEST_F(DisplayDrawingTest, ScreenshotMatchesTheDrawnFrame)
    ASSERT_EQ(shot.getHeight(), U32(Height));
    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), shot.getBits(0)));
    EXPECT_EQ(pixel(drawn, 3, 4), (std::vector<U8>{250, 10, 20}));
+}
+
+TEST_F(DisplayDrawingTest, TextIsDrawnInTheModulationColourWithinItsBox)
+{
+   Resource<GFont> font = GFont::create("DejaVu Sans", 16, "cache");
+   ASSERT_TRUE(font);
+   const Point2I at(100, 50);
+   const RectI box(at, Point2I(S32(font->getStrWidth("HI")), S32(font->getHeight())));
+   vgxSetBitmapModulation(ColorF(1, 0, 0, 1));
+   vgxDrawText(font.getObject(), at, "HI");
+   const std::vector<U8> frame = readFrame();
+   U32 strongRed = 0;
+   for (const auto& [x, y] : litPixels(frame))
+   {
+      const std::vector<U8> rgb = pixel(frame, x, y);
+      ASSERT_TRUE(box.contains(Point2I(x, y))) << "lit outside the text box at " << x << "," << y;
+      ASSERT_EQ(rgb[1] + rgb[2], 0) << "not red at " << x << "," << y;
+      strongRed += rgb[0] >= 128;
+   }
+   // The stems of both letters are strongly covered (hinted stems are not all full).
+   EXPECT_GE(strongRed, 40u);
 }
 
 TEST_F(DisplayDrawingTest, TexturesSurviveANewContextThroughKillAndResurrect)

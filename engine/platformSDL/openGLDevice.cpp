@@ -217,7 +217,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       return true;
    Con::printf("Setting screen mode to %dx%dx%d (%s)...", width, height, bpp, fullScreen ? "fs" : "w");
 
-   // Step 7: a new depth (or any full-screen change in safe mode) needs a new window
+   // A new depth (or any full-screen change in safe mode) needs a new window
    // and context; otherwise only the window's style changes.
    bool texturesKilled = false;
    if (bpp != current.bpp || (safeMode && (fullScreen != wasFullScreen || fullScreen)))

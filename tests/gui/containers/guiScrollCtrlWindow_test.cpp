@@ -2,59 +2,13 @@
 // software renderer): a child larger than the view stays inside the content area, and
 // the bar cells land where the layout puts them.
 #include "gui/containers/guiScrollCtrl.h"
-#include "gui/harness/guiTest.h"
-
-#include "platformSDL/gameWindowHandle.h"
-#include "platformSDL/glBinding.h"
-#include "platformSDL/videoManager.h"
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include "gui/harness/guiWindowTest.h"
 
 using namespace morvel::test;
 
 namespace
 {
-std::string fixture(const char* name)
-{
-   std::ifstream in(std::string(MORVEL_FIXTURES "/gui/") + name, std::ios::binary);
-   std::ostringstream out;
-   out << in.rdbuf();
-   return out.str();
-}
-
-class GuiScrollCtrlWindowTest : public GuiTest
-{
-protected:
-   bool wantsCanvas() const override { return false; }
-   void SetUp() override
-   {
-      if (!std::getenv("DISPLAY"))
-         GTEST_SKIP() << "no display";
-      GuiTest::SetUp();
-      script("$pref::Video::displayDevice = OpenGL; $pref::Video::allowOpenGL = 1;"
-             "$pref::Video::resolution = \"800 600 32\"; $pref::Video::fullScreen = 0;"
-             "$pref::Video::safeModeOn = 0; $DisableSystemProfiling = 1;");
-   }
-   void TearDown() override
-   {
-      if (!std::getenv("DISPLAY"))
-         return;
-      GuiTest::TearDown();
-      Video::destroy();
-      GameWindow::close();
-   }
-
-   /// The colour of a window pixel (top-left origin) in the back buffer.
-   static ColorI pixel(Point2I at)
-   {
-      U8 rgba[4] = {0, 0, 0, 0};
-      glReadBuffer(GL_BACK);
-      glReadPixels(at.x, 600 - 1 - at.y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-      return ColorI(rgba[0], rgba[1], rgba[2], 255);
-   }
-};
+using GuiScrollCtrlWindowTest = GuiWindowTest;
 } // namespace
 
 TEST_F(GuiScrollCtrlWindowTest, AChildLargerThanTheViewIsClippedAndBarCellsLandOnTheLayout)
@@ -64,7 +18,7 @@ TEST_F(GuiScrollCtrlWindowTest, AChildLargerThanTheViewIsClippedAndBarCellsLandO
    canvas = GuiCanvas::get();
    ASSERT_NE(canvas, nullptr);
 
-   scratch.writeFile("scrollBars37.png", fixture("scrollBars37.png"));
+   scratch.writeFile("scrollBars37.png", readGuiFixture("scrollBars37.png"));
    makeProfile("GuiDefaultProfile");
    makeProfile("Backdrop", "opaque = true; fillColor = \"0 0 0 255\";");
    makeProfile("ScrollProfile", "bitmap = \"scrollBars37.png\"; borderThickness = 1;"

@@ -6,21 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 using namespace morvel::test;
 
 namespace
 {
-std::string fixture(const char* name)
-{
-   std::ifstream in(std::string(MORVEL_FIXTURES "/gui/") + name, std::ios::binary);
-   std::ostringstream out;
-   out << in.rdbuf();
-   return out.str();
-}
-
 /// A 200 x 200 view (border 1) awake under the canvas, with a child of the given size
 /// at the content corner; the view's profile draws from the 37-cell fixture.
 class ScrollView : public GuiTest
@@ -29,8 +19,8 @@ protected:
    void SetUp() override
    {
       GuiTest::SetUp();
-      scratch.writeFile("scrollBars37.png", fixture("scrollBars37.png"));
-      scratch.writeFile("scrollBars10.png", fixture("scrollBars10.png"));
+      scratch.writeFile("scrollBars37.png", readGuiFixture("scrollBars37.png"));
+      scratch.writeFile("scrollBars10.png", readGuiFixture("scrollBars10.png"));
       makeProfile("GuiDefaultProfile");
       makeProfile("ScrollProfile", "bitmap = \"scrollBars37.png\"; borderThickness = 1;");
    }

@@ -3,30 +3,20 @@
 #include "gui/controls/controlDrawing.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiFadeinBitmapCtrl.h"
-#include "gui/harness/guiTest.h"
-
-#include "platformSDL/gameWindowHandle.h"
-#include "platformSDL/glBinding.h"
-#include "platformSDL/videoManager.h"
-
-#include <cstdlib>
+#include "gui/harness/guiWindowTest.h"
 
 using namespace morvel::test;
 
 namespace
 {
-class GuiControlsWindowTest : public GuiTest
+class GuiControlsWindowTest : public GuiWindowTest
 {
 protected:
-   bool wantsCanvas() const override { return false; }
    void SetUp() override
    {
-      if (!std::getenv("DISPLAY"))
-         GTEST_SKIP() << "no display";
-      GuiTest::SetUp();
-      script("$pref::Video::displayDevice = OpenGL; $pref::Video::allowOpenGL = 1;"
-             "$pref::Video::resolution = \"800 600 32\"; $pref::Video::fullScreen = 0;"
-             "$pref::Video::safeModeOn = 0; $DisableSystemProfiling = 1;");
+      GuiWindowTest::SetUp();
+      if (IsSkipped())
+         return;
       script("$created = createCanvas(\"Morvel controls test\");");
       ASSERT_TRUE(Con::getBoolVariable("$created"));
       canvas = GuiCanvas::get();
@@ -35,23 +25,6 @@ protected:
       makeProfile("Backdrop", "opaque = true; fillColor = \"0 0 255 255\";");
       content = makeControl(nullptr, nullptr, "profile = Backdrop;");
       canvas->setContentControl(content);
-   }
-   void TearDown() override
-   {
-      if (!std::getenv("DISPLAY"))
-         return;
-      GuiTest::TearDown();
-      Video::destroy();
-      GameWindow::close();
-   }
-
-   /// The colour of a window pixel (top-left origin) in the back buffer.
-   static ColorI pixel(S32 x, S32 y)
-   {
-      U8 rgba[4] = {0, 0, 0, 0};
-      glReadBuffer(GL_BACK);
-      glReadPixels(x, 600 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-      return ColorI(rgba[0], rgba[1], rgba[2], 255);
    }
 
    GuiControl* content = nullptr;

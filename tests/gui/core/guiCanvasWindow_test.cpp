@@ -1,14 +1,10 @@
 // The canvas on a real window (the test script's virtual display with Mesa's software
 // renderer): createCanvas opens the window, a frame lands in its pixels, and a second
 // running program is refused.
-#include "gui/harness/guiTest.h"
+#include "gui/harness/guiWindowTest.h"
 
-#include "platformSDL/gameWindowHandle.h"
-#include "platformSDL/glBinding.h"
-#include "platformSDL/videoManager.h"
 #include "platformSDL/windowCreation.h"
 
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,37 +12,7 @@ using namespace morvel::test;
 
 namespace
 {
-class GuiCanvasWindowTest : public GuiTest
-{
-protected:
-   bool wantsCanvas() const override { return false; }
-   void SetUp() override
-   {
-      if (!std::getenv("DISPLAY"))
-         GTEST_SKIP() << "no display";
-      GuiTest::SetUp();
-      script("$pref::Video::displayDevice = OpenGL; $pref::Video::allowOpenGL = 1;"
-             "$pref::Video::resolution = \"800 600 32\"; $pref::Video::fullScreen = 0;"
-             "$pref::Video::safeModeOn = 0; $DisableSystemProfiling = 1;");
-   }
-   void TearDown() override
-   {
-      if (!std::getenv("DISPLAY"))
-         return;
-      GuiTest::TearDown();
-      Video::destroy();
-      GameWindow::close();
-   }
-
-   /// The colour of a window pixel (top-left origin) in the back buffer.
-   static ColorI pixel(S32 x, S32 y)
-   {
-      U8 rgba[4] = {0, 0, 0, 0};
-      glReadBuffer(GL_BACK);
-      glReadPixels(x, 600 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-      return ColorI(rgba[0], rgba[1], rgba[2], 255);
-   }
-};
+using GuiCanvasWindowTest = GuiWindowTest;
 } // namespace
 
 TEST_F(GuiCanvasWindowTest, CreateCanvasOpensTheWindowAndDrawsIntoIt)

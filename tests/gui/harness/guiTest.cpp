@@ -11,6 +11,8 @@
 #include "vgx/gTexManager.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -236,5 +238,12 @@ void GuiTest::click(U32 button)
    canvas->processInputEvent(&down);
    InputEvent up = GuiInput::button(button, InputEvent::Break);
    canvas->processInputEvent(&up);
+}
+std::string readGuiFixture(const char* name)
+{
+   std::ifstream in(std::string(MORVEL_FIXTURES "/gui/") + name, std::ios::binary);
+   std::ostringstream out;
+   out << in.rdbuf();
+   return out.str();
 }
 } // namespace morvel::test

@@ -27,6 +27,9 @@ InputEvent axis(U16 objectType, F32 value);
 MouseMoveEvent move(S32 x, S32 y, U8 modifier = 0);
 } // namespace GuiInput
 
+/// The bytes of a file in the GUI fixtures folder.
+std::string readGuiFixture(const char* name);
+
 class GuiTest : public ::testing::Test
 {
 protected:

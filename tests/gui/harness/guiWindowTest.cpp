@@ -1,0 +1,42 @@
+#include "gui/harness/guiWindowTest.h"
+
+#include "platformSDL/gameWindowHandle.h"
+#include "platformSDL/glBinding.h"
+#include "platformSDL/videoManager.h"
+
+#include <cstdlib>
+
+namespace morvel::test
+{
+namespace
+{
+constexpr S32 kWindowHeight = 600;
+}
+
+void GuiWindowTest::SetUp()
+{
+   if (!std::getenv("DISPLAY"))
+      GTEST_SKIP() << "no display";
+   GuiTest::SetUp();
+   script("$pref::Video::displayDevice = OpenGL; $pref::Video::allowOpenGL = 1;"
+          "$pref::Video::resolution = \"800 600 32\"; $pref::Video::fullScreen = 0;"
+          "$pref::Video::safeModeOn = 0; $DisableSystemProfiling = 1;");
+}
+
+void GuiWindowTest::TearDown()
+{
+   if (!std::getenv("DISPLAY"))
+      return;
+   GuiTest::TearDown();
+   Video::destroy();
+   GameWindow::close();
+}
+
+ColorI GuiWindowTest::pixel(S32 x, S32 y)
+{
+   U8 rgba[4] = {0, 0, 0, 0};
+   glReadBuffer(GL_BACK);
+   glReadPixels(x, kWindowHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+   return ColorI(rgba[0], rgba[1], rgba[2], 255);
+}
+} // namespace morvel::test

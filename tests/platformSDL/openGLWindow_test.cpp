@@ -2,6 +2,7 @@
 // software renderer): the start-up device opens its window and context and keeps the
 // context across full-screen changes at the desktop's size.
 #include "harness/consoleHarness.h"
+#include "harness/windowedOpenGL.h"
 #include "platformSDL/displayModes.h"
 #include "platformSDL/drawingContext.h"
 #include "platformSDL/gameWindowHandle.h"
@@ -22,14 +23,7 @@ protected:
    {
       if (!std::getenv("DISPLAY"))
          GTEST_SKIP() << "no display";
-      Con::setVariable("$pref::Video::displayDevice", "OpenGL");
-      Con::setBoolVariable("$pref::Video::allowOpenGL", true);
-      Con::setVariable("$pref::Video::resolution", "800 600 32");
-      Con::setBoolVariable("$pref::Video::fullScreen", false);
-      Con::setBoolVariable("$pref::Video::safeModeOn", false);
-      // The profiling run is the card-profile tests' subject; here it would only
-      // re-apply the same mode.
-      Con::setBoolVariable("$DisableSystemProfiling", true);
+      morvel::test::preferWindowedOpenGL();
    }
    void TearDown() override
    {

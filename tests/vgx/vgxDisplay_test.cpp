@@ -1,6 +1,7 @@
 // Drawing on a real display (the test script's virtual one, with Mesa's software
 // renderer): pixel-exact solid shapes, textured quads, a paletted bitmap, a screenshot
 // of a known frame, text in one colour and textures that survive a new context.
+#include "harness/windowedOpenGL.h"
 #include "platformSDL/displayModes.h"
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
@@ -33,12 +34,7 @@ protected:
    {
       if (!std::getenv("DISPLAY"))
          GTEST_SKIP() << "no display";
-      Con::setVariable("$pref::Video::displayDevice", "OpenGL");
-      Con::setBoolVariable("$pref::Video::allowOpenGL", true);
-      Con::setVariable("$pref::Video::resolution", "800 600 32");
-      Con::setBoolVariable("$pref::Video::fullScreen", false);
-      Con::setBoolVariable("$pref::Video::safeModeOn", false);
-      Con::setBoolVariable("$DisableSystemProfiling", true);
+      morvel::test::preferWindowedOpenGL();
       ResourceManager::create();
       registerBitmapResourceTypes();
       TextureManager::create();

@@ -1,5 +1,6 @@
 #include "gui/harness/guiWindowTest.h"
 
+#include "harness/windowedOpenGL.h"
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/videoManager.h"
@@ -18,9 +19,7 @@ void GuiWindowTest::SetUp()
    if (!std::getenv("DISPLAY"))
       GTEST_SKIP() << "no display";
    GuiTest::SetUp();
-   script("$pref::Video::displayDevice = OpenGL; $pref::Video::allowOpenGL = 1;"
-          "$pref::Video::resolution = \"800 600 32\"; $pref::Video::fullScreen = 0;"
-          "$pref::Video::safeModeOn = 0; $DisableSystemProfiling = 1;");
+   preferWindowedOpenGL();
 }
 
 void GuiWindowTest::TearDown()

@@ -169,3 +169,47 @@ U32 utf8CopyBounded(char* destination, U32 size, const char* source)
    destination[length] = 0;
    return length;
 }
+
+U32 utf8CharsToBytes(const char* text, U32 chars)
+{
+   const U8* bytes = reinterpret_cast<const U8*>(text);
+   U32 at = 0;
+   for (U32 i = 0; i < chars && bytes[at]; ++i)
+   {
+      U32 consumed = 0;
+      oneUTF8toUTF32(bytes + at, &consumed);
+      at += consumed;
+   }
+   return at;
+}
+
+U32 utf8CharCount(const char* text, U32 bytes)
+{
+   const U8* data = reinterpret_cast<const U8*>(text);
+   U32 at = 0;
+   U32 count = 0;
+   while (at < bytes && data[at])
+   {
+      U32 consumed = 0;
+      oneUTF8toUTF32(data + at, &consumed);
+      at += consumed;
+      ++count;
+   }
+   return count;
+}
+
+U32 utf8PrevCharStart(const char* text, U32 index)
+{
+   if (index == 0)
+      return 0;
+   const U8* bytes = reinterpret_cast<const U8*>(text);
+   // The lead byte within reach whose sequence ends exactly at index; a stray
+   // continuation byte is a character of its own.
+   for (U32 back = 1; back <= index && back <= 6; ++back)
+   {
+      const U8 b = bytes[index - back];
+      if (!isContinuation(b))
+         return leadLength(b) == back ? index - back : index - 1;
+   }
+   return index - 1;
+}

@@ -21,7 +21,7 @@ protected:
       makeProfile("MLProfile", "fontType = Fixture; fontSize = 12; fontColor = \"10 20 30 255\";"
                                "fontColorLink = \"0 0 200 255\"; fontColorLinkHL = \"200 0 0 255\";"
                                "fontColorHL = \"255 255 255 255\"; fillColorHL = \"0 0 80 255\";"
-                               "cursorColor = \"1 2 3 255\"; canKeyFocus = true;");
+                               "cursorColor = \"1 2 3 255\"; canKeyFocus = true; modal = true;");
       root = makeControl(nullptr, nullptr, "extent = \"800 600\";");
       canvas->setContentControl(root);
    }

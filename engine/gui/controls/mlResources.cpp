@@ -22,6 +22,11 @@ bool terminatedName(const char* text, U32 length, char* out)
 }
 } // namespace
 
+GFont* MLFontEntry::get() const
+{
+   return font.getObject();
+}
+
 char* MLResourceCache::copyName(const char* text, U32 length)
 {
    char* copy = static_cast<char*>(mPool.alloc(S32(length + 1)));

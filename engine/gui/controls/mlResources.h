@@ -16,7 +16,7 @@ struct MLFontEntry
    Resource<GFont> font;
    MLFontEntry* next;
 
-   GFont* get() const { return font.getObject(); }
+   GFont* get() const;
 };
 
 struct MLBitmapEntry

@@ -132,6 +132,7 @@ TEST_F(GuiMLTextEditCtrlTest, ClipboardCopiesCutsAndPastesMarkupAsWritten)
 TEST_F(GuiMLTextEditCtrlTest, IsAsTallAsItsParentAndPressesNoLinks)
 {
    recordMethod("GuiMLTextEditCtrl", "onURL");
+   recordMethod("GuiMLTextEditCtrl", "onMouseUp");
    GuiControl* frame = makeControl(root, nullptr, "extent = \"300 200\";");
    GuiMLTextEditCtrl* edit = markup<GuiMLTextEditCtrl>(300, "<a:gamelink_1>link</a>", frame);
    edit->forceReflow();
@@ -139,5 +140,5 @@ TEST_F(GuiMLTextEditCtrlTest, IsAsTallAsItsParentAndPressesNoLinks)
 
    drag(15, 15);
    EXPECT_EQ(edit->getCursorPosition(), 16u); // after "li"
-   EXPECT_TRUE(takeCalls().empty());
+   EXPECT_EQ(takeCalls(), Lines{"GuiMLTextEditCtrl.onMouseUp()"});
 }

@@ -122,6 +122,11 @@ TEST_F(GuiMLTextCtrlTest, ALinkReportsOnlyWhenReleasedOverItself)
    pressAt(5, 5);
    releaseAt(200, 5);
    EXPECT_EQ(takeCalls(), (Lines{"GuiMLTextCtrl.onMouseUp()"}));
+
+   // That link does not outlive the next press: a drag from beside the text selects.
+   pressAt(200, 5);
+   releaseAt(30, 5);
+   EXPECT_TRUE(text->hasSelection());
 }
 
 TEST_F(GuiMLTextCtrlTest, DragsSelectAndClicksWithinThreePixelsDeselect)
@@ -206,4 +211,44 @@ TEST_F(GuiMLTextCtrlTest, AlphaFadesTextAndShadowsButNotBitmaps)
    // is underlined 2 below the baseline in its own colour.
    EXPECT_EQ(seen, (Lines{"text 9,12 0 0 0 64", "text 8,10 10 20 30 127", "text 30,12 0 0 0 64",
                           "text 29,10 0 0 200 127", "bitmap 0,0 8x8 255 255 255 255", "line 29,12-57,12 0 0 200 127"}));
+}
+
+TEST_F(GuiMLTextCtrlTest, IndexRangesAreClampedToTheText)
+{
+   GuiMLTextCtrl* text = markup(200, "");
+   struct Case
+   {
+      S32 start, end;
+      const char* left;
+      const char* copied;
+   };
+   const Case cases[] = {
+      {-3, 1, "llo", "he"}, {3, 99, "hel", "lo"}, {2, 1, "hello", "(none)"}, {-9, 99, "", "hello"}, {5, 9, "hello", "(none)"},
+   };
+   for (const Case& c : cases)
+   {
+      clipboard() = "(none)";
+      text->setText("hello", 5);
+      text->copyToClipboard(c.start, c.end);
+      EXPECT_EQ(clipboard(), c.copied) << c.start << ".." << c.end;
+      text->deleteChars(c.start, c.end);
+      EXPECT_STREQ(text->getText(), c.left) << c.start << ".." << c.end;
+   }
+}
+
+TEST_F(GuiMLTextCtrlTest, DrawsSelectionsDivisionsAndUnderlinesOfUrlLinksOnly)
+{
+   GuiMLTextCtrl* text = markup(400, "<div:1>hello <a:gamelink_1>g</a> <a:u>u</a>\nplain");
+   text->getLines();
+   pressAt(7, 5);
+   releaseAt(28, 5);
+   ASSERT_TRUE(text->hasSelection());
+   draw.clear();
+   text->onRender(Point2I(0, 0), RectI(0, 0, 800, 600));
+   std::vector<std::string> marks;
+   for (const std::string& op : draw.drawing())
+      if (op.rfind("fill", 0) == 0 || op.rfind("line", 0) == 0)
+         marks.push_back(op);
+   // The division's background on its line only, "ell" selected, the URL link underlined.
+   EXPECT_EQ(marks, (Lines{"fill 0,0 400x12 0 0 80 255", "fill 7,0 22x13 0 0 80 255", "line 56,12-63,12 0 0 200 255"}));
 }

@@ -142,3 +142,19 @@ TEST_F(GuiMLTextEditCtrlTest, IsAsTallAsItsParentAndPressesNoLinks)
    EXPECT_EQ(edit->getCursorPosition(), 16u); // after "li"
    EXPECT_EQ(takeCalls(), Lines{"GuiMLTextEditCtrl.onMouseUp()"});
 }
+
+TEST_F(GuiMLTextEditCtrlTest, DrawsItsCursorWhileItHasTheKeys)
+{
+   GuiMLTextEditCtrl* edit = editor("ab\ncd");
+   edit->setCursorPosition(4);
+   draw.clear();
+   edit->onRender(Point2I(0, 0), RectI(0, 0, 800, 600));
+   for (const std::string& op : draw.drawing())
+      EXPECT_NE(op.rfind("line", 0), 0u) << op;
+
+   edit->becomeFirstResponder();
+   ASSERT_TRUE(edit->isFirstResponder());
+   draw.clear();
+   edit->onRender(Point2I(0, 0), RectI(0, 0, 800, 600));
+   EXPECT_EQ(draw.drawing().back(), "line 7,14-7,26 1 2 3 255");
+}

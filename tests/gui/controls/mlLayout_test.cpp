@@ -195,3 +195,22 @@ TEST_F(MLLayoutTest, ReflowResizesAndReports)
    EXPECT_EQ(text->getExtent(), Point2I(150, 28));
    EXPECT_EQ(takeCalls(), (Lines{"GuiMLTextCtrl.onResize(150,28)"}));
 }
+
+TEST_F(MLLayoutTest, EveryLineMovesDownAndEveryBitmapFindsRoom)
+{
+   writePlainImage(scratch, "pic", 40, 30);
+   // Lines overlapping through a negative spacing still move down a pixel each, so that
+   // the lines beside a bitmap end.
+   GuiMLTextCtrl* tight = markup(200, "a\nb<bitmap:pic><sbreak>c", nullptr, "lineSpacing = -20;");
+   const Lines lines = describe(tight);
+   ASSERT_GE(lines.size(), 3u);
+   EXPECT_EQ(lines[0], "0 12 [0,1] a@0");
+   EXPECT_EQ(lines[1], "1 12 [1,2] b@0");
+   EXPECT_EQ(lines.back(), "31 12 [23,1] c@0"); // first below the bitmap placed at 1
+
+   // A right margin past the width does not make room beyond it: a bitmap wider than
+   // the control is not placed.
+   GuiMLTextCtrl* narrow = markup(30, "<rmargin:500><bitmap:pic>x");
+   EXPECT_EQ(narrow->getBitmaps(), nullptr);
+   EXPECT_EQ(describe(narrow), (Lines{"0 12 [0,26] x@0"}));
+}

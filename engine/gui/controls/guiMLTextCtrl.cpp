@@ -593,6 +593,8 @@ void GuiMLTextCtrl::onMouseDragged(const GuiEvent& event)
 {
    if (!mActive || !isMouseLocked())
       return;
+   // A reflow drops the pressed link: it happens before the link is looked at.
+   ensureLayout();
    if (mPressedLink)
    {
       const MLPiece* piece = findPieceAt(globalToLocalCoord(event.mousePoint));
@@ -620,19 +622,22 @@ void GuiMLTextCtrl::onMouseUp(const GuiEvent& event)
    if (!mActive || !isMouseLocked())
       return;
    mouseUnlock();
+   ensureLayout();
    if (mPressedLink && mPressedLink->pressed)
    {
       const MLPiece* piece = findPieceAt(globalToLocalCoord(event.mousePoint));
       if (piece && piece->link == mPressedLink)
       {
          mPressedLink->pressed = false;
+         // A copy: the script may change the text or delete the control.
          const U32 length = mPressedLink->urlLength;
-         char* url = Con::getReturnBuffer(length + 1);
+         char* url = new char[length + 1];
          Platform::memcpy(url, mText + mPressedLink->urlStart, length);
          url[length] = 0;
          mPressedLink = nullptr;
          setUpdate();
          Con::executef(this, 2, "onURL", url);
+         delete[] url;
          return;
       }
    }

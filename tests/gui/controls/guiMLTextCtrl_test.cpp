@@ -123,6 +123,13 @@ TEST_F(GuiMLTextCtrlTest, ALinkReportsOnlyWhenReleasedOverItself)
    releaseAt(200, 5);
    EXPECT_EQ(takeCalls(), (Lines{"GuiMLTextCtrl.onMouseUp()"}));
 
+   // Text changed while the link is held lays the text out again and lets the link go.
+   pressAt(5, 5);
+   call(text, "addText(\"!\", true)");
+   moveTo(8, 5);
+   releaseAt(8, 5);
+   EXPECT_EQ(takeCalls(), (Lines{"GuiMLTextCtrl.onMouseUp()"}));
+
    // That link does not outlive the next press: a drag from beside the text selects.
    pressAt(200, 5);
    releaseAt(30, 5);

@@ -170,46 +170,52 @@ U32 utf8CopyBounded(char* destination, U32 size, const char* source)
    return length;
 }
 
-U32 utf8CharsToBytes(const char* text, U32 chars)
+U32 utf8NextCharStart(const char* text, U32 index)
 {
    const U8* bytes = reinterpret_cast<const U8*>(text);
-   U32 at = 0;
-   for (U32 i = 0; i < chars && bytes[at]; ++i)
-   {
-      U32 consumed = 0;
-      oneUTF8toUTF32(bytes + at, &consumed);
-      at += consumed;
-   }
-   return at;
+   if (!bytes[index])
+      return index;
+   U32 length = 1;
+   oneUTF8toUTF32(bytes + index, &length);
+   return index + length;
+}
+
+U32 utf8CharStart(const char* text, U32 index)
+{
+   U32 start = 0;
+   for (U32 next; (next = utf8NextCharStart(text, start)) <= index && next != start;)
+      start = next;
+   return start;
+}
+
+U32 utf8PrevCharStart(const char* text, U32 index)
+{
+   return index == 0 ? 0 : utf8CharStart(text, index - 1);
 }
 
 U32 utf8CharCount(const char* text, U32 bytes)
 {
-   const U8* data = reinterpret_cast<const U8*>(text);
-   U32 at = 0;
    U32 count = 0;
-   while (at < bytes && data[at])
+   for (U32 at = 0; at < bytes;)
    {
-      U32 consumed = 0;
-      oneUTF8toUTF32(data + at, &consumed);
-      at += consumed;
+      const U32 next = utf8NextCharStart(text, at);
+      if (next == at)
+         break;
+      at = next;
       ++count;
    }
    return count;
 }
 
-U32 utf8PrevCharStart(const char* text, U32 index)
+U32 utf8CharsToBytes(const char* text, U32 chars)
 {
-   if (index == 0)
-      return 0;
-   const U8* bytes = reinterpret_cast<const U8*>(text);
-   // The lead byte within reach whose sequence ends exactly at index; a stray
-   // continuation byte is a character of its own.
-   for (U32 back = 1; back <= index && back <= 6; ++back)
+   U32 at = 0;
+   for (U32 i = 0; i < chars; ++i)
    {
-      const U8 b = bytes[index - back];
-      if (!isContinuation(b))
-         return leadLength(b) == back ? index - back : index - 1;
+      const U32 next = utf8NextCharStart(text, at);
+      if (next == at)
+         break;
+      at = next;
    }
-   return index - 1;
+   return at;
 }

@@ -96,7 +96,7 @@ bool GuiMLTextEditCtrl::onKeyDown(const GuiEvent& event)
          if (mSelectionActive)
             deleteSelection();
          else if (mCursor < mTextLength)
-            deleteChars(S32(mCursor), S32(mCursor + utf8CharsToBytes(mText + mCursor, 1)) - 1);
+            deleteChars(S32(mCursor), S32(utf8NextCharStart(mText, mCursor)) - 1);
          return true;
       case KEY_TAB: typeBytes("\t", 1); return true;
       case KEY_RETURN: typeBytes("\n", 1); return true;
@@ -146,8 +146,7 @@ bool GuiMLTextEditCtrl::moveCursor(U8 keyCode)
    case KEY_END: mCursor = line->textStart + line->textLength; break;
    case KEY_LEFT: mCursor = utf8PrevCharStart(mText, mCursor); break;
    case KEY_RIGHT:
-      if (mCursor < mTextLength)
-         mCursor += utf8CharsToBytes(mText + mCursor, 1);
+      mCursor = utf8NextCharStart(mText, mCursor);
       break;
    default:
    {

@@ -169,3 +169,16 @@ U32 utf8CopyBounded(char* destination, U32 size, const char* source)
    destination[length] = 0;
    return length;
 }
+
+U32 utf8UnitCount(const char* text, U32 bytes)
+{
+   U32 units = 0;
+   for (U32 at = 0; at < bytes && text[at];)
+   {
+      U32 length = 1;
+      oneUTF8toUTF32(reinterpret_cast<const U8*>(text + at), &length);
+      at += length;
+      ++units;
+   }
+   return units;
+}

@@ -32,3 +32,7 @@ inline bool isAboveBMP(U32 codePoint)
 {
    return codePoint > 0xFFFF;
 }
+
+/// The UTF-16 units convertUTF8toUTF16 makes of the first `bytes` bytes of a text
+/// (a character that starts inside them counts whole; the count stops at a NUL).
+U32 utf8UnitCount(const char* text, U32 bytes);

@@ -170,15 +170,46 @@ U32 utf8CopyBounded(char* destination, U32 size, const char* source)
    return length;
 }
 
-U32 utf8UnitCount(const char* text, U32 bytes)
+U32 utf8CharsToBytes(const char* text, U32 chars)
 {
-   U32 units = 0;
-   for (U32 at = 0; at < bytes && text[at];)
+   const U8* bytes = reinterpret_cast<const U8*>(text);
+   U32 at = 0;
+   for (U32 i = 0; i < chars && bytes[at]; ++i)
    {
-      U32 length = 1;
-      oneUTF8toUTF32(reinterpret_cast<const U8*>(text + at), &length);
-      at += length;
-      ++units;
+      U32 consumed = 0;
+      oneUTF8toUTF32(bytes + at, &consumed);
+      at += consumed;
    }
-   return units;
+   return at;
+}
+
+U32 utf8CharCount(const char* text, U32 bytes)
+{
+   const U8* data = reinterpret_cast<const U8*>(text);
+   U32 at = 0;
+   U32 count = 0;
+   while (at < bytes && data[at])
+   {
+      U32 consumed = 0;
+      oneUTF8toUTF32(data + at, &consumed);
+      at += consumed;
+      ++count;
+   }
+   return count;
+}
+
+U32 utf8PrevCharStart(const char* text, U32 index)
+{
+   if (index == 0)
+      return 0;
+   const U8* bytes = reinterpret_cast<const U8*>(text);
+   // The lead byte within reach whose sequence ends exactly at index; a stray
+   // continuation byte is a character of its own.
+   for (U32 back = 1; back <= index && back <= 6; ++back)
+   {
+      const U8 b = bytes[index - back];
+      if (!isContinuation(b))
+         return leadLength(b) == back ? index - back : index - 1;
+   }
+   return index - 1;
 }

@@ -28,11 +28,15 @@ U32 utf8CutLength(const char* text, U32 maxBytes);
 /// character and terminates it (size 0 writes nothing). Returns the bytes copied.
 U32 utf8CopyBounded(char* destination, U32 size, const char* source);
 
+/// Bytes taken by the first `chars` characters of text (fewer at its end), a character
+/// being what the decoder reads as one code point.
+U32 utf8CharsToBytes(const char* text, U32 chars);
+/// Characters in the first `bytes` bytes of text (the terminator ends it sooner).
+U32 utf8CharCount(const char* text, U32 bytes);
+/// Start of the character that ends just before byte index (0 at 0).
+U32 utf8PrevCharStart(const char* text, U32 index);
+
 inline bool isAboveBMP(U32 codePoint)
 {
    return codePoint > 0xFFFF;
 }
-
-/// The UTF-16 units convertUTF8toUTF16 makes of the first `bytes` bytes of a text
-/// (a character that starts inside them counts whole; the count stops at a NUL).
-U32 utf8UnitCount(const char* text, U32 bytes);

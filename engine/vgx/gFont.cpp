@@ -12,6 +12,7 @@
 #include "vgx/gFontSheet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <zlib.h>
 
 namespace
@@ -269,7 +270,7 @@ U32 GFont::measureCurrentRow() const
 const UTF16* GFont::toUTF16(const UTF8* text, U32 n, U32* count)
 {
    // A unit takes at least one byte, so the text's length bounds the scratch.
-   n = std::min<U32>(n, U32(Platform::strlen(text)));
+   n = U32(strnlen(text, n));
    UTF16* units = static_cast<UTF16*>(FrameAllocator::alloc((n + 1) * sizeof(UTF16)));
    *count = convertUTF8toUTF16(reinterpret_cast<const U8*>(text), units, n + 1);
    return units;

@@ -11,6 +11,7 @@
 #include "vgx/gFontSheet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace
@@ -326,7 +327,7 @@ U32 vgxDrawTextN(GFont* font, const Point2I& at, const char* utf8, U32 n, const 
 
    FrameAllocatorMarker marker;
    // A unit takes at least one byte, so the byte length bounds the units.
-   const U32 length = std::min<U32>(n, U32(Platform::strlen(utf8)));
+   const U32 length = U32(strnlen(utf8, n));
    UTF16* units = static_cast<UTF16*>(marker.alloc((length + 1) * sizeof(UTF16)));
    const U32 unitCount = convertUTF8toUTF16(reinterpret_cast<const U8*>(utf8), units, length + 1);
    const U32 batchGlyphs = std::max<U32>(1, std::min<U32>(unitCount, MaxBatchGlyphs));

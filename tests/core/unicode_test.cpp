@@ -161,16 +161,16 @@ TEST(Unicode, BoundedCopyTerminatesAtACharacterBoundary)
    EXPECT_EQ(small[0], 0);
 }
 
-TEST(Unicode, UnitCountMatchesTheConversion)
+TEST(Unicode, CharacterCountIsTheUnitCountOfTheConversion)
 {
    const char* const texts[] = {"abc", "\xC3\xA4x", "\xE2\x82\xAC\xF0\x9F\x98\x80", "\x80\xC3", "a\xE2z", ""};
    for (const char* text : texts)
    {
       U16 units[32];
       const U32 converted = convertUTF8toUTF16(reinterpret_cast<const U8*>(text), units, 32);
-      EXPECT_EQ(utf8UnitCount(text, U32(std::strlen(text))), converted) << text;
+      EXPECT_EQ(utf8CharCount(text, U32(std::strlen(text))), converted) << text;
    }
    // A character that starts inside the byte count counts whole; a NUL ends the count.
-   EXPECT_EQ(utf8UnitCount("\xC3\xA4\xC3\xA4", 3), 2u);
-   EXPECT_EQ(utf8UnitCount("ab", 10), 2u);
+   EXPECT_EQ(utf8CharCount("\xC3\xA4\xC3\xA4", 3), 2u);
+   EXPECT_EQ(utf8CharCount("ab", 10), 2u);
 }

@@ -36,9 +36,10 @@ void GuiInputCtrl::onSleep()
 
 namespace
 {
-bool isModifierKey(U16 code)
+bool isModifierKey(const InputEvent& event)
 {
-   return code >= KEY_LCONTROL && code <= KEY_RSHIFT;
+   return event.objectType == InputEvent::KeyObject && event.objectCode >= KEY_LCONTROL &&
+          event.objectCode <= KEY_RSHIFT;
 }
 } // namespace
 
@@ -46,7 +47,7 @@ bool GuiInputCtrl::onInputEvent(const InputEvent& event)
 {
    const bool pressable = event.objectType == InputEvent::ButtonObject ||
                           event.objectType == DInputDevice::HatObject || event.objectType == InputEvent::KeyObject;
-   if (event.action == InputEvent::Make && pressable && !isModifierKey(event.objectCode))
+   if (event.action == InputEvent::Make && pressable && !isModifierKey(event))
    {
       std::string device;
       if (!ActionMap::getDeviceName(event.deviceType, event.deviceInstance, device))
@@ -56,7 +57,7 @@ bool GuiInputCtrl::onInputEvent(const InputEvent& event)
       Con::executef(this, 4, "onInputEvent", device.c_str(), action.c_str(), "1");
       return true;
    }
-   if (event.action == InputEvent::Break && event.objectType == InputEvent::KeyObject && isModifierKey(event.objectCode))
+   if (event.action == InputEvent::Break && isModifierKey(event))
    {
       std::string key;
       if (!ActionMap::getKeyString(event.objectCode, key))

@@ -193,7 +193,7 @@ void GuiMessageVectorCtrl::drawLine(const char* text, const std::vector<MessageL
       if (segment.start > segment.end)
          break;
       const char* bytes = text + segment.start;
-      const U32 units = utf8UnitCount(bytes, U32(segment.end - segment.start + 1));
+      const U32 units = utf8CharCount(bytes, U32(segment.end - segment.start + 1));
       if (segment.special < 0)
       {
          if (shadow)
@@ -284,7 +284,7 @@ GuiMessageVectorCtrl::Hit GuiMessageVectorCtrl::hitTest(Point2I local) const
       if (segment.start > segment.end)
          return none;
       const char* bytes = text + segment.start;
-      x += S32(font->getStrNWidth(bytes, utf8UnitCount(bytes, U32(segment.end - segment.start + 1))));
+      x += S32(font->getStrNWidth(bytes, utf8CharCount(bytes, U32(segment.end - segment.start + 1))));
       if (local.x < x)
          return Hit{S32(index), segment.special};
    }

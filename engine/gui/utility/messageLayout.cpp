@@ -100,7 +100,7 @@ public:
 
    U32 width(const Range& range) const
    {
-      return mFont->getStrNWidthPrecise(mText + range.start, utf8UnitCount(mText + range.start, U32(length(range))));
+      return mFont->getStrNWidthPrecise(mText + range.start, utf8CharCount(mText + range.start, U32(length(range))));
    }
 
    static S32 length(const Range& range) { return range.end - range.start + 1; }

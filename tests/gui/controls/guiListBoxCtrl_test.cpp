@@ -9,7 +9,7 @@ using namespace morvel::test;
 
 namespace
 {
-/// A list box named List at the canvas's corner with the fixture font (rows 14 high,
+/// A list box named Box at the canvas's corner with the fixture font (rows 14 high,
 /// 7 pixels a character); its selection callbacks are recorded.
 class ListBox : public GuiTest
 {
@@ -22,10 +22,10 @@ protected:
                                     "fontColors[0] = \"10 0 0 255\"; fontColors[1] = \"20 0 0 255\";");
       root = makeControl(nullptr, nullptr, "extent = \"800 600\";");
       canvas->setContentControl(root);
-      list = makeControl<GuiListBoxCtrl>(root, "List", "profile = ListBoxProfile;");
+      list = makeControl<GuiListBoxCtrl>(root, "Box", "profile = ListBoxProfile;");
       ASSERT_TRUE(list && list->isAwake());
-      recordMethod("List", "onSelect");
-      recordMethod("List", "onUnSelect");
+      recordMethod("Box", "onSelect");
+      recordMethod("Box", "onUnSelect");
    }
 
    void fill(int count)
@@ -65,40 +65,40 @@ TEST_F(ListBox, ScriptInterface)
       const char* expected;
       const char* warning; // printed by the calls, or null
    } cases[] = {
-      {false, "List.setCurSel(1); List.setCurSel(2);", {"List.onSelect(1,b)", "List.onSelect(2,c)"},
-       "List.getSelectedItems()", "2", nullptr},
-      {false, "List.setCurSel(1); List.setCurSel(-1);", {"List.onSelect(1,b)"},
-       "List.getSelCount() @ List.getSelectedItem() @ List.getSelectedItems()", "0-1-1", nullptr},
-      {false, "List.setCurSel(6);", {}, "List.getSelCount()", "0", "GuiListBoxCtrl::setCurSel - index out of range!"},
-      {false, "List.setCurSel(-2);", {}, "List.getSelCount()", "0", "GuiListBoxCtrl::setCurSel - index out of range!"},
-      {true, "List.setSelected(4); List.setSelected(4, true);", {"List.onSelect(4,e)"}, "List.getSelectedItems()",
+      {false, "Box.setCurSel(1); Box.setCurSel(2);", {"Box.onSelect(1,b)", "Box.onSelect(2,c)"},
+       "Box.getSelectedItems()", "2", nullptr},
+      {false, "Box.setCurSel(1); Box.setCurSel(-1);", {"Box.onSelect(1,b)"},
+       "Box.getSelCount() @ Box.getSelectedItem() @ Box.getSelectedItems()", "0-1-1", nullptr},
+      {false, "Box.setCurSel(6);", {}, "Box.getSelCount()", "0", "GuiListBoxCtrl::setCurSel - index out of range!"},
+      {false, "Box.setCurSel(-2);", {}, "Box.getSelCount()", "0", "GuiListBoxCtrl::setCurSel - index out of range!"},
+      {true, "Box.setSelected(4); Box.setSelected(4, true);", {"Box.onSelect(4,e)"}, "Box.getSelectedItems()",
        "4", nullptr},
-      {true, "List.setSelected(4); List.setSelected(4, false); List.setSelected(4, false);",
-       {"List.onSelect(4,e)", "List.onUnSelect(4,e)"}, "List.getSelCount()", "0", nullptr},
-      {true, "List.setSelected(6);", {}, "List.getSelCount()", "0", "GuiListBoxCtrl::addSelection- index out of range!"},
-      {true, "List.setSelected(-1, false);", {}, "List.getSelCount()", "0",
+      {true, "Box.setSelected(4); Box.setSelected(4, false); Box.setSelected(4, false);",
+       {"Box.onSelect(4,e)", "Box.onUnSelect(4,e)"}, "Box.getSelCount()", "0", nullptr},
+      {true, "Box.setSelected(6);", {}, "Box.getSelCount()", "0", "GuiListBoxCtrl::addSelection- index out of range!"},
+      {true, "Box.setSelected(-1, false);", {}, "Box.getSelCount()", "0",
        "GuiListBoxCtrl::removeSelection - index out of range!"},
-      {true, "List.setCurSelRange(3);", {"List.onSelect(3,d)", "List.onSelect(4,e)", "List.onSelect(5,f)"},
-       "List.getSelectedItems() @ List.getSelectedItem()", "3 4 5 3", nullptr},
-      {true, "List.setCurSelRange(2, -4);", {"List.onSelect(0,a)", "List.onSelect(1,b)", "List.onSelect(2,c)"},
-       "List.getSelCount()", "3", nullptr},
+      {true, "Box.setCurSelRange(3);", {"Box.onSelect(3,d)", "Box.onSelect(4,e)", "Box.onSelect(5,f)"},
+       "Box.getSelectedItems() @ Box.getSelectedItem()", "3 4 5 3", nullptr},
+      {true, "Box.setCurSelRange(2, -4);", {"Box.onSelect(0,a)", "Box.onSelect(1,b)", "Box.onSelect(2,c)"},
+       "Box.getSelCount()", "3", nullptr},
       // Selecting in single mode replaces the selection without telling of the item it drops.
-      {false, "List.setCurSelRange(4, 5);", {"List.onSelect(4,e)", "List.onSelect(5,f)"}, "List.getSelectedItems()",
+      {false, "Box.setCurSelRange(4, 5);", {"Box.onSelect(4,e)", "Box.onSelect(5,f)"}, "Box.getSelectedItems()",
        "5", nullptr},
-      {true, "List.setCurSelRange(1, 2); List.deleteItem(1);", {"List.onSelect(1,b)", "List.onSelect(2,c)"},
-       "List.getSelectedItems() @ List.getItemText(1)", "1c", nullptr},
-      {true, "List.setCurSelRange(1, 2); List.clearSelection();", {"List.onSelect(1,b)", "List.onSelect(2,c)"},
-       "List.getSelCount() @ List.getSelectedItems()", "0-1", nullptr},
-      {true, "List.deleteItem(0); List.deleteItem(0); List.deleteItem(0);", {}, "List.insertItem(x, 100)", "3",
+      {true, "Box.setCurSelRange(1, 2); Box.deleteItem(1);", {"Box.onSelect(1,b)", "Box.onSelect(2,c)"},
+       "Box.getSelectedItems() @ Box.getItemText(1)", "1c", nullptr},
+      {true, "Box.setCurSelRange(1, 2); Box.clearSelection();", {"Box.onSelect(1,b)", "Box.onSelect(2,c)"},
+       "Box.getSelCount() @ Box.getSelectedItems()", "0-1", nullptr},
+      {true, "Box.deleteItem(0); Box.deleteItem(0); Box.deleteItem(0);", {}, "Box.insertItem(x, 100)", "3",
        nullptr},
-      {true, "", {}, "List.insertItem(x, -5) @ List.getItemText(0) @ List.addItem(y)", "0x7", nullptr},
-      {true, "List.setItemText(2, z);", {}, "List.getItemText(2)", "z", nullptr},
-      {true, "List.setItemText(6, z);", {}, "List.getItemText(6) @ \".\"", ".",
+      {true, "", {}, "Box.insertItem(x, -5) @ Box.getItemText(0) @ Box.addItem(y)", "0x7", nullptr},
+      {true, "Box.setItemText(2, z);", {}, "Box.getItemText(2)", "z", nullptr},
+      {true, "Box.setItemText(6, z);", {}, "Box.getItemText(6) @ \".\"", ".",
        "GuiListBoxCtrl::setItemText - index out of range!"},
-      {true, "", {}, "List.getItemText(-1) @ \".\"", ".", "GuiListBoxCtrl::getItemText - index out of range!"},
-      {true, "List.deleteItem(6);", {}, "List.getItemText(5)", "f", "GuiListBoxCtrl::deleteItem - index out of range!"},
-      {true, "List.setSelected(2); List.clearItems();", {"List.onSelect(2,c)"},
-       "List.getSelCount() @ List.getItemText(0)", "0", "GuiListBoxCtrl::getItemText - index out of range!"},
+      {true, "", {}, "Box.getItemText(-1) @ \".\"", ".", "GuiListBoxCtrl::getItemText - index out of range!"},
+      {true, "Box.deleteItem(6);", {}, "Box.getItemText(5)", "f", "GuiListBoxCtrl::deleteItem - index out of range!"},
+      {true, "Box.setSelected(2); Box.clearItems();", {"Box.onSelect(2,c)"},
+       "Box.getSelCount() @ Box.getItemText(0)", "0", "GuiListBoxCtrl::getItemText - index out of range!"},
    };
    for (const auto& c : cases)
    {
@@ -122,26 +122,26 @@ TEST_F(ListBox, ClicksSelectWithShiftRangesAndCtrlToggles)
    takeCalls();
    clickItem(2);
    clickItem(5, ModLShift);
-   EXPECT_EQ(eval("List.getSelectedItems()"), "2 3 4 5 ");
+   EXPECT_EQ(eval("Box.getSelectedItems()"), "2 3 4 5 ");
    clickItem(3, ModRControl);
-   EXPECT_EQ(eval("List.getSelectedItems()"), "2 4 5 ");
+   EXPECT_EQ(eval("Box.getSelectedItems()"), "2 4 5 ");
    // Clicking the first selected item keeps the others; another item replaces them.
    clickItem(2);
-   EXPECT_EQ(eval("List.getSelectedItems()"), "2 4 5 ");
+   EXPECT_EQ(eval("Box.getSelectedItems()"), "2 4 5 ");
    clickItem(4);
-   EXPECT_EQ(eval("List.getSelectedItems()"), "4");
-   EXPECT_EQ(takeCalls(), (std::vector<std::string>{"List.onSelect(2,c)", "List.onSelect(3,d)", "List.onSelect(4,e)",
-                                                    "List.onSelect(5,f)", "List.onUnSelect(3,d)",
-                                                    "List.onSelect(4,e)"}));
+   EXPECT_EQ(eval("Box.getSelectedItems()"), "4");
+   EXPECT_EQ(takeCalls(), (std::vector<std::string>{"Box.onSelect(2,c)", "Box.onSelect(3,d)", "Box.onSelect(4,e)",
+                                                    "Box.onSelect(5,f)", "Box.onUnSelect(3,d)",
+                                                    "Box.onSelect(4,e)"}));
    // Below the last row: nothing.
    clickItem(9);
-   EXPECT_EQ(eval("List.getSelectedItems()"), "4");
+   EXPECT_EQ(eval("Box.getSelectedItems()"), "4");
 }
 
 TEST_F(ListBox, DoubleClickOnTheSelectedItemRunsTheAltCommandOnce)
 {
    fill(3);
-   script("List.AllowMultipleSelections = false; $alt = 0; List.altCommand = \"$alt++; $who = $ThisControl;\";");
+   script("Box.AllowMultipleSelections = false; $alt = 0; Box.altCommand = \"$alt++; $who = $ThisControl;\";");
    clickItem(1); // selects
    clickItem(1); // the double click
    EXPECT_EQ(Con::getIntVariable("$alt"), 1);
@@ -150,7 +150,7 @@ TEST_F(ListBox, DoubleClickOnTheSelectedItemRunsTheAltCommandOnce)
    clickItem(2);
    clickItem(2);
    EXPECT_EQ(Con::getIntVariable("$alt"), 2);
-   EXPECT_EQ(eval("List.getSelectedItems()"), "2");
+   EXPECT_EQ(eval("Box.getSelectedItems()"), "2");
 }
 
 TEST_F(ListBox, SizesToItsItemsOrToTheScrollViewsContent)
@@ -168,7 +168,7 @@ TEST_F(ListBox, SizesToItsItemsOrToTheScrollViewsContent)
    list->insertItem("abcdefghij", 3);
    EXPECT_EQ(list->getExtent(), Point2I(scroll->getContentExtent().x, 4 * 14));
    list->deleteItem(3);
-   script("List.FitParentWidth = false;");
+   script("Box.FitParentWidth = false;");
    list->updateSize();
    EXPECT_EQ(list->getExtent(), Point2I(13, 3 * 14));
 }
@@ -202,20 +202,20 @@ TEST_F(ListBox, DeletedItemsAreNeverReached)
    clickItem(2);
    list->deleteItem(2);
    clickItem(4, ModLShift); // no anchor any more: selects the item alone
-   EXPECT_EQ(eval("List.getSelectedItems()"), "4");
+   EXPECT_EQ(eval("Box.getSelectedItems()"), "4");
    clickItem(1);
    list->clearItems();
    fill(6);
    clickItem(3, ModLShift);
-   EXPECT_EQ(eval("List.getSelectedItems()"), "3");
+   EXPECT_EQ(eval("Box.getSelectedItems()"), "3");
 
    // A selection callback that empties the list in the middle of a range.
-   script("function List::onSelect(%this, %i, %t) { if (%i == 1) %this.clearItems(); }");
-   script("List.clearSelection(); List.setCurSelRange(0, 5);");
+   script("function Box::onSelect(%this, %i, %t) { if (%i == 1) %this.clearItems(); }");
+   script("Box.clearSelection(); Box.setCurSelRange(0, 5);");
    EXPECT_EQ(list->getItemCount(), 0);
    fill(6);
-   script("function List::onSelect(%this, %i, %t) { %this.deleteItem(%i); }");
+   script("function Box::onSelect(%this, %i, %t) { %this.deleteItem(%i); }");
    clickItem(4);
    clickItem(1, ModLShift);
-   EXPECT_EQ(eval("List.getSelCount()"), "0");
+   EXPECT_EQ(eval("Box.getSelCount()"), "0");
 }

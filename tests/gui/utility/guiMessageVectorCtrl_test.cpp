@@ -222,6 +222,16 @@ TEST_F(MessageView, AttachingLaysOutEveryLineOnceAndSizesTheView)
    EXPECT_EQ(view->getAttachedVector(), nullptr);
 }
 
+TEST_F(MessageView, AViewWithoutAFontCannotWake)
+{
+   makeProfile("NoFontProfile", "fontType = NoSuchFace; fontSize = 0;");
+   script("new GuiMessageVectorCtrl(Fontless) { profile = NoFontProfile; };");
+   GuiControl* fontless = nullptr;
+   ASSERT_TRUE(Sim::findObject("Fontless", fontless));
+   scroll->addObject(fontless);
+   EXPECT_FALSE(Sim::findObject("Fontless"));
+}
+
 TEST_F(MessageView, DrawsContinuationLinesIndentedAndColourCodesAcrossSegments)
 {
    script("View.attach(Vec); View.shadowOffset = \"1 1\"; View.shadowColor = \"0 0 0 255\";"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -183,4 +184,18 @@ TEST(Unicode, CharacterStepsKeepToCharacterStarts)
    EXPECT_EQ(utf8CharCount(text, 3), 2u);
    // A lead byte cut off by the terminator counts as one character.
    EXPECT_EQ(utf8NextCharStart("\xE2\x82", 0), 1u);
+}
+
+TEST(Unicode, CharacterCountIsTheUnitCountOfTheConversion)
+{
+   const char* const texts[] = {"abc", "\xC3\xA4x", "\xE2\x82\xAC\xF0\x9F\x98\x80", "\x80\xC3", "a\xE2z", ""};
+   for (const char* text : texts)
+   {
+      U16 units[32];
+      const U32 converted = convertUTF8toUTF16(reinterpret_cast<const U8*>(text), units, 32);
+      EXPECT_EQ(utf8CharCount(text, U32(std::strlen(text))), converted) << text;
+   }
+   // A character that starts inside the byte count counts whole; a NUL ends the count.
+   EXPECT_EQ(utf8CharCount("\xC3\xA4\xC3\xA4", 3), 2u);
+   EXPECT_EQ(utf8CharCount("ab", 10), 2u);
 }

@@ -274,43 +274,43 @@ TEST_F(TreeSelection, DropsMoveObjectsBetweenSets)
       const char* first;
       const char* second;
    } cases[] = {
-      // Onto Second: its first child, the object in front of its members.
-      {4, 10, "Holder|-First|--Yo|-Second|--Xo|--Zo", "First Second", "Yo", "Xo Zo"},
-      // Above Zo: after nothing, so first child of Second.
-      {5, 2, "Holder|-First|--Yo|-Second|--Xo|--Zo", "First Second", "Yo", "Xo Zo"},
-      // Below the last child Zo: after Second, in Holder, in front of its members.
-      {5, 18, "Holder|-First|--Yo|-Second|--Zo|-Xo", "Xo First Second", "Yo", "Zo"},
+      // Onto GroupB: its first child, the object in front of its members.
+      {4, 10, "Holder|-GroupA|--Yo|-GroupB|--Xo|--Zo", "GroupA GroupB", "Yo", "Xo Zo"},
+      // Above Zo: after nothing, so first child of GroupB.
+      {5, 2, "Holder|-GroupA|--Yo|-GroupB|--Xo|--Zo", "GroupA GroupB", "Yo", "Xo Zo"},
+      // Below the last child Zo: after GroupB, in Holder, in front of its members.
+      {5, 18, "Holder|-GroupA|--Yo|-GroupB|--Zo|-Xo", "Xo GroupA GroupB", "Yo", "Zo"},
       // Onto an object that holds no set: refused, the object would belong to no set.
-      {5, 10, "Holder|-First|--Xo|--Yo|-Second|--Zo", "First Second", "Xo Yo", "Zo"},
+      {5, 10, "Holder|-GroupA|--Xo|--Yo|-GroupB|--Zo", "GroupA GroupB", "Xo Yo", "Zo"},
    };
    for (const auto& c : cases)
    {
-      script("if (isObject(Holder)) Holder.delete(); new SimGroup(Holder) { new SimGroup(First) { new ScriptObject(Xo);"
-             "new ScriptObject(Yo); }; new SimGroup(Second) { new ScriptObject(Zo); }; };"
+      script("if (isObject(Holder)) Holder.delete(); new SimGroup(Holder) { new SimGroup(GroupA) { new ScriptObject(Xo);"
+             "new ScriptObject(Yo); }; new SimGroup(GroupB) { new ScriptObject(Zo); }; };"
              "Tree.open(Holder);");
-      for (const char* name : {"Holder", "First", "Second", "Xo"})
+      for (const char* name : {"Holder", "GroupA", "GroupB", "Xo"})
          Sim::findObject(name)->setExpanded(true);
       frame();
       frame();
-      ASSERT_EQ(rows(), "Holder|-First|--Xo|--Yo|-Second|--Zo");
+      ASSERT_EQ(rows(), "Holder|-GroupA|--Xo|--Yo|-GroupB|--Zo");
       tree->clearSelection();
       dragAndDrop(2, c.toRow, c.dy, 60);
       frame();
       EXPECT_EQ(rows(), c.rows) << c.toRow << " " << c.dy;
       EXPECT_EQ(members("Holder"), c.top) << c.toRow << " " << c.dy;
-      EXPECT_EQ(members("First"), c.first) << c.toRow << " " << c.dy;
-      EXPECT_EQ(members("Second"), c.second) << c.toRow << " " << c.dy;
+      EXPECT_EQ(members("GroupA"), c.first) << c.toRow << " " << c.dy;
+      EXPECT_EQ(members("GroupB"), c.second) << c.toRow << " " << c.dy;
    }
 }
 
 TEST_F(TreeSelection, AltArrowsMoveObjectsBetweenSets)
 {
-   script("new SimGroup(Holder) { new SimGroup(First) { new ScriptObject(Xo); }; new SimGroup(Second) { };"
+   script("new SimGroup(Holder) { new SimGroup(GroupA) { new ScriptObject(Xo); }; new SimGroup(GroupB) { };"
           "new ScriptObject(Wo); new ScriptObject(Vo); }; Tree.open(Holder);");
-   for (const char* name : {"Holder", "First", "Second"})
+   for (const char* name : {"Holder", "GroupA", "GroupB"})
       Sim::findObject(name)->setExpanded(true);
    frame();
-   ASSERT_EQ(rows(), "Holder|-First|--Xo|-Second|-Wo|-Vo");
+   ASSERT_EQ(rows(), "Holder|-GroupA|--Xo|-GroupB|-Wo|-Vo");
    const struct
    {
       const char* name;
@@ -320,16 +320,16 @@ TEST_F(TreeSelection, AltArrowsMoveObjectsBetweenSets)
       const char* first;
    } cases[] = {
       // Left: next sibling of its former parent, in front of the following sibling's object.
-      {"Xo", KEY_LEFT, "Holder|-First|-Xo|-Second|-Wo|-Vo", "First Xo Second Wo Vo", ""},
-      {"Xo", KEY_UP, "Holder|-Xo|-First|-Second|-Wo|-Vo", "Xo First Second Wo Vo", ""},
-      {"Xo", KEY_DOWN, "Holder|-First|-Xo|-Second|-Wo|-Vo", "First Xo Second Wo Vo", ""},
+      {"Xo", KEY_LEFT, "Holder|-GroupA|-Xo|-GroupB|-Wo|-Vo", "GroupA Xo GroupB Wo Vo", ""},
+      {"Xo", KEY_UP, "Holder|-Xo|-GroupA|-GroupB|-Wo|-Vo", "Xo GroupA GroupB Wo Vo", ""},
+      {"Xo", KEY_DOWN, "Holder|-GroupA|-Xo|-GroupB|-Wo|-Vo", "GroupA Xo GroupB Wo Vo", ""},
       // Right: last child of the previous sibling, appended to its set.
-      {"Xo", KEY_RIGHT, "Holder|-First|--Xo|-Second|-Wo|-Vo", "First Second Wo Vo", "Xo"},
+      {"Xo", KEY_RIGHT, "Holder|-GroupA|--Xo|-GroupB|-Wo|-Vo", "GroupA GroupB Wo Vo", "Xo"},
       // The first child of a parent does not move right; the top item does not move left.
-      {"Xo", KEY_RIGHT, "Holder|-First|--Xo|-Second|-Wo|-Vo", "First Second Wo Vo", "Xo"},
-      {"Holder", KEY_LEFT, "Holder|-First|--Xo|-Second|-Wo|-Vo", "First Second Wo Vo", "Xo"},
+      {"Xo", KEY_RIGHT, "Holder|-GroupA|--Xo|-GroupB|-Wo|-Vo", "GroupA GroupB Wo Vo", "Xo"},
+      {"Holder", KEY_LEFT, "Holder|-GroupA|--Xo|-GroupB|-Wo|-Vo", "GroupA GroupB Wo Vo", "Xo"},
       // Under an object that holds no set: refused, the object would belong to no set.
-      {"Vo", KEY_RIGHT, "Holder|-First|--Xo|-Second|-Wo|-Vo", "First Second Wo Vo", "Xo"},
+      {"Vo", KEY_RIGHT, "Holder|-GroupA|--Xo|-GroupB|-Wo|-Vo", "GroupA GroupB Wo Vo", "Xo"},
    };
    for (const auto& c : cases)
    {
@@ -339,7 +339,7 @@ TEST_F(TreeSelection, AltArrowsMoveObjectsBetweenSets)
       frame();
       EXPECT_EQ(rows(), c.rows) << c.name << " " << int(c.keyCode);
       EXPECT_EQ(members("Holder"), c.top) << c.name << " " << int(c.keyCode);
-      EXPECT_EQ(members("First"), c.first) << c.name << " " << int(c.keyCode);
+      EXPECT_EQ(members("GroupA"), c.first) << c.name << " " << int(c.keyCode);
    }
    // Without editing the Alt arrows only navigate.
    tree->setFlag(GuiTreeViewBase::IsEditable, false);
@@ -347,8 +347,8 @@ TEST_F(TreeSelection, AltArrowsMoveObjectsBetweenSets)
    tree->addSelection(itemOf("Wo")->id);
    tree->onKeyDown(key(KEY_UP, ModAlt));
    frame();
-   EXPECT_EQ(rows(), "Holder|-First|--Xo|-Second|-Wo|-Vo");
-   EXPECT_EQ(selected(), "Second");
+   EXPECT_EQ(rows(), "Holder|-GroupA|--Xo|-GroupB|-Wo|-Vo");
+   EXPECT_EQ(selected(), "GroupB");
 }
 
 TEST_F(TreeSelection, ArrowKeysNavigate)

@@ -7,4 +7,5 @@ enum GuiFontColor : U32
    GuiFontColorNormal = 0,   ///< fontColor
    GuiFontColorHL = 1,       ///< fontColorHL: hovered or pressed
    GuiFontColorNA = 2,       ///< fontColorNA: inactive
+   GuiFontColorSEL = 3,      ///< fontColorSEL: chosen
 };

@@ -169,3 +169,40 @@ U32 utf8CopyBounded(char* destination, U32 size, const char* source)
    destination[length] = 0;
    return length;
 }
+
+U32 utf8NextCharStart(const char* text, U32 index)
+{
+   const U8* bytes = reinterpret_cast<const U8*>(text);
+   if (!bytes[index])
+      return index;
+   U32 length = 1;
+   oneUTF8toUTF32(bytes + index, &length);
+   return index + length;
+}
+
+U32 utf8CharStart(const char* text, U32 index)
+{
+   U32 start = 0;
+   for (U32 next; (next = utf8NextCharStart(text, start)) <= index && next != start;)
+      start = next;
+   return start;
+}
+
+U32 utf8PrevCharStart(const char* text, U32 index)
+{
+   return index == 0 ? 0 : utf8CharStart(text, index - 1);
+}
+
+U32 utf8CharCount(const char* text, U32 bytes)
+{
+   U32 count = 0;
+   for (U32 at = 0; at < bytes;)
+   {
+      const U32 next = utf8NextCharStart(text, at);
+      if (next == at)
+         break;
+      at = next;
+      ++count;
+   }
+   return count;
+}

@@ -28,6 +28,17 @@ U32 utf8CutLength(const char* text, U32 maxBytes);
 /// character and terminates it (size 0 writes nothing). Returns the bytes copied.
 U32 utf8CopyBounded(char* destination, U32 size, const char* source);
 
+/// Character steps through a UTF-8 text, as the decoder reads it (a byte that starts no
+/// valid sequence is a character of its own). Indices are byte offsets.
+/// The start of the character after the one at index; the text's end stays put.
+U32 utf8NextCharStart(const char* text, U32 index);
+/// The start of the character that holds byte index (the end of the text maps to itself).
+U32 utf8CharStart(const char* text, U32 index);
+/// The start of the character before index; 0 stays 0.
+U32 utf8PrevCharStart(const char* text, U32 index);
+/// The number of characters in the first `bytes` bytes.
+U32 utf8CharCount(const char* text, U32 bytes);
+
 inline bool isAboveBMP(U32 codePoint)
 {
    return codePoint > 0xFFFF;

@@ -159,3 +159,28 @@ TEST(Unicode, BoundedCopyTerminatesAtACharacterBoundary)
    EXPECT_EQ(utf8CopyBounded(small, 1, "abc"), 0u);
    EXPECT_EQ(small[0], 0);
 }
+
+TEST(Unicode, CharacterStepsKeepToCharacterStarts)
+{
+   // a | é (2 bytes) | € (3 bytes) | a stray continuation byte | z
+   const char* text = "a\xC3\xA9\xE2\x82\xAC\x80z";
+   const U32 starts[] = {0, 1, 3, 6, 7, 8};
+   for (U32 i = 0; i + 1 < 6; i++)
+   {
+      EXPECT_EQ(utf8NextCharStart(text, starts[i]), starts[i + 1]) << i;
+      EXPECT_EQ(utf8PrevCharStart(text, starts[i + 1]), starts[i]) << i;
+   }
+   EXPECT_EQ(utf8NextCharStart(text, 8), 8u); // the end stays put
+   EXPECT_EQ(utf8PrevCharStart(text, 0), 0u);
+   struct Case
+   {
+      U32 index;
+      U32 start;
+   };
+   for (const Case& c : {Case{2, 1}, Case{4, 3}, Case{5, 3}, Case{6, 6}, Case{8, 8}, Case{20, 8}})
+      EXPECT_EQ(utf8CharStart(text, c.index), c.start) << c.index;
+   EXPECT_EQ(utf8CharCount(text, 8), 5u);
+   EXPECT_EQ(utf8CharCount(text, 3), 2u);
+   // A lead byte cut off by the terminator counts as one character.
+   EXPECT_EQ(utf8NextCharStart("\xE2\x82", 0), 1u);
+}

@@ -735,6 +735,31 @@ GuiControl* GuiControl::findPrevTabable(GuiControl* curResponder, bool firstCall
    return found;
 }
 
+GuiControl* GuiControl::findTabableWrapping(GuiControl* current, bool firstCall, bool forward)
+{
+   if (firstCall)
+   {
+      if (forward)
+         smCurResponder = nullptr;
+      else
+         smPrevResponder = nullptr;
+   }
+   if (!controlIsChild(current))
+      return nullptr;
+   GuiControl* found = nullptr;
+   for (SimObject* object : *this)
+   {
+      GuiControl* child = static_cast<GuiControl*>(object);
+      found = forward ? child->findNextTabable(current, false) : child->findPrevTabable(current, false);
+      if (found)
+         break;
+   }
+   if (!found)
+      found = forward ? findFirstTabable() : findLastTabable(true);
+   mFirstResponder = found;
+   return found;
+}
+
 //------------------------------------------------------------------------------
 // Key focus
 

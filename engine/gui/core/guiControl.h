@@ -159,6 +159,10 @@ public:
 protected:
    /// The profile the pointer names is held, so deleting it cannot free it under us.
    void syncProfileHold();
+   /// Tab order kept inside this control (windows, tab pages): the child control that
+   /// follows (or precedes) current, wrapping around to the first (or last); it becomes
+   /// this control's first responder. Null when current is not inside.
+   GuiControl* findTabableWrapping(GuiControl* current, bool firstCall, bool forward);
 
    const char* mClassName;
    const char* mSuperClassName;

@@ -75,7 +75,7 @@ TEST_F(MenuBarTest, TitlesAreLaidOutFromTheTextWidths)
    show();
    EXPECT_EQ(titles(), "File(0,1,40,18) Edit(40,1,40,18) ");
    // A hidden menu takes no room; a renamed one is measured anew.
-   script("Bar.addMenu(View, 3); Bar.setMenuVisible(Edit, false); Bar.setMenuText(View, \"Abc\");");
+   script("Bar.addMenu(\"View\", 3); Bar.setMenuVisible(Edit, false); Bar.setMenuText(View, \"Abc\");");
    canvas->renderFrame(false, false);
    EXPECT_EQ(titles(), "File(0,1,40,18) Edit(40,1,40,18) Abc(40,1,33,18) ");
 }
@@ -97,8 +97,8 @@ TEST_F(MenuBarTest, LookupsByIdOrText)
 TEST_F(MenuBarTest, TextsStartingWithADigitAreRefused)
 {
    script("Bar.addMenu(\"1st\", 7); Bar.addMenuItem(File, \"2nd\", 3); Bar.setMenuText(File, \"3rd\");"
-          "Bar.addMenuItem(File, Open, 1); Bar.setMenuItemText(File, Open, \"4th\");"
-          "Bar.addMenuItem(Nothing, Open, 1);");
+          "Bar.addMenuItem(File, \"Open\", 1); Bar.setMenuItemText(File, \"Open\", \"4th\");"
+          "Bar.addMenuItem(Nothing, \"Open\", 1);");
    EXPECT_EQ(capture.texts(),
              (std::vector<std::string>{
                 "Cannot add menu 1st (id = 7).  First character of a menu's text cannot be a digit.",
@@ -113,8 +113,8 @@ TEST_F(MenuBarTest, TextsStartingWithADigitAreRefused)
 
 TEST_F(MenuBarTest, CheckGroupsUncheckOnlyCheckMarks)
 {
-   script("Bar.addMenuItem(File, A, 1, \"\", 5); Bar.addMenuItem(File, B, 2, \"\", 5);"
-          "Bar.addMenuItem(File, C, 3, \"\", 5); Bar.addMenuItem(File, D, 4, \"\", 6);"
+   script("Bar.addMenuItem(File, \"A\", 1, \"\", 5); Bar.addMenuItem(File, \"B\", 2, \"\", 5);"
+          "Bar.addMenuItem(File, \"C\", 3, \"\", 5); Bar.addMenuItem(File, \"D\", 4, \"\", 6);"
           "Bar.setMenuItemBitmap(File, C, 2); Bar.setMenuItemChecked(File, D, true);"
           "Bar.setMenuItemChecked(File, A, true); Bar.setMenuItemChecked(File, B, true);");
    std::string bitmaps;
@@ -138,7 +138,7 @@ TEST(MenuBarBitmapCode, IndexPlusTwoOnlyWhenItFitsAndTheCellsExist)
 
 TEST_F(MenuBarTest, HiddenItemsAreSkippedWhenRowsAreChosen)
 {
-   script("Bar.addMenuItem(File, One, 1); Bar.addMenuItem(File, Two, 2); Bar.addMenuItem(File, Three, 3);"
+   script("Bar.addMenuItem(File, \"One\", 1); Bar.addMenuItem(File, \"Two\", 2); Bar.addMenuItem(File, \"Three\", 3);"
           "Bar.setMenuItemVisible(File, One, false);");
    show();
    clickAt(10, 10);
@@ -156,7 +156,7 @@ TEST_F(MenuBarTest, HiddenItemsAreSkippedWhenRowsAreChosen)
 
 TEST_F(MenuBarTest, SeparatorsAndDisabledItems)
 {
-   script("Bar.addMenuItem(File, Open, 1); Bar.addMenuItem(File, \"-\", 2); Bar.addMenuItem(File, \"-more\", 3);");
+   script("Bar.addMenuItem(File, \"Open\", 1); Bar.addMenuItem(File, \"-\", 2); Bar.addMenuItem(File, \"-more\", 3);");
    show();
    const auto& items = bar->lookupMenu("File")->items;
    EXPECT_FALSE(items[1]->enabled);
@@ -186,7 +186,7 @@ TEST_F(MenuBarTest, SeparatorsAndDisabledItems)
 
 TEST_F(MenuBarTest, AMenuWithNoVisibleItemDoesNotOpen)
 {
-   script("Bar.addMenuItem(File, One, 1); Bar.setMenuItemVisible(File, One, false);");
+   script("Bar.addMenuItem(File, \"One\", 1); Bar.setMenuItemVisible(File, One, false);");
    show();
    clickAt(10, 10);
    EXPECT_FALSE(bar->isDropDownOpen());
@@ -195,7 +195,7 @@ TEST_F(MenuBarTest, AMenuWithNoVisibleItemDoesNotOpen)
 
 TEST_F(MenuBarTest, AcceleratorsOfDisabledItemsOnlySelectTheMenu)
 {
-   script("Bar.addMenuItem(File, Open, 1, \"ctrl o\"); Bar.addMenuItem(Edit, Cut, 5, \"ctrl x\");"
+   script("Bar.addMenuItem(File, \"Open\", 1, \"ctrl o\"); Bar.addMenuItem(Edit, \"Cut\", 5, \"ctrl x\");"
           "Bar.setMenuItemEnable(File, Open, false);");
    show();
    press(KEY_A + ('o' - 'a'), ModLControl);
@@ -210,7 +210,7 @@ TEST_F(MenuBarTest, AcceleratorsOfDisabledItemsOnlySelectTheMenu)
 
 TEST_F(MenuBarTest, MovingOverAnotherTitleSwitchesMenus)
 {
-   script("Bar.addMenuItem(File, Open, 1); Bar.addMenuItem(Edit, Cut, 5);");
+   script("Bar.addMenuItem(File, \"Open\", 1); Bar.addMenuItem(Edit, \"Cut\", 5);");
    show();
    clickAt(10, 10);
    moveTo(50, 10);
@@ -234,7 +234,7 @@ TEST_F(MenuBarTest, MovingOverAnotherTitleSwitchesMenus)
 
 TEST_F(MenuBarTest, ClearMenusFromOnMenuSelectOpensNothing)
 {
-   script("Bar.addMenuItem(File, Open, 1);"
+   script("Bar.addMenuItem(File, \"Open\", 1);"
           "function Bar::onMenuSelect(%this) { %this.clearMenus(); }");
    show();
    clickAt(10, 10);
@@ -247,7 +247,7 @@ TEST_F(MenuBarTest, ClearMenusFromOnMenuSelectOpensNothing)
 
 TEST_F(MenuBarTest, ClearMenusWhileOpenClosesWithNothingChosen)
 {
-   script("Bar.addMenuItem(File, Open, 1);");
+   script("Bar.addMenuItem(File, \"Open\", 1);");
    show();
    clickAt(10, 10);
    press(KEY_DOWN);
@@ -260,14 +260,14 @@ TEST_F(MenuBarTest, ClearMenusWhileOpenClosesWithNothingChosen)
    moveTo(20, 40);
    clickAt(20, 40);
    canvas->renderFrame(false, false);
-   script("Bar.addMenu(File, 1); Bar.addMenuItem(File, Open, 1); Bar.removeMenu(File);");
+   script("Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"Open\", 1); Bar.removeMenu(File);");
    EXPECT_TRUE(bar->lookupMenu("File")->items.empty());
 }
 
 TEST_F(MenuBarTest, ChoosingDeletesTheListAndBackgroundThatCalled)
 {
    // The item's callback deletes the whole bar: the list's handler still returns safely.
-   script("Bar.addMenuItem(File, Open, 1);"
+   script("Bar.addMenuItem(File, \"Open\", 1);"
           "function Bar::onMenuItemSelect(%this) { %this.delete(); }");
    show();
    clickAt(10, 10);
@@ -276,7 +276,7 @@ TEST_F(MenuBarTest, ChoosingDeletesTheListAndBackgroundThatCalled)
    canvas->renderFrame(false, false);
    // A bar deleted while its drop-down is open takes the drop-down with it.
    makeControl<GuiMenuBar>(root, "Bar", "extent = \"400 20\";");
-   script("Bar.addMenu(File, 1); Bar.addMenuItem(File, Open, 1);");
+   script("Bar.addMenu(\"File\", 1); Bar.addMenuItem(File, \"Open\", 1);");
    canvas->renderFrame(false, false);
    clickAt(10, 10);
    const U32 layers = canvas->size();

@@ -10,6 +10,8 @@
 // Profiles the tools need are made here unless the game already has them.
 
 $GuiEditor::clipboardFile = "editor/guiClipboard.gui";
+// Images beside this file (made by ui/makeImages.py).
+$GuiEditor::images = expandFilename("./ui/");
 if ($GuiEditor::fontType $= "")
    $GuiEditor::fontType = "Arial";
 if ($GuiEditor::fontSize $= "")
@@ -18,7 +20,7 @@ if ($GuiEditor::fontSize $= "")
 //------------------------------------------------------------------------------
 // Profiles
 
-function GuiEditor::makeProfile(%name, %fill, %border, %modal)
+function GuiEditor::makeProfile(%name, %fill, %border, %modal, %bitmap)
 {
    if (isObject(%name))
       return;
@@ -36,13 +38,15 @@ function GuiEditor::makeProfile(%name, %fill, %border, %modal)
    %profile.modal = %modal;
    %profile.canKeyFocus = true;
    %profile.tab = false;
+   if (%bitmap !$= "")
+      %profile.bitmap = $GuiEditor::images @ %bitmap;
 }
 
 function GuiEditor::makeProfiles()
 {
    GuiEditor::makeProfile(GuiDefaultProfile, "", 0, true);
    GuiEditor::makeProfile(GuiEditorPanelProfile, "220 220 220 255", 1, true);
-   GuiEditor::makeProfile(GuiMenuBarProfile, "230 230 230 255", 0, true);
+   GuiEditor::makeProfile(GuiMenuBarProfile, "230 230 230 255", 0, true, "menuBar");
    GuiEditor::makeProfile(GuiButtonProfile, "200 200 200 255", 1, true);
    GuiEditor::makeProfile(GuiTextProfile, "", 0, true);
    GuiEditor::makeProfile(GuiTextEditProfile, "255 255 255 255", 1, true);
@@ -50,8 +54,8 @@ function GuiEditor::makeProfiles()
    GuiEditor::makeProfile(GuiCheckBoxProfile, "", 0, true);
    GuiEditor::makeProfile(GuiPopUpMenuProfile, "255 255 255 255", 1, true);
    GuiEditor::makeProfile(GuiPaneProfile, "210 210 210 255", 0, true);
-   GuiEditor::makeProfile(GuiScrollProfile, "240 240 240 255", 1, true);
-   GuiEditor::makeProfile(GuiTreeViewProfile, "", 0, true);
+   GuiEditor::makeProfile(GuiScrollProfile, "240 240 240 255", 1, true, "scrollBars");
+   GuiEditor::makeProfile(GuiTreeViewProfile, "", 0, true, "treeView");
 }
 
 //------------------------------------------------------------------------------
@@ -260,6 +264,17 @@ function GuiEditor::inspect(%obj)
       return;
    GuiEditorInspector.inspect(%obj);
    GuiEditorInspectName.setValue(%obj.getName());
+}
+
+// Every object shows the editor's one icon.
+function GuiEditorTree::onDefineIcons(%this)
+{
+   %icon = $GuiEditor::images @ "icon";
+   %list = %icon;
+   for (%i = 1; %i < 32; %i++)
+      %list = %list @ ":" @ %icon;
+   %this.buildIconTable(%list);
+   return true;
 }
 
 function GuiEditorTree::onSelect(%this, %obj)

@@ -317,7 +317,9 @@ bool GuiMenuBar::onWake()
 {
    if (!Parent::onWake())
       return false;
-   mProfile->constructBitmapArrayRects();
+   // A bar without item bitmaps needs no array (and no complaint about a missing one).
+   if (mProfile->mBitmapName && *mProfile->mBitmapName)
+      mProfile->constructBitmapArrayRects();
    mBitmapWidth = 0;
    mBitmapHeight = 0;
    for (const RectI& cell : mProfile->getBitmapArrayRects())

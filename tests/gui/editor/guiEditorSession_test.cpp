@@ -81,6 +81,10 @@ std::string field(const char* object, const char* name)
 void editAndSave(const Pointer& pointer, GuiCanvas* canvas)
 {
    canvas->renderFrame(false, false);
+
+   // The control tree shows the GUI.
+   Con::evaluate("$GuiTestTreeItems = GuiEditorTree.getItemCount();", false);
+   EXPECT_GT(Con::getIntVariable("$GuiTestTreeItems"), 0);
    const Point2I button = canvasPointOf("EditFixtureButton", Point2I(40, 12));
    clickAt(pointer, button);
    GuiEditCtrl* editor = nullptr;
@@ -136,6 +140,7 @@ class EditorSessionTest : public GuiTest
 TEST_F(EditorSessionTest, EditSaveAndReload)
 {
    startEditor(scratch);
+
    const Pointer pointer{[this](S32 x, S32 y) { moveTo(x, y); },
                          [this](bool down) {
                             InputEvent event = GuiInput::button(0, down ? InputEvent::Make : InputEvent::Break);

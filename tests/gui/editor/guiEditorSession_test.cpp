@@ -35,7 +35,8 @@ void startEditor(ScratchDir& scratch)
    for (const char* profile : {"GuiDefaultProfile", "GuiButtonProfile", "GuiTextProfile", "GuiMenuBarProfile"})
    {
       Con::evaluate((std::string("new GuiControlProfile(") + profile +
-                     ") { fontType = \"Fixture\"; fontSize = 12; modal = true; canKeyFocus = true; };")
+                     ") { fontType = \"Fixture\"; fontSize = 12; fontColor = \"0 0 0 255\"; modal = true;"
+                     " canKeyFocus = true; };")
                        .c_str(),
                     false);
    }

@@ -307,9 +307,12 @@ TEST_F(EditorTest, SelectedControlsDeletedByScriptDropOut)
    moveTo(130, 40);
    button(false);
    EXPECT_EQ(selected(), "");
-   // The content itself deleted: clicks do nothing.
+   // The content itself deleted: clicks of either button do nothing.
    script("Content.delete();");
    clickAt(20, 20);
+   button(true, 0, 1);
+   button(false, 0, 1);
+   moveTo(40, 40);
    canvas->renderFrame(false, false);
    EXPECT_EQ(selected(), "");
 }

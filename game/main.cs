@@ -3,6 +3,7 @@
 
 setLogMode(2);
 exec("defaults.cs");
+exec("editor/guiEditor.cs");
 enableWinConsole(true);
 
 echo("Morvel " @ getVersionString() @ " (" @ getBuildString() @ ", built " @ getCompileTimeString() @ ")");

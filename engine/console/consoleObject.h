@@ -122,7 +122,7 @@ public:
       const char* pFieldname = nullptr;  ///< interned; the generated marker name for groups
       const char* pGroupname = nullptr;  ///< interned group name (group markers only)
       const char* pFieldDocs = nullptr;  ///< interned documentation or null
-      bool groupCollapsed = false;       ///< the inspector's collapsed state of a group-begin record
+      mutable bool groupCollapsed = false; ///< the inspector's remembered collapsed state of a group-begin record
       S32 type = 0;                      ///< console type id, or a FieldMarkerType
       U32 offset = 0;                    ///< byte offset of the value inside the object
       S32 elementCount = 0;              ///< consecutive elements (1 for a plain field)
@@ -139,6 +139,20 @@ public:
 
    /// A new object of the class, or null for a class that cannot be created.
    virtual ConsoleObject* create() const = 0;
+   /// The record of the class this one derives from; null for the root class.
+   virtual AbstractClassRep* getParentClass() const = 0;
+   /// Whether create() makes objects, known without making one.
+   virtual bool isCreatable() const = 0;
+   /// True for baseClass itself and every class that derives from it.
+   bool isClass(const AbstractClassRep* baseClass) const
+   {
+      for (const AbstractClassRep* walk = this; walk; walk = walk->getParentClass())
+      {
+         if (walk == baseClass)
+            return true;
+      }
+      return false;
+   }
 
    const char* getClassName() const { return mClassName; }
    Namespace* getNameSpace() const { return mNamespace; }
@@ -224,6 +238,8 @@ public:
       else
          return new T;
    }
+   AbstractClassRep* getParentClass() const override { return T::getParentStaticClassRep(); }
+   bool isCreatable() const override { return !std::is_abstract_v<T>; }
 
 protected:
    void init() override

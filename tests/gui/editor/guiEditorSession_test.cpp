@@ -1,0 +1,244 @@
+// The GUI editor used for real: the editor's scripts open it on a fixture GUI; a
+// control is selected by a click, moved by a drag, sized by a knob, a field is edited
+// in the inspector and applied, the GUI is saved through the File menu, deleted and
+// executed again. The re-created GUI has the edited values and saves to the same
+// bytes. Headless through the canvas, and on a real window from SDL mouse events.
+#include "gui/controls/guiButtonCtrl.h"
+#include "gui/editor/guiEditCtrl.h"
+#include "gui/harness/guiTest.h"
+#include "gui/harness/guiWindowTest.h"
+#include "platform/gameInterface.h"
+#include "platformSDL/gameWindowHandle.h"
+#include "platformSDL/sdlWindowSystem.h"
+#include "platformSDL/windowProc.h"
+#include "platformSDL/windowSystem.h"
+
+#include <SDL.h>
+
+#include <functional>
+
+using namespace morvel::test;
+
+namespace
+{
+/// How the steps reach the canvas: a mouse move, a button press or release.
+struct Pointer
+{
+   std::function<void(S32, S32)> moveTo;
+   std::function<void(bool)> button;
+};
+
+/// The editor's scripts over the fixture font, and the fixture GUI in the scratch folder.
+void startEditor(ScratchDir& scratch)
+{
+   Con::evaluate("$GuiEditor::fontType = \"Fixture\"; $GuiEditor::fontSize = 12;", false);
+   for (const char* profile : {"GuiDefaultProfile", "GuiButtonProfile", "GuiTextProfile", "GuiMenuBarProfile"})
+   {
+      Con::evaluate((std::string("new GuiControlProfile(") + profile +
+                     ") { fontType = \"Fixture\"; fontSize = 12; fontColor = \"0 0 0 255\"; modal = true;"
+                     " canKeyFocus = true; };")
+                       .c_str(),
+                    false);
+   }
+   scratch.makeDir("edit");
+   scratch.writeFile("edit/fixture.gui", readGuiFixture("editorFixture.gui"));
+   Con::evaluate("exec(\"" MORVEL_SOURCE_DIR "/game/editor/guiEditor.cs\");"
+                   "exec(\"edit/fixture.gui\");"
+                   "GuiEdit(EditFixtureGui, \"edit/fixture.gui\");",
+                 false);
+}
+
+Point2I canvasPointOf(const char* name, Point2I local)
+{
+   GuiControl* control = nullptr;
+   EXPECT_TRUE(Sim::findObject(name, control)) << name;
+   return control ? control->localToGlobalCoord(local) : Point2I(0, 0);
+}
+
+void dragFromTo(const Pointer& pointer, Point2I from, Point2I to)
+{
+   pointer.moveTo(from.x, from.y);
+   pointer.button(true);
+   // Two steps: the second move is a drag from a point already inside the control.
+   pointer.moveTo((from.x + to.x) / 2, (from.y + to.y) / 2);
+   pointer.moveTo(to.x, to.y);
+   pointer.button(false);
+}
+
+void clickAt(const Pointer& pointer, Point2I at)
+{
+   pointer.moveTo(at.x, at.y);
+   pointer.button(true);
+   pointer.button(false);
+}
+
+std::string field(const char* object, const char* name)
+{
+   SimObject* found = Sim::findObject(object);
+   return found ? found->getDataField(name, nullptr) : "<gone>";
+}
+
+/// Select, move, size, edit and apply, save through the menu.
+void editAndSave(const Pointer& pointer, GuiCanvas* canvas)
+{
+   canvas->renderFrame(false, false);
+
+   // The control tree shows the GUI.
+   Con::evaluate("$GuiTestTreeItems = GuiEditorTree.getItemCount();", false);
+   EXPECT_GT(Con::getIntVariable("$GuiTestTreeItems"), 0);
+   const Point2I button = canvasPointOf("EditFixtureButton", Point2I(40, 12));
+   clickAt(pointer, button);
+   GuiEditCtrl* editor = nullptr;
+   ASSERT_TRUE(Sim::findObject("GuiEditor", editor));
+   ASSERT_EQ(editor->getSelection().size(), 1u);
+   EXPECT_STREQ(editor->getSelection()[0]->getName(), "EditFixtureButton");
+
+   dragFromTo(pointer, button, button + Point2I(30, 20));
+   EXPECT_EQ(field("EditFixtureButton", "position"), "70 60");
+
+   // The bottom-right knob sits on the last pixel of the control; the new far edge
+   // is where the mouse is.
+   const Point2I corner = canvasPointOf("EditFixtureButton", Point2I(79, 23));
+   dragFromTo(pointer, corner, corner + Point2I(20, 6));
+   EXPECT_EQ(field("EditFixtureButton", "extent"), "99 29");
+   canvas->renderFrame(false, false);
+
+   // The inspector follows the selection; its text editor for the button's text.
+   GuiControl* textEditor = nullptr;
+   const std::string editorName =
+      "Inspector" + std::to_string(Sim::findObject("EditFixtureButton")->getId()) + "_text8_0";
+   ASSERT_TRUE(Sim::findObject(editorName.c_str(), textEditor)) << editorName;
+   EXPECT_STREQ(textEditor->getScriptValue(), "Press");
+   textEditor->setScriptValue("Pushed");
+   clickAt(pointer, canvasPointOf("GuiEditorInspectApply", Point2I(10, 10)));
+   EXPECT_EQ(field("EditFixtureButton", "text"), "Pushed");
+
+   // File > Save: the menu's first title, its second row.
+   clickAt(pointer, canvasPointOf("GuiEditorMenuBar", Point2I(10, 10)));
+   canvas->renderFrame(false, false);
+   clickAt(pointer, canvasPointOf("GuiEditorMenuBar", Point2I(10, 20 + 2 + 3 + 15 + 7)));
+}
+
+/// Close the editor, delete the GUI, execute the saved file and save it again.
+void reloadAndCompare(ScratchDir& scratch)
+{
+   const std::string saved = scratch.readFile("edit/fixture.gui");
+   ASSERT_NE(saved.find("Pushed"), std::string::npos) << saved;
+   Con::evaluate("GuiEditClose(); EditFixtureGui.delete(); exec(\"edit/fixture.gui\");", false);
+   EXPECT_EQ(field("EditFixtureButton", "text"), "Pushed");
+   EXPECT_EQ(field("EditFixtureButton", "position"), "70 60");
+   EXPECT_EQ(field("EditFixtureButton", "extent"), "99 29");
+   EXPECT_EQ(field("EditFixtureLabel", "text"), "Label");
+   Con::evaluate("EditFixtureGui.save(\"edit/fixture.gui\");", false);
+   EXPECT_EQ(scratch.readFile("edit/fixture.gui"), saved);
+}
+
+class EditorSessionTest : public GuiTest
+{
+};
+} // namespace
+
+TEST_F(EditorSessionTest, EditSaveAndReload)
+{
+   startEditor(scratch);
+
+   const Pointer pointer{[this](S32 x, S32 y) { moveTo(x, y); },
+                         [this](bool down) {
+                            InputEvent event = GuiInput::button(0, down ? InputEvent::Make : InputEvent::Break);
+                            canvas->processInputEvent(&event);
+                         }};
+   editAndSave(pointer, canvas);
+   reloadAndCompare(scratch);
+}
+
+//------------------------------------------------------------------------------
+// The same on a real window: the mouse comes from SDL events through the pump.
+
+namespace
+{
+/// Hands the pump's events to the canvas as the game does.
+class CanvasGame : public GameInterface
+{
+public:
+   void processInputEvent(InputEvent* event) override
+   {
+      if (GuiCanvas* canvas = GuiCanvas::get())
+         canvas->processInputEvent(event);
+   }
+   void processMouseMoveEvent(MouseMoveEvent* event) override
+   {
+      if (GuiCanvas* canvas = GuiCanvas::get())
+         canvas->processMouseMoveEvent(event);
+   }
+};
+
+class EditorSessionWindowTest : public GuiWindowTest
+{
+protected:
+   void SetUp() override
+   {
+      GuiWindowTest::SetUp();
+      if (IsSkipped())
+         return;
+      script("$created = createCanvas(\"Morvel editor test\");");
+      ASSERT_TRUE(Con::getBoolVariable("$created"));
+      canvas = GuiCanvas::get();
+      Platform::setWindowSystem(SDLWindowSystem::get());
+      Platform::initWindowState();
+      Platform::openWindowMessages();
+      Platform::pumpWindowMessages();
+   }
+   void TearDown() override
+   {
+      if (!IsSkipped())
+      {
+         Platform::closeWindowMessages();
+         Platform::setWindowSystem(nullptr);
+      }
+      GuiWindowTest::TearDown();
+   }
+
+   static void push(SDL_Event& event)
+   {
+      ASSERT_EQ(SDL_PushEvent(&event), 1);
+      Platform::pumpWindowMessages();
+   }
+   static Uint32 windowId() { return SDL_GetWindowID(GameWindow::get()); }
+
+   CanvasGame game;
+};
+} // namespace
+
+TEST_F(EditorSessionWindowTest, EditSaveAndReloadFromMouseEvents)
+{
+   startEditor(scratch);
+   const Pointer pointer{[](S32 x, S32 y) {
+                            SDL_Event motion = {};
+                            motion.type = SDL_MOUSEMOTION;
+                            motion.motion.windowID = windowId();
+                            motion.motion.x = x;
+                            motion.motion.y = y;
+                            push(motion);
+                         },
+                         [](bool down) {
+                            SDL_Event event = {};
+                            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                            event.button.windowID = windowId();
+                            event.button.button = SDL_BUTTON_LEFT;
+                            event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+                            push(event);
+                         }};
+   editAndSave(pointer, canvas);
+
+   // The knobs of the moved and sized button: black centres in white frames.
+   script("GuiEditor.select(EditFixtureButton); GuiEditor.makeFirstResponder(true);");
+   canvas->renderFrame(false, false);
+   const Point2I topLeft = canvasPointOf("EditFixtureButton", Point2I(0, 0));
+   const Point2I bottomRight = canvasPointOf("EditFixtureButton", Point2I(98, 28));
+   for (const Point2I& knob : {topLeft, bottomRight})
+   {
+      EXPECT_EQ(pixel(knob), ColorI(0, 0, 0, 255)) << knob.x << "," << knob.y;
+      EXPECT_EQ(pixel(knob - Point2I(3, 0)), ColorI(255, 255, 255, 255)) << knob.x << "," << knob.y;
+   }
+   reloadAndCompare(scratch);
+}

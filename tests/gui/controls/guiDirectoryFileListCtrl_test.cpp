@@ -55,6 +55,8 @@ TEST_F(DirectoryFileList, ListsMatchingFilesWithIdsCountingTheScan)
       {"Files.setPath(\"pics/\", \"*.png\")", "0:a.png|3:c.png"},
       {"Files.setPath(\"/pics\", \"*.png\")", "0:a.png|3:c.png"},
       {"Files.setPath(\"pics/sub\", \"*.png\")", "0:inner.png", "pics/sub"},
+      // Names only are shown, so a path through ".." is taken as given.
+      {"Files.setPath(\"pics/sub/..\", \"*.png\")", "0:a.png|3:c.png", "pics/sub/.."},
    };
    for (const auto& c : cases)
    {

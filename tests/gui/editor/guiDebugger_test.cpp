@@ -167,6 +167,17 @@ TEST_F(DebuggerView, FindingGoesOnAfterTheLastMatchThenStartsOver)
    }
 }
 
+TEST_F(DebuggerView, FindTextsAreCutWithoutSplittingACharacter)
+{
+   // 150 two-byte characters: 255 bytes keep 127 of them.
+   std::string accents;
+   for (int i = 0; i < 150; ++i)
+      accents += "\xC3\xA9";
+   ASSERT_TRUE(open("dbg/a.cs", "x" + accents + "\n"));
+   EXPECT_TRUE(view->findString(accents.c_str()));
+   EXPECT_EQ(highlight(), std::make_pair(1, 1 + 254));
+}
+
 TEST_F(DebuggerView, HoveringAVariableWhileStopped)
 {
    ASSERT_TRUE(open("dbg/a.cs", "echo($foo::bar);\n"));

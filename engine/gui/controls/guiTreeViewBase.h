@@ -226,7 +226,9 @@ protected:
    void clearMouseOver(Item* item);
    void markMouseOver(const GuiEvent& event, S32 row);
    void dropSelection(Item* target);
-   /// Moves an inspector item's object between sets after its item moved (none when there is no new set).
+   /// True when moving the item under newParent would leave its object in no set.
+   bool leavesEverySet(const Item* item, const Item* newParent) const;
+   /// Moves an inspector item's object between sets after its item moved.
    void moveObject(Item* item, SimSet* oldSet, SimSet* newSet, bool parentChanged);
    bool moveWithArrow(Item* item, U8 keyCode);
    bool navigateWithArrow(Item* item, U8 keyCode);

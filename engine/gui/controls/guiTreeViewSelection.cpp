@@ -16,11 +16,12 @@ void callWithId(SimObject* control, const char* callback, S32 id)
    Con::executef(control, 2, callback, text);
 }
 
-void eraseFirst(std::vector<S32>& ids, S32 a, S32 b)
+/// Deselecting forgets every remembered id of the item (selecting may remember it
+/// twice, by item id and by object id): one left behind would select it again at the
+/// next rebuild.
+void forget(std::vector<S32>& ids, S32 a, S32 b)
 {
-   auto it = std::find_if(ids.begin(), ids.end(), [&](S32 id) { return id == a || id == b; });
-   if (it != ids.end())
-      ids.erase(it);
+   ids.erase(std::remove_if(ids.begin(), ids.end(), [&](S32 id) { return id == a || id == b; }), ids.end());
 }
 } // namespace
 
@@ -85,8 +86,8 @@ void GuiTreeViewBase::removeSelection(S32 id)
    Item* item = getItem(id);
    if (!item)
       item = findInspectorItem(id);
-   const S32 objectId = item && item->isInspectorData() && item->object ? S32(item->objectId) : id;
-   eraseFirst(mSelected, objectId, id);
+   const S32 objectId = item && item->isInspectorData() ? S32(item->objectId) : id;
+   forget(mSelected, objectId, id);
    if (!item)
       return;
    item->set(Item::Selected, false);
@@ -99,7 +100,7 @@ bool GuiTreeViewBase::setItemSelected(S32 id, bool select)
    if (select)
       mSelected.insert(mSelected.begin(), id);
    else
-      eraseFirst(mSelected, id, item && item->isInspectorData() ? S32(item->objectId) : id);
+      forget(mSelected, id, item && item->isInspectorData() ? S32(item->objectId) : id);
    if (!item)
       item = findInspectorItem(id);
    if (!item)

@@ -170,9 +170,9 @@ TEST_F(TreeDrawing, HighlightsAndTextColours)
 
 TEST_F(TreeDrawing, InspectorIconsShowLocksHidingAndGroups)
 {
-   useIcons();
    script("new SimGroup(Top) { new ScriptObject(Marked); new SimGroup(Inner) { new ScriptObject(Deep); }; };"
           "Marked.locked = true; Marked.hidden = true; Tree.open(Top); Tree.expandItem(1);");
+   useIcons();
    frame();
    ASSERT_EQ(rows(), "Top|-Marked|-Inner");
    // Locked (14, 24 wide) and hidden (11, 21 wide) marks before the class icon (29);

@@ -60,6 +60,8 @@ void recVertex2f(GLfloat x, GLfloat y) { record("glVertex2f", x, y); }
 void recVertex2i(GLint x, GLint y) { record("glVertex2i", x, y); }
 void recTexCoord2f(GLfloat s, GLfloat t) { record("glTexCoord2f", s, t); }
 void recColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a) { record("glColor4ub", r, g, b, a); }
+void recColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", r, g, b); }
+void recColor3fv(const GLfloat* v) { record("glColor3f", v[0], v[1], v[2]); }
 void recEnable(GLenum cap) { record("glEnable", cap); }
 void recDisable(GLenum cap) { record("glDisable", cap); }
 void recBlendFunc(GLenum s, GLenum d) { record("glBlendFunc", s, d); }
@@ -169,7 +171,8 @@ struct Replacement
 #define MORVEL_RECORD_GL(suffix) {"gl" #suffix, reinterpret_cast<GLProc>(rec##suffix)}
 const Replacement gReplacements[] = {
    MORVEL_RECORD_GL(Begin), MORVEL_RECORD_GL(End), MORVEL_RECORD_GL(Vertex2f), MORVEL_RECORD_GL(Vertex2i),
-   MORVEL_RECORD_GL(TexCoord2f), MORVEL_RECORD_GL(Color4ub), MORVEL_RECORD_GL(Enable), MORVEL_RECORD_GL(Disable),
+   MORVEL_RECORD_GL(TexCoord2f), MORVEL_RECORD_GL(Color4ub), MORVEL_RECORD_GL(Color3f),
+   MORVEL_RECORD_GL(Color3fv), MORVEL_RECORD_GL(Enable), MORVEL_RECORD_GL(Disable),
    MORVEL_RECORD_GL(BlendFunc), MORVEL_RECORD_GL(BindTexture), MORVEL_RECORD_GL(TexParameteri),
    MORVEL_RECORD_GL(TexParameterf), MORVEL_RECORD_GL(TexEnvi), MORVEL_RECORD_GL(Hint), MORVEL_RECORD_GL(PixelStorei),
    MORVEL_RECORD_GL(ReadBuffer), MORVEL_RECORD_GL(Recti), MORVEL_RECORD_GL(Viewport), MORVEL_RECORD_GL(MatrixMode),

@@ -14,9 +14,9 @@ struct GuiTreeViewPolicy
    bool switchableFields;
    /// A script item marked as a virtual parent is a parent before it has children.
    bool scriptVirtualParentIsParent;
-   /// selectItem reports through the onItemSelected hook after addSelection and keeps
-   /// the selected item id. Otherwise it puts the item in front of the selection itself,
-   /// clears nothing and makes the script callbacks directly.
+   /// selectItem reports through the onItemSelected hook after addSelection. Otherwise it
+   /// puts the item in front of the selection itself, clears nothing and makes the script
+   /// callbacks directly. Either way the item becomes the selected item id.
    bool selectsThroughHook;
    /// clearSelection prints a note and deselects the newest entry first (else the oldest).
    bool clearSelectionNewestFirst;

@@ -129,6 +129,7 @@ bool GuiTreeViewBase::setItemSelected(S32 id, bool select)
       mSelectedItems.insert(mSelectedItems.begin(), item);
       const S32 scriptId = item->scriptId();
       const bool parent = isParent(item);
+      mSelectedItemId = itemId;
       callWithId(this, "onSelect", scriptId);
       if (!parent)
          callWithId(this, "onInspect", scriptId);

@@ -31,6 +31,9 @@ bool scriptParseF64(const char* text, F64* out, const char** end = nullptr);
 /// Float to integer by truncation; out-of-range values clamp to the S32 range and NaN gives 0.
 inline S32 scriptFloatToS32(F64 value)
 {
+   // In range first: one pair of comparisons on the interpreter's store path.
+   if (value > -2147483648.0 && value < 2147483647.0)
+      return S32(value);
    if (value != value)
       return 0;
    if (value >= 2147483647.0)

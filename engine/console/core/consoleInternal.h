@@ -177,8 +177,8 @@ public:
       Entry& operator=(const Entry&) = delete;
 
       // Numbers of script variables are read and stored inline: the interpreter's hot path.
-      S32 getIntValue() const { return type < 0 ? ival : boundIntValue(); }
-      F32 getFloatValue() const { return type < 0 ? fval : boundFloatValue(); }
+      [[gnu::always_inline]] S32 getIntValue() const { return type < 0 ? ival : boundIntValue(); }
+      [[gnu::always_inline]] F32 getFloatValue() const { return type < 0 ? fval : boundFloatValue(); }
       const char* getStringValue() const;
       /// The text and its length (known without measuring for script text).
       const char* getStringValue(U32& length) const
@@ -192,7 +192,7 @@ public:
          length = textLength;
          return sval;
       }
-      void setIntValue(S32 val)
+      [[gnu::always_inline]] void setIntValue(S32 val)
       {
          if (type >= 0)
             return setBoundInt(val);
@@ -202,7 +202,7 @@ public:
             releaseString();
          type = TypeInternalInt;
       }
-      void setFloatValue(F32 val)
+      [[gnu::always_inline]] void setFloatValue(F32 val)
       {
          if (type >= 0)
             return setBoundFloat(val);

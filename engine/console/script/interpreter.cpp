@@ -120,6 +120,84 @@ inline void setResult(const char* text)
       gStringStack.setStringValue(text);
 }
 
+// ---- Fused steps ------------------------------------------------------------------
+//
+// Common instruction sequences run as one step. They are recognised by reading the words
+// that follow, so a breakpoint patched over any of them (which changes the word) ends the
+// fusion there by itself, and nothing has to be rebuilt when breakpoints come and go.
+
+inline F64 floatArithmetic(U32 op, F64 a, F64 b)
+{
+   switch (op)
+   {
+   case Op::Add:
+      return a + b;
+   case Op::Subtract:
+      return a - b;
+   case Op::Multiply:
+      return a * b;
+   default:
+      return a / b;
+   }
+}
+
+inline bool isFloatArithmetic(U32 op)
+{
+   return op == Op::Add || op == Op::Subtract || op == Op::Multiply || op == Op::Divide;
+}
+
+/// After a variable is selected (at ip): a `%x += y` statement (load float, arithmetic,
+/// store float, drop) or a lone float load, run at once. Returns the position after them.
+inline U32 fuseVariableFloatUse(const CodeWord* code, U32 ip, VariableDictionary::Entry* var)
+{
+   if (U32(code[ip]) != Op::LoadVariableFloat || gValueStacks.floatTop + 1 >= ValueStacks::Size)
+      return ip;
+   const F64 value = F64(var->getFloatValue());
+   const U32 op = U32(code[ip + 1]);
+   if (isFloatArithmetic(op) && U32(code[ip + 2]) == Op::StoreVariableFloat && U32(code[ip + 3]) == Op::FloatToNone)
+   {
+      var->setFloatValue(F32(floatArithmetic(op, value, popFloat())));
+      return ip + 4;
+   }
+   pushFloat(value);
+   return ip + 1;
+}
+
+inline bool isFloatComparison(U32 op)
+{
+   return op >= Op::CompareEqual && op <= Op::CompareNotEqual;
+}
+
+/// Comparison `op` of a (the top) with b (the one below).
+inline bool compareFloats(U32 op, F64 a, F64 b)
+{
+   switch (op)
+   {
+   case Op::CompareEqual:
+      return a == b;
+   case Op::CompareGreater:
+      return a > b;
+   case Op::CompareGreaterEqual:
+      return a >= b;
+   case Op::CompareLess:
+      return a < b;
+   case Op::CompareLessEqual:
+      return a <= b;
+   default:
+      return a != b;
+   }
+}
+
+/// A comparison's flag: taken straight into a conditional jump that follows, else pushed.
+inline U32 branchOnFlag(const CodeWord* code, U32 ip, bool flag)
+{
+   const U32 next = U32(code[ip]);
+   if ((next == Op::JumpIfZero || next == Op::JumpIfNonZero) && gValueStacks.intTop + 1 < ValueStacks::Size)
+      return flag == (next == Op::JumpIfNonZero) ? U32(code[ip + 1]) : ip + 2;
+   pushInt(flag);
+   return ip;
+}
+
 // ---- Variables ----------------------------------------------------------------
 
 VariableDictionary::Entry* selectVariable(StringTableEntry name, VariableDictionary* frame)
@@ -608,39 +686,14 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
 
       case Op::CompareEqual:
-      {
-         F64 a = popFloat(), b = popFloat();
-         pushInt(a == b);
-         break;
-      }
       case Op::CompareGreater:
-      {
-         F64 a = popFloat(), b = popFloat();
-         pushInt(a > b);
-         break;
-      }
       case Op::CompareGreaterEqual:
-      {
-         F64 a = popFloat(), b = popFloat();
-         pushInt(a >= b);
-         break;
-      }
       case Op::CompareLess:
-      {
-         F64 a = popFloat(), b = popFloat();
-         pushInt(a < b);
-         break;
-      }
       case Op::CompareLessEqual:
-      {
-         F64 a = popFloat(), b = popFloat();
-         pushInt(a <= b);
-         break;
-      }
       case Op::CompareNotEqual:
       {
          F64 a = popFloat(), b = popFloat();
-         pushInt(a != b);
+         ip = branchOnFlag(code, ip, compareFloats(instruction, a, b));
          break;
       }
 
@@ -746,6 +799,8 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
                slots[slot] = curVar;
          }
          ip++;
+         if (curVar)
+            ip = fuseVariableFloatUse(code, ip, curVar);
          break;
       }
       case Op::SelectArrayVariable:
@@ -846,8 +901,25 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          pushInt(U32(code[ip++]));
          break;
       case Op::LoadFloat:
+      {
          pushFloat(curFloats[U32(code[ip++])]);
+         // A constant is mostly combined with a local at once (`%i < 10`, `%i += 2`).
+         const U32 next = U32(code[ip]);
+         if (slots && (next == Op::SelectVariable || next == Op::SelectVariableCreate) &&
+             siteSlots[ip + 1] != LocalSlotTable::NoSlot && slots[siteSlots[ip + 1]])
+         {
+            curVar = slots[siteSlots[ip + 1]];
+            const U32 selected = ip + 2;
+            ip = fuseVariableFloatUse(code, selected, curVar);
+            const U32 comparison = U32(code[ip]);
+            if (ip == selected + 1 && isFloatComparison(comparison))
+            {
+               F64 a = popFloat(), b = popFloat();
+               ip = branchOnFlag(code, ip + 1, compareFloats(comparison, a, b));
+            }
+         }
          break;
+      }
 
       case Op::LoadTaggedString:
       {

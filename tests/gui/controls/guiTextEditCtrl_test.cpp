@@ -458,6 +458,14 @@ TEST_F(GuiTextEditCtrlTest, InputMethodIsOnWhileAnyFieldIsAwake)
    second->deleteObject();
    EXPECT_EQ(imeDisables(), 2);
    EXPECT_EQ(GuiTextEditCtrl::getAwakeCount(), 0u);
+
+   // A canvas deleted whole frees its fields without putting them to sleep.
+   field();
+   EXPECT_EQ(imeEnables(), 3);
+   canvas->deleteObject();
+   canvas = nullptr;
+   EXPECT_EQ(GuiTextEditCtrl::getAwakeCount(), 0u);
+   EXPECT_EQ(imeDisables(), 3);
 }
 
 TEST_F(GuiTextEditCtrlTest, ScriptMethods)

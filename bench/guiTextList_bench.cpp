@@ -4,16 +4,12 @@
 //   growth_per_row   per-row cost at 10,000 rows over per-row cost at 1,000 (1 = linear)
 //   ratio_to_std     the list's sort time over std::sort of the same texts
 //   ratio_to_100     drawing one screenful of 10,000 rows over one of 100 rows
-#include "core/resManager.h"
+#include "guiBench.h"
+
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiTextListCtrl.h"
-#include "gui/core/guiAudioStandIns.h"
-#include "harness/consoleStartup.h"
 #include "harness/recordingGL.h"
-#include "math/mathTypes.h"
 #include "platform/platform.h"
-#include "vgx/bitmapResources.h"
-#include "vgx/gFont.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,25 +22,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-/// The console, object model, resources and fixture font, made once.
-void startGui()
-{
-   static bool started = false;
-   if (started)
-      return;
-   started = true;
-   morvel::test::startConsole();
-   Math::registerConsoleTypes();
-   GuiProfileType::registerType();
-   GuiSound::registerTypes();
-   Sim::init();
-   ResourceManager::create();
-   registerBitmapResourceTypes();
-   GFont::registerResourceTypes();
-   Con::setVariable("$GUI::fontCacheDirectory", MORVEL_SOURCE_DIR "/tests/fixtures/gui");
-   Con::evaluate("new GuiControlProfile(GuiDefaultProfile) { fontType = Fixture; fontSize = 12; };", false);
-}
 
 /// Row texts with three columns: a word, a number and a tail.
 const std::vector<std::string>& texts()
@@ -73,7 +50,7 @@ struct ListInView
 
    explicit ListInView(bool fitParentWidth)
    {
-      startGui();
+      morvel::bench::startGui();
       view = new GuiScrollCtrl;
       view->registerObject();
       list = new GuiTextListCtrl;

@@ -231,4 +231,12 @@ TEST_F(GuiConsoleTest, ExpressionBoxFollowsItsExpression)
    EXPECT_STREQ(Con::getVariable("$got"), "$shown @ 1");
    frame();
    EXPECT_STREQ(box->getShownText(), "abcdef1");
+
+   // An empty expression is none: nothing is evaluated, the last value stays.
+   capture.clear();
+   script("$b.setValue(\"\"); $got = $b.getValue();");
+   frame();
+   EXPECT_STREQ(Con::getVariable("$got"), "");
+   EXPECT_STREQ(box->getShownText(), "abcdef1");
+   EXPECT_TRUE(capture.messages().empty());
 }

@@ -288,12 +288,15 @@ TEST_F(GuiTextEditCtrlTest, ReturnValidatesRunsAltCommandAndMayTab)
 
 TEST_F(GuiTextEditCtrlTest, TabGoesToTheCanvasUnlessItCompletes)
 {
-   GuiTextEditCtrl* first = field();
+   GuiTextEditCtrl* first = field("validate = \"$validated++;\";");
    GuiTextEditCtrl* second = makeControl<GuiTextEditCtrl>(root, nullptr, "profile = EditProfile; position = \"0 0\";");
    GuiTextEditCtrl* completing = makeControl<GuiTextEditCtrl>(root, "Completing", "profile = EditProfile; tabComplete = true;");
    first->becomeFirstResponder();
+   Con::setIntVariable("$validated", 0);
    EXPECT_TRUE(key(KEY_TAB));
    EXPECT_EQ(canvas->getFirstResponder(), second);
+   // Leaving by Tab validates twice: once as the focus moves, once more by the tabbing.
+   EXPECT_EQ(Con::getIntVariable("$validated"), 2);
    EXPECT_TRUE(key(KEY_TAB, ModLShift));
    EXPECT_EQ(canvas->getFirstResponder(), first);
 
@@ -455,6 +458,14 @@ TEST_F(GuiTextEditCtrlTest, InputMethodIsOnWhileAnyFieldIsAwake)
    second->deleteObject();
    EXPECT_EQ(imeDisables(), 2);
    EXPECT_EQ(GuiTextEditCtrl::getAwakeCount(), 0u);
+
+   // A canvas deleted whole frees its fields without putting them to sleep.
+   field();
+   EXPECT_EQ(imeEnables(), 3);
+   canvas->deleteObject();
+   canvas = nullptr;
+   EXPECT_EQ(GuiTextEditCtrl::getAwakeCount(), 0u);
+   EXPECT_EQ(imeDisables(), 3);
 }
 
 TEST_F(GuiTextEditCtrlTest, ScriptMethods)

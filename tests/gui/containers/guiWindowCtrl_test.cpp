@@ -335,3 +335,13 @@ TEST_F(WindowTest, AProfileShortOfFrameCellsLeavesTheFrameUndrawn)
    w->onRender(w->getPosition(), RectI(0, 0, 800, 600));
    EXPECT_EQ(draw.drawing(), (std::vector<std::string>{"fill 110,130 20x20 9 9 9 255"}));
 }
+
+TEST_F(WindowTest, EnteringAndLeavingTellTheScript)
+{
+   makeControl<GuiWindowCtrl>(root, "Win", "profile = WindowProfile; position = \"100 100\"; extent = \"300 200\";");
+   recordMethod("Win", "onMouseEnter");
+   recordMethod("Win", "onMouseLeave");
+   moveTo(150, 150);
+   moveTo(50, 50);
+   EXPECT_EQ(takeCalls(), (std::vector<std::string>{"Win.onMouseEnter(0,150 150,0)", "Win.onMouseLeave(0,50 50,0)"}));
+}

@@ -455,7 +455,20 @@ void setPolicyByName(S32& policy, const char* name)
    }
 }
 
-/// An offset list's index-checked read or write for the script methods.
+/// A frame's border policy from frameBorder and frameMovable: dynamic without a name.
+void setFramePolicy(GuiFrameSetCtrl* frameSet, S32 argc, const char** argv, S32 GuiFrameSetCtrl::FrameSetting::*policy)
+{
+   GuiControl* control;
+   GuiFrameSetCtrl::FrameSetting* setting;
+   if (!frameSet->getFrameSetting(scriptAtoi(argv[2]), control, setting))
+      return;
+   if (argc == 3)
+      setting->*policy = BorderDynamic;
+   else
+      setPolicyByName(setting->*policy, argv[3]);
+}
+
+/// Whether an index names an offset; the message otherwise.
 bool offsetIndexValid(const Vector<S32>& offsets, S32 index, const char* message)
 {
    if (index >= 0 && index < S32(offsets.size()))
@@ -492,26 +505,12 @@ void dropLastOffset(GuiFrameSetCtrl* frameSet, Vector<S32>& offsets, const char*
 
 ConsoleMethod(GuiFrameSetCtrl, frameBorder, void, 3, 4, "(int index, bool enable=true)")
 {
-   GuiControl* control;
-   GuiFrameSetCtrl::FrameSetting* setting;
-   if (!object->getFrameSetting(scriptAtoi(argv[2]), control, setting))
-      return;
-   if (argc == 3)
-      setting->borderEnable = BorderDynamic;
-   else
-      setPolicyByName(setting->borderEnable, argv[3]);
+   setFramePolicy(object, argc, argv, &GuiFrameSetCtrl::FrameSetting::borderEnable);
 }
 
 ConsoleMethod(GuiFrameSetCtrl, frameMovable, void, 3, 4, "(int index, bool enable=true)")
 {
-   GuiControl* control;
-   GuiFrameSetCtrl::FrameSetting* setting;
-   if (!object->getFrameSetting(scriptAtoi(argv[2]), control, setting))
-      return;
-   if (argc == 3)
-      setting->borderMovable = BorderDynamic;
-   else
-      setPolicyByName(setting->borderMovable, argv[3]);
+   setFramePolicy(object, argc, argv, &GuiFrameSetCtrl::FrameSetting::borderMovable);
 }
 
 ConsoleMethod(GuiFrameSetCtrl, frameMinExtent, void, 5, 5, "(int index, int w, int h)")

@@ -6,7 +6,6 @@
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDeferredDelete.h"
-#include "platform/event.h"
 #include "platform/scriptConversions.h"
 #include "platformSDL/keyCodes.h"
 #include "vgx/gFont.h"
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 IMPLEMENT_CONOBJECT(GuiPopUpMenuCtrl);
@@ -23,11 +21,6 @@ namespace
 {
 /// The list keeps this far from the canvas's edges.
 constexpr S32 EdgeMargin = 5;
-
-U32 fontHeight(const GuiControlProfile* profile)
-{
-   return profile ? profile->getFontHeight() : 0;
-}
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -341,7 +334,7 @@ void GuiPopUpMenuCtrl::onAction()
    mBackground->resize(Point2I(0, 0), root->getExtent());
 
    GFont* font = mProfile->getFont();
-   const S32 rowHeight = S32(fontHeight(mProfile));
+   const S32 rowHeight = S32(mProfile->getFontHeight());
    S32 width = getExtent().x;
    S32 widest = 0;
    for (const Entry& entry : mEntries)
@@ -515,7 +508,7 @@ void GuiPopUpMenuCtrl::onRender(Point2I offset, const RectI&)
       renderSlightlyRaisedBox(bounds, mProfile);
 
    const S32 textWidth = S32(mProfile->getStringWidth(mText));
-   Point2I local(0, (getExtent().y - S32(fontHeight(mProfile))) / 2);
+   Point2I local(0, (getExtent().y - S32(mProfile->getFontHeight())) / 2);
    if (mProfile->mAlignment == GuiControlProfile::RightJustify)
       local.x = getExtent().x - textWidth;
    else if (mProfile->mAlignment == GuiControlProfile::CenterJustify)

@@ -79,23 +79,16 @@ public:
    S32 lastByteThatFits(S32 start, S32 end, U32 width)
    {
       U32 advances = 0;
-      S32 lastFit = -1;
+      S32 lastFit = start + S32(utf8CharsToBytes(mText + start, 1)) - 1;
       for (S32 at = start; at <= end;)
       {
-         U32 bytes = 1;
-         oneUTF8toUTF32(reinterpret_cast<const U8*>(mText + at), &bytes);
-         const U32 precise = advances + mFont->getStrNWidthPrecise(mText + at, 1);
-         if (precise > width)
+         if (advances + mFont->getStrNWidthPrecise(mText + at, 1) > width)
             break;
          advances += mFont->getStrNWidth(mText + at, 1);
-         lastFit = at + S32(bytes) - 1;
-         at += S32(bytes);
+         at += S32(utf8CharsToBytes(mText + at, 1));
+         lastFit = at - 1;
       }
-      if (lastFit >= start)
-         return lastFit;
-      U32 bytes = 1;
-      oneUTF8toUTF32(reinterpret_cast<const U8*>(mText + start), &bytes);
-      return start + S32(bytes) - 1;
+      return lastFit;
    }
 
    U32 width(const Range& range) const

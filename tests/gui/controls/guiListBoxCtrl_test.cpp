@@ -114,6 +114,12 @@ TEST_F(ListBox, ScriptInterface)
          EXPECT_TRUE(capture.contains(c.warning)) << c.calls;
       }
    }
+   // Null texts come only from the engine side.
+   capture.clear();
+   EXPECT_EQ(list->insertItem(nullptr, 0), -1);
+   list->setItemText(0, nullptr);
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"GuiListBoxCtrl::insertItem - cannot add NULL string",
+                                                        "GuiListBoxCtrl::setItemText - Invalid Text Specified!"}));
 }
 
 TEST_F(ListBox, ClicksSelectWithShiftRangesAndCtrlToggles)

@@ -165,6 +165,9 @@ TEST_F(MessageView, TextWrapsAtNewlinesAndAtTheLastBlankThatFits)
    };
    for (const auto& c : cases)
       EXPECT_EQ(MessageLayout::wrapText(c.text, font, 70, 10), c.expected) << c.text;
+   // One character wider than the view stays whole, with no empty line after it.
+   EXPECT_EQ(MessageLayout::wrapText("\xc3\xa4", font, 5, 0), (std::vector<Range>{{0, 1}}));
+   EXPECT_EQ(MessageLayout::wrapText("\xc3\xa4\xc3\xa4", font, 5, 0), (std::vector<Range>{{0, 1}, {2, 3}}));
 }
 
 TEST_F(MessageView, LinesAreCutWhereTheyOverlapSpecialWords)

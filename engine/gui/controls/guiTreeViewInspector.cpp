@@ -68,6 +68,7 @@ void GuiTreeViewBase::addInspectorDataItem(Item* parent, SimObject* object)
    Item* item = createItem(getClassIcon(object->getClassName()));
    if (!item)
       return;
+   rowsChanged();
    item->set(Item::InspectorData, true);
    item->set(Item::VirtualParent, dynamic_cast<SimSet*>(object) != nullptr);
    item->object = object;

@@ -4,6 +4,7 @@
 #include "core/stringTable.h"
 #include "core/unicode.h"
 #include "gui/containers/guiScrollCtrl.h"
+#include "gui/core/guiDeferredDelete.h"
 #include "vgx/gFont.h"
 
 #include <algorithm>
@@ -351,7 +352,8 @@ bool GuiTreeViewBase::removeItem(S32 id)
       return false;
    }
    // Every item leaves the tree before any object is deleted: deletion runs script
-   // that may change the tree again.
+   // that may change the tree again, or delete it (then freed after this call).
+   GuiDeferredDelete::Scope keepAlive;
    std::vector<SimObjectPtr<SimObject>> doomed;
    releaseSubtree(item, &doomed);
    deleteObjects(doomed);

@@ -2,6 +2,7 @@
 
 #include "harness/recordingGL.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace morvel::test;
@@ -187,6 +188,10 @@ TEST_F(TreeDrawing, InspectorIconsShowLocksHidingAndGroups)
    const std::vector<std::string> drawn = pictures();
    EXPECT_EQ(drawn.back(), "icon 4@30,46");
    EXPECT_EQ(Con::getVariable("$instantGroup"), std::string(Sim::findObject("Inner")->getIdString()));
+   Sim::findObject("Inner")->setExpanded(true);
+   frame();
+   const std::vector<std::string> expanded = pictures();
+   EXPECT_NE(std::find(expanded.begin(), expanded.end(), "icon 3@29,46"), expanded.end());
 }
 
 TEST_F(TreeDrawing, DropMarkFollowsTheDragWhenAsked)

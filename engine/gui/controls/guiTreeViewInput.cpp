@@ -291,7 +291,8 @@ void GuiTreeViewBase::dropSelection(Item* target)
       clearMouseOver(item);
       Item* oldParent = item->parent;
       Item* oldPrevious = item->previous;
-      SimSet* oldSet = getItemSet(oldParent);
+      // Held weakly: expanding the new parent may run script.
+      const SimObjectPtr<SimSet> oldSet = getItemSet(oldParent);
       unlinkItem(item);
       switch (position)
       {

@@ -35,6 +35,13 @@ protected:
       ASSERT_TRUE(tree && tree->isAwake());
    }
 
+   void TearDown() override
+   {
+      // Alt+clicks name a group of this test for new objects: it must not outlive it.
+      Con::setVariable("$instantGroup", "");
+      GuiTest::TearDown();
+   }
+
    /// Icon i of the table is a plain image 10 + i pixels wide and 8 high.
    void useIcons()
    {

@@ -26,6 +26,8 @@ MORVEL_BUILD_PACKAGES=(g++ cmake ninja-build ccache pkg-config bison zlib1g-dev
   libpng-dev libjpeg62-turbo-dev libmng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core)
 # What the tests need on top: a virtual display, and other tools' images to read.
 MORVEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zip
-  xvfb xauth imagemagick python3 python3-pil)
+  xvfb xauth imagemagick python3 python3-pil
+  # typing into the game window in the window-level game tests
+  xdotool)
 # What fuzz/build.sh needs on top: clang and its libFuzzer and sanitizer runtimes.
 MORVEL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

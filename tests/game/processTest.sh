@@ -40,6 +40,34 @@ journal)
    "$morvel" play.cs </dev/null >played.txt 2>>err.txt || fail "playback exit code $?"
    same recorded.txt played.txt "played back session"
    ;;
+window)
+   # The game as ./run.sh starts it, on a display: the window opens with the console
+   # dialog, and a line typed into the window runs as script and reaches the log view.
+   [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
+   command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
+   cp -r "$src/../../../game/." .
+   # The window system's libraries keep memory to the end; our own leaks are the
+   # in-process window tests' to find.
+   ASAN_OPTIONS=detect_leaks=0 "$morvel" </dev/null >out.txt 2>err.txt &
+   pid=$!
+   window=$(timeout 60 xdotool search --sync --name '^Morvel$' | head -1)
+   [ -n "$window" ] || { kill "$pid"; fail "no game window: $(tail -5 err.txt)"; }
+   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+   typeLine() { xdotool type --delay 15 "$1"; xdotool key Return; sleep 0.5; }
+   sleep 1
+   typeLine '$rows = getWord(ConsoleLog.getExtent(), 1);'
+   typeLine 'echo("marker" @ 6*7);'
+   typeLine 'echo("view grew " @ (getWord(ConsoleLog.getExtent(), 1) > $rows));'
+   typeLine 'quit();'
+   timeout 60 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the game did not quit"; }
+   wait "$pid" || fail "exit code $?"
+   tr -d '\r' <console.log >log.txt
+   grep -q '^==>echo("marker" @ 6\*7);$' log.txt || fail "the typed line did not run: $(tail -5 log.txt)"
+   grep -q '^marker42$' log.txt || fail "no echo in the log"
+   grep -q '^view grew 1$' log.txt || fail "the log view did not grow"
+   grep -q 'Unknown command' log.txt && fail "unknown commands: $(grep 'Unknown command' log.txt)"
+   grep -qi 'error' err.txt && fail "errors: $(grep -i error err.txt | head -3)"
+   ;;
 *)
    fail "unknown scenario $scenario"
    ;;

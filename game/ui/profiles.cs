@@ -1,0 +1,61 @@
+// The styles of the game's own screens.
+
+$GUI::fontCacheDirectory = "ui/fonts";
+
+new GuiControlProfile(GuiDefaultProfile)
+{
+   fontType = "DejaVu Sans";
+   fontSize = 14;
+   fontColor = "220 220 220";
+};
+
+new GuiControlProfile(MainScreenProfile : GuiDefaultProfile)
+{
+   opaque = true;
+   fillColor = "16 40 24";
+};
+
+new GuiControlProfile(MainTitleProfile : GuiDefaultProfile)
+{
+   fontSize = 20;
+   fontColor = "235 235 200";
+   justify = "center";
+};
+
+// The console: a dark log in a fixed-pitch face over a lighter input line.
+new GuiControlProfile(ConsoleDialogProfile : GuiDefaultProfile)
+{
+   modal = false;
+};
+
+new GuiControlProfile(ConsoleScrollProfile : GuiDefaultProfile)
+{
+   opaque = true;
+   fillColor = "0 0 0 200";
+   border = 1;
+   borderColor = "90 90 90";
+   bitmap = "ui/scrollBars";
+};
+
+new GuiControlProfile(ConsoleLogProfile : GuiDefaultProfile)
+{
+   fontType = "DejaVu Sans Mono";
+   fontSize = 13;
+   fontColor = "210 210 210";   // normal lines
+   fontColorHL = "240 200 90";  // warnings
+   fontColorNA = "255 110 100"; // errors
+};
+
+new GuiControlProfile(ConsoleEntryProfile : ConsoleLogProfile)
+{
+   opaque = true;
+   fillColor = "40 40 40";
+   fontColor = "255 255 255";
+   fontColorHL = "120 170 255";
+   border = 1;
+   borderColor = "90 90 90";
+   canKeyFocus = true;
+   tab = true;
+   modal = true;
+   textOffset = "4 2";
+};

@@ -44,6 +44,11 @@ GuiScrollCtrl::GuiScrollCtrl()
    mBounds.extent.set(200, 200);
 }
 
+const EnumTable& GuiScrollCtrl::barPolicyTable()
+{
+   return gBarPolicyTable;
+}
+
 void GuiScrollCtrl::initPersistFields()
 {
    Parent::initPersistFields();

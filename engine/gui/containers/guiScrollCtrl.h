@@ -16,6 +16,9 @@ public:
 
    GuiScrollCtrl();
    static void initPersistFields();
+   /// "alwaysOn", "alwaysOff", "dynamic": the bar policies, also used by other
+   /// containers for their on/off/dynamic fields.
+   static const EnumTable& barPolicyTable();
 
    void addObject(SimObject* object) override;
    void resize(const Point2I& newPosition, const Point2I& newExtent) override;

@@ -108,8 +108,9 @@ void GuiWindowCtrl::setControlProfile(GuiControlProfile* profile)
    if (!mProfile)
       return;
    mTextureHandle = mProfile->getTexture();
-   if (mProfile->constructBitmapArrayRects() >= FrameCellCount)
-      mCells = &mProfile->getBitmapArrayRects();
+   // Cells of the previous profile would outlive it: a profile short of cells leaves
+   // the frame undrawn instead.
+   mCells = mProfile->constructBitmapArrayRects() >= FrameCellCount ? &mProfile->getBitmapArrayRects() : nullptr;
 }
 
 void GuiWindowCtrl::resize(const Point2I& newPosition, const Point2I& newExtent)
@@ -477,7 +478,10 @@ void GuiWindowCtrl::drawCellStretched(S32 index, const RectI& destination, bool 
 void GuiWindowCtrl::onRender(Point2I offset, const RectI& updateRect)
 {
    if (!mCells)
+   {
+      renderChildControls(offset, updateRect);
       return;
+   }
    GuiCanvas* root = getRoot();
    GuiControl* responder = root ? root->getFirstResponder() : nullptr;
    const S32 t = (!responder || controlIsChild(responder)) ? FocusedTitleCell : UnfocusedTitleCell;

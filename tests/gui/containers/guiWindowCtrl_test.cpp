@@ -320,3 +320,18 @@ TEST_F(WindowTest, CtrlTabWithNoOtherWindowKeepsTheFocus)
    EXPECT_TRUE(press(KEY_TAB, ModLControl));
    EXPECT_EQ(canvas->getFirstResponder(), child);
 }
+
+TEST_F(WindowTest, AProfileShortOfFrameCellsLeavesTheFrameUndrawn)
+{
+   makeProfile("ShortProfile", "bitmap = \"" + writeCellSheet(scratch, "frame22", 22, 1, 16, 16, 22 * 17, 18) + "\";");
+   makeProfile("Filled", "opaque = true; fillColor = \"9 9 9 255\";");
+   GuiWindowCtrl* w = window(root, "position = \"100 100\"; extent = \"300 200\";");
+   makeControl(w, nullptr, "profile = Filled; position = \"10 30\"; extent = \"20 20\";");
+   GuiControlProfile* shortProfile = nullptr;
+   ASSERT_TRUE(Sim::findObject("ShortProfile", shortProfile));
+   w->setControlProfile(shortProfile);
+   script("WindowProfile.delete();"); // its cells must not be drawn from any more
+   draw.clear();
+   w->onRender(w->getPosition(), RectI(0, 0, 800, 600));
+   EXPECT_EQ(draw.drawing(), (std::vector<std::string>{"fill 110,130 20x20 9 9 9 255"}));
+}

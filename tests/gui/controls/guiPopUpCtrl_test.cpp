@@ -377,6 +377,19 @@ TEST_F(PopUpMenu, DeletingAnOpenDropDownClosesItsListWithoutCallbacks)
    click();
 }
 
+TEST_F(PopUpMenu, OpeningAnOpenListKeepsTheOneThereIs)
+{
+   addEntries(3);
+   placeMenu(50, 100);
+   script("Menu.forceOnAction();");
+   GuiControl* background = menu->getBackground();
+   script("Menu.forceOnAction();");
+   EXPECT_EQ(menu->getBackground(), background);
+   EXPECT_EQ(canvas->size(), 2u);
+   script("Menu.forceClose();");
+   EXPECT_EQ(canvas->size(), 1u);
+}
+
 TEST_F(PopUpMenu, EntriesClearedWhileOpenLeaveNothingToChoose)
 {
    addEntries(3);

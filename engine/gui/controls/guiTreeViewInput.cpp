@@ -242,11 +242,16 @@ void GuiTreeViewBase::onMouseUp(const GuiEvent& event)
    mDragMidPoint = DropNone;
 }
 
+bool GuiTreeViewBase::leavesEverySet(const Item* item, const Item* newParent) const
+{
+   // Moving an object's item where no set is would take the object out of its set
+   // and put it nowhere: out of every group, never saved or deleted with one.
+   return item->isInspectorData() && item->object && !getItemSet(newParent);
+}
+
 void GuiTreeViewBase::moveObject(Item* item, SimSet* oldSet, SimSet* newSet, bool parentChanged)
 {
    SimObject* object = item->object;
-   // An object whose item lands where no set is keeps its set: leaving it would
-   // leave the object in no group at all.
    if (!object || !newSet)
       return;
    if (parentChanged)
@@ -285,6 +290,7 @@ void GuiTreeViewBase::dropSelection(Item* target)
          break;
       clearMouseOver(item);
       Item* oldParent = item->parent;
+      Item* oldPrevious = item->previous;
       SimSet* oldSet = getItemSet(oldParent);
       unlinkItem(item);
       switch (position)
@@ -306,6 +312,16 @@ void GuiTreeViewBase::dropSelection(Item* target)
       default:
          linkAsFirstChild(item, target);
          break;
+      }
+      if (leavesEverySet(item, item->parent))
+      {
+         // Back where it was: its object would belong to no set.
+         unlinkItem(item);
+         if (oldPrevious)
+            linkAfter(item, oldPrevious);
+         else
+            linkAsFirstChild(item, oldParent);
+         continue;
       }
       if (item->parent && !item->parent->has(Item::Expanded))
       {
@@ -342,7 +358,7 @@ bool GuiTreeViewBase::moveWithArrow(Item* item, U8 keyCode)
    case KEY_LEFT:
    {
       Item* parent = item->parent;
-      if (!parent || !parent->parent)
+      if (!parent || !parent->parent || leavesEverySet(item, parent->parent))
          break;
       SimSet* oldSet = getItemSet(parent);
       unlinkItem(item);
@@ -379,7 +395,7 @@ bool GuiTreeViewBase::moveWithArrow(Item* item, U8 keyCode)
    case KEY_RIGHT:
    {
       Item* previous = item->previous;
-      if (!previous)
+      if (!previous || leavesEverySet(item, previous))
          break;
       SimSet* oldSet = getItemSet(item->parent);
       unlinkItem(item);

@@ -3,6 +3,8 @@
 // run script that may remove items, so the walks find their items again by id.
 #include "gui/controls/guiTreeViewBase.h"
 
+#include "gui/core/guiDeferredDelete.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <unordered_set>
@@ -16,11 +18,12 @@ void callWithId(SimObject* control, const char* callback, S32 id)
    Con::executef(control, 2, callback, text);
 }
 
-void eraseFirst(std::vector<S32>& ids, S32 a, S32 b)
+/// Deselecting forgets every remembered id of the item (selecting may remember it
+/// twice, by item id and by object id): one left behind would select it again at the
+/// next rebuild.
+void forget(std::vector<S32>& ids, S32 a, S32 b)
 {
-   auto it = std::find_if(ids.begin(), ids.end(), [&](S32 id) { return id == a || id == b; });
-   if (it != ids.end())
-      ids.erase(it);
+   ids.erase(std::remove_if(ids.begin(), ids.end(), [&](S32 id) { return id == a || id == b; }), ids.end());
 }
 } // namespace
 
@@ -85,8 +88,8 @@ void GuiTreeViewBase::removeSelection(S32 id)
    Item* item = getItem(id);
    if (!item)
       item = findInspectorItem(id);
-   const S32 objectId = item && item->isInspectorData() && item->object ? S32(item->objectId) : id;
-   eraseFirst(mSelected, objectId, id);
+   const S32 objectId = item && item->isInspectorData() ? S32(item->objectId) : id;
+   forget(mSelected, objectId, id);
    if (!item)
       return;
    item->set(Item::Selected, false);
@@ -95,11 +98,13 @@ void GuiTreeViewBase::removeSelection(S32 id)
 
 bool GuiTreeViewBase::setItemSelected(S32 id, bool select)
 {
+   // The callbacks may delete the tree itself: it is freed after the walk.
+   GuiDeferredDelete::Scope keepAlive;
    Item* item = getItem(id);
    if (select)
       mSelected.insert(mSelected.begin(), id);
    else
-      eraseFirst(mSelected, id, item && item->isInspectorData() ? S32(item->objectId) : id);
+      forget(mSelected, id, item && item->isInspectorData() ? S32(item->objectId) : id);
    if (!item)
       item = findInspectorItem(id);
    if (!item)
@@ -148,6 +153,7 @@ void GuiTreeViewBase::onItemSelected(Item* item)
 
 void GuiTreeViewBase::clearSelection()
 {
+   GuiDeferredDelete::Scope keepAlive;
    const bool newestFirst = mPolicy.clearSelectionNewestFirst;
    if (newestFirst)
       Con::printf("called clear selection");
@@ -165,6 +171,7 @@ void GuiTreeViewBase::clearSelection()
 
 void GuiTreeViewBase::deleteSelection()
 {
+   GuiDeferredDelete::Scope keepAlive;
    Con::executef(this, 1, "onDeleteSelection");
    if (!mSelectedItems.empty())
    {

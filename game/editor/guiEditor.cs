@@ -13,7 +13,7 @@ $GuiEditor::clipboardFile = "editor/guiClipboard.gui";
 // Images beside this file (made by ui/makeImages.py).
 $GuiEditor::images = expandFilename("./ui/");
 if ($GuiEditor::fontType $= "")
-   $GuiEditor::fontType = "Arial";
+   $GuiEditor::fontType = "DejaVu Sans";
 if ($GuiEditor::fontSize $= "")
    $GuiEditor::fontSize = 14;
 
@@ -45,6 +45,9 @@ function GuiEditor::makeProfile(%name, %fill, %border, %modal, %bitmap)
 function GuiEditor::makeProfiles()
 {
    GuiEditor::makeProfile(GuiDefaultProfile, "", 0, true);
+   // The editor control itself: hit by the mouse and given keys whatever the game's
+   // default profile says.
+   GuiEditor::makeProfile(GuiEditorProfile, "", 0, true);
    GuiEditor::makeProfile(GuiEditorPanelProfile, "220 220 220 255", 1, true);
    GuiEditor::makeProfile(GuiMenuBarProfile, "230 230 230 255", 0, true, "menuBar");
    GuiEditor::makeProfile(GuiButtonProfile, "200 200 200 255", 1, true);
@@ -210,7 +213,7 @@ function GuiEdit(%gui, %fileName)
    GuiEditorRegion.resize(0, 0, %right, %bottom);
    GuiEditorRegion.add(%gui);
    new GuiEditCtrl(GuiEditor) {
-      profile = GuiDefaultProfile;
+      profile = GuiEditorProfile;
       position = %gui.position;
       extent = %gui.extent;
    };

@@ -20,11 +20,9 @@ IMPLEMENT_CONOBJECT(GuiEditCtrl);
 
 namespace
 {
-const char* idText(const SimObject* object)
+std::string idText(const SimObject* object)
 {
-   static char buffer[16];
-   std::snprintf(buffer, sizeof(buffer), "%d", S32(object->getId()));
-   return buffer;
+   return std::to_string(S32(object->getId()));
 }
 
 bool shiftHeld(const GuiEvent& event)
@@ -113,7 +111,7 @@ bool GuiEditCtrl::isSelected(GuiControl* control)
 void GuiEditCtrl::appendWithCallback(GuiControl* control)
 {
    mSelection.push_back({control, control->getPosition()});
-   Con::executef(this, 2, "onAddSelected", idText(control));
+   Con::executef(this, 2, "onAddSelected", idText(control).c_str());
 }
 
 void GuiEditCtrl::clearSelectionWithCallback()
@@ -126,7 +124,7 @@ void GuiEditCtrl::reportSingleSelection()
 {
    pruneSelection();
    if (mSelection.size() == 1)
-      Con::executef(this, 2, "onSelect", idText(mSelection[0].control));
+      Con::executef(this, 2, "onSelect", idText(mSelection[0].control).c_str());
 }
 
 GuiControl* GuiEditCtrl::addSetOrContent()
@@ -582,7 +580,7 @@ void GuiEditCtrl::onMouseDown(const GuiEvent& event)
    {
       if (shift)
       {
-         Con::executef(this, 2, "onRemoveSelected", idText(hit));
+         Con::executef(this, 2, "onRemoveSelected", idText(hit).c_str());
          if (!alive())
             return;
          for (U32 i = 0; i < mSelection.size(); i++)
@@ -650,7 +648,7 @@ void GuiEditCtrl::sizeSelection(const GuiEvent& event)
    if (!sized.isNull() && mCurrentAddSet)
       mCurrentAddSet->childResized(sized);
    if (alive() && !sized.isNull())
-      Con::executef(this, 2, "onSelect", idText(sized));
+      Con::executef(this, 2, "onSelect", idText(sized).c_str());
 }
 
 void GuiEditCtrl::dragSelection(const GuiEvent& event, Point2I mousePoint)

@@ -138,7 +138,7 @@ bool isProfileOrDatablockType(S32 type)
 }
 } // namespace
 
-GuiInspector::GuiInspector() : mFormClass(nullptr), mDynamicFieldStamp(0), mEntryHeight(18), mEntrySpacing(1) {}
+GuiInspector::GuiInspector() : mBuildingForm(false), mFormClass(nullptr), mDynamicFieldStamp(0), mEntryHeight(18), mEntrySpacing(1) {}
 
 void GuiInspector::initPersistFields()
 {
@@ -197,6 +197,8 @@ std::string GuiInspector::fieldValue(const Entry& entry) const
 
 void GuiInspector::inspect(SimObject* object)
 {
+   if (mBuildingForm)
+      return;
    GuiDeferredDelete::Scope deferFrees;
    SimObject* current = mTarget;
    bool rebuild = object != current;
@@ -308,6 +310,16 @@ void GuiInspector::buildForm()
    if (!mTarget || !mTarget->getClassRep())
       return;
    buildGroups();
+   mBuildingForm = true;
+   buildControls();
+   mBuildingForm = false;
+   // Deleted by a callback meanwhile: the form goes with it.
+   if (!alive())
+      mGroups.clear();
+}
+
+void GuiInspector::buildControls()
+{
    const S32 r = mEntryHeight;
    GuiControl* header = newControl<GuiControl>({{"extent", format("100 %d", r)}});
    if (!header)
@@ -353,6 +365,8 @@ void GuiInspector::buildGroupControls(Group& group)
 
    for (Entry& entry : group.entries)
    {
+      if (!alive())
+         return;
       if (entry.dynamic)
       {
          addDynamicRow(grid, entry);
@@ -495,6 +509,8 @@ void GuiInspector::updateEditorValue(const Entry& entry)
 
 void GuiInspector::apply(const char* newName)
 {
+   if (mBuildingForm)
+      return;
    GuiDeferredDelete::Scope deferFrees;
    SimObject* target = mTarget;
    if (!target)
@@ -555,6 +571,9 @@ void GuiInspector::apply(const char* newName)
 
 void GuiInspector::destroyForm(bool saveCollapseState)
 {
+   // The inspector deleted while it builds: buildForm drops the groups afterwards.
+   if (mBuildingForm)
+      return;
    GuiDeferredDelete::Scope deferFrees;
    // The states belong to the class the form was built for, not to a newly
    // inspected object's class.

@@ -59,6 +59,7 @@ private:
 
    void buildForm();
    void buildGroups();
+   void buildControls();
    void buildGroupControls(Group& group);
    void addDynamicRow(GuiControl* grid, Entry& entry);
    /// Saves the panes' collapse states (when asked), then deletes the form.
@@ -70,6 +71,9 @@ private:
    const AbstractClassRep::Field& fieldOf(const Entry& entry) const;
    bool alive() const { return !isDeleted() && !isRemoved(); }
 
+   /// Set while the form is built: the new controls' callbacks run script, which may
+   /// not rebuild or tear down the form under construction.
+   bool mBuildingForm;
    SimObjectPtr<SimObject> mTarget;
    AbstractClassRep* mFormClass; ///< the class the current form was built for
    U32 mDynamicFieldStamp;

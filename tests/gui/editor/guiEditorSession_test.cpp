@@ -151,6 +151,43 @@ TEST_F(EditorSessionTest, EditSaveAndReload)
    reloadAndCompare(scratch);
 }
 
+TEST_F(EditorSessionTest, CopyPasteAndSaveAsThroughTheMenus)
+{
+   startEditor(scratch);
+   scratch.makeDir("editor");
+   const Pointer pointer{[this](S32 x, S32 y) { moveTo(x, y); },
+                         [this](bool down) {
+                            InputEvent event = GuiInput::button(0, down ? InputEvent::Make : InputEvent::Break);
+                            canvas->processInputEvent(&event);
+                         }};
+   canvas->renderFrame(false, false);
+   clickAt(pointer, canvasPointOf("EditFixtureButton", Point2I(40, 12)));
+   // Edit is the second title ("File" is 28 pixels wide, titles 12 wider); rows 15 high.
+   auto choose = [&](S32 titleX, S32 row) {
+      clickAt(pointer, canvasPointOf("GuiEditorMenuBar", Point2I(titleX, 10)));
+      canvas->renderFrame(false, false);
+      clickAt(pointer, canvasPointOf("GuiEditorMenuBar", Point2I(titleX, 20 + 2 + 3 + 15 * row + 7)));
+   };
+   choose(50, 0); // Copy
+   choose(50, 1); // Paste
+   GuiControl* gui = nullptr;
+   ASSERT_TRUE(Sim::findObject("EditFixtureGui", gui));
+   ASSERT_EQ(gui->size(), 3u);
+   GuiEditCtrl* editor = nullptr;
+   ASSERT_TRUE(Sim::findObject("GuiEditor", editor));
+   ASSERT_EQ(editor->getSelection().size(), 1u);
+   EXPECT_EQ(editor->getSelection()[0], gui->last());
+   EXPECT_STREQ(gui->last()->getDataField("text", nullptr), "Press");
+
+   // Save As asks for a name; what is typed is a value, never script.
+   choose(10, 2);
+   script("GuiEditorPromptText.setValue(\"edit/other.gui\"); GuiEditor::promptDone(true);");
+   EXPECT_NE(scratch.readFile("edit/other.gui").find("EditFixtureGui"), std::string::npos);
+   choose(10, 2);
+   script("GuiEditorPromptText.setValue(\"x\\\"); $GuiTestInjected = 1; //\"); GuiEditor::promptDone(true);");
+   EXPECT_STREQ(Con::getVariable("$GuiTestInjected"), "");
+}
+
 //------------------------------------------------------------------------------
 // The same on a real window: the mouse comes from SDL events through the pump.
 

@@ -245,3 +245,14 @@ TEST_F(InspectorTest, ApplyWarnsForDeletedEditorsAndSurvivesAFailedWake)
    EXPECT_TRUE(capture.contains("Lost edit control!"));
    EXPECT_NE(Sim::findObject("Target"), nullptr);
 }
+
+TEST_F(InspectorTest, CallbacksOfTheFormsControlsCannotRebuildOrDeleteItUnderConstruction)
+{
+   // Every label's creation asks for another form, and at last deletes the inspector.
+   makeControl(root, "Other");
+   script("function GuiTextCtrl::onAdd(%this) { if ($formHook) { Insp.inspect(Other); Insp.apply(x);"
+          " if ($formHook++ > 5) Insp.delete(); } }"
+          "$formHook = 1; Insp.inspect(Target); $formHook = 0;");
+   EXPECT_EQ(Sim::findObject("Insp"), nullptr);
+   EXPECT_STREQ(target->getName(), "Target");
+}

@@ -4,6 +4,7 @@
 #include "core/stringTable.h"
 #include "core/unicode.h"
 #include "gui/containers/guiScrollCtrl.h"
+#include "gui/core/guiDeferredDelete.h"
 #include "vgx/gFont.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include <cstring>
 
 GuiTreeViewBase::GuiTreeViewBase(const GuiTreeViewPolicy& policy)
-   : mPolicy(policy), mItemCount(0), mFreeList(nullptr), mRoot(nullptr), mInstantGroupItem(0), mWidestRow(0),
+   : mPolicy(policy), mItemCount(0), mFreeList(nullptr), mRoot(nullptr), mLastLinked(nullptr), mInstantGroupItem(0), mWidestRow(0),
      mSelectedItemId(0), mFlags(IsDeletable | ShowTreeLines), mBuildingVisible(false), mTabSize(16), mTextOffset(2),
      mFullRowSelect(false), mItemHeight(20), mDestroyTreeOnSleep(true), mMouseDragging(true),
      mMultipleSelections(true), mLastDropRow(0), mCurrentDragCell(0), mPreviousDragCell(0), mDragMidPoint(DropNone),
@@ -64,6 +65,7 @@ bool GuiTreeViewBase::isExpanded(const Item* item) const
 
 void GuiTreeViewBase::setExpanded(Item* item, bool expanded)
 {
+   rowsChanged();
    if (!item->isInspectorData())
       item->set(Item::Expanded, expanded);
    else if (item->object)
@@ -79,16 +81,25 @@ void GuiTreeViewBase::linkAsLastChild(Item* item, Item* parent)
    if (!head)
    {
       head = item;
+      mLastLinked = item;
       return;
    }
-   Item* last = head;
-   while (last->next)
-      last = last->next;
-   linkAfter(item, last);
+   // Rows stay current: the caller gives a new last child its row. Filling a tree
+   // appends after the item appended last, found without walking the siblings.
+   Item* last = mLastLinked;
+   const bool hint = last && last != item && getItem(last->id) == last && last->parent == parent && !last->next &&
+                     (parent || last->previous || mRoot == last);
+   if (!hint)
+      for (last = head; last->next;)
+         last = last->next;
+   last->next = item;
+   item->previous = last;
+   mLastLinked = item;
 }
 
 void GuiTreeViewBase::linkAsFirstChild(Item* item, Item* parent)
 {
+   rowsChanged();
    Item*& head = parent ? parent->child : mRoot;
    if (head)
    {
@@ -102,6 +113,7 @@ void GuiTreeViewBase::linkAsFirstChild(Item* item, Item* parent)
 
 void GuiTreeViewBase::linkBefore(Item* item, Item* next)
 {
+   rowsChanged();
    item->parent = next->parent;
    item->next = next;
    item->previous = next->previous;
@@ -116,6 +128,7 @@ void GuiTreeViewBase::linkBefore(Item* item, Item* next)
 
 void GuiTreeViewBase::linkAfter(Item* item, Item* previous)
 {
+   rowsChanged();
    item->parent = previous->parent;
    item->previous = previous;
    item->next = previous->next;
@@ -126,6 +139,7 @@ void GuiTreeViewBase::linkAfter(Item* item, Item* previous)
 
 void GuiTreeViewBase::unlinkItem(Item* item)
 {
+   rowsChanged();
    if (item->previous)
       item->previous->next = item->next;
    else if (item->parent)
@@ -276,7 +290,9 @@ void GuiTreeViewBase::destroyTree()
    mVisibleItems.clear();
    mSelectedItems.clear();
    mItemsByObject.clear();
+   rowsChanged();
    mRoot = nullptr;
+   mLastLinked = nullptr;
    mItemCount = 0;
    mSelectedItemId = 0;
    mInstantGroupItem = 0;
@@ -314,7 +330,9 @@ S32 GuiTreeViewBase::insertItem(S32 parentId, const char* text, const char* valu
    if (!parent || isExpanded(parent))
       mFlags |= RebuildVisible;
    const S32 id = item->id;
-   if (mFlags & RebuildVisible)
+   // Each insert would rebuild every row: a new last child takes its row directly
+   // when nothing else changed, so filling a tree stays linear.
+   if ((mFlags & RebuildVisible) && !addRowOfNewItem(item))
       buildVisibleTree();
    return id;
 }
@@ -334,7 +352,8 @@ bool GuiTreeViewBase::removeItem(S32 id)
       return false;
    }
    // Every item leaves the tree before any object is deleted: deletion runs script
-   // that may change the tree again.
+   // that may change the tree again, or delete it (then freed after this call).
+   GuiDeferredDelete::Scope keepAlive;
    std::vector<SimObjectPtr<SimObject>> doomed;
    releaseSubtree(item, &doomed);
    deleteObjects(doomed);
@@ -496,6 +515,7 @@ void GuiTreeViewBase::buildVisibleTree()
    mWidestRow = 0;
    mVisibleItems.clear();
    mFlags &= ~RebuildVisible;
+   mBuiltRows.sawOnDemandItems = false;
    for (Item* item = mRoot; item;)
    {
       Item* next = item->next;
@@ -503,6 +523,11 @@ void GuiTreeViewBase::buildVisibleTree()
       item = next;
    }
    mBuildingVisible = false;
+   mBuiltRows.current = !mBuiltRows.sawOnDemandItems && mItemsByObject.empty();
+   mBuiltRows.font = mFont;
+   mBuiltRows.images = mImages;
+   mBuiltRows.tabSize = mTabSize;
+   mBuiltRows.itemHeight = mItemHeight;
    mCellSize.set(mWidestRow + 1, mItemHeight);
    setSize(Point2I(1, S32(mVisibleItems.size())));
    syncSelection();
@@ -515,18 +540,14 @@ void GuiTreeViewBase::buildVisibleItem(Item* item, S32 depth)
       dropDeadItem(item);
       return;
    }
+   if (item->isInspectorData() || item->has(Item::VirtualParent))
+      mBuiltRows.sawOnDemandItems = true;
    if (item->has(Item::VirtualParent) && !onVirtualParentBuild(item))
       return;
    item->tabLevel = U16(depth);
    mVisibleItems.push_back(item);
    if (mFont)
-   {
-      FrameAllocatorMarker scratch;
-      S32 width = S32(mFont->getStrWidth(getDisplayText(item))) + (depth + 1) * mTabSize;
-      if (mImages && mImages->size())
-         width += (*mImages)[0].extent.x;
-      mWidestRow = std::max(mWidestRow, width);
-   }
+      mWidestRow = std::max(mWidestRow, rowWidth(item, depth));
    if (!isExpanded(item))
       return;
    for (Item* child = item->child; child;)
@@ -535,6 +556,50 @@ void GuiTreeViewBase::buildVisibleItem(Item* item, S32 depth)
       buildVisibleItem(child, depth + 1);
       child = next;
    }
+}
+
+S32 GuiTreeViewBase::rowWidth(const Item* item, S32 depth) const
+{
+   FrameAllocatorMarker scratch;
+   S32 width = S32(mFont->getStrWidth(getDisplayText(item))) + (depth + 1) * mTabSize;
+   if (mImages && mImages->size())
+      width += (*mImages)[0].extent.x;
+   return width;
+}
+
+bool GuiTreeViewBase::addRowOfNewItem(Item* item)
+{
+   const BuiltRows& built = mBuiltRows;
+   if (!built.current || mBuildingVisible || item->isInspectorData() || item->has(Item::VirtualParent) ||
+       built.font != mFont || built.images != mImages || built.tabSize != mTabSize ||
+       built.itemHeight != mItemHeight)
+      return false;
+   // A last child's row comes right before the next sibling of its nearest ancestor
+   // that has one, or at the end; under a collapsed ancestor it has none.
+   mFlags &= ~RebuildVisible;
+   S32 depth = 0;
+   const Item* following = nullptr;
+   for (const Item* up = item->parent; up; up = up->parent, ++depth)
+   {
+      if (!isExpanded(up))
+         return true;
+      if (!following)
+         following = up->next;
+   }
+   auto at = following ? std::find(mVisibleItems.begin(), mVisibleItems.end(), following) : mVisibleItems.end();
+   item->tabLevel = U16(depth);
+   mVisibleItems.insert(at, item);
+   if (mFont)
+      mWidestRow = std::max(mWidestRow, rowWidth(item, depth));
+   mCellSize.set(mWidestRow + 1, mItemHeight);
+   setSize(Point2I(1, S32(mVisibleItems.size())));
+   // The other rows were in step with the selection already.
+   if (std::find(mSelected.begin(), mSelected.end(), item->id) != mSelected.end())
+   {
+      item->set(Item::Selected, true);
+      mSelectedItems.insert(mSelectedItems.begin(), item);
+   }
+   return true;
 }
 
 const char* GuiTreeViewBase::getDisplayText(const Item* item) const
@@ -724,6 +789,7 @@ bool GuiTreeViewBase::readProfile()
 
 bool GuiTreeViewBase::onWake()
 {
+   rowsChanged();
    if (!Parent::onWake())
       return false;
    if (!readProfile())
@@ -745,6 +811,7 @@ bool GuiTreeViewBase::onWake()
 
 void GuiTreeViewBase::onSleep()
 {
+   rowsChanged();
    Parent::onSleep();
    mImages = nullptr;
    mImageTexture = TextureHandle();

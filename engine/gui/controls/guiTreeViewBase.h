@@ -198,6 +198,12 @@ protected:
    /// Drops an inspector item found without object, and its subtree, keeping the objects.
    void dropDeadItem(Item* item);
    void buildVisibleItem(Item* item, S32 depth);
+   /// The pixel width of a row at that depth (needs the font).
+   S32 rowWidth(const Item* item, S32 depth) const;
+   /// Gives a new last child its row when the rows are current; false when a
+   /// rebuild is needed.
+   bool addRowOfNewItem(Item* item);
+   void rowsChanged() { mBuiltRows.current = false; }
    bool hasItemBelow(const Item* ancestor, const SimObject* object) const;
    /// The lowest-id live inspector item showing the object with that id, or null.
    Item* findInspectorItem(S32 objectId) const;
@@ -243,11 +249,24 @@ protected:
    S32 mItemCount;
    Item* mFreeList;
    Item* mRoot;
+   Item* mLastLinked; ///< the item last linked as a last child (a hint, checked before use)
    S32 mInstantGroupItem;
    S32 mWidestRow;
    S32 mSelectedItemId;
    U32 mFlags;
    bool mBuildingVisible;
+   /// The rows still match the items since the last build of a tree without inspector
+   /// items or virtual parents, built with these settings: a new last child can then
+   /// take its row without a rebuild.
+   struct BuiltRows
+   {
+      bool current = false;
+      bool sawOnDemandItems = false;
+      GFont* font = nullptr;
+      const Vector<RectI>* images = nullptr;
+      S32 tabSize = 0;
+      S32 itemHeight = 0;
+   } mBuiltRows;
    TextureHandle mIcons[IconCount];
 
    S32 mTabSize;

@@ -2,6 +2,8 @@
 // virtual parent whose children are made from its members while it is expanded.
 #include "gui/controls/guiTreeViewBase.h"
 
+#include "gui/core/guiDeferredDelete.h"
+
 #include <cstring>
 
 namespace
@@ -54,6 +56,7 @@ S32 GuiTreeViewBase::getClassIcon(const char* className)
 
 void GuiTreeViewBase::inspectObject(SimSet* set, bool okToEdit)
 {
+   GuiDeferredDelete::Scope keepAlive; // onDefineIcons may delete the tree
    SimObjectPtr<SimSet> shown = set;
    destroyTree();
    setFlag(IsEditable, okToEdit);
@@ -68,6 +71,7 @@ void GuiTreeViewBase::addInspectorDataItem(Item* parent, SimObject* object)
    Item* item = createItem(getClassIcon(object->getClassName()));
    if (!item)
       return;
+   rowsChanged();
    item->set(Item::InspectorData, true);
    item->set(Item::VirtualParent, dynamic_cast<SimSet*>(object) != nullptr);
    item->object = object;

@@ -3,6 +3,8 @@
 // run script that may remove items, so the walks find their items again by id.
 #include "gui/controls/guiTreeViewBase.h"
 
+#include "gui/core/guiDeferredDelete.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <unordered_set>
@@ -96,6 +98,8 @@ void GuiTreeViewBase::removeSelection(S32 id)
 
 bool GuiTreeViewBase::setItemSelected(S32 id, bool select)
 {
+   // The callbacks may delete the tree itself: it is freed after the walk.
+   GuiDeferredDelete::Scope keepAlive;
    Item* item = getItem(id);
    if (select)
       mSelected.insert(mSelected.begin(), id);
@@ -150,6 +154,7 @@ void GuiTreeViewBase::onItemSelected(Item* item)
 
 void GuiTreeViewBase::clearSelection()
 {
+   GuiDeferredDelete::Scope keepAlive;
    const bool newestFirst = mPolicy.clearSelectionNewestFirst;
    if (newestFirst)
       Con::printf("called clear selection");
@@ -167,6 +172,7 @@ void GuiTreeViewBase::clearSelection()
 
 void GuiTreeViewBase::deleteSelection()
 {
+   GuiDeferredDelete::Scope keepAlive;
    Con::executef(this, 1, "onDeleteSelection");
    if (!mSelectedItems.empty())
    {

@@ -66,6 +66,37 @@ TEST_F(TreeItems, ScriptInterface)
    EXPECT_FALSE(capture.contains("invalid"));
 }
 
+TEST_F(TreeItems, RowsListedAtInsertMatchARebuild)
+{
+   // Items inserted into expanded parents are listed at once, as a rebuild lists them.
+   script("Tree.addSelection(6); $a = Tree.insertItem(0, a); Tree.expandItem($a);");
+   frame();
+   const struct
+   {
+      const char* inserts;
+      const char* rows;
+   } steps[] = {
+      {"$b = Tree.insertItem($a, b); Tree.insertItem($b, hidden); $d = Tree.insertItem(0, d);"
+       "Tree.insertItem($a, \"a longer text\");",
+       "a|-b|-a longer text|d"},
+      {"Tree.insertItem($d, six);", "a|-b|-a longer text|d|-six"},
+   };
+   for (const auto& step : steps)
+   {
+      script(step.inserts);
+      const std::string listed = rows();
+      const Point2I extent = tree->getExtent();
+      EXPECT_EQ(listed, step.rows);
+      frame();
+      EXPECT_EQ(rows(), listed);
+      EXPECT_EQ(tree->getExtent(), extent);
+      script("Tree.expandItem($d);");
+      frame();
+   }
+   // A remembered id is selected as soon as its item is listed.
+   EXPECT_TRUE(tree->getItem(6)->has(Item::Selected));
+}
+
 TEST_F(TreeItems, BadIdsReportAndReturnEmptyValues)
 {
    script("Tree.insertItem(0, a);");

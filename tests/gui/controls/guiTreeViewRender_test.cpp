@@ -188,3 +188,35 @@ TEST_F(TreeDrawing, InspectorIconsShowLocksHidingAndGroups)
    EXPECT_EQ(drawn.back(), "icon 4@30,46");
    EXPECT_EQ(Con::getVariable("$instantGroup"), std::string(Sim::findObject("Inner")->getIdString()));
 }
+
+TEST_F(TreeDrawing, DropMarkFollowsTheDragWhenAsked)
+{
+   for (const bool marked : {true, false})
+   {
+      script(std::string("Tree.clear(); Tree.MouseDragging = ") + (marked ? "true" : "false") +
+             "; Tree.insertItem(0, a); Tree.insertItem(0, b); Tree.insertItem(0, c);");
+      tree->setFlag(GuiTreeViewBase::IsEditable, true);
+      frame();
+      tree->onMouseDown(at(rowPoint(2, 20)));
+      // Above row 1: the mark lies on its top edge; below row 1 on its bottom edge.
+      const Point2I origin = tree->localToGlobalCoord(Point2I(0, 0));
+      for (const S32 dy : {18, 2})
+      {
+         tree->onMouseDragged(at(rowPoint(1, 20, dy)));
+         draw.clear();
+         tree->onRender(origin, RectI(0, 0, 800, 600));
+         std::vector<std::string> lines;
+         for (const std::string& op : draw.drawing())
+            if (op.rfind("line", 0) == 0)
+               lines.push_back(op);
+         const S32 y = origin.y + (dy < 10 ? 20 : 40);
+         const std::string mark = "line " + std::to_string(origin.x) + "," + std::to_string(y) + "-" +
+                                  std::to_string(origin.x + 250) + "," + std::to_string(y) + " 128 128 128 255";
+         EXPECT_EQ(lines, marked ? std::vector<std::string>{mark} : std::vector<std::string>{}) << marked << dy;
+      }
+      // The drop is made either way: above b.
+      tree->onMouseUp(at(rowPoint(1, 20, 2)));
+      frame();
+      EXPECT_EQ(rows(), "a|c|b") << marked;
+   }
+}

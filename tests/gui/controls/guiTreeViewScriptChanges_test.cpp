@@ -70,6 +70,27 @@ TEST_F(TreeScriptChanges, DeletingTheSelectionWhileRemovalScriptsChangeTheTree)
       }
 }
 
+TEST_F(TreeScriptChanges, ATreeDeletedByItsOwnRemovalScripts)
+{
+   for (const char* call : {"Churn.deleteSelection();", "Churn.removeItem(2);", "Churn.clearSelection();"})
+   {
+      if (!churn)
+      {
+         churn = makeControl<GuiTreeViewCtrl>(makeControl<GuiScrollCtrl>(view->getParent()), "Churn",
+                                              "profile = TreeProfile;");
+         ASSERT_TRUE(churn && churn->isAwake());
+      }
+      showVictims();
+      Con::setVariable("$onRemove", "if (isObject(Churn)) Churn.delete();");
+      Con::setVariable("$onUnSelect", "if (isObject(Churn)) Churn.delete();");
+      script(call);
+      Con::setVariable("$onRemove", "");
+      Con::setVariable("$onUnSelect", "");
+      EXPECT_EQ(Sim::findObject("Churn"), nullptr) << call;
+      churn = nullptr;
+   }
+}
+
 TEST_F(TreeScriptChanges, RemovingAnItemDeletesObjectsOnlyAfterUnlinkingThem)
 {
    // A group whose members' removal scripts clear the tree or remove the group's item.

@@ -87,31 +87,36 @@ bool DbgFileView::open(const char* fileName)
    }
 
    mFileName = name;
-   mLines.clear();
-   setSize(Point2I(1, 0));
-   // Lines end at line feeds; a final line feed makes no empty last line.
-   U32 start = 0;
-   for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = U32(end) + 1)
-      addLine(text.data() + start, U32(end) - start);
-   if (start < text.size())
-      addLine(text.data() + start, U32(text.size()) - start);
+   mLines = readLines(text.data(), U32(text.size()));
    adjustCellSize();
    setSize(Point2I(1, S32(mLines.size())));
    return true;
 }
 
-void DbgFileView::addLine(const char* text, U32 length)
+std::vector<DbgFileView::FileLine> DbgFileView::readLines(const char* text, U32 size)
 {
-   FileLine line;
-   line.text.reserve(length);
-   for (U32 i = 0; i < length; ++i)
-   {
-      if (text[i] == '\t')
-         line.text += "   ";
-      else if (text[i] != '\r')
-         line.text += text[i];
-   }
-   mLines.push_back(std::move(line));
+   std::vector<FileLine> lines;
+   const auto addLine = [&](U32 start, U32 end) {
+      FileLine& line = lines.emplace_back();
+      line.text.reserve(end - start);
+      for (U32 i = start; i < end; ++i)
+      {
+         if (text[i] == '\t')
+            line.text += "   ";
+         else if (text[i] != '\r')
+            line.text += text[i];
+      }
+   };
+   U32 start = 0;
+   for (U32 i = 0; i < size; ++i)
+      if (text[i] == '\n')
+      {
+         addLine(start, i);
+         start = i + 1;
+      }
+   if (start < size)
+      addLine(start, size);
+   return lines;
 }
 
 DbgFileView::FileLine* DbgFileView::lineAt(S32 row)

@@ -37,6 +37,10 @@ public:
    void onMouseDragged(const GuiEvent& event) override;
    void onRenderCell(Point2I offset, Point2I cell, bool selected, bool mouseOver) override;
 
+   /// The lines of a file's bytes: cut at line feeds (a final one makes no empty last
+   /// line), tabs as three blanks, carriage returns dropped; no break flags.
+   static std::vector<FileLine> readLines(const char* text, U32 size);
+
    /// Loads a script file through the resource manager; a name already shown is kept as
    /// it is. Names that could leave the game's tree are refused.
    bool open(const char* fileName);
@@ -60,7 +64,6 @@ public:
    DECLARE_CONOBJECT(DbgFileView);
 
 private:
-   void addLine(const char* text, U32 length);
    void adjustCellSize();
    void showLine(S32 line);
    /// The index of the character under x pixels into text; -1 past its end or for an

@@ -85,7 +85,9 @@ F32 GuiFilterCtrl::getFilterValue(F32 t) const
    const F32 p2 = mFilter[i + 1];
    const F32 p0 = i > 0 ? mFilter[i - 1] : 2.0f * p1 - p2;
    const F32 p3 = i + 2 < n ? mFilter[i + 2] : 2.0f * p2 - p1;
-   return std::clamp(MathRoutineTable::catmullRom(s, p0, p1, p2, p3), 0.0f, 1.0f);
+   // Values far out of range can make the spline NaN; it counts as 0 like anything below.
+   const F32 value = MathRoutineTable::catmullRom(s, p0, p1, p2, p3);
+   return value > 0.0f ? std::min(value, 1.0f) : 0.0f;
 }
 
 //------------------------------------------------------------------------------

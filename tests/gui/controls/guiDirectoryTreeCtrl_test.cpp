@@ -107,8 +107,9 @@ TEST_F(DirectoryTree, AnUnreadDirectoryIsListedOnceWhenExpanded)
 
 TEST_F(DirectoryTree, ModListsAndPathsThatAreSkipped)
 {
-   // A trailing ";" ends the list; a mod folder without subdirectories is one item.
-   dirs->addModPaths("lone;");
+   // A trailing ";" ends the list and empty pieces name nothing; a mod folder without
+   // subdirectories is one item.
+   dirs->addModPaths(";;lone;");
    EXPECT_EQ(values(), "game|game/art|game/data|game/data/sounds*|bare|lone");
 
    const std::string longPath = "game/" + std::string(600, 'x');
@@ -118,4 +119,14 @@ TEST_F(DirectoryTree, ModListsAndPathsThatAreSkipped)
    EXPECT_EQ(values(), "game|game/art|game/data|game/data/sounds*|bare|lone");
    EXPECT_EQ(capture.messages().size(), 2u);
    EXPECT_TRUE(capture.contains("too long"));
+}
+
+TEST_F(DirectoryTree, ATrailingSlashEndsThePath)
+{
+   const S32 count = dirs->getItemCount();
+   for (const char* path : {"game/data/", "game/", "", "/"})
+      dirs->addPathToTree(path);
+   EXPECT_EQ(dirs->getItemCount(), count);
+   dirs->addPathToTree("new/");
+   EXPECT_EQ(values(), "game|game/art|game/data*|game/data/sounds*|bare|new");
 }

@@ -7,7 +7,7 @@ using namespace morvel::test;
 
 namespace
 {
-/// Both tree view classes side by side: Tree (the first class) and Other (the second),
+/// Both tree view classes side by side: Tree (the first class) and OtherTree (the second),
 /// each in its own scroll view, with the same profile. Cases name the tree as TREE.
 class BothTrees : public TreeViewTest
 {
@@ -17,9 +17,9 @@ protected:
       TreeViewTest::SetUp();
       GuiControl* root = canvas->getContentControl();
       GuiScrollCtrl* otherView = makeControl<GuiScrollCtrl>(root, nullptr, "position = \"400 0\"; extent = \"300 300\";");
-      other = makeControl<GuiOtherTreeViewCtrl>(otherView, "Other", "profile = TreeProfile;");
+      other = makeControl<GuiOtherTreeViewCtrl>(otherView, "OtherTree", "profile = TreeProfile;");
       ASSERT_TRUE(other && other->isAwake());
-      for (const char* name : {"Tree", "Other"})
+      for (const char* name : {"Tree", "OtherTree"})
          for (const char* callback : {"onSelect", "onInspect", "onUnSelect"})
             recordMethod(name, callback);
    }
@@ -29,7 +29,7 @@ protected:
       const char* name;
       GuiTreeViewBase* tree;
    };
-   std::vector<Class> classes() const { return {{"Tree", tree}, {"Other", other}}; }
+   std::vector<Class> classes() const { return {{"Tree", tree}, {"OtherTree", other}}; }
 
    static std::string forTree(std::string text, const char* name)
    {
@@ -126,7 +126,7 @@ TEST_F(BothTrees, SelectingTwiceListsTheItemTwice)
    } cases[] = {
       // The first class deselects the oldest entry first, the second the newest, with a note.
       {"Tree", 2, {"Tree.onUnSelect(1)", "Tree.onUnSelect(1)"}, false},
-      {"Other", 2, {"Other.onUnSelect(1)", "Other.onUnSelect(1)"}, true},
+      {"OtherTree", 2, {"OtherTree.onUnSelect(1)", "OtherTree.onUnSelect(1)"}, true},
    };
    for (const auto& c : cases)
    {
@@ -167,9 +167,9 @@ TEST_F(BothTrees, ScriptItemIconsAndVirtualParents)
 
 TEST_F(BothTrees, TheSecondClassClearsAtEveryWakeAndSleep)
 {
-   script("Tree.destroyTreeOnSleep = false; Other.destroyTreeOnSleep = false;"
-          "Tree.insertItem(0, a); Other.insertItem(0, a);");
-   recordMethod("Other", "onDefineIcons");
+   script("Tree.destroyTreeOnSleep = false; OtherTree.destroyTreeOnSleep = false;"
+          "Tree.insertItem(0, a); OtherTree.insertItem(0, a);");
+   recordMethod("OtherTree", "onDefineIcons");
    for (const Class& each : classes())
    {
       GuiControl* parent = each.tree->getParent();
@@ -179,12 +179,12 @@ TEST_F(BothTrees, TheSecondClassClearsAtEveryWakeAndSleep)
       parent->addObject(each.tree);
       EXPECT_EQ(each.tree->getItemCount(), each.tree == other ? 0 : 2) << each.name;
    }
-   EXPECT_EQ(takeCalls(), std::vector<std::string>{"Other.onDefineIcons()"});
+   EXPECT_EQ(takeCalls(), std::vector<std::string>{"OtherTree.onDefineIcons()"});
 }
 
 TEST_F(BothTrees, TheSecondClassAlwaysDrawsTheDropMark)
 {
-   script("Tree.MouseDragging = false; Other.MouseDragging = false;");
+   script("Tree.MouseDragging = false; OtherTree.MouseDragging = false;");
    for (const Class& each : classes())
    {
       script(forTree("TREE.insertItem(0, a); TREE.insertItem(0, b); TREE.insertItem(0, c);", each.name));

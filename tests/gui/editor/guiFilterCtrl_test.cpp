@@ -45,6 +45,21 @@ protected:
       return found;
    }
 
+   /// The vertices of the curve drawn by the last frame.
+   std::vector<GLCall> curve() const
+   {
+      std::vector<GLCall> strip;
+      bool inStrip = false;
+      for (const GLCall& call : draw.gl.calls)
+      {
+         if (call.name == "glBegin")
+            inStrip = call.arg(0) == GL_LINE_STRIP;
+         else if (call.name == "glVertex2i" && inStrip)
+            strip.push_back(call);
+      }
+      return strip;
+   }
+
    GuiFilterCtrl* filter = nullptr;
 };
 } // namespace
@@ -134,18 +149,26 @@ TEST_F(Filter, PointsAndCurveDrawnInTheInnerArea)
    EXPECT_EQ(points(), (std::vector<std::string>{"fill 10,60 5x5 255 0 0 255", "fill 60,10 5x5 255 0 0 255",
                                                  "fill 110,60 5x5 255 0 0 255"}));
    // The curve's strip has one vertex per pixel column, peaking at the middle point.
-   std::vector<GLCall> strip;
-   bool inStrip = false;
-   for (const GLCall& call : draw.gl.calls)
-   {
-      if (call.name == "glBegin")
-         inStrip = call.arg(0) == GL_LINE_STRIP;
-      else if (call.name == "glVertex2i" && inStrip)
-         strip.push_back(call);
-   }
+   const std::vector<GLCall> strip = curve();
    ASSERT_EQ(strip.size(), 100u);
    EXPECT_EQ(strip[0].arg(0), 12);
    EXPECT_EQ(strip[0].arg(1), 12 + 50);
    EXPECT_EQ(strip[50].arg(0), 12 + 50);
    EXPECT_EQ(strip[50].arg(1), 12);
+}
+
+TEST_F(Filter, ValuesFarOutsideTheRangeKeepTheCurveInside)
+{
+   // 1e39 is beyond the float range.
+   script("Filter.setValue(\"-1e30 1e30 1e39 0.5\");");
+   draw.clear();
+   canvas->renderFrame(false, false);
+   EXPECT_EQ(points().size(), 4u);
+   const std::vector<GLCall> strip = curve();
+   ASSERT_EQ(strip.size(), 100u);
+   for (const GLCall& vertex : strip)
+   {
+      EXPECT_GE(vertex.arg(1), 12);
+      EXPECT_LE(vertex.arg(1), 12 + 50);
+   }
 }

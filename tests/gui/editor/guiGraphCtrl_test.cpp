@@ -193,6 +193,17 @@ TEST_F(Graph, WidthsAroundTheSampleCount)
    }
 }
 
+TEST_F(Graph, HugeAndNegativeSamplesStayOnTheIntegerRange)
+{
+   // 1e39 is beyond the float range: the scale becomes 0 and every sample sits on the bottom.
+   script("Graph.addDatum(0, -1e30); Graph.addDatum(1, -1e30); Graph.addDatum(1, 1e39);");
+   const std::vector<PlotDrawing> drawn = renderPlots();
+   ASSERT_EQ(drawn.size(), 6u);
+   EXPECT_GT(drawn[0].vertices[0].second, 125) << "far below the bottom";
+   EXPECT_EQ(drawn[1].vertices[0].second, 125);
+   EXPECT_EQ(drawn[1].vertices[1].second, 125);
+}
+
 TEST_F(Graph, AutoPlotSamplesEachIntervalOfSimulationTime)
 {
    script("$Count = 7; Graph.addAutoPlot(3, \"$Count\", 1000);");

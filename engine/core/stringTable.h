@@ -17,6 +17,13 @@ inline U32 hashInternedName(StringTableEntry name)
    return U32(uintptr_t(name) >> 2);
 }
 
+/// Bucket of an interned name in a table of `bucketCount` buckets, without a division:
+/// the address is mixed by a multiply, then scaled onto the table (any size works).
+inline U32 internedNameBucket(StringTableEntry name, U32 bucketCount)
+{
+   return U32((U64(hashInternedName(name) * 0x9E3779B1u) * bucketCount) >> 32);
+}
+
 class StringTableClass
 {
 public:

@@ -1,6 +1,7 @@
 // Calls through the interpreter: callback arguments while script grows the string
 // stack, typed callback results, tracing, frames of top-level code and runaway recursion.
 #include "console/console.h"
+#include "console/consoleTypes.h"
 #include "console/script/stringStack.h"
 #include "harness/consoleHarness.h"
 
@@ -141,4 +142,32 @@ TEST_F(InterpCalls, NumbersInVariablesReadAsTheTextOfTheirStoredValue)
       EXPECT_STREQ(Con::evaluate(("$numberText = " + value + "; return $numberText @ \"\";").c_str()), c[1]);
       EXPECT_STREQ(Con::evaluate(("%v = " + value + "; return echoParam(%v);").c_str()), c[1]);
    }
+}
+
+TEST_F(InterpCalls, ArgumentsAndResultsMadeOfNumbersReadAsTheirText)
+{
+   // Whole numbers reach parameters, variables and conversions without their text being
+   // parsed again; a text that only begins as a number reads as the text it became.
+   static S32 boundParam;
+   boundParam = 0;
+   Con::addVariable("$boundParam", TypeS32, &boundParam);
+   Con::evaluate("function twice(%x) { return %x * 2; }"
+                 "function describe(%x, %y) { return %x @ \"|\" @ (%x + 0) @ \"|\" @ %y; }"
+                 "function toGlobal($numberParam) { return $numberParam + 1; }"
+                 "function toBound($boundParam) { return $boundParam; }");
+   const char* cases[][2] = {
+      {"return twice(twice(3));", "12"},
+      {"return twice(4) | 1;", "9"},
+      {"return describe(1 + 2 @ \"x\", 4);", "3x|3|4"},
+      {"return describe(2.5, -7);", "2.5|2.5|-7"},
+      {"return describe(999999 + 1, 0);", "1e+06|1e+06|0"},
+      {"return describe(twice(5) @ twice(6), twice(7));", "1012|1012|14"},
+      {"%r = fortyOne(); return %r @ \"|\" @ (%r + 1);", "41|42"},
+      {"%r = twice(21) @ \"\"; return twice(%r) @ \"|\" @ %r;", "84|42"},
+      {"return toGlobal(6) @ $numberParam;", "76"},
+      {"return toBound(12 * 1);", "12"},
+   };
+   for (auto& c : cases)
+      EXPECT_STREQ(Con::evaluate(c[0]), c[1]) << c[0];
+   EXPECT_EQ(boundParam, 12);
 }

@@ -215,6 +215,8 @@ public:
       void setStringValue(const char* value);
       /// The same for a text whose length is known.
       void setStringValue(const char* value, U32 length);
+      /// The same for the text of a whole number the caller already knows (no parsing).
+      void setNumberText(const char* value, U32 length, S32 number);
       /// Makes the entry a fresh, undefined variable of another name; a small text buffer
       /// is kept for the next value.
       void reuse(StringTableEntry newName);
@@ -224,6 +226,8 @@ public:
       F32 boundFloatValue() const;
       void setBoundInt(S32 val);
       void setBoundFloat(F32 val);
+      /// Keeps the text as the value, with the number it reads as.
+      void storeText(const char* value, U32 length, F64 number);
       /// Frees the text buffer (bufferLen is 0 exactly when there is none).
       void releaseString();
    };

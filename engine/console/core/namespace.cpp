@@ -238,12 +238,12 @@ void Namespace::addOverload(const char* functionName, const char* usage)
 
 void Namespace::installEntry(Entry* entry)
 {
-   U32 index = hashInternedName(entry->mFunctionName) % mHashSize;
+   U32 index = internedNameBucket(entry->mFunctionName, mHashSize);
    while (mHashTable[index])
    {
       if (mHashTable[index]->mFunctionName == entry->mFunctionName)
          return; // a nearer namespace already defines the name
-      index = (index + 1) % mHashSize;
+      index = index + 1 == mHashSize ? 0 : index + 1;
    }
    mHashTable[index] = entry;
 }
@@ -296,12 +296,12 @@ void Namespace::buildHashTable()
 Namespace::Entry* Namespace::lookup(StringTableEntry name)
 {
    buildHashTable();
-   U32 index = hashInternedName(name) % mHashSize;
+   U32 index = internedNameBucket(name, mHashSize);
    while (mHashTable[index])
    {
       if (mHashTable[index]->mFunctionName == name)
          return mHashTable[index];
-      index = (index + 1) % mHashSize;
+      index = index + 1 == mHashSize ? 0 : index + 1;
    }
    return nullptr;
 }

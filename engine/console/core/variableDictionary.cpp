@@ -148,12 +148,21 @@ void VariableDictionary::Entry::setStringValue(const char* value)
 void VariableDictionary::Entry::setStringValue(const char* value, U32 length)
 {
    if (type >= 0)
-   {
       Con::setData(type, dataPtr, 0, 1, &value);
-      return;
-   }
+   else
+      storeText(value, length, scriptAtof(value));
+}
 
-   F64 number = scriptAtof(value);
+void VariableDictionary::Entry::setNumberText(const char* value, U32 length, S32 number)
+{
+   if (type >= 0)
+      Con::setData(type, dataPtr, 0, 1, &value);
+   else
+      storeText(value, length, F64(number));
+}
+
+void VariableDictionary::Entry::storeText(const char* value, U32 length, F64 number)
+{
    fval = F32(number);
    ival = scriptFloatToS32(number);
    type = TypeInternalString;
@@ -225,7 +234,7 @@ void VariableDictionary::reset()
 
 VariableDictionary::Entry* VariableDictionary::lookup(StringTableEntry name)
 {
-   for (Entry* walk = hashTable->data[hashInternedName(name) % U32(hashTable->size)]; walk; walk = walk->nextEntry)
+   for (Entry* walk = hashTable->data[internedNameBucket(name, U32(hashTable->size))]; walk; walk = walk->nextEntry)
       if (walk->name == name)
          return walk;
    return nullptr;
@@ -247,7 +256,7 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
          while (walk)
          {
             Entry* next = walk->nextEntry;
-            U32 index = hashInternedName(walk->name) % U32(newSize);
+            U32 index = internedNameBucket(walk->name, U32(newSize));
             walk->nextEntry = buckets[index];
             buckets[index] = walk;
             walk = next;
@@ -259,7 +268,7 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
    }
 
    Entry* entry = makeEntry(name);
-   U32 index = hashInternedName(name) % U32(hashTable->size);
+   U32 index = internedNameBucket(name, U32(hashTable->size));
    entry->nextEntry = hashTable->data[index];
    hashTable->data[index] = entry;
    return entry;
@@ -281,7 +290,7 @@ VariableDictionary::Entry** VariableDictionary::prepareSlots(U32 count)
 // Only the global variables lose single entries (deleteVariables); they have no slots.
 void VariableDictionary::remove(Entry* entry)
 {
-   Entry** link = &hashTable->data[hashInternedName(entry->name) % U32(hashTable->size)];
+   Entry** link = &hashTable->data[internedNameBucket(entry->name, U32(hashTable->size))];
    while (*link && *link != entry)
       link = &(*link)->nextEntry;
    if (!*link)

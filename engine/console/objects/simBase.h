@@ -65,6 +65,8 @@ SimObject* findObject(SimObjectId id);
 /// findObject(path) for the interpreter (main thread only): plain names and ids are
 /// remembered until the next change of the object tables.
 SimObject* findObjectRemembered(const char* text);
+/// The same for a text whose length is known.
+SimObject* findObjectRemembered(const char* text, U32 length);
 /// Called on every change of the object tables (ids and names).
 void noteObjectTablesChanged();
 /// Typed lookup (a set, a group, ...): true when an object of class T exists at

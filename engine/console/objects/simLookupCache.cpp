@@ -45,18 +45,20 @@ void Sim::noteObjectTablesChanged()
 
 SimObject* Sim::findObjectRemembered(const char* text)
 {
-   if (!text)
-      return nullptr;
-   const size_t length = std::strlen(text);
+   return text ? findObjectRemembered(text, U32(std::strlen(text))) : nullptr;
+}
+
+SimObject* Sim::findObjectRemembered(const char* text, U32 length)
+{
    // Paths depend on group membership as well: looked up every time.
    if (length >= MaxCachedText || std::memchr(text, '/', length))
       return findObject(text);
-   CachedLookup& entry = gCache[slotOf(text, U32(length))];
+   CachedLookup& entry = gCache[slotOf(text, length)];
    if (entry.generation == gGeneration && entry.length == length && std::memcmp(entry.text, text, length) == 0)
       return entry.object;
    SimObject* object = findObject(text);
    entry.generation = gGeneration;
-   entry.length = U32(length);
+   entry.length = length;
    std::memcpy(entry.text, text, length);
    entry.object = object;
    return object;

@@ -9,6 +9,7 @@
 
 class Namespace;
 class Stream;
+struct KnownNumber;
 
 /// In-memory code layout
 /// =====================
@@ -142,9 +143,11 @@ public:
    bool read(const char* fileName, Stream& stream);
 
    /// The interpreter: runs the top-level code from `ip`, or with argv the function whose
-   /// DeclareFunction name operand is at `ip`. Returns the result text.
+   /// DeclareFunction name operand is at `ip`. Returns the result text. `argNumbers`, when
+   /// given, tells which arguments are the text of a whole number (and which).
    const char* exec(U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc,
-                    const char** argv, bool noCalls, const char* packageName, S32 setFrame = -1);
+                    const char** argv, bool noCalls, const char* packageName, S32 setFrame = -1,
+                    const KnownNumber* argNumbers = nullptr);
 
    // Line table and breakpoints.
    void calcBreakList();

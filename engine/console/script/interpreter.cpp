@@ -499,7 +499,7 @@ void traceLeaving(const char* package, Namespace* ns, const char* fnName, const 
 //------------------------------------------------------------------------------
 
 const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc, const char** argv,
-                            bool noCalls, const char* packageName, S32 setFrame)
+                            bool noCalls, const char* packageName, S32 setFrame, const KnownNumber* argNumbers)
 {
    // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
    if (gAbortEvaluation)
@@ -551,7 +551,10 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          const U32 paramIp = ip + Op::DeclareFirstParamOffset + i;
          StringTableEntry param = codeToIdentifier(code[paramIp]);
          VariableDictionary::Entry* var = param[0] == '$' ? gEvalState.globalVars.add(param) : frame->add(param);
-         var->setStringValue(argv[i + 1]);
+         if (argNumbers && argNumbers[i + 1].known)
+            var->setNumberText(argv[i + 1], argNumbers[i + 1].length, argNumbers[i + 1].value);
+         else
+            var->setStringValue(argv[i + 1]);
          if (siteSlots[paramIp] != LocalSlotTable::NoSlot)
             slots[siteSlots[paramIp]] = var;
       }
@@ -594,6 +597,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    SimObject* newObject = nullptr;
    U32 failJump = 0;
    const char* callArgv[StringValueStack::MaxArgs + 1];
+   KnownNumber callNumbers[StringValueStack::MaxArgs + 1];
    S32 callArgc = 0;
 
    for (;;)
@@ -829,11 +833,17 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
       case Op::StoreVariableString:
          if (curVar)
-            curVar->setStringValue(gStringStack.getStringValue(), gStringStack.getLength());
+         {
+            S32 number;
+            if (gStringStack.currentNumber(&number))
+               curVar->setNumberText(gStringStack.getStringValue(), gStringStack.getLength(), number);
+            else
+               curVar->setStringValue(gStringStack.getStringValue(), gStringStack.getLength());
+         }
          break;
 
       case Op::SelectObject:
-         curObject = Sim::findObjectRemembered(gStringStack.getStringValue());
+         curObject = Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
          break;
       case Op::SelectNewObject:
          curObject = newObject;
@@ -871,11 +881,17 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
 
       case Op::StringToInt:
-         pushInt(U32(scriptAtoi(gStringStack.getStringValue())));
+      {
+         S32 number;
+         pushInt(gStringStack.currentNumber(&number) ? U32(number) : U32(scriptAtoi(gStringStack.getStringValue())));
          break;
+      }
       case Op::StringToFloat:
-         pushFloat(scriptAtof(gStringStack.getStringValue()));
+      {
+         S32 number;
+         pushFloat(gStringStack.currentNumber(&number) ? F64(number) : scriptAtof(gStringStack.getStringValue()));
          break;
+      }
       case Op::StringToNone:
          break;
       case Op::FloatToInt:
@@ -993,7 +1009,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             frame->code = this;
             frame->ip = callIp;
          }
-         gStringStack.getArgcArgv(fnName, &callArgc, callArgv);
+         gStringStack.getArgcArgv(fnName, &callArgc, callArgv, callNumbers);
 
          SimObject* savedThis = gEvalState.thisObject;
          if (callType == 1)
@@ -1030,7 +1046,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          {
             if (entry->mFunctionOffset && entry->mCode)
                setResult(entry->mCode->exec(entry->mFunctionOffset, fnName, entry->mNamespace, callArgc, callArgv,
-                                            false, entry->mPackage, -1));
+                                            false, entry->mPackage, -1, callNumbers));
             else
                gStringStack.setStringValue("");
          }

@@ -38,7 +38,7 @@ U32 formatS32(char* out, S32 value)
 StringValueStack::StringValueStack()
    : mBuffer(nullptr), mBufferSize(0), mNumFrames(0), mStart(0), mLen(0), mStartStackSize(0),
      mFunctionOffset(0), mReturnBuffer(nullptr), mReturnBufferSize(0), mCallbackDepth(0),
-     mOverflow(false), mRetired(nullptr), mRetiredCount(0), mRetiredCapacity(0)
+     mOverflow(false), mNumberKnown(false), mNumber(0), mRetired(nullptr), mRetiredCount(0), mRetiredCapacity(0)
 {
    // Static initialisation only allocates; nothing else is touched before main.
    mBuffer = static_cast<char*>(std::calloc(StartSize, 1));
@@ -98,6 +98,7 @@ void StringValueStack::setStringValue(const char* text, U32 len)
    }
    std::memmove(mBuffer + mStart, text, len + 1);
    mLen = len;
+   mNumberKnown = false;
 }
 
 void StringValueStack::setIntValue(S32 value)
@@ -105,6 +106,8 @@ void StringValueStack::setIntValue(S32 value)
    if (mStart + 32 > mBufferSize)
       growTo(mStart + 2080);
    mLen = formatS32(mBuffer + mStart, value);
+   mNumber = value;
+   mNumberKnown = true;
 }
 
 void StringValueStack::setFloatValue(F64 value)
@@ -114,23 +117,33 @@ void StringValueStack::setFloatValue(F64 value)
    // Whole numbers below a million print the same through "%d" as through "%g",
    // which is far slower; negative zero keeps its "%g" form ("-0").
    if (value > -1000000.0 && value < 1000000.0 && value == F64(S32(value)) && !(value == 0.0 && std::signbit(value)))
+   {
       mLen = formatS32(mBuffer + mStart, S32(value));
+      mNumber = S32(value);
+      mNumberKnown = true;
+   }
    else
+   {
       mLen = U32(scriptFormatFloat(mBuffer + mStart, 32, value));
+      mNumberKnown = false;
+   }
 }
 
-void StringValueStack::pushStart(U32 start)
+void StringValueStack::pushStart(U32 start, KnownNumber number)
 {
    if (mStartStackSize >= MaxStackDepth)
    {
       mOverflow = true;
       return;
    }
+   mStartNumbers[mStartStackSize] = number;
    mStartStack[mStartStackSize++] = start;
 }
 
 void StringValueStack::advance()
 {
+   // The next string continues this one's text: no number is kept for it.
+   mNumberKnown = false;
    pushStart(mStart);
    mStart += mLen;
    mLen = 0;
@@ -140,7 +153,9 @@ void StringValueStack::advance()
 
 void StringValueStack::advanceChar(char c)
 {
-   pushStart(mStart);
+   // Only a terminated string keeps the number it was made of.
+   pushStart(mStart, KnownNumber{mNumber, mLen, c == 0 && mNumberKnown});
+   mNumberKnown = false;
    validateBufferSize(mStart + mLen + 3);
    mBuffer[mStart + mLen] = c;
    mBuffer[mStart + mLen + 1] = 0;
@@ -149,38 +164,41 @@ void StringValueStack::advanceChar(char c)
    mBuffer[mStart] = 0;
 }
 
-U32 StringValueStack::joinedLength(U32 previous)
+U32 StringValueStack::joinedLength(U32 previous, U32 currentLength)
 {
    // The earlier string runs on into the current one unless a terminator lies between:
-   // only the current, usually short, piece is measured.
+   // only the current, usually short, piece is measured (and only when not known).
    if (mStart > previous && mBuffer[mStart - 1] == 0)
       return mStart - 1 - previous;
-   return mStart - previous + U32(std::strlen(mBuffer + mStart));
+   return mStart - previous + currentLength;
 }
 
 void StringValueStack::rewind()
 {
+   mNumberKnown = false;
    if (mStartStackSize == 0)
       return;
    const U32 previous = mStartStack[--mStartStackSize];
-   mLen = joinedLength(previous);
+   mLen = joinedLength(previous, U32(std::strlen(mBuffer + mStart)));
    mStart = previous;
    AssertFatal(mLen == std::strlen(mBuffer + mStart), "string stack: rewind lost the joined length");
 }
 
 void StringValueStack::rewindTerminate()
 {
+   mNumberKnown = false;
    if (mStartStackSize == 0)
       return;
    mBuffer[mStart] = 0;
    const U32 previous = mStartStack[--mStartStackSize];
-   mLen = joinedLength(previous);
+   mLen = joinedLength(previous, 0);
    mStart = previous;
    AssertFatal(mLen == std::strlen(mBuffer + mStart), "string stack: rewind lost the joined length");
 }
 
 bool StringValueStack::compare()
 {
+   mNumberKnown = false;
    if (mStartStackSize == 0)
       return false;
    U32 oldStart = mStart;
@@ -193,6 +211,7 @@ bool StringValueStack::compare()
 
 void StringValueStack::pushFrame()
 {
+   mNumberKnown = false;
    if (mNumFrames >= MaxStackDepth)
    {
       mOverflow = true;
@@ -206,8 +225,9 @@ void StringValueStack::pushFrame()
    mBuffer[mStart] = 0;
 }
 
-void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** argv)
+void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers)
 {
+   mNumberKnown = false;
    if (mNumFrames == 0)
    {
       argv[0] = name;
@@ -221,6 +241,9 @@ void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** arg
    argv[0] = name;
    for (U32 i = 0; i < count; i++)
       argv[i + 1] = mBuffer + mStartStack[startStack + i];
+   if (numbers)
+      for (U32 i = 0; i < count; i++)
+         numbers[i + 1] = mStartNumbers[startStack + i];
    *argc = S32(count + 1);
    mStart = mStartStack[startStack - 1];
    mStartStackSize = startStack - 1;
@@ -229,6 +252,7 @@ void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** arg
 
 U32 StringValueStack::enterCallback(const char* const* argv, S32 argc)
 {
+   mNumberKnown = false;
    U32 saved = mStart;
    // Park the current start after the last argument lying in the buffer, so that
    // results and nested script are built beyond the arguments.
@@ -252,6 +276,7 @@ U32 StringValueStack::enterCallback(const char* const* argv, S32 argc)
 
 void StringValueStack::leaveCallback(U32 savedStart)
 {
+   mNumberKnown = false;
    mStart = savedStart;
    mCallbackDepth--;
 }
@@ -267,6 +292,7 @@ void StringValueStack::releaseRetired()
 
 void StringValueStack::unwindTo(U32 frames, U32 starts, U32 start)
 {
+   mNumberKnown = false;
    if (mNumFrames > frames)
       mNumFrames = frames;
    if (mStartStackSize > starts)
@@ -278,6 +304,7 @@ void StringValueStack::unwindTo(U32 frames, U32 starts, U32 start)
 
 char* StringValueStack::getReturnBuffer(U32 size)
 {
+   mNumberKnown = false;
    if (size > ReturnBufferSpace)
    {
       if (mReturnBufferSize < size)
@@ -296,6 +323,7 @@ char* StringValueStack::getReturnBuffer(U32 size)
 
 char* StringValueStack::getArgBuffer(U32 size)
 {
+   mNumberKnown = false;
    U32 at = mStart + mFunctionOffset;
    if (at + size > mBufferSize)
       growTo(at + size + 2048);

@@ -6,6 +6,15 @@
 
 #include <cstring>
 
+/// The whole number a string was formatted from by the stack itself, so that readers
+/// take the number without parsing the text again.
+struct KnownNumber
+{
+   S32 value;
+   U32 length; ///< of the text
+   bool known;
+};
+
 /// Text is built back to back in one growable buffer; a stack of start offsets
 /// remembers where the earlier strings begin, and argument frames group the
 /// strings that become a call's arguments.
@@ -37,6 +46,14 @@ public:
    }
    U32 getStart() const { return mStart; }
 
+   /// True, with the number, when the current string is the text setIntValue or
+   /// setFloatValue made of a whole number; any other change of it forgets the number.
+   bool currentNumber(S32* value) const
+   {
+      *value = mNumber;
+      return mNumberKnown;
+   }
+
    void setStringValue(const char* text);
    /// The same for a text whose length is known.
    void setStringValue(const char* text, U32 len);
@@ -51,8 +68,9 @@ public:
 
    void pushFrame();
    /// Closes the innermost frame. argv must hold MaxArgs + 1 pointers; it is the
-   /// caller's own array so that nested calls cannot overwrite it.
-   void getArgcArgv(const char* name, S32* argc, const char** argv);
+   /// caller's own array so that nested calls cannot overwrite it. With `numbers`
+   /// (MaxArgs + 1 entries) argument i's known number goes to numbers[i].
+   void getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers = nullptr);
 
    /// Makes sure the buffer holds at least size bytes (keeps contents).
    void validateBufferSize(U32 size);
@@ -80,9 +98,13 @@ public:
    void resetArgBuffer() { mFunctionOffset = 0; }
 
 private:
-   void pushStart(U32 start);
-   /// Length of the string from `previous` through the current one.
-   U32 joinedLength(U32 previous);
+   /// Remembers a start; `number` tells what the string there was made of.
+   void pushStart(U32 start, KnownNumber number = KnownNumber{0, 0, false});
+   /// The current string is about to change other than by a number store.
+   void forgetNumber() { mNumberKnown = false; }
+   /// Length of the string from `previous` through the current one, whose own length
+   /// is given.
+   U32 joinedLength(U32 previous, U32 currentLength);
    void growTo(U32 size);
    void retire(char* block);
 
@@ -90,6 +112,7 @@ private:
    U32 mBufferSize;
    U32 mFrameStarts[MaxStackDepth];
    U32 mStartStack[MaxStackDepth];
+   KnownNumber mStartNumbers[MaxStackDepth];
    U32 mNumFrames;
    U32 mStart;
    U32 mLen;
@@ -99,6 +122,8 @@ private:
    U32 mReturnBufferSize;
    U32 mCallbackDepth;
    bool mOverflow;
+   bool mNumberKnown;
+   S32 mNumber;
    char** mRetired;
    U32 mRetiredCount;
    U32 mRetiredCapacity;

@@ -3,6 +3,8 @@
 #include "gui/controls/guiTextEditSliderCtrl.h"
 #include "gui/harness/guiTest.h"
 
+#include <algorithm>
+
 using namespace morvel::test;
 
 namespace
@@ -177,4 +179,33 @@ TEST_F(GuiTextEditSliderCtrlTest, FormatsAreOneFloatingConversion)
    GuiTextEditSliderCtrl* wide = slider("format = \"%030.5f\"; range = \"0 1e9\";");
    wide->setText("123");
    EXPECT_EQ(std::string(wide->getText()), std::string("0000000000000000000"));
+}
+
+TEST_F(GuiTextEditSliderCtrlTest, ArrowsAreDrawnAtTheRightEdgeAndGrowWhileHeld)
+{
+   makeProfile("ArrowProfile", "fontType = Fixture; fontSize = 12; modal = true; fillColor = \"5 5 5 255\";"
+                               "fontColor = \"7 7 7 255\";");
+   GuiTextEditSliderCtrl* s = slider("profile = ArrowProfile;");
+   // The two triangles, tip first, as vertex lists.
+   auto triangles = [&] {
+      std::vector<double> xy;
+      for (size_t i = 0; i < draw.gl.calls.size(); i++)
+         if (draw.gl.calls[i].name == "glBegin" && draw.gl.calls[i].arg(0) == 0x0004)
+            for (size_t j = i + 1; j < draw.gl.calls.size() && draw.gl.calls[j].name == "glVertex2i"; j++)
+               xy.insert(xy.end(), {draw.gl.calls[j].arg(0), draw.gl.calls[j].arg(1)});
+      return xy;
+   };
+   // Column at x0 = 166, middle m = 210.
+   draw.clear();
+   canvas->renderFrame(false);
+   const std::vector<std::string> ops = draw.drawing();
+   for (const char* op : {"fill 167,201 12x18 5 5 5 255", "line 166,200-166,220 7 7 7 255", "line 166,210-180,210 7 7 7 255"})
+      EXPECT_NE(std::find(ops.begin(), ops.end(), op), ops.end()) << op;
+   EXPECT_EQ(triangles(), (std::vector<double>{173, 202, 177, 209, 169, 209, 173, 218, 177, 212, 169, 212}));
+   s->setText("5");
+   press(175, 205);
+   draw.clear();
+   canvas->renderFrame(false);
+   EXPECT_EQ(triangles(), (std::vector<double>{173, 201, 177, 208, 169, 208, 173, 218, 177, 212, 169, 212}));
+   release();
 }

@@ -14,6 +14,10 @@ morvel_start_xvfb() {
         export DISPLAY=":$n"
         # Mesa's software renderer, so results do not depend on the machine's GPU.
         export LIBGL_ALWAYS_SOFTWARE=1
+        # The pointer waits in the far corner, outside every test window: a window
+        # opened or closed under it would otherwise send the others real pointer
+        # motion and focus changes in the middle of their synthetic input.
+        command -v xdotool >/dev/null && xdotool mousemove 1279 1023 2>/dev/null
         trap 'kill "$MORVEL_XVFB_PID" 2>/dev/null' EXIT
         return 0
       fi

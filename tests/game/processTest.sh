@@ -45,6 +45,9 @@ window)
    # dialog, and a line typed into the window runs as script and reaches the log view.
    [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
    command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
+   # A display of its own: the typed keys go to the focused window, and windows of
+   # tests running beside this one would take the focus.
+   source "$src/../../../scripts/xvfb.sh" && morvel_start_xvfb || fail "no display of its own"
    cp -r "$src/../../../game/." .
    # The window system's libraries keep memory to the end; our own leaks are the
    # in-process window tests' to find.

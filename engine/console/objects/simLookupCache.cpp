@@ -50,13 +50,16 @@ SimObject* Sim::findObjectRemembered(const char* text)
 
 SimObject* Sim::findObjectRemembered(const char* text, U32 length)
 {
-   // Paths depend on group membership as well: looked up every time.
-   if (length >= MaxCachedText || std::memchr(text, '/', length))
+   if (length >= MaxCachedText)
       return findObject(text);
    CachedLookup& entry = gCache[slotOf(text, length)];
    if (entry.generation == gGeneration && entry.length == length && std::memcmp(entry.text, text, length) == 0)
       return entry.object;
    SimObject* object = findObject(text);
+   // Paths depend on group membership as well: never remembered, so a text that
+   // matches an entry holds no '/' and the search for one is left to a miss.
+   if (std::memchr(text, '/', length))
+      return object;
    entry.generation = gGeneration;
    entry.length = length;
    std::memcpy(entry.text, text, length);

@@ -111,3 +111,23 @@ TEST_F(InterpObjectsTest, PathsFollowMovesBetweenGroups)
    Con::evaluate("PathsB.add(Walker);");
    EXPECT_STREQ(Con::evaluate(read), "[][w]");
 }
+
+TEST_F(InterpObjectsTest, VariablesHoldingNamesFollowTheObjectTables)
+{
+   // A variable remembers the object its text names: a rename, a deletion, a new object
+   // under the name and a new value of the variable each end what it remembered.
+   Con::evaluate("new ScriptObject(Kept) { tag = \"first\"; }; new ScriptObject(Other) { tag = \"other\"; };"
+                 "function tagsInLoop() { %o = Kept; %out = \"\";"
+                 "  for (%i = 0; %i < 5; %i++) {"
+                 "    %out = %out @ \"[\" @ %o.tag @ \"]\";"
+                 "    if (%i == 0) Kept.setName(Gone);"
+                 "    if (%i == 1) new ScriptObject(Kept) { tag = \"again\"; };"
+                 "    if (%i == 2) Kept.delete();"
+                 "    if (%i == 3) %o = Other; }"
+                 "  return %out; }"
+                 "function tagOf(%o) { return %o.tag; }");
+   EXPECT_STREQ(Con::evaluate("return tagsInLoop();"), "[first][][again][][other]");
+   EXPECT_STREQ(Con::evaluate("return tagOf(Gone) @ \",\" @ tagOf(Other) @ \",\" @ tagOf(Gone);"), "first,other,first");
+   EXPECT_STREQ(Con::evaluate("$held = Other; %a = $held.tag; $held = Gone; return %a @ \",\" @ $held.tag;"),
+                "other,first");
+}

@@ -844,6 +844,16 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
       case Op::LoadVariableString:
          loadVariableText(curVar);
+         // A variable holding an object's name remembers the object it names.
+         if (U32(code[ip]) == Op::SelectObject && curVar && curVar->type == VariableDictionary::TypeInternalString)
+         {
+            ip++;
+            if (curVar->objectEpoch == Sim::objectTablesEpoch())
+               curObject = curVar->object;
+            else
+               curObject = curVar->object = Sim::findObjectRemembered(
+                  gStringStack.getStringValue(), gStringStack.getLength(), &curVar->objectEpoch);
+         }
          break;
       case Op::StoreVariableInt:
          if (curVar)

@@ -20,13 +20,17 @@ bool hasIndexText(const char* arrayIndex) { return arrayIndex && *arrayIndex; }
 
 /// The interned name of a field's element: the name itself, or followed by the index
 /// text ("pos" and "2" make "pos2").
-StringTableEntry elementSlotName(StringTableEntry slotName, const char* arrayIndex)
+StringTableEntry indexedSlotName(StringTableEntry slotName, const char* arrayIndex)
 {
-   if (!hasIndexText(arrayIndex))
-      return slotName;
    std::string name(slotName);
    name += arrayIndex;
    return StringTable->insert(name.c_str());
+}
+
+/// Inline for the usual field without an index.
+inline StringTableEntry elementSlotName(StringTableEntry slotName, const char* arrayIndex)
+{
+   return hasIndexText(arrayIndex) ? indexedSlotName(slotName, arrayIndex) : slotName;
 }
 
 } // namespace

@@ -68,3 +68,66 @@ TEST_F(InterpObjectsTest, FieldsRemovedAndAddedAgainReadTheirNewValue)
    }
    EXPECT_STREQ(Con::evaluate("return Holder.f2;"), "element");
 }
+
+TEST_F(InterpObjectsTest, FieldsStoredFromNumbersReadAsTheirText)
+{
+   // A field stored from a whole number is read as a number without parsing; every other
+   // store, by script or by engine code, makes its text the value again.
+   Con::evaluate("new ScriptObject(Counted); $counted = Counted;");
+   const struct
+   {
+      const char* store;
+      const char* engineStore; ///< set afterwards through the object, unless null
+      const char* text;
+      const char* asNumbers; ///< field + 0, field | 0
+   } cases[] = {
+      {"Counted.n = 5 + 2;", nullptr, "7", "7,7"},
+      {"$counted.n = Counted.n * 6;", nullptr, "42", "42,42"},
+      {"Counted.n = \"3.5\";", nullptr, "3.5", "3.5,3"},
+      {"Counted.n = 4; Counted.n = Counted.n @ \"x\";", nullptr, "4x", "4,4"},
+      {"Counted.n = 999999 + 1;", nullptr, "1e+06", "1e+06,1"},
+      {"Counted.n = 8; Counted.n = \"\";", nullptr, "", "0,0"},
+      {"Counted.n = -3;", "0.25", "0.25", "0.25,0"},
+      {"Counted.n[1] = 9 - 1; Counted.n = Counted.n1 + 1;", nullptr, "9", "9,9"},
+   };
+   for (const auto& step : cases)
+   {
+      SCOPED_TRACE(step.store);
+      Con::evaluate(step.store);
+      if (step.engineStore)
+         Sim::findObject("Counted")->setDataField("n", nullptr, step.engineStore);
+      EXPECT_STREQ(Con::evaluate("return Counted.n;"), step.text);
+      EXPECT_STREQ(Con::evaluate("return (Counted.n + 0) @ \",\" @ (Counted.n | 0);"), step.asNumbers);
+   }
+}
+
+TEST_F(InterpObjectsTest, PathsFollowMovesBetweenGroups)
+{
+   // Moving an object changes no name, so the text of a path must be looked up every time.
+   Con::evaluate("new SimGroup(PathsA) { new ScriptObject(Walker) { tag = \"w\"; }; }; new SimGroup(PathsB);"
+                 "function tagAt(%path) { return \"[\" @ %path.tag @ \"]\"; }");
+   const char* read = "return tagAt(\"PathsA/Walker\") @ tagAt(\"PathsB/Walker\");";
+   EXPECT_STREQ(Con::evaluate(read), "[w][]");
+   Con::evaluate("PathsB.add(Walker);");
+   EXPECT_STREQ(Con::evaluate(read), "[][w]");
+}
+
+TEST_F(InterpObjectsTest, VariablesHoldingNamesFollowTheObjectTables)
+{
+   // A variable remembers the object its text names: a rename, a deletion, a new object
+   // under the name and a new value of the variable each end what it remembered.
+   Con::evaluate("new ScriptObject(Kept) { tag = \"first\"; }; new ScriptObject(Other) { tag = \"other\"; };"
+                 "function tagsInLoop() { %o = Kept; %out = \"\";"
+                 "  for (%i = 0; %i < 5; %i++) {"
+                 "    %out = %out @ \"[\" @ %o.tag @ \"]\";"
+                 "    if (%i == 0) Kept.setName(Gone);"
+                 "    if (%i == 1) new ScriptObject(Kept) { tag = \"again\"; };"
+                 "    if (%i == 2) Kept.delete();"
+                 "    if (%i == 3) %o = Other; }"
+                 "  return %out; }"
+                 "function tagOf(%o) { return %o.tag; }");
+   EXPECT_STREQ(Con::evaluate("return tagsInLoop();"), "[first][][again][][other]");
+   EXPECT_STREQ(Con::evaluate("return tagOf(Gone) @ \",\" @ tagOf(Other) @ \",\" @ tagOf(Gone);"), "first,other,first");
+   EXPECT_STREQ(Con::evaluate("$held = Other; %a = $held.tag; $held = Gone; return %a @ \",\" @ $held.tag;"),
+                "other,first");
+}

@@ -170,6 +170,10 @@ public:
       F32 fval = 0.0f;
       U32 bufferLen = 0;
       void* dataPtr = nullptr; ///< the bound engine variable (type >= 0)
+      /// The object the text names, while Sim::objectTablesEpoch() equals objectEpoch
+      /// (0: not known); every store of text forgets it.
+      SimObject* object = nullptr;
+      U64 objectEpoch = 0;
 
       explicit Entry(StringTableEntry in_name);
       ~Entry();

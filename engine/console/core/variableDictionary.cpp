@@ -82,6 +82,7 @@ void VariableDictionary::Entry::reuse(StringTableEntry newName)
    if (sval != gEmptyString)
       sval[0] = 0;
    textLength = 0;
+   objectEpoch = 0;
    name = newName;
    nextEntry = nullptr;
    type = TypeInternalString;
@@ -166,6 +167,7 @@ void VariableDictionary::Entry::storeText(const char* value, U32 length, F64 num
    fval = F32(number);
    ival = scriptFloatToS32(number);
    type = TypeInternalString;
+   objectEpoch = 0;
 
    // The value may lie inside our own buffer ($a = $a): move with care.
    U32 newLen = (length + 16) & ~15u;

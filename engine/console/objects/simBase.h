@@ -69,6 +69,11 @@ SimObject* findObjectRemembered(const char* text);
 SimObject* findObjectRemembered(const char* text, U32 length);
 /// Called on every change of the object tables (ids and names).
 void noteObjectTablesChanged();
+/// findObjectRemembered that also says how long the answer holds: until
+/// objectTablesEpoch() differs from *epoch (0: not at all; paths depend on groups too).
+SimObject* findObjectRemembered(const char* text, U32 length, U64* epoch);
+/// Grows with every change of the object tables; never wraps in practice.
+U64 objectTablesEpoch();
 /// Typed lookup (a set, a group, ...): true when an object of class T exists at
 /// that path or id; out receives it or null.
 template <class T>

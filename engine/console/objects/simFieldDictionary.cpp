@@ -67,11 +67,17 @@ const char* DynamicFieldDictionary::getInternedFieldValue(const char* slotName) 
 
 void DynamicFieldDictionary::setInternedFieldValue(const char* slotName, const char* value)
 {
+   setInternedFieldText(slotName, value, value ? U32(Platform::strlen(value)) : 0, nullptr);
+}
+
+void DynamicFieldDictionary::setInternedFieldText(const char* slotName, const char* value, U32 length,
+                                                  const S32* number)
+{
    Entry** link = &mHashTable[bucketOf(slotName)];
    while (*link && (*link)->slotName != slotName)
       link = &(*link)->next;
 
-   if (!value || !*value)
+   if (length == 0)
    {
       if (Entry* entry = *link)
       {
@@ -81,26 +87,31 @@ void DynamicFieldDictionary::setInternedFieldValue(const char* slotName, const c
       }
       return;
    }
-   if (Entry* entry = *link)
+   Entry* entry = *link;
+   if (entry && length <= entry->length)
    {
       // A value no longer than the held one reuses its buffer (the value may be the held text).
-      const dsize_t length = Platform::strlen(value);
-      if (length <= Platform::strlen(entry->value))
-      {
-         Platform::memmove(entry->value, value, length + 1);
-         return;
-      }
-      char* copy = Platform::strdup(value);
-      Platform::free(entry->value);
-      entry->value = copy;
-      return;
+      Platform::memmove(entry->value, value, length + 1);
    }
-   mChangeCount++;
-   Entry* entry = EntryPool::alloc();
-   entry->slotName = slotName;
-   entry->value = Platform::strdup(value);
-   entry->next = nullptr;
-   *link = entry;
+   else
+   {
+      char* copy = static_cast<char*>(Platform::malloc(length + 1));
+      Platform::memcpy(copy, value, length + 1);
+      if (entry)
+         Platform::free(entry->value);
+      else
+      {
+         mChangeCount++;
+         entry = EntryPool::alloc();
+         entry->slotName = slotName;
+         entry->next = nullptr;
+         *link = entry;
+      }
+      entry->value = copy;
+   }
+   entry->length = length;
+   entry->numberKnown = number != nullptr;
+   entry->number = number ? *number : 0;
 }
 
 void DynamicFieldDictionary::assignFrom(const DynamicFieldDictionary* other)

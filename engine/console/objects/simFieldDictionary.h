@@ -15,6 +15,9 @@ public:
       const char* slotName; ///< interned, compared by pointer
       char* value;          ///< heap copy, owned
       Entry* next;
+      U32 length;           ///< of value
+      S32 number;           ///< the whole number value was formatted from, when numberKnown
+      bool numberKnown;
    };
 
    enum { HashTableSize = 19 };
@@ -46,6 +49,11 @@ public:
    /// The same for a name that is already interned (no second interning).
    const char* getInternedFieldValue(const char* slotName) const;
    void setInternedFieldValue(const char* slotName, const char* value);
+   /// The entry of an interned name, or null.
+   const Entry* findInternedEntry(const char* slotName) const { return findEntry(slotName); }
+   /// setInternedFieldValue for a text of known length; `number`, when given, is the
+   /// whole number the text was formatted from, kept so that readers need not parse it.
+   void setInternedFieldText(const char* slotName, const char* value, U32 length, const S32* number);
    /// Adds or replaces every field of another dictionary.
    void assignFrom(const DynamicFieldDictionary* other);
    /// Writes "name = \"value\";" lines for the fields that are not registered

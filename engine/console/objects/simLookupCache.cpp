@@ -22,6 +22,7 @@ struct CachedLookup
 
 CachedLookup gCache[CacheSize];
 U32 gGeneration = 1;
+U64 gEpoch = 1;
 
 /// Length and three characters: cheap, and enough to spread the few names scripts use.
 U32 slotOf(const char* text, U32 length)
@@ -35,6 +36,7 @@ U32 slotOf(const char* text, U32 length)
 
 void Sim::noteObjectTablesChanged()
 {
+   gEpoch++;
    if (++gGeneration != 0)
       return;
    // After the counter wraps no old entry may match again.
@@ -50,16 +52,30 @@ SimObject* Sim::findObjectRemembered(const char* text)
 
 SimObject* Sim::findObjectRemembered(const char* text, U32 length)
 {
-   // Paths depend on group membership as well: looked up every time.
-   if (length >= MaxCachedText || std::memchr(text, '/', length))
+   if (length >= MaxCachedText)
       return findObject(text);
    CachedLookup& entry = gCache[slotOf(text, length)];
    if (entry.generation == gGeneration && entry.length == length && std::memcmp(entry.text, text, length) == 0)
       return entry.object;
    SimObject* object = findObject(text);
+   // Paths depend on group membership as well: never remembered, so a text that
+   // matches an entry holds no '/' and the search for one is left to a miss.
+   if (std::memchr(text, '/', length))
+      return object;
    entry.generation = gGeneration;
    entry.length = length;
    std::memcpy(entry.text, text, length);
    entry.object = object;
    return object;
+}
+
+U64 Sim::objectTablesEpoch()
+{
+   return gEpoch;
+}
+
+SimObject* Sim::findObjectRemembered(const char* text, U32 length, U64* epoch)
+{
+   *epoch = std::memchr(text, '/', length) ? 0 : gEpoch;
+   return findObjectRemembered(text, length);
 }

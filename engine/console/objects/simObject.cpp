@@ -20,13 +20,17 @@ bool hasIndexText(const char* arrayIndex) { return arrayIndex && *arrayIndex; }
 
 /// The interned name of a field's element: the name itself, or followed by the index
 /// text ("pos" and "2" make "pos2").
-StringTableEntry elementSlotName(StringTableEntry slotName, const char* arrayIndex)
+StringTableEntry indexedSlotName(StringTableEntry slotName, const char* arrayIndex)
 {
-   if (!hasIndexText(arrayIndex))
-      return slotName;
    std::string name(slotName);
    name += arrayIndex;
    return StringTable->insert(name.c_str());
+}
+
+/// Inline for the usual field without an index.
+inline StringTableEntry elementSlotName(StringTableEntry slotName, const char* arrayIndex)
+{
+   return hasIndexText(arrayIndex) ? indexedSlotName(slotName, arrayIndex) : slotName;
 }
 
 } // namespace
@@ -228,24 +232,33 @@ const char* SimObject::getDataField(const char* fieldName, const char* arrayInde
 
 const char* SimObject::getInternedDataField(StringTableEntry slotName, const char* arrayIndex)
 {
+   return getInternedDataFieldText(slotName, arrayIndex).text;
+}
+
+SimObject::FieldText SimObject::getInternedDataFieldText(StringTableEntry slotName, const char* arrayIndex)
+{
    if (mFlags & fieldsByName)
    {
       if (const AbstractClassRep::Field* field = findField(slotName))
       {
          const S32 index = hasIndexText(arrayIndex) ? Platform::atoi(arrayIndex) : -1;
+         const char* text = "";
          if (index == -1 && field->elementCount == 1)
-            return Con::getData(field->type, (U8*)this + field->offset, 0, field->table, field->flag);
-         if (index < 0 || index >= field->elementCount)
-            return "";
-         return Con::getData(field->type, (U8*)this + field->offset, index, field->table, field->flag);
+            text = Con::getData(field->type, (U8*)this + field->offset, 0, field->table, field->flag);
+         else if (index >= 0 && index < field->elementCount)
+            text = Con::getData(field->type, (U8*)this + field->offset, index, field->table, field->flag);
+         if (!text)
+            text = "";
+         return FieldText{text, U32(Platform::strlen(text)), 0, false};
       }
    }
    if ((mFlags & dynamicFields) && mFieldDictionary)
    {
-      const char* value = mFieldDictionary->getInternedFieldValue(elementSlotName(slotName, arrayIndex));
-      return value ? value : "";
+      if (const DynamicFieldDictionary::Entry* entry =
+             mFieldDictionary->findInternedEntry(elementSlotName(slotName, arrayIndex)))
+         return FieldText{entry->value, entry->length, entry->number, entry->numberKnown};
    }
-   return "";
+   return FieldText{"", 0, 0, false};
 }
 
 void SimObject::setDataField(const char* fieldName, const char* arrayIndex, const char* value)
@@ -254,6 +267,12 @@ void SimObject::setDataField(const char* fieldName, const char* arrayIndex, cons
 }
 
 void SimObject::setInternedDataField(StringTableEntry slotName, const char* arrayIndex, const char* value)
+{
+   setInternedDataFieldText(slotName, arrayIndex, value, value ? U32(Platform::strlen(value)) : 0, nullptr);
+}
+
+void SimObject::setInternedDataFieldText(StringTableEntry slotName, const char* arrayIndex, const char* value,
+                                         U32 length, const S32* number)
 {
    if (mFlags & fieldsByName)
    {
@@ -277,7 +296,7 @@ void SimObject::setInternedDataField(StringTableEntry slotName, const char* arra
    {
       if (!mFieldDictionary)
          mFieldDictionary = new DynamicFieldDictionary;
-      mFieldDictionary->setInternedFieldValue(elementSlotName(slotName, arrayIndex), value);
+      mFieldDictionary->setInternedFieldText(elementSlotName(slotName, arrayIndex), value, length, number);
    }
 }
 

@@ -124,6 +124,20 @@ public:
    /// The same for a field name that is already interned (StringTable).
    const char* getInternedDataField(const char* slotName, const char* arrayIndex);
    void setInternedDataField(const char* slotName, const char* arrayIndex, const char* value);
+
+   /// A field's value with its length and, when a store gave it, the whole number the
+   /// text was formatted from (for the interpreter, which then parses nothing).
+   struct FieldText
+   {
+      const char* text;
+      U32 length;
+      S32 number;
+      bool numberKnown;
+   };
+   FieldText getInternedDataFieldText(const char* slotName, const char* arrayIndex);
+   /// setInternedDataField for a text of known length; `number` as for the field dictionary.
+   void setInternedDataFieldText(const char* slotName, const char* arrayIndex, const char* value, U32 length,
+                                 const S32* number);
    DynamicFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
    bool isLocked();
    bool isHidden();

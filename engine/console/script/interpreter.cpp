@@ -113,6 +113,28 @@ U32 floatToWord(F64 value)
    return U32(U64(S64(value)));
 }
 
+/// A field's value as a number, parsed only when no store remembered the number.
+inline S32 fieldNumber(const SimObject::FieldText& field)
+{
+   return field.numberKnown ? field.number : scriptAtoi(field.text);
+}
+
+inline F64 fieldFloat(const SimObject::FieldText& field)
+{
+   return field.numberKnown ? F64(field.number) : scriptAtof(field.text);
+}
+
+/// Stores the current string in the object's field, with the number it was made of.
+inline void storeField(SimObject* object, StringTableEntry field)
+{
+   if (!object)
+      return;
+   S32 number;
+   const bool known = gStringStack.currentNumber(&number);
+   object->setInternedDataFieldText(field, fieldIndex(), gStringStack.getStringValue(), gStringStack.getLength(),
+                                    known ? &number : nullptr);
+}
+
 /// Makes text the current string unless it already is.
 inline void setResult(const char* text)
 {
@@ -822,6 +844,16 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
       case Op::LoadVariableString:
          loadVariableText(curVar);
+         // A variable holding an object's name remembers the object it names.
+         if (U32(code[ip]) == Op::SelectObject && curVar && curVar->type == VariableDictionary::TypeInternalString)
+         {
+            ip++;
+            if (curVar->objectEpoch == Sim::objectTablesEpoch())
+               curObject = curVar->object;
+            else
+               curObject = curVar->object = Sim::findObjectRemembered(
+                  gStringStack.getStringValue(), gStringStack.getLength(), &curVar->objectEpoch);
+         }
          break;
       case Op::StoreVariableInt:
          if (curVar)
@@ -857,27 +889,30 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
 
       case Op::LoadFieldInt:
-         pushInt(curObject ? U32(scriptAtoi(curObject->getInternedDataField(curField, fieldIndex()))) : 0);
+         pushInt(curObject ? U32(fieldNumber(curObject->getInternedDataFieldText(curField, fieldIndex()))) : 0);
          break;
       case Op::LoadFieldFloat:
-         pushFloat(curObject ? scriptAtof(curObject->getInternedDataField(curField, fieldIndex())) : 0.0);
+         pushFloat(curObject ? fieldFloat(curObject->getInternedDataFieldText(curField, fieldIndex())) : 0.0);
          break;
       case Op::LoadFieldString:
-         gStringStack.setStringValue(curObject ? curObject->getInternedDataField(curField, fieldIndex()) : "");
+         if (curObject)
+         {
+            const SimObject::FieldText field = curObject->getInternedDataFieldText(curField, fieldIndex());
+            gStringStack.setStringValue(field.text, field.length);
+         }
+         else
+            gStringStack.setStringValue("", 0);
          break;
       case Op::StoreFieldInt:
          gStringStack.setIntValue(S32(topInt()));
-         if (curObject)
-            curObject->setInternedDataField(curField, fieldIndex(), gStringStack.getStringValue());
+         storeField(curObject, curField);
          break;
       case Op::StoreFieldFloat:
          gStringStack.setFloatValue(topFloat());
-         if (curObject)
-            curObject->setInternedDataField(curField, fieldIndex(), gStringStack.getStringValue());
+         storeField(curObject, curField);
          break;
       case Op::StoreFieldString:
-         if (curObject)
-            curObject->setInternedDataField(curField, fieldIndex(), gStringStack.getStringValue());
+         storeField(curObject, curField);
          break;
 
       case Op::StringToInt:

@@ -142,9 +142,10 @@ void StringValueStack::pushStart(U32 start, KnownNumber number)
 
 void StringValueStack::advance()
 {
-   // The next string continues this one's text: no number is kept for it.
+   // The next string continues this one's text; the number is kept for a terminate
+   // that cuts the text back to this string (a value set aside while a target is found).
+   pushStart(mStart, KnownNumber{mNumber, mLen, mNumberKnown});
    mNumberKnown = false;
-   pushStart(mStart);
    mStart += mLen;
    mLen = 0;
    validateBufferSize(mStart + 2);
@@ -191,8 +192,12 @@ void StringValueStack::rewindTerminate()
       return;
    mBuffer[mStart] = 0;
    const U32 previous = mStartStack[--mStartStackSize];
+   const KnownNumber number = mStartNumbers[mStartStackSize];
    mLen = joinedLength(previous, 0);
    mStart = previous;
+   // Cut back to exactly the earlier string: the number it was made of holds again.
+   mNumberKnown = number.known && number.length == mLen;
+   mNumber = number.value;
    AssertFatal(mLen == std::strlen(mBuffer + mStart), "string stack: rewind lost the joined length");
 }
 
@@ -243,7 +248,11 @@ void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** arg
       argv[i + 1] = mBuffer + mStartStack[startStack + i];
    if (numbers)
       for (U32 i = 0; i < count; i++)
+      {
+         // A number holds only for an argument whose text ends where the number's did.
          numbers[i + 1] = mStartNumbers[startStack + i];
+         numbers[i + 1].known = numbers[i + 1].known && argv[i + 1][numbers[i + 1].length] == 0;
+      }
    *argc = S32(count + 1);
    mStart = mStartStack[startStack - 1];
    mStartStackSize = startStack - 1;

@@ -3,16 +3,12 @@
 // list box. Each benchmark times both sizes in the same run and reports the per-entry
 // cost at each and their ratio:
 //   growth_per_line / growth_per_item   cost per entry at 10,000 over cost at 1,000 (1 = linear)
-#include "core/resManager.h"
+#include "guiBench.h"
+
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiListBoxCtrl.h"
-#include "gui/core/guiAudioStandIns.h"
 #include "gui/utility/guiMessageVectorCtrl.h"
 #include "gui/utility/messageVector.h"
-#include "harness/consoleStartup.h"
-#include "math/mathTypes.h"
-#include "vgx/bitmapResources.h"
-#include "vgx/gFont.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,25 +20,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-/// The console, object model, resources and fixture font, made once.
-void startGui()
-{
-   static bool started = false;
-   if (started)
-      return;
-   started = true;
-   morvel::test::startConsole();
-   Math::registerConsoleTypes();
-   GuiProfileType::registerType();
-   GuiSound::registerTypes();
-   Sim::init();
-   ResourceManager::create();
-   registerBitmapResourceTypes();
-   GFont::registerResourceTypes();
-   Con::setVariable("$GUI::fontCacheDirectory", MORVEL_SOURCE_DIR "/tests/fixtures/gui");
-   Con::evaluate("new GuiControlProfile(GuiDefaultProfile) { fontType = Fixture; fontSize = 12; };", false);
-}
 
 /// Chat lines of 40 to 120 characters, some with a web link, that wrap in a 300 wide view.
 const std::vector<std::string>& chatLines()
@@ -94,7 +71,7 @@ struct InScrollView
 
    InScrollView()
    {
-      startGui();
+      morvel::bench::startGui();
       view = new GuiScrollCtrl;
       view->registerObject();
       control = new Control;

@@ -4,16 +4,12 @@
 //   insert      inserting script items as top-level items, each listed at once
 //   frame       the rebuild before a frame of a fully expanded script tree
 //   inspector   the rebuild before a frame of an expanded set of groups (per member)
-#include "core/resManager.h"
+#include "guiBench.h"
+
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiTreeViewCtrl.h"
-#include "gui/core/guiAudioStandIns.h"
-#include "harness/consoleStartup.h"
 #include "harness/recordingGL.h"
-#include "math/mathTypes.h"
 #include "platform/platform.h"
-#include "vgx/bitmapResources.h"
-#include "vgx/gFont.h"
 #include "vgx/gTexManager.h"
 
 #include <benchmark/benchmark.h>
@@ -26,27 +22,18 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-/// The console, object model, resources, textures and fixture font, made once. The
-/// texture uploads go to a recording GL table that lives as long as the program.
-void startGui()
+/// The GUI start-up plus textures and the tree's profile, made once. The texture
+/// uploads go to a recording GL table that lives as long as the program.
+void startTreeBench()
 {
    static bool started = false;
    if (started)
       return;
    started = true;
    static morvel::test::RecordingGL gl;
-   morvel::test::startConsole();
-   Math::registerConsoleTypes();
-   GuiProfileType::registerType();
-   GuiSound::registerTypes();
-   Sim::init();
-   ResourceManager::create();
-   registerBitmapResourceTypes();
-   GFont::registerResourceTypes();
+   morvel::bench::startGui();
    TextureManager::create();
-   Con::setVariable("$GUI::fontCacheDirectory", MORVEL_SOURCE_DIR "/tests/fixtures/gui");
-   Con::evaluate("new GuiControlProfile(GuiDefaultProfile) { fontType = Fixture; fontSize = 12; };"
-                 "new GuiControlProfile(TreeBenchProfile) { fontType = Fixture; fontSize = 12;"
+   Con::evaluate("new GuiControlProfile(TreeBenchProfile) { fontType = Fixture; fontSize = 12;"
                  "bitmap = \"" MORVEL_SOURCE_DIR "/tests/fixtures/gui/scrollBars37\"; };"
                  "function TreeBench::onDefineIcons(%this) { return true; }",
                  false);
@@ -61,7 +48,7 @@ struct TreeInView
 
    TreeInView()
    {
-      startGui();
+      startTreeBench();
       view = new GuiScrollCtrl;
       view->registerObject();
       tree = new GuiTreeViewCtrl;

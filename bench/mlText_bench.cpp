@@ -5,12 +5,10 @@
 //   ratio_to_measuring     the reflow over measuring the same text runs with the font's
 //                          width and break queries alone
 #include "console/console.h"
-#include "core/resManager.h"
 #include "gui/controls/mlLayout.h"
 #include "gui/controls/mlResources.h"
 #include "core/unicode.h"
-#include "harness/consoleStartup.h"
-#include "vgx/bitmapResources.h"
+#include "harness/fontResources.h"
 #include "vgx/gFont.h"
 
 #include <benchmark/benchmark.h>
@@ -24,19 +22,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 constexpr S32 Width = 300;
-
-void startOnce()
-{
-   static bool started = false;
-   if (started)
-      return;
-   started = true;
-   morvel::test::startConsole();
-   ResourceManager::create();
-   registerBitmapResourceTypes();
-   GFont::registerResourceTypes();
-   Con::setVariable("$GUI::fontCacheDirectory", MORVEL_SOURCE_DIR "/tests/fixtures/gui");
-}
 
 /// Chat lines: a coloured name, a message of a varying number of words (most wrap
 /// at the width) and now and then a link.
@@ -68,7 +53,7 @@ struct Subject
 
    Subject()
    {
-      startOnce();
+      morvel::test::startFontResources(MORVEL_SOURCE_DIR "/tests/fixtures/gui");
       defaults.font = cache.findFont("Fixture", 7, 12);
    }
    void reflow(const std::string& text)

@@ -2,12 +2,10 @@
 // to plain text. The layout must end, stay inside the text and keep every line below
 // the one before; the stripped text must stay within its room.
 #include "console/console.h"
-#include "core/resManager.h"
 #include "gui/controls/mlLayout.h"
 #include "gui/controls/mlResources.h"
 #include "gui/controls/mlStrip.h"
-#include "harness/consoleStartup.h"
-#include "vgx/bitmapResources.h"
+#include "harness/fontResources.h"
 #include "vgx/gFont.h"
 #include "vgx/gTexManager.h"
 
@@ -24,12 +22,8 @@ void startOnce()
    if (started)
       return;
    started = true;
-   morvel::test::startConsole();
-   ResourceManager::create();
-   registerBitmapResourceTypes();
-   GFont::registerResourceTypes();
+   morvel::test::startFontResources(MORVEL_FIXTURES "/gui");
    TextureManager::create();
-   Con::setVariable("$GUI::fontCacheDirectory", MORVEL_FIXTURES "/gui");
 }
 
 void check(bool condition)

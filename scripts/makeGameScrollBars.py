@@ -4,10 +4,8 @@ in one band on a magenta separator, in groups of three (normal, pressed, inactiv
 up and down arrows, the vertical thumb's top, middle and bottom, the vertical track,
 left and right arrows, the horizontal thumb's left, middle and right, the horizontal
 track, and the corner. Run from the repository root."""
-import struct
-import zlib
+from bitmapBand import write_band_png
 
-SEPARATOR = (255, 0, 255)
 SHADES = [(120, 120, 120), (160, 160, 160), (70, 70, 70)]  # normal, pressed, inactive
 TRACK = [(35, 35, 35), (55, 55, 55), (30, 30, 30)]
 ARROW = (230, 230, 230)
@@ -37,27 +35,4 @@ def cell_pixels(index):
     return pixels
 
 
-def write_png(path):
-    cells = [cell_pixels(i) for i in range(37)]
-    width = sum(len(c[0]) + 1 for c in cells)
-    height = 18
-    rows = [[SEPARATOR] * width for _ in range(height)]
-    x = 0
-    for cell in cells:
-        for yy, line in enumerate(cell):
-            rows[1 + yy][x:x + len(line)] = line
-        x += len(cell[0]) + 1
-    raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
-
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
-
-
-write_png("game/ui/scrollBars.png")
+write_band_png("game/ui/scrollBars.png", [cell_pixels(i) for i in range(37)], 18)

@@ -83,28 +83,12 @@ bool GuiFrameSetCtrl::getFrameSetting(S32 index, GuiControl*& control, FrameSett
 
 bool GuiFrameSetCtrl::findFrameCursors()
 {
-   if (mMoveCursor && mUpDownCursor && mLeftRightCursor && mDefaultCursor)
-      return true;
-   const struct
-   {
-      const char* name;
-      SimObjectPtr<GuiCursor>* slot;
-   } wanted[] = {
+   return findGuiCursors({
       {"MoveCursor", &mMoveCursor},
       {"UpDownCursor", &mUpDownCursor},
       {"LeftRightCursor", &mLeftRightCursor},
       {"DefaultCursor", &mDefaultCursor},
-   };
-   bool all = true;
-   for (const auto& entry : wanted)
-   {
-      GuiCursor* cursor = nullptr;
-      if (Sim::findObject(entry.name, cursor))
-         *entry.slot = cursor;
-      else
-         all = false;
-   }
-   return all;
+   });
 }
 
 //------------------------------------------------------------------------------

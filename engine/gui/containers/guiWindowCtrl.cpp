@@ -150,26 +150,13 @@ void GuiWindowCtrl::placeTitleButtons()
 
 bool GuiWindowCtrl::findFrameCursors()
 {
-   if (mUpDownCursor && mLeftRightCursor && mDefaultCursor && mNESWCursor && mNWSECursor)
-      return true;
-   const struct
-   {
-      const char* name;
-      SimObjectPtr<GuiCursor>* slot;
-   } wanted[] = {
-      {"UpDownCursor", &mUpDownCursor}, {"LeftRightCursor", &mLeftRightCursor}, {"DefaultCursor", &mDefaultCursor},
-      {"NESWCursor", &mNESWCursor},     {"NWSECursor", &mNWSECursor},
-   };
-   bool all = true;
-   for (const auto& entry : wanted)
-   {
-      GuiCursor* cursor = nullptr;
-      if (Sim::findObject(entry.name, cursor))
-         *entry.slot = cursor;
-      else
-         all = false;
-   }
-   return all;
+   return findGuiCursors({
+      {"UpDownCursor", &mUpDownCursor},
+      {"LeftRightCursor", &mLeftRightCursor},
+      {"DefaultCursor", &mDefaultCursor},
+      {"NESWCursor", &mNESWCursor},
+      {"NWSECursor", &mNWSECursor},
+   });
 }
 
 void GuiWindowCtrl::getCursor(GuiCursor*& cursor, bool& showCursor, const GuiEvent& lastGuiEvent)

@@ -5,10 +5,10 @@
 // list, shows the entry, sets the bound variable to its id and tells the script; a
 // click on the background cancels. The list, its scroll view and the background exist
 // only while the list is open.
+#include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/controls/guiTextListCtrl.h"
 
-class GuiScrollCtrl;
 class GuiPopUpMenuCtrl;
 class GuiPopUpBackgroundCtrl;
 

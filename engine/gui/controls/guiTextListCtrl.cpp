@@ -1,6 +1,7 @@
 #include "gui/controls/guiTextListCtrl.h"
 
 #include "console/consoleTypes.h"
+#include "core/unicode.h"
 #include "platform/scriptConversions.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/textListColumns.h"
@@ -143,22 +144,6 @@ void GuiTextListCtrl::setSize(Point2I newSize)
 //------------------------------------------------------------------------------
 // Drawing
 
-namespace
-{
-/// UTF-16 units of a UTF-8 text of the given bytes (text drawing counts units).
-U32 utf16Units(const char* text, U32 bytes)
-{
-   U32 units = 0;
-   for (U32 i = 0; i < bytes; ++i)
-   {
-      const U8 byte = U8(text[i]);
-      if ((byte & 0xC0) != 0x80)
-         units += byte >= 0xF0 ? 2 : 1;
-   }
-   return units;
-}
-} // namespace
-
 void GuiTextListCtrl::onRenderCell(Point2I offset, Point2I cell, bool selected, bool mouseOver)
 {
    if (cell.y < 0 || cell.y >= getRowCount() || !mFont)
@@ -196,7 +181,8 @@ void GuiTextListCtrl::onRenderCell(Point2I offset, Point2I cell, bool selected, 
             columnClip.intersect(savedClip);
             vgxSetClipRect(columnClip);
          }
-         const U32 units = utf16Units(text, length);
+         // Text drawing counts the units the converter makes: one a character.
+         const U32 units = utf8CharCount(text, length);
          if (mShadowOffset.x || mShadowOffset.y)
          {
             ColorI drawing;

@@ -61,6 +61,25 @@ bool GuiCursor::onAdd()
    return true;
 }
 
+bool findGuiCursors(std::initializer_list<GuiNamedCursor> wanted)
+{
+   bool all = true;
+   for (const GuiNamedCursor& entry : wanted)
+      all = all && bool(*entry.slot);
+   if (all)
+      return true;
+   all = true;
+   for (const GuiNamedCursor& entry : wanted)
+   {
+      GuiCursor* cursor = nullptr;
+      if (Sim::findObject(entry.name, cursor))
+         *entry.slot = cursor;
+      else
+         all = false;
+   }
+   return all;
+}
+
 //------------------------------------------------------------------------------
 // Profiles
 

@@ -9,6 +9,8 @@
 #include "math/mRect.h"
 #include "vgx/gTexManager.h"
 
+#include <initializer_list>
+
 class GBitmap;
 class GFont;
 
@@ -47,6 +49,17 @@ private:
    Point2I mExtent;
    TextureHandle mTextureHandle;
 };
+
+/// A cursor looked up by its object name, and the member that keeps it.
+struct GuiNamedCursor
+{
+   const char* name;
+   SimObjectPtr<GuiCursor>* slot;
+};
+
+/// Once any slot is empty, looks every name up again and fills the slots whose cursor
+/// exists (the script may define them late); true when all were there.
+bool findGuiCursors(std::initializer_list<GuiNamedCursor> wanted);
 
 /// The shared style of controls: colours, border, font, bitmap and flags. The font
 /// and bitmap are held only while the profile is referenced.

@@ -50,16 +50,6 @@ protected:
       return text;
    }
 
-   void drag(Point2I from, Point2I to)
-   {
-      moveTo(from.x, from.y);
-      InputEvent down = GuiInput::button(0, InputEvent::Make);
-      canvas->processInputEvent(&down);
-      moveTo(to.x, to.y);
-      InputEvent up = GuiInput::button(0, InputEvent::Break);
-      canvas->processInputEvent(&up);
-   }
-
    GuiControl* root = nullptr;
    GuiFrameSetCtrl* frames = nullptr;
 };

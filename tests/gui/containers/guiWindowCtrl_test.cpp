@@ -39,16 +39,6 @@ protected:
              std::to_string(r.extent.y);
    }
 
-   void drag(Point2I from, Point2I to)
-   {
-      moveTo(from.x, from.y);
-      InputEvent down = GuiInput::button(0, InputEvent::Make);
-      canvas->processInputEvent(&down);
-      moveTo(to.x, to.y);
-      InputEvent up = GuiInput::button(0, InputEvent::Break);
-      canvas->processInputEvent(&up);
-   }
-
    /// Clicks the middle of a title button.
    void clickButton(GuiWindowCtrl* target, const RectI& button)
    {

@@ -151,6 +151,24 @@ TEST_F(TextList, RowColoursFollowTheirState)
    EXPECT_EQ(texts.size(), 3u) << testing::PrintToString(drawn);
 }
 
+TEST_F(TextList, ColumnEndsAfterCharactersAboveTheBasicPlane)
+{
+   // Such a character draws as one replacement character, so a column holding two of
+   // them draws as many glyphs as the same text alone, none of the next column's.
+   list->setStaticField("columns", "0 100");
+   list->addEntry(1, "a\xF0\x9F\x98\x80\xF0\x9F\x98\x80\tbc");
+   list->addEntry(2, "a\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+   GuiDrawRecorder recorder;
+   list->onRender(list->localToGlobalCoord({0, 0}), RectI(0, 0, 800, 600));
+   std::vector<std::string> glyphs;
+   for (const std::string& op : recorder.drawing())
+      if (op.rfind("text", 0) == 0)
+         glyphs.push_back(op.substr(op.find("glyphs=")));
+   ASSERT_EQ(glyphs.size(), 3u) << testing::PrintToString(recorder.drawing());
+   EXPECT_EQ(glyphs[0], glyphs[2]);
+   EXPECT_EQ(glyphs[1], "glyphs=2");
+}
+
 TEST_F(TextList, WidthsFollowRowsChangedWhileAsleep)
 {
    script("List.fitParentWidth = false;");

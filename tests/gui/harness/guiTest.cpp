@@ -239,6 +239,16 @@ void GuiTest::click(U32 button)
    InputEvent up = GuiInput::button(button, InputEvent::Break);
    canvas->processInputEvent(&up);
 }
+
+void GuiTest::drag(Point2I from, Point2I to)
+{
+   moveTo(from.x, from.y);
+   InputEvent down = GuiInput::button(0, InputEvent::Make);
+   canvas->processInputEvent(&down);
+   moveTo(to.x, to.y);
+   InputEvent up = GuiInput::button(0, InputEvent::Break);
+   canvas->processInputEvent(&up);
+}
 std::string readGuiFixture(const char* name)
 {
    std::ifstream in(std::string(MORVEL_FIXTURES "/gui/") + name, std::ios::binary);

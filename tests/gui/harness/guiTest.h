@@ -71,6 +71,8 @@ protected:
    bool press(U16 keyCode, U8 modifier = 0);
    void moveTo(S32 x, S32 y);
    void click(U32 button = 0);
+   /// Left button down at from, moved to to, up there.
+   void drag(Point2I from, Point2I to);
 
    /// Records GL calls (textures upload into it) from before the canvas exists.
    GuiDrawRecorder draw;

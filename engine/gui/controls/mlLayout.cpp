@@ -19,6 +19,17 @@ GFont* fontOf(const MLPiece* piece)
 {
    return piece->style->font->get();
 }
+
+/// Links node at the end of the singly linked list from head to tail.
+template <class T>
+void appendToList(T*& head, T*& tail, T* node)
+{
+   if (tail)
+      tail->next = node;
+   else
+      head = node;
+   tail = node;
+}
 } // namespace
 
 template <class T>
@@ -119,11 +130,7 @@ void MLLayout::addTextRun()
       piece->style = mStyle;
       piece->link = mLink;
       mStyle->used = true;
-      if (mLastPending)
-         mLastPending->next = piece;
-      else
-         mPending = piece;
-      mLastPending = piece;
+      appendToList(mPending, mLastPending, piece);
    }
    mScan = end;
 }
@@ -424,11 +431,7 @@ void MLLayout::fitSpan(S32 width, bool forceOne)
       piece->x = mCurX;
       mCurX += piece->width;
       piece->next = nullptr;
-      if (mLastLinePiece)
-         mLastLinePiece->next = piece;
-      else
-         mLinePieces = piece;
-      mLastLinePiece = piece;
+      appendToList(mLinePieces, mLastLinePiece, piece);
       piece = next;
    }
 }
@@ -450,11 +453,7 @@ void MLLayout::placeBitmap(const MLArg& name, bool belowBitmaps)
    placement->width = width;
    placement->height = height;
    placement->bitmap = entry;
-   if (mLastBitmap)
-      mLastBitmap->next = placement;
-   else
-      mBitmaps = placement;
-   mLastBitmap = placement;
+   appendToList(mBitmaps, mLastBitmap, placement);
    if (belowBitmaps)
       endLinesBesideBitmaps();
 
@@ -518,11 +517,7 @@ void MLLayout::endLine(U32 textIndex)
    }
    else
       mLineStart = std::max(mLineStart, textIndex);
-   if (mLastLine)
-      mLastLine->next = line;
-   else
-      mLines = line;
-   mLastLine = line;
+   appendToList(mLines, mLastLine, line);
    mLinePieces = mLastLinePiece = nullptr;
 
    mCurX = mLeftMargin;

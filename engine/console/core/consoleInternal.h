@@ -240,8 +240,11 @@ public:
    {
       VariableDictionary* owner;
       S32 size;
-      S32 count;
+      S32 count; ///< entries in the buckets
       Entry** data;
+      /// Locals the owner made for its slots, linked through nextEntry and not yet in the
+      /// buckets: a call that never names a variable at run time hashes nothing.
+      Entry* unhashed;
    };
 
    /// A dictionary with its own table, or sharing `ref`'s table.
@@ -253,8 +256,15 @@ public:
    Entry* lookup(StringTableEntry name);
    /// The entry, added when absent.
    Entry* add(StringTableEntry name);
+   /// The same for a local the running code keeps in a slot that is still empty: in a frame
+   /// whose every variable sits in a slot, the variable cannot exist yet and is made
+   /// without looking it up (it is hashed once something looks for a name).
+   Entry* addLocal(StringTableEntry name);
+   /// The same as lookup, for such a local.
+   Entry* lookupLocal(StringTableEntry name) { return onlySlotsHoldEntries() ? nullptr : lookup(name); }
    void remove(Entry* entry);
-   /// Deletes every entry; the table goes back to its first size.
+   /// Deletes every entry (the cost is that of the entries, not of the table); the table
+   /// goes back to its first size.
    void reset();
 
    /// Text of the variable; "" when undefined (with the warning when
@@ -290,6 +300,12 @@ private:
       InitialSize = 15,
    };
    U32 mSlotCapacity = 0;
+   /// True when every entry of the table is one of this frame's slot locals.
+   bool onlySlotsHoldEntries() const { return hashTable->owner == this && hashTable->count == 0; }
+   /// Puts the slot locals not yet hashed into the buckets.
+   void hashUnhashed();
+   /// Puts an entry into its bucket, growing the table as the entries grow.
+   void insertHashed(Entry* entry);
    void collectMatching(const char* pattern, Vector<Entry*>& out);
 };
 

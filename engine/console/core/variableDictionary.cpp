@@ -202,6 +202,7 @@ VariableDictionary::VariableDictionary(EvalState* state, HashTableData* ref) : e
    hashTable->size = InitialSize;
    hashTable->count = 0;
    hashTable->data = new Entry*[InitialSize]();
+   hashTable->unhashed = nullptr;
 }
 
 VariableDictionary::~VariableDictionary()
@@ -216,6 +217,13 @@ VariableDictionary::~VariableDictionary()
 
 void VariableDictionary::reset()
 {
+   for (Entry* walk = hashTable->unhashed; walk;)
+   {
+      Entry* next = walk->nextEntry;
+      dropEntry(walk);
+      walk = next;
+   }
+   hashTable->unhashed = nullptr;
    // Stops once every entry is gone: a call frame's table is mostly empty buckets.
    for (S32 i = 0; i < hashTable->size && hashTable->count > 0; i++)
    {
@@ -236,6 +244,8 @@ void VariableDictionary::reset()
 
 VariableDictionary::Entry* VariableDictionary::lookup(StringTableEntry name)
 {
+   if (hashTable->unhashed)
+      hashUnhashed();
    for (Entry* walk = hashTable->data[internedNameBucket(name, U32(hashTable->size))]; walk; walk = walk->nextEntry)
       if (walk->name == name)
          return walk;
@@ -246,7 +256,35 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
 {
    if (Entry* existing = lookup(name))
       return existing;
+   Entry* entry = makeEntry(name);
+   insertHashed(entry);
+   return entry;
+}
 
+VariableDictionary::Entry* VariableDictionary::addLocal(StringTableEntry name)
+{
+   if (!onlySlotsHoldEntries())
+      return add(name);
+   Entry* entry = makeEntry(name);
+   entry->nextEntry = hashTable->unhashed;
+   hashTable->unhashed = entry;
+   return entry;
+}
+
+void VariableDictionary::hashUnhashed()
+{
+   Entry* walk = hashTable->unhashed;
+   hashTable->unhashed = nullptr;
+   while (walk)
+   {
+      Entry* next = walk->nextEntry;
+      insertHashed(walk);
+      walk = next;
+   }
+}
+
+void VariableDictionary::insertHashed(Entry* entry)
+{
    hashTable->count++;
    if (hashTable->count > hashTable->size * 2)
    {
@@ -268,12 +306,9 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
       hashTable->data = buckets;
       hashTable->size = newSize;
    }
-
-   Entry* entry = makeEntry(name);
-   U32 index = internedNameBucket(name, U32(hashTable->size));
+   U32 index = internedNameBucket(entry->name, U32(hashTable->size));
    entry->nextEntry = hashTable->data[index];
    hashTable->data[index] = entry;
-   return entry;
 }
 
 VariableDictionary::Entry** VariableDictionary::prepareSlots(U32 count)
@@ -334,6 +369,7 @@ bool VariableDictionary::addVariable(const char* name, S32 type, void* dataPtr)
 
 const char* VariableDictionary::tabComplete(const char* prevText, S32 baseLen, bool forward)
 {
+   hashUnhashed();
    const char* bestMatch = nullptr;
    for (S32 i = 0; i < hashTable->size; i++)
       for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
@@ -406,6 +442,7 @@ void VariableDictionary::collectMatching(const char* pattern, Vector<Entry*>& ou
          into.push_back(char(Platform::toupper((unsigned char)*c)));
       into.push_back(0);
    };
+   hashUnhashed();
    Vector<char> patternUpper, nameUpper;
    upper(pattern, patternUpper);
    for (S32 i = 0; i < hashTable->size; i++)

@@ -222,6 +222,13 @@ inline U32 branchOnFlag(const CodeWord* code, U32 ip, bool flag)
 
 // ---- Variables ----------------------------------------------------------------
 
+VariableDictionary::Entry* warnWhenUnassigned(VariableDictionary::Entry* entry, StringTableEntry name)
+{
+   if (!entry && gWarnUndefinedScriptVariables)
+      Con::warnf(ConsoleLogEntry::Script, "Variable referenced before assignment: %s", name);
+   return entry;
+}
+
 VariableDictionary::Entry* selectVariable(StringTableEntry name, VariableDictionary* frame)
 {
    VariableDictionary::Entry* entry = nullptr;
@@ -229,9 +236,7 @@ VariableDictionary::Entry* selectVariable(StringTableEntry name, VariableDiction
       entry = gEvalState.globalVars.lookup(name);
    else if (frame)
       entry = frame->lookup(name);
-   if (!entry && gWarnUndefinedScriptVariables)
-      Con::warnf(ConsoleLogEntry::Script, "Variable referenced before assignment: %s", name);
-   return entry;
+   return warnWhenUnassigned(entry, name);
 }
 
 VariableDictionary::Entry* selectVariableCreate(StringTableEntry name, VariableDictionary* frame)
@@ -242,6 +247,12 @@ VariableDictionary::Entry* selectVariableCreate(StringTableEntry name, VariableD
       return frame->add(name);
    Con::warnf(ConsoleLogEntry::Script, "Accessing local variable in global scope... failed: %s", name);
    return nullptr;
+}
+
+/// A local of the running frame whose slot is still empty (the frame is never null here).
+VariableDictionary::Entry* selectLocal(bool create, StringTableEntry name, VariableDictionary* frame)
+{
+   return create ? frame->addLocal(name) : warnWhenUnassigned(frame->lookupLocal(name), name);
 }
 
 /// The variable's text as the current string; numbers are formatted straight onto the
@@ -572,13 +583,16 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       {
          const U32 paramIp = ip + Op::DeclareFirstParamOffset + i;
          StringTableEntry param = codeToIdentifier(code[paramIp]);
-         VariableDictionary::Entry* var = param[0] == '$' ? gEvalState.globalVars.add(param) : frame->add(param);
+         const U16 slot = siteSlots[paramIp];
+         VariableDictionary::Entry* var;
+         if (slot == LocalSlotTable::NoSlot)
+            var = param[0] == '$' ? gEvalState.globalVars.add(param) : frame->add(param);
+         else
+            var = slots[slot] ? slots[slot] : slots[slot] = frame->addLocal(param);
          if (argNumbers && argNumbers[i + 1].known)
             var->setNumberText(argv[i + 1], argNumbers[i + 1].length, argNumbers[i + 1].value);
          else
             var->setStringValue(argv[i + 1]);
-         if (siteSlots[paramIp] != LocalSlotTable::NoSlot)
-            slots[siteSlots[paramIp]] = var;
       }
       ip = ip + Op::DeclareFirstParamOffset + paramCount;
       curStrings = functionStrings;
@@ -814,16 +828,16 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       {
          // A local's entry is looked up by name once per call, then kept in its slot.
          const U16 slot = slots ? siteSlots[ip] : U16(LocalSlotTable::NoSlot);
-         if (slot != LocalSlotTable::NoSlot && slots[slot])
-            curVar = slots[slot];
-         else
+         if (slot == LocalSlotTable::NoSlot)
          {
             StringTableEntry name = codeToIdentifier(code[ip]);
             curVar = instruction == Op::SelectVariable ? selectVariable(name, frame)
                                                        : selectVariableCreate(name, frame);
-            if (slot != LocalSlotTable::NoSlot)
-               slots[slot] = curVar;
          }
+         else if (slots[slot])
+            curVar = slots[slot];
+         else
+            curVar = slots[slot] = selectLocal(instruction == Op::SelectVariableCreate, codeToIdentifier(code[ip]), frame);
          ip++;
          if (curVar)
             ip = fuseVariableFloatUse(code, ip, curVar);

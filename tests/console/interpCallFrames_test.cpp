@@ -60,3 +60,39 @@ TEST_F(InterpCallFrames, UndefinedLocalsStayUndefinedWithTheirWarning)
    EXPECT_FALSE(capture.contains("Variable referenced before assignment: %late"));
    EXPECT_FALSE(capture.contains("Variable referenced before assignment: %p"));
 }
+
+TEST_F(InterpCallFrames, ArgumentsCrossingAsNumbersKeepTheirTextForm)
+{
+   // Each value goes in as an expression and from a variable; the parameter, its text
+   // comparison, its number and a result handed back must all read as the text shown.
+   const char* cases[][2] = {
+      {"7 | 0", "7"},           {"-2147483647 - 1 | 0", "-2147483648"},
+      {"2147483647 | 0", "2147483647"}, {"999999 + 0", "999999"},
+      {"1000000 + 0", "1e+06"}, {"-1000000 + 0", "-1e+06"},
+      {"0.1 + 0", "0.1"},       {"-0", "-0"},
+      {"0 * -1", "-0"},         {"3 / 2", "1.5"},
+      {"16777217 | 0", "16777217"}, {"\"007\"", "007"},
+      {"\" 5\"", " 5"},         {"\"5 \"", "5 "},
+      {"\"\"", ""},             {"12 @ \"\"", "12"},
+   };
+   Con::evaluate("function crossText(%p) { return %p; }"
+                 "function crossCheck(%p, %text) { return (%p $= %text) @ strlen(%p); }"
+                 "function crossTwice(%p) { return crossText(crossText(%p)); }");
+   for (auto& c : cases)
+   {
+      SCOPED_TRACE(c[0]);
+      const std::string value = c[0];
+      const std::string text = c[1];
+      const std::string length = std::to_string(text.size());
+      EXPECT_STREQ(Con::evaluate(("return crossText(" + value + ") @ \"\";").c_str()), c[1]);
+      EXPECT_STREQ(Con::evaluate(("%v = " + value + "; return crossTwice(%v) @ \"\";").c_str()), c[1]);
+      EXPECT_EQ(Con::evaluate(("return crossCheck(" + value + ", \"" + text + "\");").c_str()), "1" + length);
+      // The number a parameter reads as is that of its text.
+      const std::string fromText = Con::evaluate(("return \"" + text + "\" + 0.5;").c_str());
+      EXPECT_EQ(Con::evaluate(("return crossText(" + value + ") + 0.5;").c_str()), fromText);
+   }
+   Con::evaluate("trace(1); crossText(40 + 2); crossText(0.25 * 2); trace(0);");
+   EXPECT_TRUE(capture.contains("Entering crossText(42)"));
+   EXPECT_TRUE(capture.contains("Leaving crossText() - return 42"));
+   EXPECT_TRUE(capture.contains("Entering crossText(0.5)"));
+}

@@ -587,9 +587,14 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          VariableDictionary::Entry* var;
          if (slot == LocalSlotTable::NoSlot)
             var = param[0] == '$' ? gEvalState.globalVars.add(param) : frame->add(param);
+         else if (slot == U32(i)) // parameters are numbered first: a name's first mention
+            var = slots[slot] = frame->addLocal(param);
          else
             var = slots[slot] ? slots[slot] : slots[slot] = frame->addLocal(param);
-         if (argNumbers && argNumbers[i + 1].known)
+         // A local takes a whole number as the number: its text reads the same.
+         if (argNumbers && argNumbers[i + 1].known && slot != LocalSlotTable::NoSlot)
+            var->setIntValue(argNumbers[i + 1].value);
+         else if (argNumbers && argNumbers[i + 1].known)
             var->setNumberText(argv[i + 1], argNumbers[i + 1].length, argNumbers[i + 1].value);
          else
             var->setStringValue(argv[i + 1]);

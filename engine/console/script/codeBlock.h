@@ -1,6 +1,7 @@
 #pragma once
 // One compiled unit of script: code words, the string and float tables they refer
 // to, the line table and the breakpoint bookkeeping; plus the compiled-script file.
+#include "console/core/consoleInternal.h"
 #include "console/script/localSlots.h"
 #include "console/script/opcodes.h"
 #include "platform/types.h"
@@ -23,7 +24,8 @@ struct KnownNumber;
 /// - Identifier operands: the interned name pointer itself (`codeToIdentifier`); 0 means
 ///   none and occurs only where the operand is optional (a function's namespace and
 ///   package, a call's namespace).
-/// - Call's second operand: for method and parent calls the optional namespace identifier;
+/// - Call's second operand: for method and parent calls the optional namespace identifier
+///   (the third operand's high half then numbers the site's MethodCallSite once it ran);
 ///   for plain calls, once CallResolve has resolved the site, the `Namespace::Entry*`
 ///   (`codeToPointer<Namespace::Entry>`). Plain calls are always emitted as CallResolve;
 ///   the interpreter stores the entry with `pointerToCode` and rewrites the instruction word.
@@ -62,6 +64,15 @@ template <class T> inline CodeWord pointerToCode(T* pointer)
 {
    return static_cast<CodeWord>(reinterpret_cast<uintptr_t>(pointer));
 }
+
+/// What a method or parent call site found last: the function its name reaches from
+/// `ns`, while the namespaces stay as they were (Namespace::getCacheSequence()).
+struct MethodCallSite
+{
+   Namespace* ns;
+   U32 sequence;
+   Namespace::Entry* entry;
+};
 
 /// Result of CodeBlock::findBreakLine.
 struct BreakLine
@@ -107,6 +118,9 @@ public:
    S32* breakList = nullptr; ///< alternating counts of skipped and breakable lines, from line 1
 
    LocalSlotTable localSlots; ///< built before the code first runs
+   /// Method and parent call sites that have run; a site keeps its index + 1 in the
+   /// high half of its call-kind word.
+   Vector<MethodCallSite> methodSites;
 
    S32 refCount = 0;
    CodeBlock* nextFile = nullptr; ///< link of the code block list

@@ -255,6 +255,30 @@ VariableDictionary::Entry* selectLocal(bool create, StringTableEntry name, Varia
    return create ? frame->addLocal(name) : warnWhenUnassigned(frame->lookupLocal(name), name);
 }
 
+/// The object the variable's text names, remembered in the variable until the object
+/// tables change.
+inline SimObject* rememberedObject(VariableDictionary::Entry* var, const char* text, U32 length)
+{
+   if (var->objectEpoch == Sim::objectTablesEpoch())
+      return var->object;
+   return var->object = Sim::findObjectRemembered(text, length, &var->objectEpoch);
+}
+
+/// The object a method call's first argument names; `source` is the local whose text the
+/// argument was pushed as (if any), checked to hold that text still.
+SimObject* methodObject(const char* text, const void* source)
+{
+   auto* var = static_cast<VariableDictionary::Entry*>(const_cast<void*>(source));
+   if (var && var->type == VariableDictionary::TypeInternalString)
+   {
+      U32 length;
+      const char* held = var->getStringValue(length);
+      if (std::strcmp(held, text) == 0)
+         return rememberedObject(var, text, length);
+   }
+   return Sim::findObjectRemembered(text);
+}
+
 /// The variable's text as the current string; numbers are formatted straight onto the
 /// stack (the same text as the variable's own formatting gives).
 inline void loadVariableText(const VariableDictionary::Entry* var)
@@ -457,6 +481,29 @@ inline CodeWord kindWord(U32 kind, U32 sequence)
 Namespace::Entry* resolvePlainCall(StringTableEntry nsName, StringTableEntry fnName)
 {
    return Namespace::find(nsName, nullptr)->lookup(fnName);
+}
+
+/// The function a method or parent call site reaches from `ns`: looked up again only when
+/// the namespace differs from the last run's or the namespaces changed since.
+Namespace::Entry* lookupAtSite(Vector<MethodCallSite>& sites, CodeWord& kind, Namespace* ns,
+                               StringTableEntry fnName)
+{
+   U32 index = U32(kind >> 32);
+   if (index == 0 || index > sites.size())
+   {
+      sites.push_back(MethodCallSite{nullptr, 0, nullptr});
+      index = sites.size();
+      kind = kindWord(U32(kind), index);
+   }
+   MethodCallSite& site = sites[index - 1];
+   const U32 sequence = Namespace::getCacheSequence();
+   if (site.ns != ns || site.sequence != sequence)
+   {
+      site.ns = ns;
+      site.sequence = sequence;
+      site.entry = ns->lookup(fnName);
+   }
+   return site.entry;
 }
 
 /// Appends text to a bounded line.
@@ -867,11 +914,14 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          if (U32(code[ip]) == Op::SelectObject && curVar && curVar->type == VariableDictionary::TypeInternalString)
          {
             ip++;
-            if (curVar->objectEpoch == Sim::objectTablesEpoch())
-               curObject = curVar->object;
-            else
-               curObject = curVar->object = Sim::findObjectRemembered(
-                  gStringStack.getStringValue(), gStringStack.getLength(), &curVar->objectEpoch);
+            curObject = rememberedObject(curVar, gStringStack.getStringValue(), gStringStack.getLength());
+         }
+         // A local's text as a call's first argument: a method call takes the object from it.
+         else if (U32(code[ip]) == Op::PushArgument && curVar && curVar->name[0] == '%' &&
+                  curVar->type == VariableDictionary::TypeInternalString)
+         {
+            ip++;
+            gStringStack.pushArgumentFrom(curVar);
          }
          break;
       case Op::StoreVariableInt:
@@ -1063,12 +1113,13 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             frame->code = this;
             frame->ip = callIp;
          }
-         gStringStack.getArgcArgv(fnName, &callArgc, callArgv, callNumbers);
+         const void* firstSource;
+         gStringStack.getArgcArgv(fnName, &callArgc, callArgv, callNumbers, &firstSource);
 
          SimObject* savedThis = gEvalState.thisObject;
          if (callType == 1)
          {
-            SimObject* object = callArgc > 1 ? Sim::findObjectRemembered(callArgv[1]) : nullptr;
+            SimObject* object = callArgc > 1 ? methodObject(callArgv[1], firstSource) : nullptr;
             if (!object)
             {
                Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", getFileLine(callIp),
@@ -1078,12 +1129,12 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             }
             gEvalState.thisObject = object;
             ns = object->getNamespace();
-            entry = ns ? ns->lookup(fnName) : nullptr;
+            entry = ns ? lookupAtSite(methodSites, code[callIp + 3], ns, fnName) : nullptr;
          }
          else if (callType == 2)
          {
             ns = thisNamespace ? thisNamespace->mParent : nullptr;
-            entry = ns ? ns->lookup(fnName) : nullptr;
+            entry = ns ? lookupAtSite(methodSites, code[callIp + 3], ns, fnName) : nullptr;
          }
 
          if (!entry || noCalls)

@@ -222,6 +222,7 @@ void StringValueStack::pushFrame()
       mOverflow = true;
       return;
    }
+   mFirstArgumentSources[mNumFrames] = nullptr;
    mFrameStarts[mNumFrames++] = mStartStackSize;
    pushStart(mStart);
    mStart += ReturnBufferSpace;
@@ -230,9 +231,20 @@ void StringValueStack::pushFrame()
    mBuffer[mStart] = 0;
 }
 
-void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers)
+void StringValueStack::pushArgumentFrom(const void* source)
+{
+   advanceChar(0);
+   // The frame's own start, then the first argument's.
+   if (mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 2)
+      mFirstArgumentSources[mNumFrames - 1] = source;
+}
+
+void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers,
+                                   const void** firstSource)
 {
    mNumberKnown = false;
+   if (firstSource)
+      *firstSource = nullptr;
    if (mNumFrames == 0)
    {
       argv[0] = name;
@@ -241,6 +253,8 @@ void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** arg
    }
    U32 startStack = mFrameStarts[--mNumFrames] + 1;
    U32 count = mStartStackSize - startStack;
+   if (firstSource && count)
+      *firstSource = mFirstArgumentSources[mNumFrames];
    if (count > MaxArgs)
       count = MaxArgs;
    argv[0] = name;

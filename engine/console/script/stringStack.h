@@ -67,10 +67,16 @@ public:
    bool compare();
 
    void pushFrame();
+   /// Ends the current string as an argument (as advanceChar(0)); when it is the first
+   /// argument of the innermost frame, `source` (the script variable whose text it is)
+   /// is kept for getArgcArgv.
+   void pushArgumentFrom(const void* source);
    /// Closes the innermost frame. argv must hold MaxArgs + 1 pointers; it is the
    /// caller's own array so that nested calls cannot overwrite it. With `numbers`
-   /// (MaxArgs + 1 entries) argument i's known number goes to numbers[i].
-   void getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers = nullptr);
+   /// (MaxArgs + 1 entries) argument i's known number goes to numbers[i]; with
+   /// `firstSource` the source pushArgumentFrom gave for the first argument (or null).
+   void getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers = nullptr,
+                    const void** firstSource = nullptr);
 
    /// Makes sure the buffer holds at least size bytes (keeps contents).
    void validateBufferSize(U32 size);
@@ -111,6 +117,7 @@ private:
    char* mBuffer;
    U32 mBufferSize;
    U32 mFrameStarts[MaxStackDepth];
+   const void* mFirstArgumentSources[MaxStackDepth];
    U32 mStartStack[MaxStackDepth];
    KnownNumber mStartNumbers[MaxStackDepth];
    U32 mNumFrames;

@@ -1,0 +1,40 @@
+// Method and parent call sites that keep the function they reached and the object their
+// variable names: renames, deletions, new objects under the name, packages and objects of
+// other classes at the same site all reach what a fresh lookup would.
+#include "simTestSupport.h"
+
+#include <string>
+
+using InterpMethodSites = SimTest;
+
+TEST_F(InterpMethodSites, ASiteFollowsObjectsNamespacesAndPackages)
+{
+   Con::evaluate("function SiteClassA::who(%this) { return \"A\"; }"
+                 "function SiteClassB::who(%this) { return \"B\"; }"
+                 "package SitePack { function SiteClassB::who(%this) { return \"P\" @ Parent::who(%this); } };"
+                 "new ScriptObject(SiteObj) { class = SiteClassA; };"
+                 "$step[0] = \"\";"
+                 "$step[1] = \"SiteObj.setName(SiteRenamed);\";"
+                 "$step[2] = \"new ScriptObject(SiteObj) { class = SiteClassB; };\";"
+                 "$step[3] = \"activatePackage(SitePack);\";"
+                 "$step[4] = \"deactivatePackage(SitePack);\";"
+                 "$step[5] = \"SiteObj.delete();\";"
+                 "$step[6] = \"new ScriptObject(SiteObj) { class = SiteClassA; };\";"
+                 "function siteLoop(%name) { %o = %name; %out = \"\";"
+                 "  for (%i = 0; %i < 7; %i++) { eval($step[%i]); %out = %out @ %o.who() @ \",\"; }"
+                 "  return %out; }");
+   EXPECT_STREQ(Con::evaluate("return siteLoop(SiteObj);"), "A,,B,PB,B,,A,");
+   EXPECT_TRUE(capture.contains("Unable to find object: 'SiteObj' attempting to call function 'who'"));
+   EXPECT_STREQ(Con::evaluate("return SiteRenamed.who();"), "A");
+
+   // One site, objects of different classes in turn; the variable changes between calls.
+   Con::evaluate("new ScriptObject(SiteOther) { class = SiteClassB; };"
+                 "function whoEach(%list) { %out = \"\";"
+                 "  for (%i = 0; %i < getWordCount(%list); %i++) { %o = getWord(%list, %i); %out = %out @ %o.who(); }"
+                 "  return %out; }");
+   EXPECT_STREQ(Con::evaluate("return whoEach(\"SiteObj SiteOther SiteObj SiteRenamed SiteOther\");"), "ABAAB");
+   // The first argument changes while the later ones are computed: the call uses the text pushed.
+   EXPECT_STREQ(Con::evaluate("function swapMidCall() { %o = SiteObj; return %o.who(%o = SiteOther) @ %o.who(); }"
+                              "return swapMidCall();"),
+                "AB");
+}

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using morvel::test::ConsoleTest;
 
@@ -95,4 +97,46 @@ TEST_F(InterpCallFrames, ArgumentsCrossingAsNumbersKeepTheirTextForm)
    EXPECT_TRUE(capture.contains("Entering crossText(42)"));
    EXPECT_TRUE(capture.contains("Leaving crossText() - return 42"));
    EXPECT_TRUE(capture.contains("Entering crossText(0.5)"));
+}
+
+TEST_F(InterpCallFrames, RecursionEndsAtTheSameDepthWhateverPathItTakes)
+{
+   // Straight recursion, and recursion that passes through engine code between calls.
+   Con::evaluate("function plunge(%n) { $deepest = %n; return plunge(%n + 1) + 1; }"
+                 "function viaEngine(%n) { $deepest = %n; return call(\"viaEngine\", %n + 1); }");
+   for (const char* start : {"plunge(0);", "viaEngine(0);"})
+   {
+      capture.clear();
+      Con::evaluate(start);
+      EXPECT_STREQ(Con::getVariable("$deepest"), "998") << start;
+      EXPECT_TRUE(capture.contains("script call stack overflow in")) << start;
+      EXPECT_STREQ(Con::evaluate("return 1 + 1;"), "2");
+   }
+}
+
+TEST_F(InterpCallFrames, AFunctionRedefinedWhileItRunsFinishesItsOldCode)
+{
+   // Both functions lose their code block while each is still running in it.
+   Con::evaluate("function oldOuter() { %s = \"a\"; %s = %s @ replaceBoth() @ \"b\"; return %s @ 0.5; }"
+                 "function replaceBoth() { eval(\"function oldOuter() { return 1; } function replaceBoth() { return 2; }\");"
+                 "  return \"-\" @ 0.25; }");
+   EXPECT_STREQ(Con::evaluate("return oldOuter();"), "a-0.25b0.5");
+   EXPECT_STREQ(Con::evaluate("return oldOuter() @ replaceBoth();"), "12");
+}
+
+TEST_F(InterpCallFrames, NestedCallsPublishTheirFileAndIndentTheirTrace)
+{
+   Con::evaluate("function fromA() { return $Con::File @ \",\" @ fromB() @ \",\" @ $Con::File; }", false, "a.cs");
+   Con::evaluate("function fromB() { return $Con::File; }", false, "b.cs");
+   EXPECT_STREQ(Con::evaluate("return fromA();"), "a.cs,b.cs,a.cs");
+
+   Con::evaluate("trace(1); fromA(); trace(0);");
+   const std::vector<std::string> texts = capture.texts();
+   auto has = [&texts](const std::string& line) {
+      return std::find(texts.begin(), texts.end(), line) != texts.end();
+   };
+   EXPECT_TRUE(has("   Entering fromA()"));
+   EXPECT_TRUE(has("      Entering fromB()"));
+   EXPECT_TRUE(has("      Leaving fromB() - return b.cs"));
+   EXPECT_TRUE(has("   Leaving fromA() - return a.cs,b.cs,a.cs"));
 }

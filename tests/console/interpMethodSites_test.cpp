@@ -38,3 +38,12 @@ TEST_F(InterpMethodSites, ASiteFollowsObjectsNamespacesAndPackages)
                               "return swapMidCall();"),
                 "AB");
 }
+
+TEST_F(InterpMethodSites, MethodRecursionEndsAtTheSameDepth)
+{
+   Con::evaluate("function viaMethod(%this, %n) { $deepest = %n; return %this.viaMethod(%n + 1); }"
+                 "function ScriptObject::viaMethod(%this, %n) { return viaMethod(%this, %n); }"
+                 "%o = new ScriptObject(); viaMethod(%o, 0); %o.delete();");
+   EXPECT_STREQ(Con::getVariable("$deepest"), "499");
+   EXPECT_TRUE(capture.contains("script call stack overflow in viaMethod"));
+}

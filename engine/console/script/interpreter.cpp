@@ -574,44 +574,121 @@ void traceLeaving(const char* package, Namespace* ns, const char* fnName, const 
    Con::printf("%s", line);
 }
 
+
+
+// ---- The dispatch loop --------------------------------------------------------------
+//
+// A call from script to a script function does not recurse: the caller's state is kept in
+// an activation record and the callee runs in the same loop; its Return takes the record
+// back. Engine code that runs script (callbacks, evaluation) starts a loop of its own.
+
+/// What a caller keeps while a script function it called runs in the same loop.
+struct Activation
+{
+   CodeBlock* block;
+   CodeBlock* previousBlock;
+   const char* functionName;
+   Namespace* thisNamespace;
+   const char* packageName;
+   bool isFunction;
+   bool noCalls;
+   bool pushedFrame;
+   S32 setFrame;
+   U32 functionIp;
+   U32 ip;
+   U32 intMark, floatMark, frameMark, startMark, stringMark;
+   VariableDictionary* frame;
+   VariableDictionary::Entry** slots;
+   const char* curStrings;
+   const F64* curFloats;
+   VariableDictionary::Entry* curVar;
+   SimObject* curObject;
+   StringTableEntry curField;
+   SimObject* newObject;
+   U32 failJump;
+   U32 callType;
+   SimObject* savedThis;
+};
+
+/// Records of the callers running in some loop, innermost last; each loop owns those
+/// above the size it found.
+Vector<Activation> gActivations;
+
+/// What follows every script call: the this-object of a method call comes back, and an
+/// ended evaluation goes on unwinding (true).
+inline bool finishCall(U32 callType, SimObject* savedThis)
+{
+   if (callType == 1)
+      gEvalState.thisObject = savedThis;
+   if (gAbortEvaluation || gStringStack.overflowed())
+   {
+      gAbortEvaluation = true;
+      return true;
+   }
+   return false;
 }
 
-//------------------------------------------------------------------------------
-
-const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc, const char** argv,
-                            bool noCalls, const char* packageName, S32 setFrame, const KnownNumber* argNumbers)
+const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc,
+                      const char** argv, bool noCalls, const char* packageName, S32 setFrame,
+                      const KnownNumber* argNumbers)
 {
+   const U32 activationBase = gActivations.size();
+   ConsoleServices::Hooks& services = ConsoleServices::hooks();
+   CodeWord* code;
+   const U16* siteSlots;
+   U32 functionIp, intMark, floatMark, frameMark, startMark, stringMark;
+   const char* curStrings;
+   const F64* curFloats;
+   bool pushedFrame;
+   bool isFunction;
+   CodeBlock* previousBlock;
+   VariableDictionary* frame;
+   VariableDictionary::Entry** slots;
+   VariableDictionary::Entry* curVar;
+   SimObject* curObject;
+   StringTableEntry curField;
+   SimObject* newObject;
+   U32 failJump;
+   const char* callArgv[StringValueStack::MaxArgs + 1];
+   KnownNumber callNumbers[StringValueStack::MaxArgs + 1];
+   S32 callArgc = 0;
+   const char* result;
+
+enter:
    // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
    if (gAbortEvaluation)
-      return "";
+   {
+      result = "";
+      goto returned;
+   }
    if (gExecDepth >= MaxCallDepth || gValueStacks.intTop + StackHeadroom >= ValueStacks::Size ||
        gValueStacks.floatTop + StackHeadroom >= ValueStacks::Size ||
        gStringStack.frameCount() + StackHeadroom >= StringValueStack::MaxStackDepth ||
        gStringStack.startCount() + StackHeadroom >= StringValueStack::MaxStackDepth)
    {
       Con::errorf(ConsoleLogEntry::Script, "%s: script call stack overflow in %s; the evaluation is ended.",
-                  getFileLine(ip), functionName ? functionName : "<top level>");
+                  block->getFileLine(ip), functionName ? functionName : "<top level>");
       gAbortEvaluation = true;
-      return "";
+      result = "";
+      goto returned;
    }
 
    gExecDepth++;
-   incRefCount();
-   if (!localSlots.built())
-      localSlots.build(*this);
-   const U16* siteSlots = localSlots.sites();
-   const U32 functionIp = ip;
+   block->incRefCount();
+   if (!block->localSlots.built())
+      block->localSlots.build(*block);
+   code = block->code;
+   siteSlots = block->localSlots.sites();
+   functionIp = ip;
+   isFunction = argv != nullptr;
    gStringStack.resetArgBuffer();
 
-   const U32 intMark = gValueStacks.intTop;
-   const U32 floatMark = gValueStacks.floatTop;
-   const U32 frameMark = gStringStack.frameCount();
-   const U32 startMark = gStringStack.startCount();
-   const U32 stringMark = gStringStack.getStart();
-
-   const char* curStrings;
-   const F64* curFloats;
-   bool pushedFrame = false;
+   intMark = gValueStacks.intTop;
+   floatMark = gValueStacks.floatTop;
+   frameMark = gStringStack.frameCount();
+   startMark = gStringStack.startCount();
+   stringMark = gStringStack.getStart();
+   pushedFrame = false;
 
    if (argv)
    {
@@ -624,8 +701,8 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          traceEntering(packageName, thisNamespace, codeToIdentifier(code[ip]), bindCount, argv);
       gEvalState.pushFrame(functionName, thisNamespace);
       pushedFrame = true;
-      VariableDictionary* frame = gEvalState.stack.last();
-      VariableDictionary::Entry** slots = frame->prepareSlots(localSlots.slotCount(ip));
+      frame = gEvalState.stack.last();
+      slots = frame->prepareSlots(block->localSlots.slotCount(ip));
       for (S32 i = 0; i < bindCount; i++)
       {
          const U32 paramIp = ip + Op::DeclareFirstParamOffset + i;
@@ -647,13 +724,13 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             var->setStringValue(argv[i + 1]);
       }
       ip = ip + Op::DeclareFirstParamOffset + paramCount;
-      curStrings = functionStrings;
-      curFloats = functionFloats;
+      curStrings = block->functionStrings;
+      curFloats = block->functionFloats;
    }
    else
    {
-      curStrings = globalStrings;
-      curFloats = globalFloats;
+      curStrings = block->globalStrings;
+      curFloats = block->globalFloats;
       if (setFrame < 0)
       {
          gEvalState.pushFrame(nullptr, nullptr);
@@ -665,29 +742,24 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          gEvalState.pushFrameRef(index < 0 ? 0 : index);
          pushedFrame = true;
       }
+      frame = pushedFrame ? gEvalState.stack.last() : nullptr;
+      slots = frame ? frame->prepareSlots(block->localSlots.topLevelSlotCount()) : nullptr;
    }
 
-   ConsoleServices::Hooks& services = ConsoleServices::hooks();
    if (services.debuggerEnterFrame && setFrame < 0)
       services.debuggerEnterFrame();
 
-   CodeBlock* previousBlock = smCurrentCodeBlock;
-   smCurrentCodeBlock = this;
-   publishRunningFile(this, previousBlock);
+   previousBlock = CodeBlock::smCurrentCodeBlock;
+   CodeBlock::smCurrentCodeBlock = block;
+   publishRunningFile(block, previousBlock);
 
-   VariableDictionary* frame = pushedFrame ? gEvalState.stack.last() : nullptr;
-   // The function's slots were emptied when its arguments were bound.
-   VariableDictionary::Entry** slots =
-      !frame ? nullptr : argv ? frame->slots : frame->prepareSlots(localSlots.topLevelSlotCount());
-   VariableDictionary::Entry* curVar = nullptr;
-   SimObject* curObject = nullptr;
-   StringTableEntry curField = nullptr;
-   SimObject* newObject = nullptr;
-   U32 failJump = 0;
-   const char* callArgv[StringValueStack::MaxArgs + 1];
-   KnownNumber callNumbers[StringValueStack::MaxArgs + 1];
-   S32 callArgc = 0;
+   curVar = nullptr;
+   curObject = nullptr;
+   curField = nullptr;
+   newObject = nullptr;
+   failJump = 0;
 
+resume:
    for (;;)
    {
       U32 instruction = U32(code[ip++]);
@@ -703,7 +775,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          if (!noCalls)
          {
             Namespace::unlinkPackages();
-            Namespace::find(fnNamespace, fnPackage)->addFunction(fnName, this, hasBody ? ip : 0);
+            Namespace::find(fnNamespace, fnPackage)->addFunction(fnName, block, hasBody ? ip : 0);
             Namespace::relinkPackages();
          }
          ip = U32(code[ip + Op::DeclareEndOffset]);
@@ -716,7 +788,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          failJump = U32(code[ip + 2]);
          gStringStack.getArgcArgv(nullptr, &callArgc, callArgv);
          newObject = noCalls ? nullptr
-                             : createObject(this, instructionIp, codeToIdentifier(code[ip]), U32(code[ip + 1]) != 0,
+                             : createObject(block, instructionIp, codeToIdentifier(code[ip]), U32(code[ip + 1]) != 0,
                                             callArgc, callArgv);
          ip = newObject ? ip + 3 : failJump;
          break;
@@ -725,7 +797,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       case Op::AddObject:
       {
          const bool placeAtRoot = U32(code[ip++]) != 0;
-         if (!newObject || !registerNewObject(this, ip - 2, newObject))
+         if (!newObject || !registerNewObject(block, ip - 2, newObject))
          {
             ip = failJump;
             break;
@@ -1049,9 +1121,9 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             U32 id = ConsoleServices::hooks().addTaggedString(text);
             char tagged[16];
             S32 len = std::snprintf(tagged, sizeof(tagged), "\x01%u", id);
-            if (len + 1 > S32(TaggedStringSize))
+            if (len + 1 > S32(CodeBlock::TaggedStringSize))
             {
-               // The id does not fit the slot: tag again on every run of this site.
+               // The id does not fit the slot: tag again on every run of block site.
                gStringStack.setStringValue(tagged);
                ip++;
                break;
@@ -1094,7 +1166,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
                entry = resolvePlainCall(nsName, fnName);
                if (!entry)
                {
-                  Con::warnf("%s: Unable to find function %s%s%s", getFileLine(callIp), nsName ? nsName : "",
+                  Con::warnf("%s: Unable to find function %s%s%s", block->getFileLine(callIp), nsName ? nsName : "",
                              nsName ? "::" : "", fnName);
                   gStringStack.getArgcArgv(fnName, &callArgc, callArgv);
                   gStringStack.setStringValue("");
@@ -1110,7 +1182,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 
          if (frame)
          {
-            frame->code = this;
+            frame->code = block;
             frame->ip = callIp;
          }
          const void* firstSource;
@@ -1122,26 +1194,26 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             SimObject* object = callArgc > 1 ? methodObject(callArgv[1], firstSource) : nullptr;
             if (!object)
             {
-               Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", getFileLine(callIp),
+               Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", block->getFileLine(callIp),
                           callArgc > 1 ? callArgv[1] : "", fnName);
                gStringStack.setStringValue("");
                break;
             }
             gEvalState.thisObject = object;
             ns = object->getNamespace();
-            entry = ns ? lookupAtSite(methodSites, code[callIp + 3], ns, fnName) : nullptr;
+            entry = ns ? lookupAtSite(block->methodSites, code[callIp + 3], ns, fnName) : nullptr;
          }
          else if (callType == 2)
          {
             ns = thisNamespace ? thisNamespace->mParent : nullptr;
-            entry = ns ? lookupAtSite(methodSites, code[callIp + 3], ns, fnName) : nullptr;
+            entry = ns ? lookupAtSite(block->methodSites, code[callIp + 3], ns, fnName) : nullptr;
          }
 
          if (!entry || noCalls)
          {
             if (!noCalls)
             {
-               Con::warnf("%s: Unknown command %s.", getFileLine(callIp), fnName);
+               Con::warnf("%s: Unknown command %s.", block->getFileLine(callIp), fnName);
                if (callType == 1)
                   printNamespaceChain(gEvalState.thisObject, ns);
             }
@@ -1150,19 +1222,34 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          else if (entry->mType == Namespace::Entry::ScriptFunctionType)
          {
             if (entry->mFunctionOffset && entry->mCode)
-               setResult(entry->mCode->exec(entry->mFunctionOffset, fnName, entry->mNamespace, callArgc, callArgv,
-                                            false, entry->mPackage, -1, callNumbers));
-            else
-               gStringStack.setStringValue("");
+            {
+               gActivations.push_back(Activation{block, previousBlock, functionName, thisNamespace, packageName,
+                                                 isFunction, noCalls, pushedFrame, setFrame, functionIp, ip, intMark,
+                                                 floatMark, frameMark, startMark, stringMark, frame, slots,
+                                                 curStrings, curFloats, curVar, curObject, curField, newObject,
+                                                 failJump, callType, savedThis});
+               block = entry->mCode;
+               ip = entry->mFunctionOffset;
+               functionName = fnName;
+               thisNamespace = entry->mNamespace;
+               argc = callArgc;
+               argv = callArgv;
+               noCalls = false;
+               packageName = entry->mPackage;
+               setFrame = -1;
+               argNumbers = callNumbers;
+               goto enter;
+            }
+            gStringStack.setStringValue("");
          }
          else if (entry->mType < Namespace::Entry::ScriptFunctionType)
             gStringStack.setStringValue("");
          else if ((entry->mMinArgs && callArgc < entry->mMinArgs) || (entry->mMaxArgs && callArgc > entry->mMaxArgs))
          {
             const char* nsName = entry->mNamespace && entry->mNamespace->mName ? entry->mNamespace->mName : "";
-            Con::warnf(ConsoleLogEntry::Script, "%s: %s::%s - wrong number of arguments.", getFileLine(callIp), nsName,
+            Con::warnf(ConsoleLogEntry::Script, "%s: %s::%s - wrong number of arguments.", block->getFileLine(callIp), nsName,
                        fnName);
-            Con::warnf(ConsoleLogEntry::Script, "%s: usage: %s", getFileLine(callIp),
+            Con::warnf(ConsoleLogEntry::Script, "%s: usage: %s", block->getFileLine(callIp),
                        entry->mUsage ? entry->mUsage : "");
             gStringStack.setStringValue("");
          }
@@ -1219,19 +1306,14 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
                entry->cb.mVoidCallbackFunc(self, callArgc, callArgv);
                gStringStack.leaveCallback(savedStart);
                if (next != Op::StringToNone)
-                  Con::warnf("%s: Call to %s in %s uses result of void function call.", getFileLine(callIp), fnName,
+                  Con::warnf("%s: Call to %s in %s uses result of void function call.", block->getFileLine(callIp), fnName,
                              functionName ? functionName : "");
                gStringStack.setStringValue("");
                break;
             }
          }
-         if (callType == 1)
-            gEvalState.thisObject = savedThis;
-         if (gAbortEvaluation || gStringStack.overflowed())
-         {
-            gAbortEvaluation = true;
+         if (finishCall(callType, savedThis))
             goto unwind;
-         }
          break;
       }
 
@@ -1265,12 +1347,12 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       {
          if (frame)
          {
-            frame->code = this;
+            frame->code = block;
             frame->ip = ip - 1;
          }
-         BreakLine covered = findBreakLine(ip - 1);
+         BreakLine covered = block->findBreakLine(ip - 1);
          if (covered.line && services.debuggerBreakpointHit)
-            services.debuggerBreakpointHit(this, covered.line);
+            services.debuggerBreakpointHit(block, covered.line);
          instruction = covered.instruction;
          if (instruction == Op::Breakpoint)
             goto done;
@@ -1289,7 +1371,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    }
 
 unwind:
-   // The evaluation was ended: drop what this run left on the string stack.
+   // The evaluation was ended: drop what block run left on the string stack.
    gStringStack.unwindTo(frameMark, startMark, stringMark);
 
 done:
@@ -1302,16 +1384,16 @@ done:
       services.debuggerLeaveFrame();
    if (pushedFrame)
       gEvalState.popFrame();
-   if (argv && gEvalState.traceOn)
+   if (isFunction && gEvalState.traceOn)
       traceLeaving(packageName, thisNamespace, codeToIdentifier(code[functionIp]), gStringStack.getStringValue());
-   if (!argv)
-      freeGlobalTables();
-   smCurrentCodeBlock = previousBlock;
-   publishRunningFile(previousBlock, this);
+   if (!isFunction)
+      block->freeGlobalTables();
+   CodeBlock::smCurrentCodeBlock = previousBlock;
+   publishRunningFile(previousBlock, block);
 
-   const char* result = gStringStack.getStringValue();
+   result = gStringStack.getStringValue();
    // An ended evaluation stops unwinding at the top-level code that started it.
-   if (!argv)
+   if (!isFunction)
    {
       gAbortEvaluation = false;
       gStringStack.clearOverflow();
@@ -1322,6 +1404,56 @@ done:
       gStringStack.clearOverflow();
       gStringStack.releaseRetired();
    }
-   decRefCount(); // may delete this block
+   block->decRefCount(); // may delete the block
+
+returned:
+   if (gActivations.size() > activationBase)
+   {
+      // Back in the caller that block loop ran the function for.
+      const Activation& caller = gActivations.last();
+      block = caller.block;
+      previousBlock = caller.previousBlock;
+      functionName = caller.functionName;
+      thisNamespace = caller.thisNamespace;
+      packageName = caller.packageName;
+      isFunction = caller.isFunction;
+      noCalls = caller.noCalls;
+      pushedFrame = caller.pushedFrame;
+      setFrame = caller.setFrame;
+      functionIp = caller.functionIp;
+      ip = caller.ip;
+      intMark = caller.intMark;
+      floatMark = caller.floatMark;
+      frameMark = caller.frameMark;
+      startMark = caller.startMark;
+      stringMark = caller.stringMark;
+      frame = caller.frame;
+      slots = caller.slots;
+      curStrings = caller.curStrings;
+      curFloats = caller.curFloats;
+      curVar = caller.curVar;
+      curObject = caller.curObject;
+      curField = caller.curField;
+      newObject = caller.newObject;
+      failJump = caller.failJump;
+      const U32 callType = caller.callType;
+      SimObject* savedThis = caller.savedThis;
+      gActivations.pop_back();
+      code = block->code;
+      siteSlots = block->localSlots.sites();
+      setResult(result);
+      if (finishCall(callType, savedThis))
+         goto unwind;
+      goto resume;
+   }
    return result;
+}
+}
+
+//------------------------------------------------------------------------------
+
+const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc, const char** argv,
+                            bool noCalls, const char* packageName, S32 setFrame, const KnownNumber* argNumbers)
+{
+   return interpret(this, ip, functionName, thisNamespace, argc, argv, noCalls, packageName, setFrame, argNumbers);
 }

@@ -76,6 +76,7 @@ TEST_F(InterpCallFrames, ArgumentsCrossingAsNumbersKeepTheirTextForm)
       {"16777217 | 0", "16777217"}, {"\"007\"", "007"},
       {"\" 5\"", " 5"},         {"\"5 \"", "5 "},
       {"\"\"", ""},             {"12 @ \"\"", "12"},
+      {"\"1e3\"", "1e3"},       {"\"-0.50\"", "-0.50"},
    };
    Con::evaluate("function crossText(%p) { return %p; }"
                  "function crossCheck(%p, %text) { return (%p $= %text) @ strlen(%p); }"
@@ -89,9 +90,11 @@ TEST_F(InterpCallFrames, ArgumentsCrossingAsNumbersKeepTheirTextForm)
       EXPECT_STREQ(Con::evaluate(("return crossText(" + value + ") @ \"\";").c_str()), c[1]);
       EXPECT_STREQ(Con::evaluate(("%v = " + value + "; return crossTwice(%v) @ \"\";").c_str()), c[1]);
       EXPECT_EQ(Con::evaluate(("return crossCheck(" + value + ", \"" + text + "\");").c_str()), "1" + length);
+      EXPECT_EQ(Con::evaluate(("%v = " + value + "; return crossCheck(%v, \"" + text + "\");").c_str()), "1" + length);
       // The number a parameter reads as is that of its text.
       const std::string fromText = Con::evaluate(("return \"" + text + "\" + 0.5;").c_str());
       EXPECT_EQ(Con::evaluate(("return crossText(" + value + ") + 0.5;").c_str()), fromText);
+      EXPECT_EQ(Con::evaluate(("%v = " + value + "; return crossText(%v) + 0.5;").c_str()), fromText);
    }
    Con::evaluate("trace(1); crossText(40 + 2); crossText(0.25 * 2); trace(0);");
    EXPECT_TRUE(capture.contains("Entering crossText(42)"));

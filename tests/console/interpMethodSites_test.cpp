@@ -33,6 +33,13 @@ TEST_F(InterpMethodSites, ASiteFollowsObjectsNamespacesAndPackages)
                  "  for (%i = 0; %i < getWordCount(%list); %i++) { %o = getWord(%list, %i); %out = %out @ %o.who(); }"
                  "  return %out; }");
    EXPECT_STREQ(Con::evaluate("return whoEach(\"SiteObj SiteOther SiteObj SiteRenamed SiteOther\");"), "ABAAB");
+   // The object as the method's first parameter: its text, its number and the object it names.
+   Con::evaluate("function SiteClassA::describe(%this) { return %this @ \"|\" @ (%this + 1) @ \"|\" @ %this.getName(); }"
+                 "function describeVia(%o) { return %o.describe(); }");
+   const std::string id = Con::evaluate("return SiteObj.getId();");
+   EXPECT_STREQ(Con::evaluate("return describeVia(SiteObj);"), "SiteObj|1|SiteObj");
+   EXPECT_EQ(Con::evaluate(("return describeVia(" + id + " @ \"\");").c_str()),
+             id + "|" + std::to_string(std::stoi(id) + 1) + "|SiteObj");
    // The first argument changes while the later ones are computed: the call uses the text pushed.
    EXPECT_STREQ(Con::evaluate("function swapMidCall() { %o = SiteObj; return %o.who(%o = SiteOther) @ %o.who(); }"
                               "return swapMidCall();"),

@@ -221,6 +221,8 @@ public:
       void setStringValue(const char* value, U32 length);
       /// The same for the text of a whole number the caller already knows (no parsing).
       void setNumberText(const char* value, U32 length, S32 number);
+      /// The text of another script variable, with the number and the object it names.
+      void setTextOf(const Entry& source);
       /// Makes the entry a fresh, undefined variable of another name; a small text buffer
       /// is kept for the next value.
       void reuse(StringTableEntry newName);

@@ -162,6 +162,18 @@ void VariableDictionary::Entry::setNumberText(const char* value, U32 length, S32
       storeText(value, length, F64(number));
 }
 
+void VariableDictionary::Entry::setTextOf(const Entry& source)
+{
+   if (type >= 0 || source.type != TypeInternalString)
+      return setStringValue(source.getStringValue());
+   storeText(source.sval, source.textLength, 0.0);
+   // The same text reads as the same number and names the same object.
+   fval = source.fval;
+   ival = source.ival;
+   object = source.object;
+   objectEpoch = source.objectEpoch;
+}
+
 void VariableDictionary::Entry::storeText(const char* value, U32 length, F64 number)
 {
    fval = F32(number);

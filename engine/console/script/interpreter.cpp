@@ -264,19 +264,27 @@ inline SimObject* rememberedObject(VariableDictionary::Entry* var, const char* t
    return var->object = Sim::findObjectRemembered(text, length, &var->objectEpoch);
 }
 
-/// The object a method call's first argument names; `source` is the local whose text the
-/// argument was pushed as (if any), checked to hold that text still.
-SimObject* methodObject(const char* text, const void* source)
+/// The local a call's first argument (`text`) was pushed from, when it still holds that
+/// text.
+VariableDictionary::Entry* firstArgumentVariable(const char* text, const ArgumentSource& source)
 {
-   auto* var = static_cast<VariableDictionary::Entry*>(const_cast<void*>(source));
-   if (var && var->type == VariableDictionary::TypeInternalString)
-   {
-      U32 length;
-      const char* held = var->getStringValue(length);
-      if (std::strcmp(held, text) == 0)
-         return rememberedObject(var, text, length);
-   }
-   return Sim::findObjectRemembered(text);
+   auto* var = static_cast<VariableDictionary::Entry*>(const_cast<void*>(source.variable));
+   if (!var || var->type != VariableDictionary::TypeInternalString)
+      return nullptr;
+   U32 length;
+   const char* held = var->getStringValue(length);
+   return length == source.length && text[length] == 0 && std::memcmp(held, text, length) == 0 ? var : nullptr;
+}
+
+/// The object a method call's first argument names: remembered by the local it came
+/// from, else found by its text.
+SimObject* methodObject(const char* text, VariableDictionary::Entry* source)
+{
+   if (!source)
+      return Sim::findObjectRemembered(text);
+   U32 length;
+   source->getStringValue(length);
+   return rememberedObject(source, text, length);
 }
 
 /// The variable's text as the current string; numbers are formatted straight onto the
@@ -632,6 +640,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
                       const char** argv, bool noCalls, const char* packageName, S32 setFrame,
                       const KnownNumber* argNumbers)
 {
+   /// The local the first argument's text came from (direct calls only).
+   const VariableDictionary::Entry* firstArgVar = nullptr;
    const U32 activationBase = gActivations.size();
    ConsoleServices::Hooks& services = ConsoleServices::hooks();
    CodeWord* code;
@@ -720,9 +730,12 @@ enter:
             var->setIntValue(argNumbers[i + 1].value);
          else if (argNumbers && argNumbers[i + 1].known)
             var->setNumberText(argv[i + 1], argNumbers[i + 1].length, argNumbers[i + 1].value);
+         else if (i == 0 && firstArgVar)
+            var->setTextOf(*firstArgVar);
          else
             var->setStringValue(argv[i + 1]);
       }
+      firstArgVar = nullptr;
       ip = ip + Op::DeclareFirstParamOffset + paramCount;
       curStrings = block->functionStrings;
       curFloats = block->functionFloats;
@@ -1185,13 +1198,14 @@ resume:
             frame->code = block;
             frame->ip = callIp;
          }
-         const void* firstSource;
+         ArgumentSource firstSource;
          gStringStack.getArgcArgv(fnName, &callArgc, callArgv, callNumbers, &firstSource);
+         VariableDictionary::Entry* firstVar = callArgc > 1 ? firstArgumentVariable(callArgv[1], firstSource) : nullptr;
 
          SimObject* savedThis = gEvalState.thisObject;
          if (callType == 1)
          {
-            SimObject* object = callArgc > 1 ? methodObject(callArgv[1], firstSource) : nullptr;
+            SimObject* object = callArgc > 1 ? methodObject(callArgv[1], firstVar) : nullptr;
             if (!object)
             {
                Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", block->getFileLine(callIp),
@@ -1238,6 +1252,7 @@ resume:
                packageName = entry->mPackage;
                setFrame = -1;
                argNumbers = callNumbers;
+               firstArgVar = firstVar;
                goto enter;
             }
             gStringStack.setStringValue("");

@@ -222,7 +222,7 @@ void StringValueStack::pushFrame()
       mOverflow = true;
       return;
    }
-   mFirstArgumentSources[mNumFrames] = nullptr;
+   mFirstArgumentSources[mNumFrames] = ArgumentSource{nullptr, 0};
    mFrameStarts[mNumFrames++] = mStartStackSize;
    pushStart(mStart);
    mStart += ReturnBufferSpace;
@@ -231,20 +231,21 @@ void StringValueStack::pushFrame()
    mBuffer[mStart] = 0;
 }
 
-void StringValueStack::pushArgumentFrom(const void* source)
+void StringValueStack::pushArgumentFrom(const void* variable)
 {
+   const U32 length = mLen;
    advanceChar(0);
    // The frame's own start, then the first argument's.
    if (mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 2)
-      mFirstArgumentSources[mNumFrames - 1] = source;
+      mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
 }
 
 void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers,
-                                   const void** firstSource)
+                                   ArgumentSource* firstSource)
 {
    mNumberKnown = false;
    if (firstSource)
-      *firstSource = nullptr;
+      *firstSource = ArgumentSource{nullptr, 0};
    if (mNumFrames == 0)
    {
       argv[0] = name;

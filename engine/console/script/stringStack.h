@@ -15,6 +15,14 @@ struct KnownNumber
    bool known;
 };
 
+/// What pushed a call's first argument, when a script variable's text did (see
+/// StringValueStack::pushArgumentFrom); the variable may have changed since.
+struct ArgumentSource
+{
+   const void* variable; ///< null when the argument was not pushed from a variable
+   U32 length;           ///< of the text pushed
+};
+
 /// Text is built back to back in one growable buffer; a stack of start offsets
 /// remembers where the earlier strings begin, and argument frames group the
 /// strings that become a call's arguments.
@@ -68,15 +76,15 @@ public:
 
    void pushFrame();
    /// Ends the current string as an argument (as advanceChar(0)); when it is the first
-   /// argument of the innermost frame, `source` (the script variable whose text it is)
+   /// argument of the innermost frame, `variable` (the script variable whose text it is)
    /// is kept for getArgcArgv.
-   void pushArgumentFrom(const void* source);
+   void pushArgumentFrom(const void* variable);
    /// Closes the innermost frame. argv must hold MaxArgs + 1 pointers; it is the
    /// caller's own array so that nested calls cannot overwrite it. With `numbers`
    /// (MaxArgs + 1 entries) argument i's known number goes to numbers[i]; with
-   /// `firstSource` the source pushArgumentFrom gave for the first argument (or null).
+   /// `firstSource` what pushed the first argument.
    void getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers = nullptr,
-                    const void** firstSource = nullptr);
+                    ArgumentSource* firstSource = nullptr);
 
    /// Makes sure the buffer holds at least size bytes (keeps contents).
    void validateBufferSize(U32 size);
@@ -117,7 +125,7 @@ private:
    char* mBuffer;
    U32 mBufferSize;
    U32 mFrameStarts[MaxStackDepth];
-   const void* mFirstArgumentSources[MaxStackDepth];
+   ArgumentSource mFirstArgumentSources[MaxStackDepth];
    U32 mStartStack[MaxStackDepth];
    KnownNumber mStartNumbers[MaxStackDepth];
    U32 mNumFrames;

@@ -121,7 +121,8 @@ TEST_F(InterpCallFrames, AFunctionRedefinedWhileItRunsFinishesItsOldCode)
 {
    // Both functions lose their code block while each is still running in it.
    Con::evaluate("function oldOuter() { %s = \"a\"; %s = %s @ replaceBoth() @ \"b\"; return %s @ 0.5; }"
-                 "function replaceBoth() { eval(\"function oldOuter() { return 1; } function replaceBoth() { return 2; }\");"
+                 "function replaceBoth() {"
+                 "  eval(\"function oldOuter() { return 1; } function replaceBoth() { return 2; }\");"
                  "  return \"-\" @ 0.25; }");
    EXPECT_STREQ(Con::evaluate("return oldOuter();"), "a-0.25b0.5");
    EXPECT_STREQ(Con::evaluate("return oldOuter() @ replaceBoth();"), "12");

@@ -34,7 +34,8 @@ TEST_F(InterpMethodSites, ASiteFollowsObjectsNamespacesAndPackages)
                  "  return %out; }");
    EXPECT_STREQ(Con::evaluate("return whoEach(\"SiteObj SiteOther SiteObj SiteRenamed SiteOther\");"), "ABAAB");
    // The object as the method's first parameter: its text, its number and the object it names.
-   Con::evaluate("function SiteClassA::describe(%this) { return %this @ \"|\" @ (%this + 1) @ \"|\" @ %this.getName(); }"
+   Con::evaluate("function SiteClassA::describe(%this) {"
+                 "  return %this @ \"|\" @ (%this + 1) @ \"|\" @ %this.getName(); }"
                  "function describeVia(%o) { return %o.describe(); }");
    const std::string id = Con::evaluate("return SiteObj.getId();");
    EXPECT_STREQ(Con::evaluate("return describeVia(SiteObj);"), "SiteObj|1|SiteObj");

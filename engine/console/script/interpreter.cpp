@@ -582,8 +582,6 @@ void traceLeaving(const char* package, Namespace* ns, const char* fnName, const 
    Con::printf("%s", line);
 }
 
-
-
 // ---- The dispatch loop --------------------------------------------------------------
 //
 // A call from script to a script function does not recurse: the caller's state is kept in
@@ -974,7 +972,8 @@ resume:
          else if (slots[slot])
             curVar = slots[slot];
          else
-            curVar = slots[slot] = selectLocal(instruction == Op::SelectVariableCreate, codeToIdentifier(code[ip]), frame);
+            curVar = slots[slot] =
+               selectLocal(instruction == Op::SelectVariableCreate, codeToIdentifier(code[ip]), frame);
          ip++;
          if (curVar)
             ip = fuseVariableFloatUse(code, ip, curVar);
@@ -1136,7 +1135,7 @@ resume:
             S32 len = std::snprintf(tagged, sizeof(tagged), "\x01%u", id);
             if (len + 1 > S32(CodeBlock::TaggedStringSize))
             {
-               // The id does not fit the slot: tag again on every run of block site.
+               // The id does not fit the slot: tag again on every run of this site.
                gStringStack.setStringValue(tagged);
                ip++;
                break;
@@ -1200,7 +1199,8 @@ resume:
          }
          ArgumentSource firstSource;
          gStringStack.getArgcArgv(fnName, &callArgc, callArgv, callNumbers, &firstSource);
-         VariableDictionary::Entry* firstVar = callArgc > 1 ? firstArgumentVariable(callArgv[1], firstSource) : nullptr;
+         VariableDictionary::Entry* firstVar =
+            callArgc > 1 ? firstArgumentVariable(callArgv[1], firstSource) : nullptr;
 
          SimObject* savedThis = gEvalState.thisObject;
          if (callType == 1)
@@ -1208,8 +1208,8 @@ resume:
             SimObject* object = callArgc > 1 ? methodObject(callArgv[1], firstVar) : nullptr;
             if (!object)
             {
-               Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'", block->getFileLine(callIp),
-                          callArgc > 1 ? callArgv[1] : "", fnName);
+               Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'",
+                          block->getFileLine(callIp), callArgc > 1 ? callArgv[1] : "", fnName);
                gStringStack.setStringValue("");
                break;
             }
@@ -1262,8 +1262,8 @@ resume:
          else if ((entry->mMinArgs && callArgc < entry->mMinArgs) || (entry->mMaxArgs && callArgc > entry->mMaxArgs))
          {
             const char* nsName = entry->mNamespace && entry->mNamespace->mName ? entry->mNamespace->mName : "";
-            Con::warnf(ConsoleLogEntry::Script, "%s: %s::%s - wrong number of arguments.", block->getFileLine(callIp), nsName,
-                       fnName);
+            Con::warnf(ConsoleLogEntry::Script, "%s: %s::%s - wrong number of arguments.", block->getFileLine(callIp),
+                       nsName, fnName);
             Con::warnf(ConsoleLogEntry::Script, "%s: usage: %s", block->getFileLine(callIp),
                        entry->mUsage ? entry->mUsage : "");
             gStringStack.setStringValue("");
@@ -1321,8 +1321,8 @@ resume:
                entry->cb.mVoidCallbackFunc(self, callArgc, callArgv);
                gStringStack.leaveCallback(savedStart);
                if (next != Op::StringToNone)
-                  Con::warnf("%s: Call to %s in %s uses result of void function call.", block->getFileLine(callIp), fnName,
-                             functionName ? functionName : "");
+                  Con::warnf("%s: Call to %s in %s uses result of void function call.", block->getFileLine(callIp),
+                             fnName, functionName ? functionName : "");
                gStringStack.setStringValue("");
                break;
             }
@@ -1386,7 +1386,7 @@ resume:
    }
 
 unwind:
-   // The evaluation was ended: drop what block run left on the string stack.
+   // The evaluation was ended: drop what this run left on the string stack.
    gStringStack.unwindTo(frameMark, startMark, stringMark);
 
 done:
@@ -1424,7 +1424,7 @@ done:
 returned:
    if (gActivations.size() > activationBase)
    {
-      // Back in the caller that block loop ran the function for.
+      // Back in the caller that this loop ran the function for.
       const Activation& caller = gActivations.last();
       block = caller.block;
       previousBlock = caller.previousBlock;

@@ -617,8 +617,9 @@ struct Activation
 };
 
 /// Records of the callers running in some loop, innermost last; each loop owns those
-/// above the size it found.
-Vector<Activation> gActivations;
+/// above the count it found. Every record is a running call, so the call depth bounds them.
+Activation gActivations[MaxCallDepth];
+U32 gActivationCount = 0;
 
 /// What follows every script call: the this-object of a method call comes back, and an
 /// ended evaluation goes on unwinding (true).
@@ -640,7 +641,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
 {
    /// The local the first argument's text came from (direct calls only).
    const VariableDictionary::Entry* firstArgVar = nullptr;
-   const U32 activationBase = gActivations.size();
+   const U32 activationBase = gActivationCount;
    ConsoleServices::Hooks& services = ConsoleServices::hooks();
    CodeWord* code;
    const U16* siteSlots;
@@ -1237,11 +1238,12 @@ resume:
          {
             if (entry->mFunctionOffset && entry->mCode)
             {
-               gActivations.push_back(Activation{block, previousBlock, functionName, thisNamespace, packageName,
-                                                 isFunction, noCalls, pushedFrame, setFrame, functionIp, ip, intMark,
-                                                 floatMark, frameMark, startMark, stringMark, frame, slots,
-                                                 curStrings, curFloats, curVar, curObject, curField, newObject,
-                                                 failJump, callType, savedThis});
+               gActivations[gActivationCount++] =
+                  Activation{block,      previousBlock, functionName, thisNamespace, packageName, isFunction,
+                             noCalls,    pushedFrame,   setFrame,     functionIp,    ip,          intMark,
+                             floatMark,  frameMark,     startMark,    stringMark,    frame,       slots,
+                             curStrings, curFloats,     curVar,       curObject,     curField,    newObject,
+                             failJump,   callType,      savedThis};
                block = entry->mCode;
                ip = entry->mFunctionOffset;
                functionName = fnName;
@@ -1422,10 +1424,10 @@ done:
    block->decRefCount(); // may delete the block
 
 returned:
-   if (gActivations.size() > activationBase)
+   if (gActivationCount > activationBase)
    {
       // Back in the caller that this loop ran the function for.
-      const Activation& caller = gActivations.last();
+      const Activation& caller = gActivations[--gActivationCount];
       block = caller.block;
       previousBlock = caller.previousBlock;
       functionName = caller.functionName;
@@ -1453,7 +1455,6 @@ returned:
       failJump = caller.failJump;
       const U32 callType = caller.callType;
       SimObject* savedThis = caller.savedThis;
-      gActivations.pop_back();
       code = block->code;
       siteSlots = block->localSlots.sites();
       setResult(result);

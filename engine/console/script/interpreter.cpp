@@ -168,19 +168,71 @@ inline bool isFloatArithmetic(U32 op)
    return op == Op::Add || op == Op::Subtract || op == Op::Multiply || op == Op::Divide;
 }
 
-/// After a variable is selected (at ip): a `%x += y` statement (load float, arithmetic,
-/// store float, drop) or a lone float load, run at once. Returns the position after them.
-inline U32 fuseVariableFloatUse(const CodeWord* code, U32 ip, VariableDictionary::Entry* var)
+/// The running call's code and locals, as the fused steps read them.
+struct FuseContext
 {
-   if (U32(code[ip]) != Op::LoadVariableFloat || gValueStacks.floatTop + 1 >= ValueStacks::Size)
+   const CodeWord* code;
+   const U16* siteSlots;
+   VariableDictionary::Entry** slots; ///< null without a frame
+};
+
+/// The entry of the local that the select instruction at ip names, when this call has
+/// selected it before (so selecting it again can neither warn nor create), else null.
+inline VariableDictionary::Entry* selectedLocal(const FuseContext& context, U32 ip)
+{
+   const U32 op = U32(context.code[ip]);
+   if ((op != Op::SelectVariable && op != Op::SelectVariableCreate) || !context.slots)
+      return nullptr;
+   const U16 slot = context.siteSlots[ip + 1];
+   return slot != LocalSlotTable::NoSlot ? context.slots[slot] : nullptr;
+}
+
+/// Load float, arithmetic, store float, drop at ip: the end of a `%x op= y` statement.
+inline bool isCompoundFloatStore(const CodeWord* code, U32 ip)
+{
+   return U32(code[ip]) == Op::LoadVariableFloat && isFloatArithmetic(U32(code[ip + 1])) &&
+          U32(code[ip + 2]) == Op::StoreVariableFloat && U32(code[ip + 3]) == Op::FloatToNone;
+}
+
+enum : U32
+{
+   CompoundFloatStoreWords = 4,
+};
+
+/// `var op= operand`, as the single instructions store it.
+inline void storeCompoundFloat(VariableDictionary::Entry* var, U32 op, F64 operand)
+{
+   var->setFloatValue(F32(floatArithmetic(op, F64(var->getFloatValue()), operand)));
+}
+
+/// Room for `count` more floats: where the single instructions would overflow the stack
+/// (and end the evaluation), no fusion runs.
+inline bool floatRoom(U32 count)
+{
+   return gValueStacks.floatTop + count < ValueStacks::Size;
+}
+
+/// After a variable is selected (at ip): a `%x += y` statement, a lone float load, or a
+/// load that is the operand of a local's `%z += %x` statement, run at once. Returns the
+/// position after them; *curVar is the variable selected last.
+inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, VariableDictionary::Entry*& curVar)
+{
+   const CodeWord* code = context.code;
+   if (U32(code[ip]) != Op::LoadVariableFloat || !floatRoom(2))
       return ip;
-   const F64 value = F64(var->getFloatValue());
-   const U32 op = U32(code[ip + 1]);
-   if (isFloatArithmetic(op) && U32(code[ip + 2]) == Op::StoreVariableFloat && U32(code[ip + 3]) == Op::FloatToNone)
+   const F64 value = F64(curVar->getFloatValue());
+   if (isCompoundFloatStore(code, ip))
    {
-      var->setFloatValue(F32(floatArithmetic(op, value, popFloat())));
-      return ip + 4;
+      storeCompoundFloat(curVar, U32(code[ip + 1]), popFloat());
+      return ip + CompoundFloatStoreWords;
    }
+   if (VariableDictionary::Entry* target = selectedLocal(context, ip + 1))
+      if (isCompoundFloatStore(code, ip + 3))
+      {
+         curVar = target;
+         storeCompoundFloat(target, U32(code[ip + 4]), value);
+         return ip + 3 + CompoundFloatStoreWords;
+      }
    pushFloat(value);
    return ip + 1;
 }
@@ -613,6 +665,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    // The function's slots were emptied when its arguments were bound.
    VariableDictionary::Entry** slots =
       !frame ? nullptr : argv ? frame->slots : frame->prepareSlots(localSlots.topLevelSlotCount());
+   const FuseContext fuse{code, siteSlots, slots};
    VariableDictionary::Entry* curVar = nullptr;
    SimObject* curObject = nullptr;
    StringTableEntry curField = nullptr;
@@ -826,7 +879,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          }
          ip++;
          if (curVar)
-            ip = fuseVariableFloatUse(code, ip, curVar);
+            ip = fuseVariableFloatUse(fuse, ip, curVar);
          break;
       }
       case Op::SelectArrayVariable:
@@ -953,22 +1006,27 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
       case Op::LoadFloat:
       {
-         pushFloat(curFloats[U32(code[ip++])]);
+         const F64 constant = curFloats[U32(code[ip++])];
          // A constant is mostly combined with a local at once (`%i < 10`, `%i += 2`).
-         const U32 next = U32(code[ip]);
-         if (slots && (next == Op::SelectVariable || next == Op::SelectVariableCreate) &&
-             siteSlots[ip + 1] != LocalSlotTable::NoSlot && slots[siteSlots[ip + 1]])
+         if (VariableDictionary::Entry* var = selectedLocal(fuse, ip); var && floatRoom(2))
          {
-            curVar = slots[siteSlots[ip + 1]];
-            const U32 selected = ip + 2;
-            ip = fuseVariableFloatUse(code, selected, curVar);
-            const U32 comparison = U32(code[ip]);
-            if (ip == selected + 1 && isFloatComparison(comparison))
+            const U32 loaded = ip + 2;
+            if (isCompoundFloatStore(code, loaded))
             {
-               F64 a = popFloat(), b = popFloat();
-               ip = branchOnFlag(code, ip + 1, compareFloats(comparison, a, b));
+               curVar = var;
+               storeCompoundFloat(var, U32(code[loaded + 1]), constant);
+               ip = loaded + CompoundFloatStoreWords;
+               break;
+            }
+            if (U32(code[loaded]) == Op::LoadVariableFloat && isFloatComparison(U32(code[loaded + 1])))
+            {
+               curVar = var;
+               ip = branchOnFlag(code, loaded + 2,
+                                 compareFloats(U32(code[loaded + 1]), F64(var->getFloatValue()), constant));
+               break;
             }
          }
+         pushFloat(constant);
          break;
       }
 

@@ -144,9 +144,10 @@ inline void setResult(const char* text)
 
 // ---- Fused steps ------------------------------------------------------------------
 //
-// Common instruction sequences run as one step. They are recognised by reading the words
-// that follow, so a breakpoint patched over any of them (which changes the word) ends the
-// fusion there by itself, and nothing has to be rebuilt when breakpoints come and go.
+// Common numeric instruction sequences run as one step. The block's FusedStepTable says
+// which step starts at an instruction; steps never reach over a statement start, so a
+// breakpoint patched in while the code runs covers at most a step's first word, and is
+// hit there before the step runs.
 
 inline F64 floatArithmetic(U32 op, F64 a, F64 b)
 {
@@ -163,41 +164,22 @@ inline F64 floatArithmetic(U32 op, F64 a, F64 b)
    }
 }
 
-inline bool isFloatArithmetic(U32 op)
-{
-   return op == Op::Add || op == Op::Subtract || op == Op::Multiply || op == Op::Divide;
-}
-
-/// The running call's code and locals, as the fused steps read them.
+/// The running call's code, locals and fused steps, as the fused steps read them.
 struct FuseContext
 {
    const CodeWord* code;
    const U16* siteSlots;
    VariableDictionary::Entry** slots; ///< null without a frame
+   const U8* kinds;                   ///< FusedStep::Kind per code position
 };
 
-/// The entry of the local that the select instruction at ip names, when this call has
-/// selected it before (so selecting it again can neither warn nor create), else null.
+/// The entry of the local that the select instruction at ip names (one the fused steps
+/// know to be a local), when this call has selected it before, so that selecting it again
+/// can neither warn nor create; else null.
 inline VariableDictionary::Entry* selectedLocal(const FuseContext& context, U32 ip)
 {
-   const U32 op = U32(context.code[ip]);
-   if ((op != Op::SelectVariable && op != Op::SelectVariableCreate) || !context.slots)
-      return nullptr;
-   const U16 slot = context.siteSlots[ip + 1];
-   return slot != LocalSlotTable::NoSlot ? context.slots[slot] : nullptr;
+   return context.slots ? context.slots[context.siteSlots[ip + 1]] : nullptr;
 }
-
-/// Load float, arithmetic, store float, drop at ip: the end of a `%x op= y` statement.
-inline bool isCompoundFloatStore(const CodeWord* code, U32 ip)
-{
-   return U32(code[ip]) == Op::LoadVariableFloat && isFloatArithmetic(U32(code[ip + 1])) &&
-          U32(code[ip + 2]) == Op::StoreVariableFloat && U32(code[ip + 3]) == Op::FloatToNone;
-}
-
-enum : U32
-{
-   CompoundFloatStoreWords = 4,
-};
 
 /// `var op= operand`, as the single instructions store it.
 inline void storeCompoundFloat(VariableDictionary::Entry* var, U32 op, F64 operand)
@@ -212,34 +194,29 @@ inline bool floatRoom(U32 count)
    return gValueStacks.floatTop + count < ValueStacks::Size;
 }
 
-/// After a variable is selected (at ip): a `%x += y` statement, a lone float load, or a
-/// load that is the operand of a local's `%z += %x` statement, run at once. Returns the
-/// position after them; *curVar is the variable selected last.
+/// After a variable is selected (ip is past the select): the fused step that starts with
+/// the select, if any. Returns the position after it; curVar is the variable selected last.
 inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, VariableDictionary::Entry*& curVar)
 {
-   const CodeWord* code = context.code;
-   if (U32(code[ip]) != Op::LoadVariableFloat || !floatRoom(2))
+   const U8 kind = context.kinds[ip - 2];
+   if (kind == FusedStep::None || !floatRoom(2))
       return ip;
+   const CodeWord* code = context.code;
    const F64 value = F64(curVar->getFloatValue());
-   if (isCompoundFloatStore(code, ip))
+   if (kind == FusedStep::VariableCompoundStore)
    {
       storeCompoundFloat(curVar, U32(code[ip + 1]), popFloat());
-      return ip + CompoundFloatStoreWords;
+      return ip + FusedStep::CompoundStoreWords;
    }
-   if (VariableDictionary::Entry* target = selectedLocal(context, ip + 1))
-      if (isCompoundFloatStore(code, ip + 3))
+   if (kind == FusedStep::VariableIntoLocal)
+      if (VariableDictionary::Entry* target = selectedLocal(context, ip + 1))
       {
          curVar = target;
          storeCompoundFloat(target, U32(code[ip + 4]), value);
-         return ip + 3 + CompoundFloatStoreWords;
+         return ip + 3 + FusedStep::CompoundStoreWords;
       }
    pushFloat(value);
    return ip + 1;
-}
-
-inline bool isFloatComparison(U32 op)
-{
-   return op >= Op::CompareEqual && op <= Op::CompareNotEqual;
 }
 
 /// Comparison `op` of a (the top) with b (the one below).
@@ -592,7 +569,10 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    gExecDepth++;
    incRefCount();
    if (!localSlots.built())
+   {
       localSlots.build(*this);
+      fusedSteps.build(*this, localSlots.sites());
+   }
    const U16* siteSlots = localSlots.sites();
    const U32 functionIp = ip;
    gStringStack.resetArgBuffer();
@@ -665,7 +645,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    // The function's slots were emptied when its arguments were bound.
    VariableDictionary::Entry** slots =
       !frame ? nullptr : argv ? frame->slots : frame->prepareSlots(localSlots.topLevelSlotCount());
-   const FuseContext fuse{code, siteSlots, slots};
+   const FuseContext fuse{code, siteSlots, slots, fusedSteps.kinds()};
    VariableDictionary::Entry* curVar = nullptr;
    SimObject* curObject = nullptr;
    StringTableEntry curField = nullptr;
@@ -1006,26 +986,22 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
       case Op::LoadFloat:
       {
+         const U8 kind = fuse.kinds[ip - 1];
          const F64 constant = curFloats[U32(code[ip++])];
          // A constant is mostly combined with a local at once (`%i < 10`, `%i += 2`).
-         if (VariableDictionary::Entry* var = selectedLocal(fuse, ip); var && floatRoom(2))
-         {
-            const U32 loaded = ip + 2;
-            if (isCompoundFloatStore(code, loaded))
+         if (kind != FusedStep::None && floatRoom(2))
+            if (VariableDictionary::Entry* var = selectedLocal(fuse, ip))
             {
                curVar = var;
-               storeCompoundFloat(var, U32(code[loaded + 1]), constant);
-               ip = loaded + CompoundFloatStoreWords;
+               if (kind == FusedStep::ConstantIntoLocal)
+               {
+                  storeCompoundFloat(var, U32(code[ip + 3]), constant);
+                  ip += 2 + FusedStep::CompoundStoreWords;
+               }
+               else
+                  ip = branchOnFlag(code, ip + 4, compareFloats(U32(code[ip + 3]), F64(var->getFloatValue()), constant));
                break;
             }
-            if (U32(code[loaded]) == Op::LoadVariableFloat && isFloatComparison(U32(code[loaded + 1])))
-            {
-               curVar = var;
-               ip = branchOnFlag(code, loaded + 2,
-                                 compareFloats(U32(code[loaded + 1]), F64(var->getFloatValue()), constant));
-               break;
-            }
-         }
          pushFloat(constant);
          break;
       }

@@ -122,6 +122,25 @@ TEST_F(InterpFusedSteps, CompoundStoresOfOneVariableIntoALocal)
       EXPECT_EQ(runBody(c.body), c.result) << c.body;
 }
 
+TEST_F(InterpFusedSteps, ALocalCombinedWithAConstantGivesTheUnroundedResult)
+{
+   struct Case
+   {
+      const char* body;
+      const char* result;
+   } cases[] = {
+      {"%x = 7; return (%x - 2) @ \" \" @ (%x * 0.5) @ \" \" @ (%x / 2) @ \" \" @ (%x + 0.25);", "5 3.5 3.5 7.25"},
+      {"%x = 16777217; return %x - 16777216;", "0"}, // the variable reads as F32
+      {"%x = 0.1; return %x * 10 - 1;", "1.49012e-08"}, // the result itself is not rounded
+      {"%x = \"4 apples\"; return %x + 1;", "5"},
+      {"%x = 1; return %x / 0;", "inf"},
+      {"$fusedGlobalOperand = 7; return $fusedGlobalOperand - 2;", "5"},
+      {"%x = 3; %y = 2 * (%x + 1) - (%x - 1); return %y;", "6"},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(runBody(c.body), c.result) << c.body;
+}
+
 TEST_F(InterpFusedSteps, ComparisonsWithAConstantTakeEveryJumpDirection)
 {
    struct Comparison
@@ -158,11 +177,12 @@ TEST_F(InterpFusedSteps, AnUndefinedOperandWarnsOnEveryRead)
 {
    Con::setBoolVariable("Con::warnUndefinedVariables", true);
    EXPECT_EQ(runBody("%z = 1; for (%i = 0; %i < 3; %i++) %z += %never; return %z;"), "1");
+   EXPECT_EQ(runBody("return %never - 1;"), "-1");
    Con::setBoolVariable("Con::warnUndefinedVariables", false);
    U32 warnings = 0;
    for (const std::string& text : capture.texts())
       warnings += text.find("Variable referenced before assignment: %never") != std::string::npos;
-   EXPECT_EQ(warnings, 3u);
+   EXPECT_EQ(warnings, 4u);
 }
 
 TEST_F(InterpFusedSteps, BreakpointsPatchedInsideARunningLoopAreHit)

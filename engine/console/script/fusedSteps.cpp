@@ -71,16 +71,28 @@ public:
       return FusedStep::VariableLoad;
    }
 
-   FusedStep::Kind afterConstant(U32 ip) const
+   /// After the constant load at ip: select a local, load float, then the instruction.
+   U32 constantWithLocal(U32 ip) const
    {
       const U32 selected = ip + 2;
-      if (!isLocalSelect(selected))
-         return FusedStep::None;
-      if (isCompoundStore(selected + 2))
-         return FusedStep::ConstantIntoLocal;
-      if (inside(selected + 2) == Op::LoadVariableFloat && isFloatComparison(inside(selected + 3)))
+      return isLocalSelect(selected) && inside(selected + 2) == Op::LoadVariableFloat ? inside(selected + 3)
+                                                                                       : U32(Op::Invalid);
+   }
+
+   FusedStep::Kind afterConstant(U32 ip) const
+   {
+      const U32 op = constantWithLocal(ip);
+      if (isFloatComparison(op))
          return FusedStep::ConstantComparison;
-      return FusedStep::None;
+      if (!isFloatArithmetic(op))
+         return FusedStep::None;
+      if (!isCompoundStore(ip + 4))
+         return FusedStep::ConstantArithmetic;
+      const U32 test = ip + FusedStep::ConstantIntoLocalWords;
+      if (inside(test) == Op::LoadFloat && isFloatComparison(constantWithLocal(test)) &&
+          mBlock.code[test + 3] == mBlock.code[ip + 3])
+         return FusedStep::ConstantIntoLocalThenComparison;
+      return FusedStep::ConstantIntoLocal;
    }
 
 private:

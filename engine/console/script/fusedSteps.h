@@ -24,14 +24,21 @@ enum Kind : U8
    VariableIntoLocal,
    /// Load float k, then a local's compound store: `%z op= k`.
    ConstantIntoLocal,
+   /// A ConstantIntoLocal step, then a ConstantComparison of the same local: a loop's
+   /// step and test (`%i++` then `%i < n`).
+   ConstantIntoLocalThenComparison,
    /// Load float k, select a local, load float, comparison: `%z < k`.
    ConstantComparison,
+   /// Load float k, select a local, load float, arithmetic: `%z - k`.
+   ConstantArithmetic,
 };
 
-/// Words of a compound store into a selected variable: load, arithmetic, store, drop.
 enum : U32
 {
+   /// Words of a compound store into a selected variable: load, arithmetic, store, drop.
    CompoundStoreWords = 4,
+   /// Words of a ConstantIntoLocal step.
+   ConstantIntoLocalWords = 2 + 2 + CompoundStoreWords,
 };
 }
 

@@ -569,10 +569,9 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    gExecDepth++;
    incRefCount();
    if (!localSlots.built())
-   {
       localSlots.build(*this);
+   if (!fusedSteps.built())
       fusedSteps.build(*this, localSlots.sites());
-   }
    const U16* siteSlots = localSlots.sites();
    const U32 functionIp = ip;
    gStringStack.resetArgBuffer();
@@ -993,13 +992,28 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
             if (VariableDictionary::Entry* var = selectedLocal(fuse, ip))
             {
                curVar = var;
-               if (kind == FusedStep::ConstantIntoLocal)
+               const U32 op = U32(code[ip + 3]);
+               if (kind == FusedStep::ConstantIntoLocalThenComparison)
                {
-                  storeCompoundFloat(var, U32(code[ip + 3]), constant);
+                  storeCompoundFloat(var, op, constant);
+                  // The test's constant, comparison and jump.
+                  const U32 test = ip - 2 + FusedStep::ConstantIntoLocalWords;
+                  ip = branchOnFlag(code, test + 6,
+                                    compareFloats(U32(code[test + 5]), F64(var->getFloatValue()),
+                                                  curFloats[U32(code[test + 1])]));
+               }
+               else if (kind == FusedStep::ConstantIntoLocal)
+               {
+                  storeCompoundFloat(var, op, constant);
                   ip += 2 + FusedStep::CompoundStoreWords;
                }
+               else if (kind == FusedStep::ConstantComparison)
+                  ip = branchOnFlag(code, ip + 4, compareFloats(op, F64(var->getFloatValue()), constant));
                else
-                  ip = branchOnFlag(code, ip + 4, compareFloats(U32(code[ip + 3]), F64(var->getFloatValue()), constant));
+               {
+                  pushFloat(floatArithmetic(op, F64(var->getFloatValue()), constant));
+                  ip += 4;
+               }
                break;
             }
          pushFloat(constant);

@@ -226,3 +226,23 @@ TEST_F(InterpFusedSteps, BreakpointsOverEachFusedStatementOfARunningLoopAreHit)
    EXPECT_STREQ(Con::executef(1, "fusedLines"), "18");
    EXPECT_EQ(gHitLines, (std::vector<U32>{10, 11, 12, 10, 11, 12}));
 }
+
+TEST_F(InterpFusedSteps, StepsFoundUnderBreakpointsRunAsTheInstructionsTheyCover)
+{
+   const char* script = "function fusedAllBreaks()\n"        // 1
+                        "{\n"                                // 2
+                        "   %sum = 0;\n"                     // 3
+                        "   for (%i = 0; %i < 3; %i++)\n"    // 4
+                        "      %sum += %i;\n"                // 5
+                        "   return %sum - 0.5;\n"            // 6
+                        "}\n";
+   CodeBlock* block = new CodeBlock();
+   ASSERT_TRUE(block->compileSource("test/fused.cs", script));
+   block->setAllBreaks();
+   block->exec(0, "test/fused.cs", nullptr, 0, nullptr, false, nullptr, -1);
+   EXPECT_STREQ(Con::executef(1, "fusedAllBreaks"), "2.5");
+   EXPECT_EQ(gHitLines, (std::vector<U32>{3, 4, 5, 5, 5, 6}));
+   block->clearAllBreaks();
+   EXPECT_STREQ(Con::executef(1, "fusedAllBreaks"), "2.5");
+   EXPECT_EQ(gHitLines.size(), 6u);
+}

@@ -26,14 +26,29 @@ void recordBreakpoint(CodeBlock*, U32 line)
    gHitLines.push_back(line);
 }
 
-void setBreakpointOnLine(SimObject*, S32, const char** argv)
+CodeBlock* fusedBlock()
 {
-   CodeBlock::find(StringTable->insert("test/fused.cs"))->setBreakpoint(U32(std::atoi(argv[1])));
+   return CodeBlock::find(StringTable->insert("test/fused.cs"));
 }
 
-void clearBreakpointOnLine(SimObject*, S32, const char** argv)
+void setBreakpointOnLine(SimObject*, S32 argc, const char** argv)
 {
-   CodeBlock::find(StringTable->insert("test/fused.cs"))->clearBreakpoint(U32(std::atoi(argv[1])));
+   for (S32 i = 1; i < argc; i++)
+      fusedBlock()->setBreakpoint(U32(std::atoi(argv[i])));
+}
+
+void clearBreakpointOnLine(SimObject*, S32 argc, const char** argv)
+{
+   for (S32 i = 1; i < argc; i++)
+      fusedBlock()->clearBreakpoint(U32(std::atoi(argv[i])));
+}
+
+/// Runs the body as a fresh function and returns its result.
+std::string runBody(const char* body)
+{
+   std::string function = std::string("function fusedCase() { ") + body + " }";
+   Con::evaluate(function.c_str(), false, nullptr);
+   return Con::executef(1, "fusedCase");
 }
 }
 
@@ -42,8 +57,8 @@ class InterpFusedSteps : public ConsoleTest
 protected:
    InterpFusedSteps()
    {
-      Con::addCommand(nullptr, "setBreakpointOnLine", setBreakpointOnLine, "(line)", 2, 2);
-      Con::addCommand(nullptr, "clearBreakpointOnLine", clearBreakpointOnLine, "(line)", 2, 2);
+      Con::addCommand(nullptr, "setBreakpointOnLine", setBreakpointOnLine, "(line...)", 2, 0);
+      Con::addCommand(nullptr, "clearBreakpointOnLine", clearBreakpointOnLine, "(line...)", 2, 0);
       ConsoleServices::hooks().debuggerBreakpointHit = recordBreakpoint;
       gHitLines.clear();
    }
@@ -74,12 +89,100 @@ TEST_F(InterpFusedSteps, ArithmeticAndComparisonsMatchTheSingleInstructions)
       {"%i = 2; return (%i < 3) @ (%i > 3) @ (%i >= 2) @ (%i <= 1) @ (%i == 2) @ (%i != 2);", "101010"},
    };
    for (const Case& c : cases)
-   {
-      std::string function = std::string("function fusedCase() { ") + c.body + " }";
-      Con::evaluate(function.c_str(), false, nullptr);
-      EXPECT_STREQ(Con::executef(1, "fusedCase"), c.result) << c.body;
-   }
+      EXPECT_EQ(runBody(c.body), c.result) << c.body;
    EXPECT_EQ(bound, 8);
+}
+
+TEST_F(InterpFusedSteps, CompoundStoresOfOneVariableIntoALocal)
+{
+   static S32 bound;
+   bound = 5;
+   Con::addVariable("$fusedOperand", TypeS32, &bound);
+   struct Case
+   {
+      const char* body;
+      const char* result;
+   } cases[] = {
+      {"%z = 16777216; %x = 1; %z += %x; return %z - 16777216;", "0"}, // rounded to F32
+      {"%z = 0; %x = 0.1; %z += %x; return %z;", "0.1"},
+      {"%z = 0; %x = 0.1; %z += %x; %z += %x; %z += %x; return %z;", "0.3"},
+      {"%z = 10; %x = 4; %z -= %x; return %z;", "6"},
+      {"%z = 10; %x = 4; %z *= %x; return %z;", "40"},
+      {"%z = 10; %x = 4; %z /= %x; return %z;", "2.5"},
+      {"%z = 1; %x = 0; %z /= %x; return %z;", "inf"},
+      {"%z = \"3xyz\"; %x = \"2.5abc\"; %z += %x; return %z;", "5.5"},
+      {"%z = 1; $fusedGlobalOperand = 0.5; %z += $fusedGlobalOperand; return %z;", "1.5"},
+      {"%z = 1; %z += $fusedOperand; %z += $fusedOperand; return %z;", "11"},
+      {"%z = 1; %z += %z; %z += %z; return %z;", "4"},
+      {"%z = 0; for (%i = 0; %i < 1000; %i++) %z += %i; return %z;", "499500"},
+      {"%z = 0; for (%i = 0; %i < 10; %i++) %z -= %i; return %z @ \" \" @ %i;", "-45 10"},
+      {"%z = 0; for (%i = 0; %i < 3; %i++) { %z += %i; %w = %z; } return %w;", "3"},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(runBody(c.body), c.result) << c.body;
+}
+
+TEST_F(InterpFusedSteps, ALocalCombinedWithAConstantGivesTheUnroundedResult)
+{
+   struct Case
+   {
+      const char* body;
+      const char* result;
+   } cases[] = {
+      {"%x = 7; return (%x - 2) @ \" \" @ (%x * 0.5) @ \" \" @ (%x / 2) @ \" \" @ (%x + 0.25);", "5 3.5 3.5 7.25"},
+      {"%x = 16777217; return %x - 16777216;", "0"}, // the variable reads as F32
+      {"%x = 0.1; return %x * 10 - 1;", "1.49012e-08"}, // the result itself is not rounded
+      {"%x = \"4 apples\"; return %x + 1;", "5"},
+      {"%x = 1; return %x / 0;", "inf"},
+      {"$fusedGlobalOperand = 7; return $fusedGlobalOperand - 2;", "5"},
+      {"%x = 3; %y = 2 * (%x + 1) - (%x - 1); return %y;", "6"},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(runBody(c.body), c.result) << c.body;
+}
+
+TEST_F(InterpFusedSteps, ComparisonsWithAConstantTakeEveryJumpDirection)
+{
+   struct Comparison
+   {
+      const char* op;
+      bool (*holds)(S32, S32);
+   } comparisons[] = {
+      {"<", [](S32 a, S32 b) { return a < b; }},   {">", [](S32 a, S32 b) { return a > b; }},
+      {"<=", [](S32 a, S32 b) { return a <= b; }}, {">=", [](S32 a, S32 b) { return a >= b; }},
+      {"==", [](S32 a, S32 b) { return a == b; }}, {"!=", [](S32 a, S32 b) { return a != b; }},
+   };
+   for (const Comparison& c : comparisons)
+   {
+      // The test before the body (jump when false) and after the step (jump when true).
+      std::string function = std::string("function fusedCompare(%v) { %n = 0; for (%i = %v; %i ") + c.op +
+                             " 2; %i += 1) { %n++; if (%n >= 3) break; } if (%v " + c.op +
+                             " 2) %n += 10; return %n; }";
+      Con::evaluate(function.c_str(), false, nullptr);
+      for (S32 v = 0; v <= 4; v++)
+      {
+         S32 expected = 0;
+         for (S32 i = v; c.holds(i, 2); i++)
+            if (++expected >= 3)
+               break;
+         if (c.holds(v, 2))
+            expected += 10;
+         EXPECT_EQ(std::atoi(Con::executef(2, "fusedCompare", std::to_string(v).c_str())), expected)
+            << c.op << " " << v;
+      }
+   }
+}
+
+TEST_F(InterpFusedSteps, AnUndefinedOperandWarnsOnEveryRead)
+{
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   EXPECT_EQ(runBody("%z = 1; for (%i = 0; %i < 3; %i++) %z += %never; return %z;"), "1");
+   EXPECT_EQ(runBody("return %never - 1;"), "-1");
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+   U32 warnings = 0;
+   for (const std::string& text : capture.texts())
+      warnings += text.find("Variable referenced before assignment: %never") != std::string::npos;
+   EXPECT_EQ(warnings, 4u);
 }
 
 TEST_F(InterpFusedSteps, BreakpointsPatchedInsideARunningLoopAreHit)
@@ -100,4 +203,46 @@ TEST_F(InterpFusedSteps, BreakpointsPatchedInsideARunningLoopAreHit)
    Con::evaluate(script, false, "test/fused.cs");
    EXPECT_STREQ(Con::executef(1, "fusedLoop"), "28");
    EXPECT_EQ(gHitLines, (std::vector<U32>{8, 8, 8}));
+}
+
+TEST_F(InterpFusedSteps, BreakpointsOverEachFusedStatementOfARunningLoopAreHit)
+{
+   const char* script = "function fusedLines()\n"                 // 1
+                        "{\n"                                    // 2
+                        "   %sum = 0;\n"                         // 3
+                        "   %step = 2;\n"                        // 4
+                        "   for (%i = 0; %i < 6; %i++)\n"        // 5
+                        "   {\n"                                 // 6
+                        "      if (%i == 2)\n"                   // 7
+                        "         setBreakpointOnLine(10, 11, 12);\n" // 8
+                        "      if (%i == 4) clearBreakpointOnLine(10, 11, 12);\n" // 9
+                        "      %sum += %i;\n"                    // 10
+                        "      %sum -= 0.5;\n"                   // 11
+                        "      if (%i < 3) %sum += %step;\n"     // 12
+                        "   }\n"                                 // 13
+                        "   return %sum;\n"                      // 14
+                        "}\n";
+   Con::evaluate(script, false, "test/fused.cs");
+   EXPECT_STREQ(Con::executef(1, "fusedLines"), "18");
+   EXPECT_EQ(gHitLines, (std::vector<U32>{10, 11, 12, 10, 11, 12}));
+}
+
+TEST_F(InterpFusedSteps, StepsFoundUnderBreakpointsRunAsTheInstructionsTheyCover)
+{
+   const char* script = "function fusedAllBreaks()\n"        // 1
+                        "{\n"                                // 2
+                        "   %sum = 0;\n"                     // 3
+                        "   for (%i = 0; %i < 3; %i++)\n"    // 4
+                        "      %sum += %i;\n"                // 5
+                        "   return %sum - 0.5;\n"            // 6
+                        "}\n";
+   CodeBlock* block = new CodeBlock();
+   ASSERT_TRUE(block->compileSource("test/fused.cs", script));
+   block->setAllBreaks();
+   block->exec(0, "test/fused.cs", nullptr, 0, nullptr, false, nullptr, -1);
+   EXPECT_STREQ(Con::executef(1, "fusedAllBreaks"), "2.5");
+   EXPECT_EQ(gHitLines, (std::vector<U32>{3, 4, 5, 5, 5, 6}));
+   block->clearAllBreaks();
+   EXPECT_STREQ(Con::executef(1, "fusedAllBreaks"), "2.5");
+   EXPECT_EQ(gHitLines.size(), 6u);
 }

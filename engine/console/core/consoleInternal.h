@@ -166,7 +166,7 @@ public:
       S32 type = TypeInternalString;
       char* sval; ///< heap buffer, or the shared empty text
       U32 textLength = 0; ///< of sval's text, while the type is TypeInternalString
-      S32 ival = 0;
+      S32 ival = 0; ///< not kept while the type is TypeInternalFloat: read from fval
       F32 fval = 0.0f;
       U32 bufferLen = 0;
       void* dataPtr = nullptr; ///< the bound engine variable (type >= 0)
@@ -181,7 +181,12 @@ public:
       Entry& operator=(const Entry&) = delete;
 
       // Numbers of script variables are read and stored inline: the interpreter's hot path.
-      [[gnu::always_inline]] S32 getIntValue() const { return type < 0 ? ival : boundIntValue(); }
+      [[gnu::always_inline]] S32 getIntValue() const
+      {
+         if (type == TypeInternalFloat)
+            return scriptFloatToS32(fval);
+         return type < 0 ? ival : boundIntValue();
+      }
       [[gnu::always_inline]] F32 getFloatValue() const { return type < 0 ? fval : boundFloatValue(); }
       const char* getStringValue() const;
       /// The text and its length (known without measuring for script text).
@@ -211,7 +216,6 @@ public:
          if (type >= 0)
             return setBoundFloat(val);
          fval = val;
-         ival = scriptFloatToS32(val);
          if (bufferLen)
             releaseString();
          type = TypeInternalFloat;

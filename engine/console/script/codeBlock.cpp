@@ -200,6 +200,7 @@ void CodeBlock::freeCode()
    codeSize = 0;
    localSlots.clear();
    methodSites.clear();
+   fusedSteps.clear();
    lineBreakPairs = nullptr;
    lineBreakPairCount = 0;
    delete[] breakList;

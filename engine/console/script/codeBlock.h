@@ -2,6 +2,7 @@
 // One compiled unit of script: code words, the string and float tables they refer
 // to, the line table and the breakpoint bookkeeping; plus the compiled-script file.
 #include "console/core/consoleInternal.h"
+#include "console/script/fusedSteps.h"
 #include "console/script/localSlots.h"
 #include "console/script/opcodes.h"
 #include "platform/types.h"
@@ -121,6 +122,7 @@ public:
    /// Method and parent call sites that have run; a site keeps its index + 1 in the
    /// high half of its call-kind word.
    Vector<MethodCallSite> methodSites;
+   FusedStepTable fusedSteps; ///< built with the local slots
 
    S32 refCount = 0;
    CodeBlock* nextFile = nullptr; ///< link of the code block list

@@ -144,9 +144,10 @@ inline void setResult(const char* text)
 
 // ---- Fused steps ------------------------------------------------------------------
 //
-// Common instruction sequences run as one step. They are recognised by reading the words
-// that follow, so a breakpoint patched over any of them (which changes the word) ends the
-// fusion there by itself, and nothing has to be rebuilt when breakpoints come and go.
+// Common numeric instruction sequences run as one step. The block's FusedStepTable says
+// which step starts at an instruction; steps never reach over a statement start, so a
+// breakpoint patched in while the code runs covers at most a step's first word, and is
+// hit there before the step runs.
 
 inline F64 floatArithmetic(U32 op, F64 a, F64 b)
 {
@@ -163,31 +164,59 @@ inline F64 floatArithmetic(U32 op, F64 a, F64 b)
    }
 }
 
-inline bool isFloatArithmetic(U32 op)
+/// The running call's code, locals and fused steps, as the fused steps read them.
+struct FuseContext
 {
-   return op == Op::Add || op == Op::Subtract || op == Op::Multiply || op == Op::Divide;
+   const CodeWord* code;
+   const U16* siteSlots;
+   VariableDictionary::Entry** slots; ///< null without a frame
+   const U8* kinds;                   ///< FusedStep::Kind per code position
+};
+
+/// The entry of the local that the select instruction at ip names (one the fused steps
+/// know to be a local), when this call has selected it before, so that selecting it again
+/// can neither warn nor create; else null.
+inline VariableDictionary::Entry* selectedLocal(const FuseContext& context, U32 ip)
+{
+   return context.slots ? context.slots[context.siteSlots[ip + 1]] : nullptr;
 }
 
-/// After a variable is selected (at ip): a `%x += y` statement (load float, arithmetic,
-/// store float, drop) or a lone float load, run at once. Returns the position after them.
-inline U32 fuseVariableFloatUse(const CodeWord* code, U32 ip, VariableDictionary::Entry* var)
+/// `var op= operand`, as the single instructions store it.
+inline void storeCompoundFloat(VariableDictionary::Entry* var, U32 op, F64 operand)
 {
-   if (U32(code[ip]) != Op::LoadVariableFloat || gValueStacks.floatTop + 1 >= ValueStacks::Size)
+   var->setFloatValue(F32(floatArithmetic(op, F64(var->getFloatValue()), operand)));
+}
+
+/// Room for `count` more floats: where the single instructions would overflow the stack
+/// (and end the evaluation), no fusion runs.
+inline bool floatRoom(U32 count)
+{
+   return gValueStacks.floatTop + count < ValueStacks::Size;
+}
+
+/// After a variable is selected (ip is past the select): the fused step that starts with
+/// the select, if any. Returns the position after it; curVar is the variable selected last.
+inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, VariableDictionary::Entry*& curVar)
+{
+   const U8 kind = context.kinds[ip - 2];
+   if (kind == FusedStep::None || !floatRoom(2))
       return ip;
-   const F64 value = F64(var->getFloatValue());
-   const U32 op = U32(code[ip + 1]);
-   if (isFloatArithmetic(op) && U32(code[ip + 2]) == Op::StoreVariableFloat && U32(code[ip + 3]) == Op::FloatToNone)
+   const CodeWord* code = context.code;
+   const F64 value = F64(curVar->getFloatValue());
+   if (kind == FusedStep::VariableCompoundStore)
    {
-      var->setFloatValue(F32(floatArithmetic(op, value, popFloat())));
-      return ip + 4;
+      storeCompoundFloat(curVar, U32(code[ip + 1]), popFloat());
+      return ip + FusedStep::CompoundStoreWords;
    }
+   if (kind == FusedStep::VariableIntoLocal)
+      if (VariableDictionary::Entry* target = selectedLocal(context, ip + 1))
+      {
+         curVar = target;
+         storeCompoundFloat(target, U32(code[ip + 4]), value);
+         return ip + 3 + FusedStep::CompoundStoreWords;
+      }
    pushFloat(value);
    return ip + 1;
-}
-
-inline bool isFloatComparison(U32 op)
-{
-   return op >= Op::CompareEqual && op <= Op::CompareNotEqual;
 }
 
 /// Comparison `op` of a (the top) with b (the one below).
@@ -662,6 +691,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    KnownNumber callNumbers[StringValueStack::MaxArgs + 1];
    S32 callArgc = 0;
    const char* result;
+   FuseContext fuse;
 
 enter:
    // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
@@ -687,6 +717,8 @@ enter:
    if (!block->localSlots.built())
       block->localSlots.build(*block);
    code = block->code;
+   if (!block->fusedSteps.built())
+      block->fusedSteps.build(*block, block->localSlots.sites());
    siteSlots = block->localSlots.sites();
    functionIp = ip;
    isFunction = argv != nullptr;
@@ -770,6 +802,7 @@ enter:
    curField = nullptr;
    newObject = nullptr;
    failJump = 0;
+   fuse = FuseContext{code, siteSlots, slots, block->fusedSteps.kinds()};
 
 resume:
    for (;;)
@@ -977,7 +1010,7 @@ resume:
                selectLocal(instruction == Op::SelectVariableCreate, codeToIdentifier(code[ip]), frame);
          ip++;
          if (curVar)
-            ip = fuseVariableFloatUse(code, ip, curVar);
+            ip = fuseVariableFloatUse(fuse, ip, curVar);
          break;
       }
       case Op::SelectArrayVariable:
@@ -1107,22 +1140,38 @@ resume:
          break;
       case Op::LoadFloat:
       {
-         pushFloat(curFloats[U32(code[ip++])]);
+         const U8 kind = fuse.kinds[ip - 1];
+         const F64 constant = curFloats[U32(code[ip++])];
          // A constant is mostly combined with a local at once (`%i < 10`, `%i += 2`).
-         const U32 next = U32(code[ip]);
-         if (slots && (next == Op::SelectVariable || next == Op::SelectVariableCreate) &&
-             siteSlots[ip + 1] != LocalSlotTable::NoSlot && slots[siteSlots[ip + 1]])
-         {
-            curVar = slots[siteSlots[ip + 1]];
-            const U32 selected = ip + 2;
-            ip = fuseVariableFloatUse(code, selected, curVar);
-            const U32 comparison = U32(code[ip]);
-            if (ip == selected + 1 && isFloatComparison(comparison))
+         if (kind != FusedStep::None && floatRoom(2))
+            if (VariableDictionary::Entry* var = selectedLocal(fuse, ip))
             {
-               F64 a = popFloat(), b = popFloat();
-               ip = branchOnFlag(code, ip + 1, compareFloats(comparison, a, b));
+               curVar = var;
+               const U32 op = U32(code[ip + 3]);
+               if (kind == FusedStep::ConstantIntoLocalThenComparison)
+               {
+                  storeCompoundFloat(var, op, constant);
+                  // The test's constant, comparison and jump.
+                  const U32 test = ip - 2 + FusedStep::ConstantIntoLocalWords;
+                  ip = branchOnFlag(code, test + 6,
+                                    compareFloats(U32(code[test + 5]), F64(var->getFloatValue()),
+                                                  curFloats[U32(code[test + 1])]));
+               }
+               else if (kind == FusedStep::ConstantIntoLocal)
+               {
+                  storeCompoundFloat(var, op, constant);
+                  ip += 2 + FusedStep::CompoundStoreWords;
+               }
+               else if (kind == FusedStep::ConstantComparison)
+                  ip = branchOnFlag(code, ip + 4, compareFloats(op, F64(var->getFloatValue()), constant));
+               else
+               {
+                  pushFloat(floatArithmetic(op, F64(var->getFloatValue()), constant));
+                  ip += 4;
+               }
+               break;
             }
-         }
+         pushFloat(constant);
          break;
       }
 
@@ -1457,6 +1506,7 @@ returned:
       SimObject* savedThis = caller.savedThis;
       code = block->code;
       siteSlots = block->localSlots.sites();
+      fuse = FuseContext{code, siteSlots, slots, block->fusedSteps.kinds()};
       setResult(result);
       if (finishCall(callType, savedThis))
          goto unwind;

@@ -1,0 +1,142 @@
+// Finding the fused numeric steps of a code block (see fusedSteps.h).
+#include "console/script/fusedSteps.h"
+
+#include "console/script/codeBlock.h"
+
+#include <vector>
+
+namespace
+{
+bool isFloatArithmetic(U32 op)
+{
+   return op >= Op::Add && op <= Op::Divide;
+}
+
+bool isFloatComparison(U32 op)
+{
+   return op >= Op::CompareEqual && op <= Op::CompareNotEqual;
+}
+
+/// The words of one block, read as the instructions they were compiled as.
+class Reader
+{
+public:
+   Reader(const CodeBlock& block, const U16* sites) : mBlock(block), mSites(sites), mStatementStart(block.codeSize, 0)
+   {
+      for (U32 i = 0; i < block.lineBreakPairCount; i++)
+      {
+         const CodeWord position = block.lineBreakPairs[2 * i + 1];
+         if (position < block.codeSize)
+            mStatementStart[position] = 1;
+      }
+   }
+
+   /// The instruction word at ip of a step that starts earlier: none where a statement
+   /// starts (a breakpoint may cover it) or past the end.
+   U32 inside(U32 ip) const
+   {
+      return ip < mBlock.codeSize && !mStatementStart[ip] ? U32(mBlock.code[ip]) : U32(Op::Invalid);
+   }
+
+   /// The instruction a step starts with, under a breakpoint when one covers it.
+   U32 first(U32 ip) const
+   {
+      const U32 op = U32(mBlock.code[ip]);
+      return op == Op::Breakpoint ? mBlock.findBreakLine(ip).instruction : op;
+   }
+
+   bool isLocalSelect(U32 ip) const
+   {
+      const U32 op = inside(ip);
+      return (op == Op::SelectVariable || op == Op::SelectVariableCreate) && ip + 1 < mBlock.codeSize &&
+             mSites[ip + 1] != LocalSlotTable::NoSlot;
+   }
+
+   /// Load float, arithmetic, store float, drop from ip.
+   bool isCompoundStore(U32 ip) const
+   {
+      return inside(ip) == Op::LoadVariableFloat && isFloatArithmetic(inside(ip + 1)) &&
+             inside(ip + 2) == Op::StoreVariableFloat && inside(ip + 3) == Op::FloatToNone;
+   }
+
+   FusedStep::Kind afterSelect(U32 ip) const
+   {
+      const U32 loaded = ip + 2;
+      if (inside(loaded) != Op::LoadVariableFloat)
+         return FusedStep::None;
+      if (isCompoundStore(loaded))
+         return FusedStep::VariableCompoundStore;
+      if (isLocalSelect(loaded + 1) && isCompoundStore(loaded + 3))
+         return FusedStep::VariableIntoLocal;
+      return FusedStep::VariableLoad;
+   }
+
+   /// After the constant load at ip: select a local, load float, then the instruction.
+   U32 constantWithLocal(U32 ip) const
+   {
+      const U32 selected = ip + 2;
+      return isLocalSelect(selected) && inside(selected + 2) == Op::LoadVariableFloat ? inside(selected + 3)
+                                                                                       : U32(Op::Invalid);
+   }
+
+   FusedStep::Kind afterConstant(U32 ip) const
+   {
+      const U32 op = constantWithLocal(ip);
+      if (isFloatComparison(op))
+         return FusedStep::ConstantComparison;
+      if (!isFloatArithmetic(op))
+         return FusedStep::None;
+      if (!isCompoundStore(ip + 4))
+         return FusedStep::ConstantArithmetic;
+      const U32 test = ip + FusedStep::ConstantIntoLocalWords;
+      if (inside(test) == Op::LoadFloat && isFloatComparison(constantWithLocal(test)) &&
+          mBlock.code[test + 3] == mBlock.code[ip + 3])
+         return FusedStep::ConstantIntoLocalThenComparison;
+      return FusedStep::ConstantIntoLocal;
+   }
+
+private:
+   const CodeBlock& mBlock;
+   const U16* mSites;
+   std::vector<U8> mStatementStart;
+};
+
+/// Words of the instruction `op` at ip (the one a breakpoint there covers); at least one.
+U64 instructionWords(const CodeBlock& block, U32 ip, U32 op)
+{
+   if (op > Op::Last)
+      return 1;
+   U64 words = 1 + Op::info(op).operandCount;
+   if (op == Op::DeclareFunction && ip + 1 + Op::DeclareParamCountOffset < block.codeSize)
+      words += U32(block.code[ip + 1 + Op::DeclareParamCountOffset]);
+   return words;
+}
+}
+
+FusedStepTable::~FusedStepTable()
+{
+   clear();
+}
+
+void FusedStepTable::clear()
+{
+   delete[] mKinds;
+   mKinds = nullptr;
+}
+
+void FusedStepTable::build(const CodeBlock& block, const U16* sites)
+{
+   clear();
+   const U32 size = block.codeSize;
+   mKinds = new U8[size + 1]();
+   const Reader reader(block, sites);
+   for (U64 ip = 0; ip < size;)
+   {
+      const U32 op = reader.first(U32(ip));
+      if (op == Op::SelectVariable || op == Op::SelectVariableCreate)
+         mKinds[ip] = reader.afterSelect(U32(ip));
+      else if (op == Op::LoadFloat)
+         mKinds[ip] = reader.afterConstant(U32(ip));
+      ip += instructionWords(block, U32(ip), op);
+   }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Numeric instruction sequences that the interpreter runs as one step, found once per code
+// block: the kind of step that starts at each instruction, so that the running code does
+// not match the following words again on every pass.
+//
+// A sequence is taken only where no word after its first one starts a statement. Breakpoints
+// are patched over statement starts alone, so a breakpoint can only cover a step's first
+// word; the interpreter reports it and then runs the step, and nothing has to be rebuilt
+// when breakpoints come and go.
+#include "platform/types.h"
+
+class CodeBlock;
+
+namespace FusedStep
+{
+enum Kind : U8
+{
+   None = 0,
+   /// Select %x, load float: pushes the value.
+   VariableLoad,
+   /// Select %x, load float, arithmetic, store float, drop: `%x op= y`, y on the stack.
+   VariableCompoundStore,
+   /// Select %x, load float, then a local's compound store: `%z op= %x`.
+   VariableIntoLocal,
+   /// Load float k, then a local's compound store: `%z op= k`.
+   ConstantIntoLocal,
+   /// A ConstantIntoLocal step, then a ConstantComparison of the same local: a loop's
+   /// step and test (`%i++` then `%i < n`).
+   ConstantIntoLocalThenComparison,
+   /// Load float k, select a local, load float, comparison: `%z < k`.
+   ConstantComparison,
+   /// Load float k, select a local, load float, arithmetic: `%z - k`.
+   ConstantArithmetic,
+};
+
+enum : U32
+{
+   /// Words of a compound store into a selected variable: load, arithmetic, store, drop.
+   CompoundStoreWords = 4,
+   /// Words of a ConstantIntoLocal step.
+   ConstantIntoLocalWords = 2 + 2 + CompoundStoreWords,
+};
+}
+
+class FusedStepTable
+{
+public:
+   FusedStepTable() = default;
+   ~FusedStepTable();
+   FusedStepTable(const FusedStepTable&) = delete;
+   FusedStepTable& operator=(const FusedStepTable&) = delete;
+
+   /// Finds the steps of the block's code; `sites` are its local slots (LocalSlotTable).
+   void build(const CodeBlock& block, const U16* sites);
+   void clear();
+   bool built() const { return mKinds != nullptr; }
+
+   /// Per code position: the FusedStep::Kind starting at the instruction there.
+   const U8* kinds() const { return mKinds; }
+
+private:
+   U8* mKinds = nullptr;
+};

@@ -86,6 +86,25 @@ bool scriptParseF64(const char* text, F64* out, const char** end)
    return true;
 }
 
+U32 scriptFormatS32(char* out, S32 value)
+{
+   char digits[10];
+   U32 count = 0;
+   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   do
+   {
+      digits[count++] = char('0' + magnitude % 10);
+      magnitude /= 10;
+   } while (magnitude);
+   U32 len = 0;
+   if (value < 0)
+      out[len++] = '-';
+   while (count)
+      out[len++] = digits[--count];
+   out[len] = 0;
+   return len;
+}
+
 S32 scriptFormatFloat(char* buffer, size_t size, F64 value)
 {
    if (size == 0)

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/types.h"
 
+#include <cmath>
 #include <cstddef>
 
 /// Text to integer as scripts expect: saturating, 0 when no number starts the text.
@@ -41,6 +42,20 @@ inline S32 scriptFloatToS32(F64 value)
    if (value <= -2147483648.0)
       return S32_MIN;
    return S32(value);
+}
+
+/// Formats an integer as "%d" without the formatted-output machinery; out holds at least
+/// 12 bytes. Returns the number of characters written.
+U32 scriptFormatS32(char* out, S32 value);
+
+/// True, with the number, when value's "%g" text is the "%d" text of a whole number: whole
+/// values below a million in magnitude, except negative zero (which prints "-0").
+inline bool scriptFloatIsSmallWhole(F64 value, S32* whole)
+{
+   if (!(value > -1000000.0 && value < 1000000.0))
+      return false;
+   *whole = S32(value);
+   return F64(*whole) == value && (*whole != 0 || !std::signbit(value));
 }
 
 /// Formats a number as "%g" with a two-digit minimum exponent ("1e+20"), into buffer.

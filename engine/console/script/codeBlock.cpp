@@ -199,6 +199,7 @@ void CodeBlock::freeCode()
    code = nullptr;
    codeSize = 0;
    localSlots.clear();
+   fieldSites.clear();
    lineBreakPairs = nullptr;
    lineBreakPairCount = 0;
    delete[] breakList;

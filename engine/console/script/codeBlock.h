@@ -1,6 +1,7 @@
 #pragma once
 // One compiled unit of script: code words, the string and float tables they refer
 // to, the line table and the breakpoint bookkeeping; plus the compiled-script file.
+#include "console/script/fieldSites.h"
 #include "console/script/localSlots.h"
 #include "console/script/opcodes.h"
 #include "platform/types.h"
@@ -107,6 +108,7 @@ public:
    S32* breakList = nullptr; ///< alternating counts of skipped and breakable lines, from line 1
 
    LocalSlotTable localSlots; ///< built before the code first runs
+   FieldSiteTable fieldSites; ///< by the position of each field access's name operand
 
    S32 refCount = 0;
    CodeBlock* nextFile = nullptr; ///< link of the code block list

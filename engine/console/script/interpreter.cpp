@@ -30,9 +30,11 @@ U32 gExecDepth = 0;
 /// the outermost one ends.
 bool gAbortEvaluation = false;
 
-/// Text of the current field index (grows with the longest index seen).
+/// Text of the current field index (grows with the longest index seen); empty for an
+/// access without index.
 char* gFieldIndex = nullptr;
 U32 gFieldIndexSize = 0;
+bool gFieldIndexed = false;
 
 void setFieldIndex(const char* text)
 {
@@ -43,11 +45,12 @@ void setFieldIndex(const char* text)
       gFieldIndex = static_cast<char*>(std::realloc(gFieldIndex, gFieldIndexSize));
    }
    std::memcpy(gFieldIndex, text, len + 1);
+   gFieldIndexed = len != 0;
 }
 
 const char* fieldIndex()
 {
-   return gFieldIndex ? gFieldIndex : "";
+   return gFieldIndexed ? gFieldIndex : "";
 }
 
 // ---- Value stacks: index 0 is a scratch slot, so an empty stack reads as 0 ----
@@ -113,26 +116,101 @@ U32 floatToWord(F64 value)
    return U32(U64(S64(value)));
 }
 
-/// A field's value as a number, parsed only when no store remembered the number.
-inline S32 fieldNumber(const SimObject::FieldText& field)
-{
-   return field.numberKnown ? field.number : scriptAtoi(field.text);
-}
+// ---- Fields: the access a SelectField (and SelectFieldIndex) chose -----------------
 
-inline F64 fieldFloat(const SimObject::FieldText& field)
+/// The field an access reaches: the object, the interned name and the memory of the
+/// access site (null when the block has none for it).
+struct FieldAccess
 {
-   return field.numberKnown ? F64(field.number) : scriptAtof(field.text);
-}
+   SimObject* object;
+   StringTableEntry name;
+   DynamicFieldDictionary::SiteMemory* memory;
 
-/// Stores the current string in the object's field, with the number it was made of.
-inline void storeField(SimObject* object, StringTableEntry field)
+   /// True with the dynamic field reached (null while absent); false when the object's
+   /// by-name path decides (registered fields, objects without dynamic fields).
+   bool dynamicField(DynamicFieldDictionary::Entry** entry) const
+   {
+      if (memory && !gFieldIndexed)
+         return object->findDynamicField(name, *memory, entry);
+      return object->findDynamicField(name, fieldIndex(), entry);
+   }
+};
+
+/// The field's value as an integer or a float: a number it holds is taken as it is,
+/// a text is parsed.
+template <class Number, Number (*parse)(const char*)>
+Number fieldNumber(const FieldAccess& field)
 {
-   if (!object)
-      return;
+   if (!field.object)
+      return 0;
+   DynamicFieldDictionary::Entry* entry;
+   if (!field.dynamicField(&entry))
+      return parse(field.object->getInternedDataField(field.name, fieldIndex()));
    S32 number;
-   const bool known = gStringStack.currentNumber(&number);
-   object->setInternedDataFieldText(field, fieldIndex(), gStringStack.getStringValue(), gStringStack.getLength(),
-                                    known ? &number : nullptr);
+   if (!entry)
+      return 0;
+   return entry->number(&number) ? Number(number) : parse(entry->text());
+}
+
+void loadFieldText(const FieldAccess& field)
+{
+   DynamicFieldDictionary::Entry* entry;
+   if (!field.object)
+      gStringStack.setStringValue("", 0);
+   else if (!field.dynamicField(&entry))
+      gStringStack.setStringValue(field.object->getInternedDataField(field.name, fieldIndex()));
+   else if (entry)
+      gStringStack.setStringValue(entry->text(), entry->textLength());
+   else
+      gStringStack.setStringValue("", 0);
+}
+
+void storeFieldNumber(const FieldAccess& field, S32 value)
+{
+   if (!field.object)
+      return;
+   DynamicFieldDictionary::Entry* entry;
+   if (field.dynamicField(&entry) && entry)
+      entry->setNumber(value);
+   else
+      field.object->setInternedDataFieldNumber(field.name, fieldIndex(), value);
+}
+
+void storeFieldText(const FieldAccess& field, const char* text, U32 length)
+{
+   if (!field.object)
+      return;
+   DynamicFieldDictionary::Entry* entry;
+   // An empty text removes the field: the dictionary does that.
+   if (length != 0 && field.dynamicField(&entry) && entry)
+      entry->setText(text, length);
+   else
+      field.object->setInternedDataFieldText(field.name, fieldIndex(), text, length);
+}
+
+/// A float is kept as the number when its text is that of a small whole number, and
+/// as its "%g" text otherwise, so that the field reads back exactly as before.
+void storeFieldFloat(const FieldAccess& field, F64 value)
+{
+   S32 whole;
+   if (scriptFloatIsSmallWhole(value, &whole))
+      storeFieldNumber(field, whole);
+   else
+   {
+      char text[32];
+      const U32 length = U32(scriptFormatFloat(text, sizeof(text), value));
+      storeFieldText(field, text, length);
+   }
+}
+
+/// Stores the current string, or the whole number it was made of.
+void storeFieldString(const FieldAccess& field)
+{
+   S32 number;
+   if (gStringStack.currentNumber(&number))
+      storeFieldNumber(field, number);
+   else
+      storeFieldText(field, gStringStack.getStringValue(), gStringStack.getLength());
 }
 
 /// Makes text the current string unless it already is.
@@ -614,8 +692,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    VariableDictionary::Entry** slots =
       !frame ? nullptr : argv ? frame->slots : frame->prepareSlots(localSlots.topLevelSlotCount());
    VariableDictionary::Entry* curVar = nullptr;
-   SimObject* curObject = nullptr;
-   StringTableEntry curField = nullptr;
+   FieldAccess field = {nullptr, nullptr, nullptr};
    SimObject* newObject = nullptr;
    U32 failJump = 0;
    const char* callArgv[StringValueStack::MaxArgs + 1];
@@ -843,17 +920,23 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          pushFloat(curVar ? F64(curVar->getFloatValue()) : 0.0);
          break;
       case Op::LoadVariableString:
-         loadVariableText(curVar);
-         // A variable holding an object's name remembers the object it names.
+         // A variable holding an object's name remembers the object it names; while it
+         // holds, selecting the object needs no copy of the text (nothing after a
+         // selection reads the current string).
          if (U32(code[ip]) == Op::SelectObject && curVar && curVar->type == VariableDictionary::TypeInternalString)
          {
             ip++;
             if (curVar->objectEpoch == Sim::objectTablesEpoch())
-               curObject = curVar->object;
+               field.object = curVar->object;
             else
-               curObject = curVar->object = Sim::findObjectRemembered(
+            {
+               loadVariableText(curVar);
+               field.object = curVar->object = Sim::findObjectRemembered(
                   gStringStack.getStringValue(), gStringStack.getLength(), &curVar->objectEpoch);
+            }
+            break;
          }
+         loadVariableText(curVar);
          break;
       case Op::StoreVariableInt:
          if (curVar)
@@ -875,44 +958,38 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
 
       case Op::SelectObject:
-         curObject = Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
+         field.object = Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
          break;
       case Op::SelectNewObject:
-         curObject = newObject;
+         field.object = newObject;
          break;
       case Op::SelectField:
-         curField = codeToIdentifier(code[ip++]);
-         setFieldIndex("");
+         field.name = codeToIdentifier(code[ip]);
+         field.memory = fieldSites.at(ip, codeSize);
+         gFieldIndexed = false;
+         ip++;
          break;
       case Op::SelectFieldIndex:
          setFieldIndex(gStringStack.getStringValue());
          break;
 
       case Op::LoadFieldInt:
-         pushInt(curObject ? U32(fieldNumber(curObject->getInternedDataFieldText(curField, fieldIndex()))) : 0);
+         pushInt(U32(fieldNumber<S32, scriptAtoi>(field)));
          break;
       case Op::LoadFieldFloat:
-         pushFloat(curObject ? fieldFloat(curObject->getInternedDataFieldText(curField, fieldIndex())) : 0.0);
+         pushFloat(fieldNumber<F64, scriptAtof>(field));
          break;
       case Op::LoadFieldString:
-         if (curObject)
-         {
-            const SimObject::FieldText field = curObject->getInternedDataFieldText(curField, fieldIndex());
-            gStringStack.setStringValue(field.text, field.length);
-         }
-         else
-            gStringStack.setStringValue("", 0);
+         loadFieldText(field);
          break;
       case Op::StoreFieldInt:
-         gStringStack.setIntValue(S32(topInt()));
-         storeField(curObject, curField);
+         storeFieldNumber(field, S32(topInt()));
          break;
       case Op::StoreFieldFloat:
-         gStringStack.setFloatValue(topFloat());
-         storeField(curObject, curField);
+         storeFieldFloat(field, topFloat());
          break;
       case Op::StoreFieldString:
-         storeField(curObject, curField);
+         storeFieldString(field);
          break;
 
       case Op::StringToInt:

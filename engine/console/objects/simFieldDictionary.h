@@ -116,7 +116,7 @@ public:
    U32 getChangeCount() const { return mChangeCount; }
 
    /// The entry a site's memory gives for this dictionary, when it still holds.
-   bool recall(const SiteMemory& memory, const char* slotName, Entry** entry) const
+   [[gnu::always_inline]] bool recall(const SiteMemory& memory, const char* slotName, Entry** entry) const
    {
       if (memory.serial != mSerial || memory.changeCount != mChangeCount || memory.slotName != slotName)
          return false;

@@ -141,6 +141,14 @@ public:
    /// dictionary does not search.
    inline bool findDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
                                 DynamicFieldDictionary::Entry** entry);
+   /// The part of that answered by the memory alone: false when it no longer holds.
+   [[gnu::always_inline]] bool recallDynamicField(const char* slotName, const DynamicFieldDictionary::SiteMemory& memory,
+                                                  DynamicFieldDictionary::Entry** entry) const
+   {
+      // The memory is only ever filled for a name that no registered field of the class
+      // shadows, so the by-name flag of registered fields plays no part here.
+      return mFieldDictionary && (mFlags & dynamicFields) && mFieldDictionary->recall(memory, slotName, entry);
+   }
 
    DynamicFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
    bool isLocked();
@@ -230,11 +238,7 @@ private:
 bool SimObject::findDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
                                  DynamicFieldDictionary::Entry** entry)
 {
-   // The memory is only ever filled for a name that no registered field of the class
-   // shadows, so the by-name flag of registered fields plays no part here.
-   if (mFieldDictionary && (mFlags & dynamicFields) && mFieldDictionary->recall(memory, slotName, entry))
-      return true;
-   return findAndRememberDynamicField(slotName, memory, entry);
+   return recallDynamicField(slotName, memory, entry) || findAndRememberDynamicField(slotName, memory, entry);
 }
 
 /// A weak reference: becomes null when the object it points at is deleted.

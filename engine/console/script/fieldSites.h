@@ -4,7 +4,7 @@
 #include "console/objects/simFieldDictionary.h"
 #include "platform/types.h"
 
-#include <deque>
+#include <vector>
 
 class FieldSiteTable
 {
@@ -16,6 +16,7 @@ public:
 
    /// The memory of the site at code position `ip` (of a block of codeSize words), made
    /// on the site's first run; null for the sites beyond the most a block can number.
+   /// The address holds until the next site's first run.
    DynamicFieldDictionary::SiteMemory* at(U32 ip, U32 codeSize)
    {
       if (!mNumberOf)
@@ -32,5 +33,5 @@ private:
    DynamicFieldDictionary::SiteMemory* addSite(U32 ip);
 
    U16* mNumberOf = nullptr; ///< per code position: 1 + the site's memory index, 0 before its first run
-   std::deque<DynamicFieldDictionary::SiteMemory> mMemories; ///< keeps addresses as it grows
+   std::vector<DynamicFieldDictionary::SiteMemory> mMemories;
 };

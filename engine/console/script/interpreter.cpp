@@ -119,7 +119,8 @@ U32 floatToWord(F64 value)
 // ---- Fields: the access a SelectField (and SelectFieldIndex) chose -----------------
 
 /// The field an access reaches: the object, the interned name and the memory of the
-/// access site (null when the block has none for it).
+/// access site (null for an access with an index, and when the block has no memory for
+/// the site).
 struct FieldAccess
 {
    SimObject* object;
@@ -130,16 +131,21 @@ struct FieldAccess
    /// by-name path decides (registered fields, objects without dynamic fields).
    bool dynamicField(DynamicFieldDictionary::Entry** entry) const
    {
-      if (memory && !gFieldIndexed)
-         return object->findDynamicField(name, *memory, entry);
-      return object->findDynamicField(name, fieldIndex(), entry);
+      return memory ? object->findDynamicField(name, *memory, entry)
+                    : object->findDynamicField(name, fieldIndex(), entry);
+   }
+   /// The existing dynamic field the site's memory gives, when it still holds: what a
+   /// loop meets on every pass after the first.
+   [[gnu::always_inline]] bool rememberedEntry(DynamicFieldDictionary::Entry** entry) const
+   {
+      return object && memory && object->recallDynamicField(name, *memory, entry) && *entry;
    }
 };
 
 /// The field's value as an integer or a float: a number it holds is taken as it is,
 /// a text is parsed.
 template <class Number, Number (*parse)(const char*)>
-Number fieldNumber(const FieldAccess& field)
+[[gnu::noinline]] Number searchFieldNumber(const FieldAccess& field)
 {
    if (!field.object)
       return 0;
@@ -150,6 +156,16 @@ Number fieldNumber(const FieldAccess& field)
    if (!entry)
       return 0;
    return entry->number(&number) ? Number(number) : parse(entry->text());
+}
+
+template <class Number, Number (*parse)(const char*)>
+[[gnu::always_inline]] inline Number fieldNumber(const FieldAccess& field)
+{
+   DynamicFieldDictionary::Entry* entry;
+   S32 number;
+   if (field.rememberedEntry(&entry) && entry->number(&number))
+      return Number(number);
+   return searchFieldNumber<Number, parse>(field);
 }
 
 void loadFieldText(const FieldAccess& field)
@@ -165,7 +181,7 @@ void loadFieldText(const FieldAccess& field)
       gStringStack.setStringValue("", 0);
 }
 
-void storeFieldNumber(const FieldAccess& field, S32 value)
+[[gnu::noinline]] void searchAndStoreFieldNumber(const FieldAccess& field, S32 value)
 {
    if (!field.object)
       return;
@@ -174,6 +190,15 @@ void storeFieldNumber(const FieldAccess& field, S32 value)
       entry->setNumber(value);
    else
       field.object->setInternedDataFieldNumber(field.name, fieldIndex(), value);
+}
+
+[[gnu::always_inline]] inline void storeFieldNumber(const FieldAccess& field, S32 value)
+{
+   DynamicFieldDictionary::Entry* entry;
+   if (field.rememberedEntry(&entry))
+      entry->setNumber(value);
+   else
+      searchAndStoreFieldNumber(field, value);
 }
 
 void storeFieldText(const FieldAccess& field, const char* text, U32 length)
@@ -204,13 +229,63 @@ void storeFieldFloat(const FieldAccess& field, F64 value)
 }
 
 /// Stores the current string, or the whole number it was made of.
-void storeFieldString(const FieldAccess& field)
+[[gnu::always_inline]] inline void storeFieldString(const FieldAccess& field)
 {
    S32 number;
    if (gStringStack.currentNumber(&number))
       storeFieldNumber(field, number);
    else
       storeFieldText(field, gStringStack.getStringValue(), gStringStack.getLength());
+}
+
+/// Runs a field load or store instruction on the selected field; false for any other.
+[[gnu::always_inline]] inline bool runFieldAccess(U32 instruction, const FieldAccess& field)
+{
+   switch (instruction)
+   {
+   case Op::LoadFieldInt:
+      pushInt(U32(fieldNumber<S32, scriptAtoi>(field)));
+      return true;
+   case Op::LoadFieldFloat:
+      pushFloat(fieldNumber<F64, scriptAtof>(field));
+      return true;
+   case Op::LoadFieldString:
+      loadFieldText(field);
+      return true;
+   case Op::StoreFieldInt:
+      storeFieldNumber(field, S32(topInt()));
+      return true;
+   case Op::StoreFieldFloat:
+      storeFieldFloat(field, topFloat());
+      return true;
+   case Op::StoreFieldString:
+      storeFieldString(field);
+      return true;
+   default:
+      return false;
+   }
+}
+
+/// SelectField (its name operand at ip) together with the access that follows it
+/// directly, as it does for every field without an index: a read, an operator
+/// assignment, or an assignment after the value set aside is cut back. Returns the
+/// position after what ran.
+[[gnu::always_inline]] inline U32 selectField(const CodeWord* code, U32 ip, FieldSiteTable& sites, U32 codeSize, FieldAccess& field)
+{
+   field.name = codeToIdentifier(code[ip]);
+   field.memory = sites.at(ip, codeSize);
+   gFieldIndexed = false;
+   ip++;
+   const U32 next = U32(code[ip]);
+   if (runFieldAccess(next, field))
+      return ip + 1;
+   if (next == Op::TerminateRewindString && U32(code[ip + 1]) == Op::StoreFieldString)
+   {
+      gStringStack.rewindTerminate();
+      storeFieldString(field);
+      return ip + 2;
+   }
+   return ip;
 }
 
 /// Makes text the current string unless it already is.
@@ -934,6 +1009,8 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
                field.object = curVar->object = Sim::findObjectRemembered(
                   gStringStack.getStringValue(), gStringStack.getLength(), &curVar->objectEpoch);
             }
+            if (U32(code[ip]) == Op::SelectField)
+               ip = selectField(code, ip + 1, fieldSites, codeSize, field);
             break;
          }
          loadVariableText(curVar);
@@ -959,37 +1036,29 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
 
       case Op::SelectObject:
          field.object = Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
+         if (U32(code[ip]) == Op::SelectField)
+            ip = selectField(code, ip + 1, fieldSites, codeSize, field);
          break;
       case Op::SelectNewObject:
          field.object = newObject;
+         if (U32(code[ip]) == Op::SelectField)
+            ip = selectField(code, ip + 1, fieldSites, codeSize, field);
          break;
       case Op::SelectField:
-         field.name = codeToIdentifier(code[ip]);
-         field.memory = fieldSites.at(ip, codeSize);
-         gFieldIndexed = false;
-         ip++;
+         ip = selectField(code, ip, fieldSites, codeSize, field);
          break;
       case Op::SelectFieldIndex:
          setFieldIndex(gStringStack.getStringValue());
+         field.memory = nullptr;
          break;
 
       case Op::LoadFieldInt:
-         pushInt(U32(fieldNumber<S32, scriptAtoi>(field)));
-         break;
       case Op::LoadFieldFloat:
-         pushFloat(fieldNumber<F64, scriptAtof>(field));
-         break;
       case Op::LoadFieldString:
-         loadFieldText(field);
-         break;
       case Op::StoreFieldInt:
-         storeFieldNumber(field, S32(topInt()));
-         break;
       case Op::StoreFieldFloat:
-         storeFieldFloat(field, topFloat());
-         break;
       case Op::StoreFieldString:
-         storeFieldString(field);
+         runFieldAccess(instruction, field);
          break;
 
       case Op::StringToInt:

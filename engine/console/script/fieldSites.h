@@ -16,7 +16,7 @@ public:
 
    /// The memory of the site at code position `ip` (of a block of codeSize words), made
    /// on the site's first run; null for the sites beyond the most a block can number.
-   /// The address holds until the next site's first run.
+   /// The address holds only until the next site's first run.
    DynamicFieldDictionary::SiteMemory* at(U32 ip, U32 codeSize)
    {
       if (!mNumberOf)

@@ -126,6 +126,9 @@ struct FieldAccess
    SimObject* object;
    StringTableEntry name;
    DynamicFieldDictionary::SiteMemory* memory;
+   /// Position of the site's name operand, 0 for an access with an index: an access that
+   /// does not directly follow its selection finds the memory again from it.
+   U32 siteIp;
 
    /// True with the dynamic field reached (null while absent); false when the object's
    /// by-name path decides (registered fields, objects without dynamic fields).
@@ -274,6 +277,7 @@ void storeFieldFloat(const FieldAccess& field, F64 value)
 {
    field.name = codeToIdentifier(code[ip]);
    field.memory = sites.at(ip, codeSize);
+   field.siteIp = ip;
    gFieldIndexed = false;
    ip++;
    const U32 next = U32(code[ip]);
@@ -767,7 +771,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    VariableDictionary::Entry** slots =
       !frame ? nullptr : argv ? frame->slots : frame->prepareSlots(localSlots.topLevelSlotCount());
    VariableDictionary::Entry* curVar = nullptr;
-   FieldAccess field = {nullptr, nullptr, nullptr};
+   FieldAccess field = {nullptr, nullptr, nullptr, 0};
    SimObject* newObject = nullptr;
    U32 failJump = 0;
    const char* callArgv[StringValueStack::MaxArgs + 1];
@@ -1049,7 +1053,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
       case Op::SelectFieldIndex:
          setFieldIndex(gStringStack.getStringValue());
-         field.memory = nullptr;
+         field.siteIp = 0;
          break;
 
       case Op::LoadFieldInt:
@@ -1058,6 +1062,8 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
       case Op::StoreFieldInt:
       case Op::StoreFieldFloat:
       case Op::StoreFieldString:
+         // Whatever ran since the selection may have moved the memories.
+         field.memory = field.siteIp ? fieldSites.at(field.siteIp, codeSize) : nullptr;
          runFieldAccess(instruction, field);
          break;
 

@@ -86,6 +86,37 @@ bool scriptParseF64(const char* text, F64* out, const char** end)
    return true;
 }
 
+U32 scriptFormatS32(char* out, S32 value)
+{
+   // Two digits per step, written from the end once the length is known.
+   static const char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   U32 digits = 1;
+   for (U32 bound = 10; digits < 10 && magnitude >= bound; bound *= 10)
+      digits++;
+   const U32 len = digits + (value < 0 ? 1 : 0);
+   out[0] = '-';
+   out[len] = 0;
+   char* at = out + len;
+   while (magnitude >= 100)
+   {
+      const U32 pair = (magnitude % 100) * 2;
+      magnitude /= 100;
+      *--at = pairs[pair + 1];
+      *--at = pairs[pair];
+   }
+   if (magnitude >= 10)
+   {
+      *--at = pairs[magnitude * 2 + 1];
+      *--at = pairs[magnitude * 2];
+   }
+   else
+      *--at = char('0' + magnitude);
+   return len;
+}
+
 S32 scriptFormatFloat(char* buffer, size_t size, F64 value)
 {
    if (size == 0)

@@ -43,6 +43,20 @@ inline S32 scriptFloatToS32(F64 value)
    return S32(value);
 }
 
+/// Formats an integer as "%d" without the formatted-output machinery; out holds at least
+/// 12 bytes. Returns the number of characters written.
+U32 scriptFormatS32(char* out, S32 value);
+
+/// True, with the number, when value's "%g" text is the "%d" text of a whole number: whole
+/// values below a million in magnitude, except negative zero (which prints "-0").
+inline bool scriptFloatIsSmallWhole(F64 value, S32* whole)
+{
+   if (!(value > -1000000.0 && value < 1000000.0))
+      return false;
+   *whole = S32(value);
+   return F64(*whole) == value && (*whole != 0 || !__builtin_signbit(value));
+}
+
 /// Formats a number as "%g" with a two-digit minimum exponent ("1e+20"), into buffer.
 /// Returns the number of characters written (never more than size - 1).
 S32 scriptFormatFloat(char* buffer, size_t size, F64 value);

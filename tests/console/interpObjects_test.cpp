@@ -2,6 +2,7 @@
 // again, renamed, deleted and made anew between two accesses; fields removed and re-added.
 #include "simTestSupport.h"
 
+#include <algorithm>
 #include <string>
 
 using InterpObjectsTest = SimTest;
@@ -130,4 +131,113 @@ TEST_F(InterpObjectsTest, VariablesHoldingNamesFollowTheObjectTables)
    EXPECT_STREQ(Con::evaluate("return tagOf(Gone) @ \",\" @ tagOf(Other) @ \",\" @ tagOf(Gone);"), "first,other,first");
    EXPECT_STREQ(Con::evaluate("$held = Other; %a = $held.tag; $held = Gone; return %a @ \",\" @ $held.tag;"),
                 "other,first");
+}
+
+TEST_F(InterpObjectsTest, NumbersStoredInFieldsReadAsTheTextTheyPrintAs)
+{
+   // Every kind of number store (an int operator, a float operator, an assignment of a
+   // number expression) gives the text the number prints as in any string, whether the
+   // field is read by script, by engine code, copied to another object, written or dumped.
+   Con::evaluate("new ScriptObject(Numbers);");
+   const struct
+   {
+      const char* store;
+      const char* text;       ///< null: as (value) @ "" prints
+      const char* asNumbers;  ///< field + 0, field | 0
+   } cases[] = {
+      {"Numbers.f = 0; Numbers.f += 41;", "41", "41,41"},
+      {"Numbers.f = 7; Numbers.f |= 8;", "15", "15,15"},
+      {"Numbers.f = 0; Numbers.f -= 5;", "-5", "-5,-5"},
+      {"Numbers.f = -2147483647; Numbers.f -= 1;", "-2.14748e+09", "-2.14748e+09,-2"},
+      {"Numbers.f = 7; Numbers.f <<= 28;", "1879048192", "1.87905e+09,1879048192"},
+      {"Numbers.f = 0; Numbers.f *= -1;", "-0", "0,0"},
+      {"Numbers.f = 0; Numbers.f += 0.1;", "0.1", "0.1,0"},
+      {"Numbers.f = 999999; Numbers.f += 1;", "1e+06", "1e+06,1"},
+      {"Numbers.f = -999998; Numbers.f -= 1;", "-999999", "-999999,-999999"},
+      {"Numbers.f = 1 / 3;", "0.333333", "0.333333,0"},
+      {"Numbers.f = 1e300; Numbers.f *= 1e10;", "inf", "0,0"},
+      {"Numbers.f = 0; Numbers.f /= 0;", nullptr, "0,0"},
+      {"Numbers.f = 5; Numbers.f = Numbers.f * 2;", "10", "10,10"},
+      {"Numbers.f = 3; Numbers.f = Numbers.f @ Numbers.f;", "33", "33,33"},
+   };
+   for (const auto& step : cases)
+   {
+      SCOPED_TRACE(step.store);
+      Con::evaluate(step.store);
+      const std::string text = Con::evaluate("return Numbers.f;");
+      if (step.text)
+         EXPECT_EQ(text, step.text);
+      else
+         EXPECT_EQ(text, Con::evaluate("return (0 / 0) @ \"\";"));
+      if (step.asNumbers)
+         EXPECT_STREQ(Con::evaluate("return (Numbers.f + 0) @ \",\" @ (Numbers.f | 0);"), step.asNumbers);
+
+      SimObject* numbers = Sim::findObject("Numbers");
+      EXPECT_EQ(numbers->getDataField("f", nullptr), text);
+      Con::evaluate("if (isObject(NumbersCopy)) NumbersCopy.delete(); new ScriptObject(NumbersCopy : Numbers);");
+      EXPECT_EQ(Con::evaluate("return NumbersCopy.f;"), text);
+      StringSink written;
+      numbers->write(written, 0, 0);
+      EXPECT_NE(written.text.find("   f = \"" + text + "\";"), std::string::npos) << written.text;
+      clearLines();
+      numbers->dump();
+      const std::vector<std::string> dumped = lines();
+      EXPECT_NE(std::find(dumped.begin(), dumped.end(), "  f = \"" + text + "\""), dumped.end());
+   }
+}
+
+TEST_F(InterpObjectsTest, FieldSitesFollowChangesBetweenTwoRuns)
+{
+   // The same access sites run again after the field, the object or its dictionary changed.
+   Con::evaluate("function readF(%o) { return \"[\" @ %o.f @ \"]\"; }"
+                 "function bumpF(%o) { %o.f += 1; return %o.f; }"
+                 "new ScriptObject(SiteA) { f = 1; }; new ScriptObject(SiteB) { f = \"b\"; };");
+   const struct
+   {
+      const char* change;
+      const char* engineStore; ///< then set through the object, unless null
+      const char* read;
+      const char* expected;
+   } cases[] = {
+      {"", nullptr, "readF(SiteA) @ readF(SiteB) @ readF(SiteA)", "[1][b][1]"},
+      {"SiteA.f = \"\";", nullptr, "readF(SiteA) @ bumpF(SiteA) @ readF(SiteA)", "[]1[1]"},
+      {"SiteA.g = 5; SiteA.f = \"\"; SiteA.h = 6; SiteA.f = 9;", nullptr, "readF(SiteA) @ bumpF(SiteA)", "[9]10"},
+      {"", "x", "readF(SiteA) @ bumpF(SiteA)", "[x]1"},
+      {"", "", "readF(SiteA) @ readF(SiteB)", "[][b]"},
+      {"SiteA.delete(); new ScriptObject(SiteA) { g = 2; };", nullptr, "readF(SiteA) @ bumpF(SiteA) @ readF(SiteB)",
+       "[]1[b]"},
+      {"new SimObject(SiteC) { f = 4; };", nullptr, "readF(SiteC) @ readF(SiteA) @ bumpF(SiteC)", "[4][1]5"},
+   };
+   for (const auto& step : cases)
+   {
+      SCOPED_TRACE(step.change);
+      Con::evaluate(step.change);
+      if (step.engineStore)
+         Sim::findObject("SiteA")->setDataField("f", nullptr, step.engineStore);
+      EXPECT_STREQ(Con::evaluate((std::string("return ") + step.read + ";").c_str()), step.expected);
+   }
+
+   // Objects deleted and made anew inside one loop: a new object may take the old one's
+   // address (and its field dictionary the old dictionary's).
+   Con::evaluate("function churn() { %out = \"\";"
+                 "  for (%i = 0; %i < 6; %i++) {"
+                 "    %o = new ScriptObject();"
+                 "    if (%i % 2) %o.f = %i;"
+                 "    %out = %out @ \"[\" @ %o.f @ \"]\";"
+                 "    %o.delete(); }"
+                 "  return %out; }");
+   EXPECT_STREQ(Con::evaluate("return churn();"), "[][1][][3][][5]");
+}
+
+TEST_F(InterpObjectsTest, IndexedFieldsAreElementsOfTheirOwn)
+{
+   Con::evaluate("new ScriptObject(Rows);"
+                 "function fillRows() { for (%i = 0; %i < 4; %i++) { Rows.v[%i] = %i * 2; Rows.v[%i] += 1; } }"
+                 "function readRows() { %out = \"\"; for (%i = 0; %i < 4; %i++) %out = %out @ Rows.v[%i] @ \",\";"
+                 "  return %out @ Rows.v; }");
+   Con::evaluate("fillRows(); Rows.v = \"whole\";");
+   EXPECT_STREQ(Con::evaluate("return readRows();"), "1,3,5,7,whole");
+   EXPECT_STREQ(Con::evaluate("return Rows.v2 @ Rows.v[\"2\"];"), "55");
+   Con::evaluate("Rows.v2 = \"\"; Rows.v[3] = \"three\";");
+   EXPECT_STREQ(Con::evaluate("return readRows();"), "1,3,,three,whole");
 }

@@ -296,3 +296,37 @@ TEST_F(SimObjectTest, DumpListsSortedFieldsAndMethods)
                                              "  zeta = \"z\""}));
    EXPECT_NE(std::find(all.begin(), all.end(), "Methods:"), all.end());
 }
+
+TEST_F(SimObjectTest, ScriptFieldSitesFollowRegisteredFieldsAndTheFieldFlags)
+{
+   // The same sites run while the object's registered fields are hidden, then exposed
+   // (they shadow the dynamic field of the same name and go through type, validator and
+   // notification), and while dynamic fields are switched off.
+   FieldProbe* object = make<FieldProbe>("probe");
+   Con::evaluate("function readProbe() { return probe.single @ \"/\" @ probe.checked @ \"/\" @ probe.tagged; }"
+                 "function bumpProbe() { probe.single += 2; probe.checked += 6; probe.tagged = probe.tagged + 2; }");
+   const struct
+   {
+      bool staticFields;
+      bool dynamicFields;
+      const char* expected;
+   } cases[] = {
+      {false, true, "2/6/2"},
+      {false, true, "4/12/4"},
+      {true, true, "2/6/6"},
+      {true, false, "4/10/"},
+      {true, true, "6/10/8"},
+      {false, true, "6/18/10"},
+   };
+   for (const auto& step : cases)
+   {
+      SCOPED_TRACE(step.expected);
+      object->setModStaticFields(step.staticFields);
+      object->setModDynamicFields(step.dynamicFields);
+      Con::evaluate("bumpProbe();");
+      EXPECT_STREQ(Con::evaluate("return readProbe();"), step.expected);
+   }
+   EXPECT_EQ(object->single, 6);
+   EXPECT_EQ(object->checked, 10);
+   EXPECT_EQ(object->modified, (std::vector<std::string>{"single", "checked", "single", "checked", "single", "checked"}));
+}

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 TEST(ScriptConversions, ParsingReportsValueAndEnd)
@@ -70,4 +72,39 @@ TEST(ScriptConversions, FloatToIntegerClampsAndFormattingUsesTwoExponentDigits)
    EXPECT_EQ(scriptFormatFloat(text, sizeof(text), 0.000012345), 7) << "cut to the buffer";
    EXPECT_STREQ(text, "1.2345e");
    EXPECT_STREQ(Platform::textOrNull(nullptr), "(null)");
+}
+
+TEST(ScriptConversions, WholeNumbersFormatAsTheirGeneralFormDoes)
+{
+   // The integer formatter prints "%d"; a float counts as a small whole number exactly
+   // when that text is also its "%g" text.
+   for (S32 value : {0, 7, -7, 9, 10, 99, 100, -100, 999999, -999999, 1000000, 123456789, 1000000000,
+                     S32_MAX, S32_MIN, S32_MIN + 1})
+   {
+      char text[16];
+      char expected[16];
+      std::snprintf(expected, sizeof(expected), "%d", value);
+      EXPECT_EQ(scriptFormatS32(text, value), std::strlen(expected)) << expected;
+      EXPECT_STREQ(text, expected);
+   }
+   const struct
+   {
+      F64 value;
+      bool smallWhole;
+   } floats[] = {{0.0, true},         {-0.0, false},       {5.0, true},        {-5.0, true},
+                 {0.5, false},        {999999.0, true},    {-999999.0, true},  {1000000.0, false},
+                 {-1000000.0, false}, {2147483648.0, false}, {INFINITY, false}, {NAN, false}};
+   for (const auto& c : floats)
+   {
+      char general[32];
+      scriptFormatFloat(general, sizeof(general), c.value);
+      S32 whole = 12345;
+      EXPECT_EQ(scriptFloatIsSmallWhole(c.value, &whole), c.smallWhole) << general;
+      if (c.smallWhole)
+      {
+         char text[16];
+         scriptFormatS32(text, whole);
+         EXPECT_STREQ(text, general);
+      }
+   }
 }

@@ -6,22 +6,65 @@
 #include "console/objects/simRecordPool.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+#include "platform/scriptConversions.h"
 
 
 namespace
 {
 typedef SimRecordPool<DynamicFieldDictionary::Entry, 16376> EntryPool;
 
-void freeEntry(DynamicFieldDictionary::Entry* entry)
-{
-   Platform::free(entry->value);
-   entry->value = nullptr;
-   entry->slotName = nullptr;
-   EntryPool::release(entry);
-}
+/// Bytes every number's "%d" text fits in, with its terminator.
+constexpr U32 NumberTextSize = 12;
+
+U64 gLastSerial = 0;
 } // namespace
 
-DynamicFieldDictionary::DynamicFieldDictionary() : mHashTable(), mChangeCount(0) {}
+//------------------------------------------------------------------------------
+
+void DynamicFieldDictionary::Entry::setText(const char* value, U32 length)
+{
+   if (length + 1 > mCapacity)
+   {
+      const U32 capacity = length + 1 > NumberTextSize ? length + 1 : NumberTextSize;
+      char* copy = static_cast<char*>(Platform::malloc(capacity));
+      Platform::memcpy(copy, value, length + 1);
+      Platform::free(mText);
+      mText = copy;
+      mCapacity = capacity;
+   }
+   else
+   {
+      // The value may be (a part of) the held text.
+      Platform::memmove(mText, value, length + 1);
+   }
+   mLength = length;
+   mNumberKnown = false;
+   mTextMade = true;
+}
+
+void DynamicFieldDictionary::Entry::makeText() const
+{
+   if (mCapacity < NumberTextSize)
+   {
+      Platform::free(mText);
+      mText = static_cast<char*>(Platform::malloc(NumberTextSize));
+      mCapacity = NumberTextSize;
+   }
+   mLength = scriptFormatS32(mText, mNumber);
+   mTextMade = true;
+}
+
+void DynamicFieldDictionary::Entry::release()
+{
+   Platform::free(mText);
+   mText = nullptr;
+   slotName = nullptr;
+   EntryPool::release(this);
+}
+
+//------------------------------------------------------------------------------
+
+DynamicFieldDictionary::DynamicFieldDictionary() : mHashTable(), mChangeCount(0), mSerial(++gLastSerial) {}
 
 DynamicFieldDictionary::~DynamicFieldDictionary()
 {
@@ -30,7 +73,7 @@ DynamicFieldDictionary::~DynamicFieldDictionary()
       while (head)
       {
          Entry* next = head->next;
-         freeEntry(head);
+         head->release();
          head = next;
       }
    }
@@ -49,6 +92,52 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::findEntry(const char* int
    return nullptr;
 }
 
+DynamicFieldDictionary::Entry* DynamicFieldDictionary::findAndRemember(const char* slotName,
+                                                                       SiteMemory& memory) const
+{
+   memory.serial = mSerial;
+   memory.slotName = slotName;
+   memory.changeCount = mChangeCount;
+   memory.entry = findEntry(slotName);
+   return memory.entry;
+}
+
+DynamicFieldDictionary::Entry* DynamicFieldDictionary::findOrAddEntry(const char* slotName)
+{
+   Entry** link = &mHashTable[bucketOf(slotName)];
+   while (*link && (*link)->slotName != slotName)
+      link = &(*link)->next;
+   if (Entry* entry = *link)
+      return entry;
+   mChangeCount++;
+   Entry* entry = EntryPool::alloc();
+   entry->slotName = slotName;
+   entry->next = nullptr;
+   entry->mText = nullptr;
+   entry->mCapacity = 0;
+   entry->mLength = 0;
+   entry->mNumber = 0;
+   entry->mNumberKnown = false;
+   entry->mTextMade = false;
+   *link = entry;
+   return entry;
+}
+
+void DynamicFieldDictionary::removeEntry(const char* slotName)
+{
+   for (Entry** link = &mHashTable[bucketOf(slotName)]; *link; link = &(*link)->next)
+   {
+      Entry* entry = *link;
+      if (entry->slotName == slotName)
+      {
+         *link = entry->next;
+         entry->release();
+         mChangeCount++;
+         return;
+      }
+   }
+}
+
 const char* DynamicFieldDictionary::getFieldValue(const char* name) const
 {
    return getInternedFieldValue(StringTable->insert(name));
@@ -62,63 +151,38 @@ void DynamicFieldDictionary::setFieldValue(const char* name, const char* value)
 const char* DynamicFieldDictionary::getInternedFieldValue(const char* slotName) const
 {
    const Entry* entry = findEntry(slotName);
-   return entry ? entry->value : nullptr;
+   return entry ? entry->text() : nullptr;
 }
 
 void DynamicFieldDictionary::setInternedFieldValue(const char* slotName, const char* value)
 {
-   setInternedFieldText(slotName, value, value ? U32(Platform::strlen(value)) : 0, nullptr);
+   setInternedFieldText(slotName, value, value ? U32(Platform::strlen(value)) : 0);
 }
 
-void DynamicFieldDictionary::setInternedFieldText(const char* slotName, const char* value, U32 length,
-                                                  const S32* number)
+void DynamicFieldDictionary::setInternedFieldText(const char* slotName, const char* value, U32 length)
 {
-   Entry** link = &mHashTable[bucketOf(slotName)];
-   while (*link && (*link)->slotName != slotName)
-      link = &(*link)->next;
-
    if (length == 0)
-   {
-      if (Entry* entry = *link)
-      {
-         *link = entry->next;
-         freeEntry(entry);
-         mChangeCount++;
-      }
-      return;
-   }
-   Entry* entry = *link;
-   if (entry && length <= entry->length)
-   {
-      // A value no longer than the held one reuses its buffer (the value may be the held text).
-      Platform::memmove(entry->value, value, length + 1);
-   }
+      removeEntry(slotName);
    else
-   {
-      char* copy = static_cast<char*>(Platform::malloc(length + 1));
-      Platform::memcpy(copy, value, length + 1);
-      if (entry)
-         Platform::free(entry->value);
-      else
-      {
-         mChangeCount++;
-         entry = EntryPool::alloc();
-         entry->slotName = slotName;
-         entry->next = nullptr;
-         *link = entry;
-      }
-      entry->value = copy;
-   }
-   entry->length = length;
-   entry->numberKnown = number != nullptr;
-   entry->number = number ? *number : 0;
+      findOrAddEntry(slotName)->setText(value, length);
+}
+
+void DynamicFieldDictionary::setInternedFieldNumber(const char* slotName, S32 value)
+{
+   findOrAddEntry(slotName)->setNumber(value);
 }
 
 void DynamicFieldDictionary::assignFrom(const DynamicFieldDictionary* other)
 {
    mChangeCount++;
    for (Iterator it(other); *it; ++it)
-      setFieldValue(it->slotName, it->value);
+   {
+      S32 number;
+      if (it->number(&number))
+         setInternedFieldNumber(it->slotName, number);
+      else
+         setInternedFieldText(it->slotName, it->text(), it->textLength());
+   }
 }
 
 void DynamicFieldDictionary::writeFields(SimObject* object, Stream& stream, U32 tabStop) const
@@ -133,7 +197,7 @@ void DynamicFieldDictionary::writeFields(SimObject* object, Stream& stream, U32 
       line.indent(tabStop + 1);
       line.append(it->slotName);
       line.append(" = \"");
-      line.appendEscaped(it->value);
+      line.appendEscaped(it->text());
       line.append("\";\r\n");
       line.writeTo(stream);
    }

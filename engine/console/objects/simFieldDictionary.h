@@ -1,7 +1,7 @@
 #pragma once
 // Per-object dictionary of script-added ("dynamic") fields. Names are interned
 // case-insensitively, so two spellings that differ only in letter case are one
-// field; values are heap copies owned by the entries.
+// field; values are owned by the entries.
 #include "platform/types.h"
 
 class SimObject;
@@ -10,14 +10,55 @@ class Stream;
 class DynamicFieldDictionary
 {
 public:
-   struct Entry
+   /// One field. Its value is a text, or a whole number whose text ("%d") is made only
+   /// when something reads the value as text. Only whole numbers are kept as numbers:
+   /// their text reads back as the same number, so a field holds exactly what storing
+   /// its text would have given.
+   class Entry
    {
+   public:
       const char* slotName; ///< interned, compared by pointer
-      char* value;          ///< heap copy, owned
       Entry* next;
-      U32 length;           ///< of value
-      S32 number;           ///< the whole number value was formatted from, when numberKnown
-      bool numberKnown;
+
+      /// The value's text (never empty: an empty value removes the field).
+      const char* text() const
+      {
+         if (!mTextMade)
+            makeText();
+         return mText;
+      }
+      U32 textLength() const
+      {
+         if (!mTextMade)
+            makeText();
+         return mLength;
+      }
+      /// True, with the number, when the value is a whole number.
+      bool number(S32* value) const
+      {
+         *value = mNumber;
+         return mNumberKnown;
+      }
+      /// Replaces the value with a non-empty text (which may lie in the held text).
+      void setText(const char* value, U32 length);
+      void setNumber(S32 value)
+      {
+         mNumber = value;
+         mNumberKnown = true;
+         mTextMade = false;
+      }
+
+   private:
+      friend class DynamicFieldDictionary;
+      void makeText() const;
+      void release();
+
+      mutable char* mText;     ///< heap buffer of mCapacity bytes, or null
+      mutable U32 mCapacity;
+      mutable U32 mLength;     ///< of the text, once made
+      S32 mNumber;
+      bool mNumberKnown;
+      mutable bool mTextMade;
    };
 
    enum { HashTableSize = 19 };
@@ -37,6 +78,16 @@ public:
       Entry* mEntry;
    };
 
+   /// What a script access site remembers of the entry a name reached in some dictionary:
+   /// it holds while that dictionary (by serial) has not added or removed an entry since.
+   struct SiteMemory
+   {
+      U64 serial = 0; ///< 0: nothing remembered
+      const char* slotName = nullptr;
+      Entry* entry = nullptr; ///< null: the field was absent
+      U32 changeCount = 0;
+   };
+
    DynamicFieldDictionary();
    ~DynamicFieldDictionary();
    DynamicFieldDictionary(const DynamicFieldDictionary&) = delete;
@@ -50,10 +101,11 @@ public:
    const char* getInternedFieldValue(const char* slotName) const;
    void setInternedFieldValue(const char* slotName, const char* value);
    /// The entry of an interned name, or null.
-   const Entry* findInternedEntry(const char* slotName) const { return findEntry(slotName); }
-   /// setInternedFieldValue for a text of known length; `number`, when given, is the
-   /// whole number the text was formatted from, kept so that readers need not parse it.
-   void setInternedFieldText(const char* slotName, const char* value, U32 length, const S32* number);
+   Entry* findInternedEntry(const char* slotName) const { return findEntry(slotName); }
+   /// setInternedFieldValue for a text of known length.
+   void setInternedFieldText(const char* slotName, const char* value, U32 length);
+   /// Adds or replaces the field with a whole number.
+   void setInternedFieldNumber(const char* slotName, S32 value);
    /// Adds or replaces every field of another dictionary.
    void assignFrom(const DynamicFieldDictionary* other);
    /// Writes "name = \"value\";" lines for the fields that are not registered
@@ -63,11 +115,28 @@ public:
    /// Grows on every added or removed entry and once per assignFrom.
    U32 getChangeCount() const { return mChangeCount; }
 
+   /// The entry a site's memory gives for this dictionary, when it still holds.
+   [[gnu::always_inline]] bool recall(const SiteMemory& memory, const char* slotName, Entry** entry) const
+   {
+      if (memory.serial != mSerial || memory.changeCount != mChangeCount || memory.slotName != slotName)
+         return false;
+      *entry = memory.entry;
+      return true;
+   }
+   /// Looks the name up and has the site's memory remember the outcome.
+   Entry* findAndRemember(const char* slotName, SiteMemory& memory) const;
+
 private:
    friend class Iterator;
    static U32 bucketOf(const char* internedName);
    Entry* findEntry(const char* internedName) const;
+   /// The entry of the name, added when missing.
+   Entry* findOrAddEntry(const char* slotName);
+   void removeEntry(const char* slotName);
 
    Entry* mHashTable[HashTableSize];
    U32 mChangeCount;
+   /// Distinct for every dictionary ever made, so that no memory of a deleted one
+   /// matches a new one at the same address.
+   U64 mSerial;
 };

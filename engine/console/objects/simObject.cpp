@@ -9,6 +9,7 @@
 #include "console/objects/simRecordPool.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+#include "platform/scriptConversions.h"
 
 IMPLEMENT_CONOBJECT(SimObject);
 
@@ -232,33 +233,23 @@ const char* SimObject::getDataField(const char* fieldName, const char* arrayInde
 
 const char* SimObject::getInternedDataField(StringTableEntry slotName, const char* arrayIndex)
 {
-   return getInternedDataFieldText(slotName, arrayIndex).text;
-}
-
-SimObject::FieldText SimObject::getInternedDataFieldText(StringTableEntry slotName, const char* arrayIndex)
-{
-   if (mFlags & fieldsByName)
+   if (const AbstractClassRep::Field* field = registeredField(slotName))
    {
-      if (const AbstractClassRep::Field* field = findField(slotName))
-      {
-         const S32 index = hasIndexText(arrayIndex) ? Platform::atoi(arrayIndex) : -1;
-         const char* text = "";
-         if (index == -1 && field->elementCount == 1)
-            text = Con::getData(field->type, (U8*)this + field->offset, 0, field->table, field->flag);
-         else if (index >= 0 && index < field->elementCount)
-            text = Con::getData(field->type, (U8*)this + field->offset, index, field->table, field->flag);
-         if (!text)
-            text = "";
-         return FieldText{text, U32(Platform::strlen(text)), 0, false};
-      }
+      const S32 index = hasIndexText(arrayIndex) ? Platform::atoi(arrayIndex) : -1;
+      const char* text = nullptr;
+      if (index == -1 && field->elementCount == 1)
+         text = Con::getData(field->type, (U8*)this + field->offset, 0, field->table, field->flag);
+      else if (index >= 0 && index < field->elementCount)
+         text = Con::getData(field->type, (U8*)this + field->offset, index, field->table, field->flag);
+      return text ? text : "";
    }
    if ((mFlags & dynamicFields) && mFieldDictionary)
    {
       if (const DynamicFieldDictionary::Entry* entry =
              mFieldDictionary->findInternedEntry(elementSlotName(slotName, arrayIndex)))
-         return FieldText{entry->value, entry->length, entry->number, entry->numberKnown};
+         return entry->text();
    }
-   return FieldText{"", 0, 0, false};
+   return "";
 }
 
 void SimObject::setDataField(const char* fieldName, const char* arrayIndex, const char* value)
@@ -268,36 +259,86 @@ void SimObject::setDataField(const char* fieldName, const char* arrayIndex, cons
 
 void SimObject::setInternedDataField(StringTableEntry slotName, const char* arrayIndex, const char* value)
 {
-   setInternedDataFieldText(slotName, arrayIndex, value, value ? U32(Platform::strlen(value)) : 0, nullptr);
+   setInternedDataFieldText(slotName, arrayIndex, value, value ? U32(Platform::strlen(value)) : 0);
+}
+
+const AbstractClassRep::Field* SimObject::registeredField(StringTableEntry slotName) const
+{
+   return (mFlags & fieldsByName) ? findField(slotName) : nullptr;
+}
+
+void SimObject::setRegisteredField(const AbstractClassRep::Field& field, StringTableEntry slotName,
+                                   const char* arrayIndex, const char* value)
+{
+   if (isFieldMarker(field))
+      return;
+   const S32 index = hasIndexText(arrayIndex) ? Platform::atoi(arrayIndex) : 0;
+   if (index >= 0 && index < field.elementCount)
+   {
+      const char* argv[1] = {value};
+      Con::setData(field.type, (U8*)this + field.offset, index, 1, argv, field.table, field.flag);
+   }
+   if (field.validator)
+      field.validator->validateType(this, (U8*)this + field.offset);
+   onStaticModified(slotName);
+}
+
+DynamicFieldDictionary* SimObject::fieldDictionary()
+{
+   if (!mFieldDictionary)
+      mFieldDictionary = new DynamicFieldDictionary;
+   return mFieldDictionary;
 }
 
 void SimObject::setInternedDataFieldText(StringTableEntry slotName, const char* arrayIndex, const char* value,
-                                         U32 length, const S32* number)
+                                         U32 length)
 {
-   if (mFlags & fieldsByName)
+   if (const AbstractClassRep::Field* field = registeredField(slotName))
+      setRegisteredField(*field, slotName, arrayIndex, value);
+   else if (mFlags & dynamicFields)
+      fieldDictionary()->setInternedFieldText(elementSlotName(slotName, arrayIndex), value, length);
+}
+
+void SimObject::setInternedDataFieldNumber(StringTableEntry slotName, const char* arrayIndex, S32 value)
+{
+   if (const AbstractClassRep::Field* field = registeredField(slotName))
    {
-      if (const AbstractClassRep::Field* field = findField(slotName))
-      {
-         if (isFieldMarker(*field))
-            return;
-         const S32 index = hasIndexText(arrayIndex) ? Platform::atoi(arrayIndex) : 0;
-         if (index >= 0 && index < field->elementCount)
-         {
-            const char* argv[1] = {value};
-            Con::setData(field->type, (U8*)this + field->offset, index, 1, argv, field->table, field->flag);
-         }
-         if (field->validator)
-            field->validator->validateType(this, (U8*)this + field->offset);
-         onStaticModified(slotName);
-         return;
-      }
+      char text[12];
+      scriptFormatS32(text, value);
+      setRegisteredField(*field, slotName, arrayIndex, text);
    }
-   if (mFlags & dynamicFields)
+   else if (mFlags & dynamicFields)
+      fieldDictionary()->setInternedFieldNumber(elementSlotName(slotName, arrayIndex), value);
+}
+
+bool SimObject::findDynamicField(StringTableEntry slotName, const char* arrayIndex,
+                                 DynamicFieldDictionary::Entry** entry)
+{
+   if (!(mFlags & dynamicFields) || registeredField(slotName))
+      return false;
+   *entry = mFieldDictionary ? mFieldDictionary->findInternedEntry(elementSlotName(slotName, arrayIndex)) : nullptr;
+   return true;
+}
+
+bool SimObject::findAndRememberDynamicField(StringTableEntry slotName, DynamicFieldDictionary::SiteMemory& memory,
+                                            DynamicFieldDictionary::Entry** entry)
+{
+   if (!(mFlags & dynamicFields))
+      return false;
+   const bool registered = findField(slotName) != nullptr;
+   if (registered && (mFlags & fieldsByName))
+      return false;
+   if (!mFieldDictionary)
+      *entry = nullptr;
+   else if (registered)
    {
-      if (!mFieldDictionary)
-         mFieldDictionary = new DynamicFieldDictionary;
-      mFieldDictionary->setInternedFieldText(elementSlotName(slotName, arrayIndex), value, length, number);
+      // Reached only while registered fields are not exposed by name: not remembered,
+      // as exposing them would hide this field.
+      *entry = mFieldDictionary->findInternedEntry(slotName);
    }
+   else
+      *entry = mFieldDictionary->findAndRemember(slotName, memory);
+   return true;
 }
 
 bool SimObject::isLocked()
@@ -336,9 +377,7 @@ void SimObject::assignFieldsFrom(SimObject* parent)
    }
    if (parent->mFieldDictionary)
    {
-      if (!mFieldDictionary)
-         mFieldDictionary = new DynamicFieldDictionary;
-      mFieldDictionary->assignFrom(parent->mFieldDictionary);
+      fieldDictionary()->assignFrom(parent->mFieldDictionary);
    }
 }
 

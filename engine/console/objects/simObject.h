@@ -4,13 +4,13 @@
 // ones through a lazily created dictionary), delete notifications and weak
 // references, and the object written back as script text.
 #include "console/consoleObject.h"
+#include "console/objects/simFieldDictionary.h"
 #include "platform/types.h"
 
 class Namespace;
 class SimGroup;
 class SimSet;
 class Stream;
-class DynamicFieldDictionary;
 
 typedef U32 SimObjectId;
 
@@ -125,19 +125,31 @@ public:
    const char* getInternedDataField(const char* slotName, const char* arrayIndex);
    void setInternedDataField(const char* slotName, const char* arrayIndex, const char* value);
 
-   /// A field's value with its length and, when a store gave it, the whole number the
-   /// text was formatted from (for the interpreter, which then parses nothing).
-   struct FieldText
+   /// setInternedDataField for a text of known length.
+   void setInternedDataFieldText(const char* slotName, const char* arrayIndex, const char* value, U32 length);
+   /// The same for a whole number: a dynamic field keeps the number and makes its text
+   /// only when read as text; a registered field is set from the number's text.
+   void setInternedDataFieldNumber(const char* slotName, const char* arrayIndex, S32 value);
+
+   /// For script access by an interned name and index text: true with the dynamic field
+   /// the access reaches (*entry null while the object has no such field), false when
+   /// the access goes to a registered field or the object takes no dynamic fields
+   /// (then getInternedDataField / setInternedDataField... do the work).
+   bool findDynamicField(const char* slotName, const char* arrayIndex, DynamicFieldDictionary::Entry** entry);
+   /// The same without an index, through the memory of one access site (one memory per
+   /// site, and so per name): a repeated access of the same object's unchanged
+   /// dictionary does not search.
+   inline bool findDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
+                                DynamicFieldDictionary::Entry** entry);
+   /// The part of that answered by the memory alone: false when it no longer holds.
+   [[gnu::always_inline]] bool recallDynamicField(const char* slotName, const DynamicFieldDictionary::SiteMemory& memory,
+                                                  DynamicFieldDictionary::Entry** entry) const
    {
-      const char* text;
-      U32 length;
-      S32 number;
-      bool numberKnown;
-   };
-   FieldText getInternedDataFieldText(const char* slotName, const char* arrayIndex);
-   /// setInternedDataField for a text of known length; `number` as for the field dictionary.
-   void setInternedDataFieldText(const char* slotName, const char* arrayIndex, const char* value, U32 length,
-                                 const S32* number);
+      // The memory is only ever filled for a name that no registered field of the class
+      // shadows, so the by-name flag of registered fields plays no part here.
+      return mFieldDictionary && (mFlags & dynamicFields) && mFieldDictionary->recall(memory, slotName, entry);
+   }
+
    DynamicFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
    bool isLocked();
    bool isHidden();
@@ -208,12 +220,26 @@ private:
    static void freeNotify(Notify* note);
    /// Unlinks and returns the first record of the list with that type and pointer.
    static Notify* removeNotify(Notify*& list, void* ptr, Notify::Type type);
+   /// The registered field of the name when the object exposes registered fields by name.
+   const AbstractClassRep::Field* registeredField(const char* slotName) const;
+   /// Sets a registered field from text, through its type, validator and onStaticModified.
+   void setRegisteredField(const AbstractClassRep::Field& field, const char* slotName, const char* arrayIndex,
+                           const char* value);
+   DynamicFieldDictionary* fieldDictionary();
+   bool findAndRememberDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
+                                    DynamicFieldDictionary::Entry** entry);
    /// Runs the unregistration steps that follow onRemove.
    void finishUnregistration();
    /// unregisterObject without the deferred deletion: true when a callback asked
    /// for the object's deletion meanwhile, which the caller then carries out.
    bool runUnregistration();
 };
+
+bool SimObject::findDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
+                                 DynamicFieldDictionary::Entry** entry)
+{
+   return recallDynamicField(slotName, memory, entry) || findAndRememberDynamicField(slotName, memory, entry);
+}
 
 /// A weak reference: becomes null when the object it points at is deleted.
 template <class T>

@@ -137,7 +137,7 @@ void SimObject::dump()
          line.append("  ");
          line.append(entry->slotName);
          line.append(" = \"");
-         line.appendEscaped(entry->value);
+         line.appendEscaped(entry->text());
          Con::printf("%s\"", line.c_str());
       }
    }

@@ -201,6 +201,7 @@ void CodeBlock::freeCode()
    localSlots.clear();
    methodSites.clear();
    fusedSteps.clear();
+   fieldSites.clear();
    lineBreakPairs = nullptr;
    lineBreakPairCount = 0;
    delete[] breakList;

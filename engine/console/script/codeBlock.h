@@ -3,6 +3,7 @@
 // to, the line table and the breakpoint bookkeeping; plus the compiled-script file.
 #include "console/core/consoleInternal.h"
 #include "console/script/fusedSteps.h"
+#include "console/script/fieldSites.h"
 #include "console/script/localSlots.h"
 #include "console/script/opcodes.h"
 #include "platform/types.h"
@@ -123,6 +124,7 @@ public:
    /// high half of its call-kind word.
    Vector<MethodCallSite> methodSites;
    FusedStepTable fusedSteps; ///< built with the local slots
+   FieldSiteTable fieldSites; ///< by the position of each field access's name operand
 
    S32 refCount = 0;
    CodeBlock* nextFile = nullptr; ///< link of the code block list

@@ -30,9 +30,11 @@ U32 gExecDepth = 0;
 /// the outermost one ends.
 bool gAbortEvaluation = false;
 
-/// Text of the current field index (grows with the longest index seen).
+/// Text of the current field index (grows with the longest index seen); empty for an
+/// access without index.
 char* gFieldIndex = nullptr;
 U32 gFieldIndexSize = 0;
+bool gFieldIndexed = false;
 
 void setFieldIndex(const char* text)
 {
@@ -43,11 +45,12 @@ void setFieldIndex(const char* text)
       gFieldIndex = static_cast<char*>(std::realloc(gFieldIndex, gFieldIndexSize));
    }
    std::memcpy(gFieldIndex, text, len + 1);
+   gFieldIndexed = len != 0;
 }
 
 const char* fieldIndex()
 {
-   return gFieldIndex ? gFieldIndex : "";
+   return gFieldIndexed ? gFieldIndex : "";
 }
 
 // ---- Value stacks: index 0 is a scratch slot, so an empty stack reads as 0 ----
@@ -113,26 +116,180 @@ U32 floatToWord(F64 value)
    return U32(U64(S64(value)));
 }
 
-/// A field's value as a number, parsed only when no store remembered the number.
-inline S32 fieldNumber(const SimObject::FieldText& field)
-{
-   return field.numberKnown ? field.number : scriptAtoi(field.text);
-}
+// ---- Fields: the access a SelectField (and SelectFieldIndex) chose -----------------
 
-inline F64 fieldFloat(const SimObject::FieldText& field)
+/// The field an access reaches: the object, the interned name and the memory of the
+/// access site (null for an access with an index, and when the block has no memory for
+/// the site).
+struct FieldAccess
 {
-   return field.numberKnown ? F64(field.number) : scriptAtof(field.text);
-}
+   SimObject* object;
+   StringTableEntry name;
+   DynamicFieldDictionary::SiteMemory* memory;
+   /// Position of the site's name operand, 0 for an access with an index: an access that
+   /// does not directly follow its selection finds the memory again from it.
+   U32 siteIp;
 
-/// Stores the current string in the object's field, with the number it was made of.
-inline void storeField(SimObject* object, StringTableEntry field)
+   /// True with the dynamic field reached (null while absent); false when the object's
+   /// by-name path decides (registered fields, objects without dynamic fields).
+   bool dynamicField(DynamicFieldDictionary::Entry** entry) const
+   {
+      return memory ? object->findDynamicField(name, *memory, entry)
+                    : object->findDynamicField(name, fieldIndex(), entry);
+   }
+   /// The existing dynamic field the site's memory gives, when it still holds: what a
+   /// loop meets on every pass after the first.
+   [[gnu::always_inline]] bool rememberedEntry(DynamicFieldDictionary::Entry** entry) const
+   {
+      return object && memory && object->recallDynamicField(name, *memory, entry) && *entry;
+   }
+};
+
+/// The field's value as an integer or a float: a number it holds is taken as it is,
+/// a text is parsed.
+template <class Number, Number (*parse)(const char*)>
+[[gnu::noinline]] Number searchFieldNumber(const FieldAccess& field)
 {
-   if (!object)
-      return;
+   if (!field.object)
+      return 0;
+   DynamicFieldDictionary::Entry* entry;
+   if (!field.dynamicField(&entry))
+      return parse(field.object->getInternedDataField(field.name, fieldIndex()));
    S32 number;
-   const bool known = gStringStack.currentNumber(&number);
-   object->setInternedDataFieldText(field, fieldIndex(), gStringStack.getStringValue(), gStringStack.getLength(),
-                                    known ? &number : nullptr);
+   if (!entry)
+      return 0;
+   return entry->number(&number) ? Number(number) : parse(entry->text());
+}
+
+template <class Number, Number (*parse)(const char*)>
+[[gnu::always_inline]] inline Number fieldNumber(const FieldAccess& field)
+{
+   DynamicFieldDictionary::Entry* entry;
+   S32 number;
+   if (field.rememberedEntry(&entry) && entry->number(&number))
+      return Number(number);
+   return searchFieldNumber<Number, parse>(field);
+}
+
+void loadFieldText(const FieldAccess& field)
+{
+   DynamicFieldDictionary::Entry* entry;
+   if (!field.object)
+      gStringStack.setStringValue("", 0);
+   else if (!field.dynamicField(&entry))
+      gStringStack.setStringValue(field.object->getInternedDataField(field.name, fieldIndex()));
+   else if (entry)
+      gStringStack.setStringValue(entry->text(), entry->textLength());
+   else
+      gStringStack.setStringValue("", 0);
+}
+
+[[gnu::noinline]] void searchAndStoreFieldNumber(const FieldAccess& field, S32 value)
+{
+   if (!field.object)
+      return;
+   DynamicFieldDictionary::Entry* entry;
+   if (field.dynamicField(&entry) && entry)
+      entry->setNumber(value);
+   else
+      field.object->setInternedDataFieldNumber(field.name, fieldIndex(), value);
+}
+
+[[gnu::always_inline]] inline void storeFieldNumber(const FieldAccess& field, S32 value)
+{
+   DynamicFieldDictionary::Entry* entry;
+   if (field.rememberedEntry(&entry))
+      entry->setNumber(value);
+   else
+      searchAndStoreFieldNumber(field, value);
+}
+
+void storeFieldText(const FieldAccess& field, const char* text, U32 length)
+{
+   if (!field.object)
+      return;
+   DynamicFieldDictionary::Entry* entry;
+   // An empty text removes the field: the dictionary does that.
+   if (length != 0 && field.dynamicField(&entry) && entry)
+      entry->setText(text, length);
+   else
+      field.object->setInternedDataFieldText(field.name, fieldIndex(), text, length);
+}
+
+/// A float is kept as the number when its text is that of a small whole number, and
+/// as its "%g" text otherwise, so that the field reads back exactly as before.
+void storeFieldFloat(const FieldAccess& field, F64 value)
+{
+   S32 whole;
+   if (scriptFloatIsSmallWhole(value, &whole))
+      storeFieldNumber(field, whole);
+   else
+   {
+      char text[32];
+      const U32 length = U32(scriptFormatFloat(text, sizeof(text), value));
+      storeFieldText(field, text, length);
+   }
+}
+
+/// Stores the current string, or the whole number it was made of.
+[[gnu::always_inline]] inline void storeFieldString(const FieldAccess& field)
+{
+   S32 number;
+   if (gStringStack.currentNumber(&number))
+      storeFieldNumber(field, number);
+   else
+      storeFieldText(field, gStringStack.getStringValue(), gStringStack.getLength());
+}
+
+/// Runs a field load or store instruction on the selected field; false for any other.
+[[gnu::always_inline]] inline bool runFieldAccess(U32 instruction, const FieldAccess& field)
+{
+   switch (instruction)
+   {
+   case Op::LoadFieldInt:
+      pushInt(U32(fieldNumber<S32, scriptAtoi>(field)));
+      return true;
+   case Op::LoadFieldFloat:
+      pushFloat(fieldNumber<F64, scriptAtof>(field));
+      return true;
+   case Op::LoadFieldString:
+      loadFieldText(field);
+      return true;
+   case Op::StoreFieldInt:
+      storeFieldNumber(field, S32(topInt()));
+      return true;
+   case Op::StoreFieldFloat:
+      storeFieldFloat(field, topFloat());
+      return true;
+   case Op::StoreFieldString:
+      storeFieldString(field);
+      return true;
+   default:
+      return false;
+   }
+}
+
+/// SelectField (its name operand at ip) together with the access that follows it
+/// directly, as it does for every field without an index: a read, an operator
+/// assignment, or an assignment after the value set aside is cut back. Returns the
+/// position after what ran.
+[[gnu::always_inline]] inline U32 selectField(const CodeWord* code, U32 ip, FieldSiteTable& sites, U32 codeSize, FieldAccess& field)
+{
+   field.name = codeToIdentifier(code[ip]);
+   field.memory = sites.at(ip, codeSize);
+   field.siteIp = ip;
+   gFieldIndexed = false;
+   ip++;
+   const U32 next = U32(code[ip]);
+   if (runFieldAccess(next, field))
+      return ip + 1;
+   if (next == Op::TerminateRewindString && U32(code[ip + 1]) == Op::StoreFieldString)
+   {
+      gStringStack.rewindTerminate();
+      storeFieldString(field);
+      return ip + 2;
+   }
+   return ip;
 }
 
 /// Makes text the current string unless it already is.
@@ -637,8 +794,7 @@ struct Activation
    const char* curStrings;
    const F64* curFloats;
    VariableDictionary::Entry* curVar;
-   SimObject* curObject;
-   StringTableEntry curField;
+   FieldAccess field;
    SimObject* newObject;
    U32 failJump;
    U32 callType;
@@ -683,8 +839,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    VariableDictionary* frame;
    VariableDictionary::Entry** slots;
    VariableDictionary::Entry* curVar;
-   SimObject* curObject;
-   StringTableEntry curField;
+   FieldAccess field;
    SimObject* newObject;
    U32 failJump;
    const char* callArgv[StringValueStack::MaxArgs + 1];
@@ -798,8 +953,7 @@ enter:
    publishRunningFile(block, previousBlock);
 
    curVar = nullptr;
-   curObject = nullptr;
-   curField = nullptr;
+   field = FieldAccess{nullptr, nullptr, nullptr, 0};
    newObject = nullptr;
    failJump = 0;
    fuse = FuseContext{code, siteSlots, slots, block->fusedSteps.kinds()};
@@ -1027,16 +1181,27 @@ resume:
          pushFloat(curVar ? F64(curVar->getFloatValue()) : 0.0);
          break;
       case Op::LoadVariableString:
-         loadVariableText(curVar);
-         // A variable holding an object's name remembers the object it names.
+         // A variable holding an object's name remembers the object it names; while it
+         // holds, selecting the object needs no copy of the text (nothing after a
+         // selection reads the current string).
          if (U32(code[ip]) == Op::SelectObject && curVar && curVar->type == VariableDictionary::TypeInternalString)
          {
             ip++;
-            curObject = rememberedObject(curVar, gStringStack.getStringValue(), gStringStack.getLength());
+            if (curVar->objectEpoch == Sim::objectTablesEpoch())
+               field.object = curVar->object;
+            else
+            {
+               loadVariableText(curVar);
+               field.object = rememberedObject(curVar, gStringStack.getStringValue(), gStringStack.getLength());
+            }
+            if (U32(code[ip]) == Op::SelectField)
+               ip = selectField(code, ip + 1, block->fieldSites, block->codeSize, field);
+            break;
          }
+         loadVariableText(curVar);
          // A local's text as a call's first argument: a method call takes the object from it.
-         else if (U32(code[ip]) == Op::PushArgument && curVar && curVar->name[0] == '%' &&
-                  curVar->type == VariableDictionary::TypeInternalString)
+         if (U32(code[ip]) == Op::PushArgument && curVar && curVar->name[0] == '%' &&
+             curVar->type == VariableDictionary::TypeInternalString)
          {
             ip++;
             gStringStack.pushArgumentFrom(curVar);
@@ -1062,44 +1227,32 @@ resume:
          break;
 
       case Op::SelectObject:
-         curObject = Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
+         field.object = Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
+         if (U32(code[ip]) == Op::SelectField)
+            ip = selectField(code, ip + 1, block->fieldSites, block->codeSize, field);
          break;
       case Op::SelectNewObject:
-         curObject = newObject;
+         field.object = newObject;
+         if (U32(code[ip]) == Op::SelectField)
+            ip = selectField(code, ip + 1, block->fieldSites, block->codeSize, field);
          break;
       case Op::SelectField:
-         curField = codeToIdentifier(code[ip++]);
-         setFieldIndex("");
+         ip = selectField(code, ip, block->fieldSites, block->codeSize, field);
          break;
       case Op::SelectFieldIndex:
          setFieldIndex(gStringStack.getStringValue());
+         field.siteIp = 0;
          break;
 
       case Op::LoadFieldInt:
-         pushInt(curObject ? U32(fieldNumber(curObject->getInternedDataFieldText(curField, fieldIndex()))) : 0);
-         break;
       case Op::LoadFieldFloat:
-         pushFloat(curObject ? fieldFloat(curObject->getInternedDataFieldText(curField, fieldIndex())) : 0.0);
-         break;
       case Op::LoadFieldString:
-         if (curObject)
-         {
-            const SimObject::FieldText field = curObject->getInternedDataFieldText(curField, fieldIndex());
-            gStringStack.setStringValue(field.text, field.length);
-         }
-         else
-            gStringStack.setStringValue("", 0);
-         break;
       case Op::StoreFieldInt:
-         gStringStack.setIntValue(S32(topInt()));
-         storeField(curObject, curField);
-         break;
       case Op::StoreFieldFloat:
-         gStringStack.setFloatValue(topFloat());
-         storeField(curObject, curField);
-         break;
       case Op::StoreFieldString:
-         storeField(curObject, curField);
+         // Whatever ran since the selection may have moved the memories.
+         field.memory = field.siteIp ? block->fieldSites.at(field.siteIp, block->codeSize) : nullptr;
+         runFieldAccess(instruction, field);
          break;
 
       case Op::StringToInt:
@@ -1291,7 +1444,7 @@ resume:
                   Activation{block,      previousBlock, functionName, thisNamespace, packageName, isFunction,
                              noCalls,    pushedFrame,   setFrame,     functionIp,    ip,          intMark,
                              floatMark,  frameMark,     startMark,    stringMark,    frame,       slots,
-                             curStrings, curFloats,     curVar,       curObject,     curField,    newObject,
+                             curStrings, curFloats,     curVar,       field,         newObject,
                              failJump,   callType,      savedThis};
                block = entry->mCode;
                ip = entry->mFunctionOffset;
@@ -1498,8 +1651,7 @@ returned:
       curStrings = caller.curStrings;
       curFloats = caller.curFloats;
       curVar = caller.curVar;
-      curObject = caller.curObject;
-      curField = caller.curField;
+      field = caller.field;
       newObject = caller.newObject;
       failJump = caller.failJump;
       const U32 callType = caller.callType;

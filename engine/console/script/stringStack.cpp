@@ -12,29 +12,6 @@
 StringValueStack gStringStack;
 ValueStacks gValueStacks;
 
-namespace
-{
-/// "%d" without the cost of the formatted-output machinery; returns the length.
-U32 formatS32(char* out, S32 value)
-{
-   char digits[10];
-   U32 count = 0;
-   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-   do
-   {
-      digits[count++] = char('0' + magnitude % 10);
-      magnitude /= 10;
-   } while (magnitude);
-   U32 len = 0;
-   if (value < 0)
-      out[len++] = '-';
-   while (count)
-      out[len++] = digits[--count];
-   out[len] = 0;
-   return len;
-}
-}
-
 StringValueStack::StringValueStack()
    : mBuffer(nullptr), mBufferSize(0), mNumFrames(0), mStart(0), mLen(0), mStartStackSize(0),
      mFunctionOffset(0), mReturnBuffer(nullptr), mReturnBufferSize(0), mCallbackDepth(0),
@@ -105,7 +82,7 @@ void StringValueStack::setIntValue(S32 value)
 {
    if (mStart + 32 > mBufferSize)
       growTo(mStart + 2080);
-   mLen = formatS32(mBuffer + mStart, value);
+   mLen = scriptFormatS32(mBuffer + mStart, value);
    mNumber = value;
    mNumberKnown = true;
 }
@@ -114,12 +91,12 @@ void StringValueStack::setFloatValue(F64 value)
 {
    if (mStart + 32 > mBufferSize)
       growTo(mStart + 2080);
-   // Whole numbers below a million print the same through "%d" as through "%g",
-   // which is far slower; negative zero keeps its "%g" form ("-0").
-   if (value > -1000000.0 && value < 1000000.0 && value == F64(S32(value)) && !(value == 0.0 && std::signbit(value)))
+   // Small whole numbers print the same through "%d" as through "%g", which is far slower.
+   S32 whole;
+   if (scriptFloatIsSmallWhole(value, &whole))
    {
-      mLen = formatS32(mBuffer + mStart, S32(value));
-      mNumber = S32(value);
+      mLen = scriptFormatS32(mBuffer + mStart, whole);
+      mNumber = whole;
       mNumberKnown = true;
    }
    else
@@ -378,7 +355,7 @@ char* getArgBuffer(U32 size)
 char* getIntArg(S32 value)
 {
    char* text = getArgBuffer(32);
-   formatS32(text, value);
+   scriptFormatS32(text, value);
    return text;
 }
 

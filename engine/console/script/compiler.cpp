@@ -161,10 +161,15 @@ U32 CodeFloatTable::hashOf(const Entry* entry)
    const F64 value = entry->value == 0 ? 0.0 : entry->value;
    U64 bits;
    std::memcpy(&bits, &value, sizeof(bits));
-   // Constants such as n.5 differ only in a few high mantissa bits: mix every bit into
-   // the low ones that pick the chain.
-   bits *= 0x9E3779B97F4A7C15ull;
-   return U32(bits >> 32);
+   // Constants such as n.5 differ only in a few high mantissa bits, and a product keeps
+   // high input bits out of the low result bits that pick the chain: fold high into low
+   // between the multiplications so that every bit reaches every chain bit.
+   bits ^= bits >> 30;
+   bits *= 0xBF58476D1CE4E5B9ull;
+   bits ^= bits >> 27;
+   bits *= 0x94D049BB133111EBull;
+   bits ^= bits >> 31;
+   return U32(bits);
 }
 
 U32 CodeFloatTable::add(F64 value)

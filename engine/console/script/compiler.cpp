@@ -72,6 +72,37 @@ char* copyString(const char* text)
 
 //---------------------------------------------------------------------------------------
 
+void FileWriter::putF64(F64 value)
+{
+   U64 bits;
+   std::memcpy(&bits, &value, sizeof(bits));
+   putU32(U32(bits));
+   putU32(U32(bits >> 32));
+}
+
+void FileWriter::putBytes(const char* bytes, U32 count, U32 reserved)
+{
+   for (U32 i = 0; i < count; ++i)
+      putU8(U8(bytes[i]));
+   for (U32 i = count; i < reserved; ++i)
+      putU8(0);
+}
+
+void FileWriter::flush()
+{
+   if (mUsed && !mStream.write(mUsed, mBuffer))
+      mOk = false;
+   mUsed = 0;
+}
+
+bool FileWriter::finish()
+{
+   flush();
+   return mOk;
+}
+
+//---------------------------------------------------------------------------------------
+
 U32 CodeStringTable::hashOf(const Entry* entry)
 {
    // Folded to lower case inline: texts that differ only in case share a chain.
@@ -142,15 +173,11 @@ char* CodeStringTable::build() const
    return table;
 }
 
-bool CodeStringTable::write(Stream& stream) const
+void CodeStringTable::write(FileWriter& out) const
 {
-   bool ok = stream.writeU32(mTotalLen);
-   if (!mTotalLen)
-      return ok;
-   char* table = build();
-   ok = stream.write(mTotalLen, table) && ok;
-   delete[] table;
-   return ok;
+   out.putU32(mTotalLen);
+   for (Entry* walk = mList; walk; walk = walk->next)
+      out.putBytes(walk->text, U32(std::strlen(walk->text)), walk->len);
 }
 
 //---------------------------------------------------------------------------------------
@@ -208,12 +235,11 @@ F64* CodeFloatTable::build() const
    return table;
 }
 
-bool CodeFloatTable::write(Stream& stream) const
+void CodeFloatTable::write(FileWriter& out) const
 {
-   bool ok = stream.writeU32(mCount);
+   out.putU32(mCount);
    for (Entry* walk = mList; walk; walk = walk->next)
-      ok = stream.writeF64(walk->value) && ok;
-   return ok;
+      out.putF64(walk->value);
 }
 
 //---------------------------------------------------------------------------------------
@@ -253,17 +279,16 @@ void IdentifierPatchList::reset()
    mIndex.reset();
 }
 
-bool IdentifierPatchList::write(Stream& stream) const
+void IdentifierPatchList::write(FileWriter& out) const
 {
-   bool ok = stream.writeU32(mCount);
+   out.putU32(mCount);
    for (Entry* entry = mList; entry; entry = entry->next)
    {
-      ok = stream.writeU32(entry->offset) && ok;
-      ok = stream.writeU32(entry->count) && ok;
+      out.putU32(entry->offset);
+      out.putU32(entry->count);
       for (Position* position = entry->positions; position; position = position->next)
-         ok = stream.writeU32(position->ip) && ok;
+         out.putU32(position->ip);
    }
-   return ok;
 }
 
 //---------------------------------------------------------------------------------------

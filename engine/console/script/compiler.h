@@ -17,6 +17,48 @@ void freeNodes();
 /// A copy of text in node memory.
 char* copyString(const char* text);
 
+/// Writes the fields of a compiled file (little-endian) through a buffer, so that the
+/// stream sees a few large writes instead of one per field.
+class FileWriter
+{
+public:
+   explicit FileWriter(Stream& stream) : mStream(stream) {}
+   FileWriter(const FileWriter&) = delete;
+   FileWriter& operator=(const FileWriter&) = delete;
+
+   void putU8(U8 value)
+   {
+      if (mUsed == BufferSize)
+         flush();
+      mBuffer[mUsed++] = value;
+   }
+   void putU32(U32 value)
+   {
+      if (BufferSize - mUsed < 4)
+         flush();
+      U8* out = mBuffer + mUsed;
+      out[0] = U8(value);
+      out[1] = U8(value >> 8);
+      out[2] = U8(value >> 16);
+      out[3] = U8(value >> 24);
+      mUsed += 4;
+   }
+   void putF64(F64 value);
+   /// count bytes, then zeros up to `reserved` bytes in all.
+   void putBytes(const char* bytes, U32 count, U32 reserved);
+   /// Writes what is buffered; false when any write to the stream failed.
+   bool finish();
+
+private:
+   static constexpr U32 BufferSize = 65536;
+   void flush();
+
+   Stream& mStream;
+   bool mOk = true;
+   U32 mUsed = 0;
+   U8 mBuffer[BufferSize];
+};
+
 /// Hash buckets (in node memory) over a table's entries, which link their list through
 /// `next` and their bucket chain through `hashNext`. Chains keep insertion order, so a
 /// lookup finds the earliest equal entry, as a walk of the whole list would.
@@ -78,7 +120,7 @@ public:
    /// A new[] array of size() bytes with every text at its offset (null when empty).
    char* build() const;
    /// U32 size, then every entry's reserved bytes.
-   bool write(Stream& stream) const;
+   void write(FileWriter& out) const;
 
 private:
    struct Entry
@@ -108,7 +150,7 @@ public:
    /// A new[] array of count() values (null when empty).
    F64* build() const;
    /// U32 count, then every value as F64.
-   bool write(Stream& stream) const;
+   void write(FileWriter& out) const;
 
 private:
    struct Entry
@@ -133,7 +175,7 @@ public:
    void add(StringTableEntry identifier, U32 ip);
    void reset();
    /// U32 entry count; per entry U32 offset, U32 position count, the positions.
-   bool write(Stream& stream) const;
+   void write(FileWriter& out) const;
 
 private:
    struct Position

@@ -49,7 +49,7 @@ bool writeCompiled(Stream& stream, StmtNode* root)
    Compiler::FileWriter out(stream);
    out.putU32(CodeBlock::FileVersion);
    U32 lineEntries = 0;
-   const U32 codeSize = Compiler::measureProgram(root, &lineEntries);
+   const U32 codeSize = Compiler::countProgram(root, &lineEntries);
    Compiler::globalStrings().write(out);
    Compiler::globalFloats().write(out);
    Compiler::functionStrings().write(out);
@@ -453,7 +453,7 @@ bool CodeBlock::compileSource(const char* fileName, const char* script)
    }
 
    U32 lineEntries = 0;
-   const U32 words = Compiler::measureProgram(root, &lineEntries);
+   const U32 words = Compiler::countProgram(root, &lineEntries);
    Compiler::Program program = Compiler::emitProgram(root, words, lineEntries);
    code = program.code;
    codeSize = program.codeSize;

@@ -1,5 +1,5 @@
 // Compiler state: node memory, string and float tables, identifier patches, line
-// recording, and the drive of the measure and emit passes.
+// recording, and the drive of the counting and writing runs.
 #include "console/script/compiler.h"
 
 #include "console/script/ast.h"
@@ -375,7 +375,7 @@ F64 stringToNumber(const char* text, StringTableEntry file, S32 line)
 
 //---------------------------------------------------------------------------------------
 
-U32 measureProgram(StmtNode* root, U32* lineEntries)
+U32 countProgram(StmtNode* root, U32* lineEntries)
 {
    State& s = state();
    s.globalStrings.reset();
@@ -386,9 +386,11 @@ U32 measureProgram(StmtNode* root, U32* lineEntries)
    s.functionTables = false;
    s.lineRecording = false;
    s.lineEntryCount = 0;
-   const U32 words = measureList(root, 0) + 1;
+   CodeSink counter;
+   emitList(root, counter, nullptr);
+   counter.put(Op::Return);
    *lineEntries = s.lineEntryCount;
-   return words;
+   return counter.ip();
 }
 
 Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries)
@@ -397,18 +399,18 @@ Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries)
    Program program;
    program.codeSize = codeSize;
    program.lineEntries = lineEntries;
+   // Not cleared: the writing run stores every word the counting run counted.
    program.code = new CodeWord[codeSize + 2 * lineEntries];
-   std::memset(program.code, 0, sizeof(CodeWord) * (codeSize + 2 * lineEntries));
    s.functionTables = false;
    s.lineRecording = false;
    s.lineEntryCount = 0;
    s.linePairs = program.code + codeSize;
-   const U32 end = emitList(root, program.code, 0, 0, 0);
+   CodeSink writer(program.code);
+   emitList(root, writer, nullptr);
+   writer.put(Op::Return);
    s.linePairs = nullptr;
-   program.sizeMismatch = end + 1 != codeSize || s.lineEntryCount != lineEntries;
+   program.sizeMismatch = writer.ip() != codeSize || s.lineEntryCount != lineEntries;
    s.lastSizeMismatch = program.sizeMismatch;
-   if (end < codeSize)
-      program.code[end] = Op::Return;
    return program;
 }
 

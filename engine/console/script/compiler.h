@@ -1,7 +1,7 @@
 #pragma once
-// Compiler state shared by the parser and the two code generation passes: the node
+// Compiler state shared by the parser and the two code generation runs: the node
 // allocator, the string and float tables, the identifier patch list, line recording,
-// and the drive that runs the passes over a parsed program.
+// and the drive that runs code generation over a parsed program.
 #include "console/script/codeBlock.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
@@ -204,7 +204,7 @@ CodeStringTable& functionStrings();
 CodeFloatTable& globalFloats();
 CodeFloatTable& functionFloats();
 IdentifierPatchList& identifierPatches();
-/// The pair that tables entries of the code being measured go to.
+/// The pair that table entries of the code being counted go to.
 CodeStringTable& currentStrings();
 CodeFloatTable& currentFloats();
 /// Makes the function pair (true) or the global pair current.
@@ -213,12 +213,12 @@ void useFunctionTables(bool function);
 /// How identifier operands are written: as the interned pointer (code that runs at once),
 /// or as 0 with a patch record (code written to a file).
 void useIdentifierPatching(bool patching);
-/// Adds an identifier that code will refer to to the global strings (while measuring).
+/// Adds an identifier that code will refer to to the global strings (on the counting run).
 void noteIdentifier(StringTableEntry identifier);
-/// The operand word for identifier at ip (while emitting); 0 for none.
+/// The operand word for identifier at ip (on the writing run); 0 for none.
 CodeWord identifierOperand(StringTableEntry identifier, U32 ip);
 
-/// Line recording: on while a function body is measured or emitted.
+/// Line recording: on while code generation runs over a function body.
 void setLineRecording(bool on);
 bool isLineRecording();
 void countLineEntry();
@@ -238,11 +238,11 @@ struct Program
    bool sizeMismatch = false;
 };
 
-/// Resets every table and runs the measure pass; returns the word count with the final
+/// Resets every table and runs the counting run; returns the word count with the final
 /// Return. Table contents are final afterwards (they can be written before emitting).
-U32 measureProgram(StmtNode* root, U32* lineEntries);
-/// Runs the emit pass into a new array sized from the measure pass and stores the final Return.
+U32 countProgram(StmtNode* root, U32* lineEntries);
+/// Runs the writing run into a new array of the counted size, final Return included.
 Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries);
-/// Whether the latest emit pass disagreed with its measure pass (a compiler fault).
+/// Whether the latest writing run disagreed with its counting run (a compiler fault).
 bool lastEmitMismatched();
 }

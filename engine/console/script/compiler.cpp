@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,18 @@ namespace Compiler
 {
 namespace
 {
+/// Every bit of value reaches the low bits that pick a chain (a plain product would keep
+/// high input bits out of them).
+U32 mixBits(U64 value)
+{
+   value ^= value >> 30;
+   value *= 0xBF58476D1CE4E5B9ull;
+   value ^= value >> 27;
+   value *= 0x94D049BB133111EBull;
+   value ^= value >> 31;
+   return U32(value);
+}
+
 ChunkAllocator& nodeAllocator()
 {
    static ChunkAllocator allocator(16384);
@@ -137,9 +150,30 @@ U32 CodeStringTable::add(const char* text, bool caseSensitive, bool tagged)
    entry->next = nullptr;
    *mTail = entry;
    mTail = &entry->next;
-   mIndex.add(entry, mList, hashOf);
+   mIndex.add(entry, mList, [](const Entry* e) { return hashOf(e); });
    mTotalLen += entry->len;
    return entry->offset;
+}
+
+U32 CodeStringTable::hashOf(const KnownIdentifier* known)
+{
+   return mixBits(U64(reinterpret_cast<uintptr_t>(known->identifier)));
+}
+
+U32 CodeStringTable::addIdentifier(StringTableEntry identifier)
+{
+   KnownIdentifier probe;
+   probe.identifier = identifier;
+   for (KnownIdentifier* walk = mKnownIndex.chain(hashOf(&probe)); walk; walk = walk->hashNext)
+      if (walk->identifier == identifier)
+         return walk->offset;
+   KnownIdentifier* known = static_cast<KnownIdentifier*>(alloc(sizeof(KnownIdentifier)));
+   known->identifier = identifier;
+   known->offset = add(identifier, false);
+   known->next = mKnown;
+   mKnown = known;
+   mKnownIndex.add(known, mKnown, [](const KnownIdentifier* k) { return hashOf(k); });
+   return known->offset;
 }
 
 U32 CodeStringTable::addInt(S32 value)
@@ -160,6 +194,8 @@ void CodeStringTable::reset()
    mList = nullptr;
    mTail = &mList;
    mIndex.reset();
+   mKnown = nullptr;
+   mKnownIndex.reset();
 }
 
 char* CodeStringTable::build() const
@@ -188,15 +224,8 @@ U32 CodeFloatTable::hashOf(const Entry* entry)
    const F64 value = entry->value == 0 ? 0.0 : entry->value;
    U64 bits;
    std::memcpy(&bits, &value, sizeof(bits));
-   // Constants such as n.5 differ only in a few high mantissa bits, and a product keeps
-   // high input bits out of the low result bits that pick the chain: fold high into low
-   // between the multiplications so that every bit reaches every chain bit.
-   bits ^= bits >> 30;
-   bits *= 0xBF58476D1CE4E5B9ull;
-   bits ^= bits >> 27;
-   bits *= 0x94D049BB133111EBull;
-   bits ^= bits >> 31;
-   return U32(bits);
+   // Constants such as n.5 differ only in a few high mantissa bits.
+   return mixBits(bits);
 }
 
 U32 CodeFloatTable::add(F64 value)
@@ -246,7 +275,7 @@ void CodeFloatTable::write(FileWriter& out) const
 
 void IdentifierPatchList::add(StringTableEntry identifier, U32 ip)
 {
-   const U32 offset = globalStrings().add(identifier, false);
+   const U32 offset = globalStrings().addIdentifier(identifier);
    Entry* entry = mIndex.chain(offset);
    while (entry && entry->offset != offset)
       entry = entry->hashNext;
@@ -322,7 +351,7 @@ void useIdentifierPatching(bool patching)
 void noteIdentifier(StringTableEntry identifier)
 {
    if (identifier)
-      globalStrings().add(identifier, false);
+      globalStrings().addIdentifier(identifier);
 }
 
 CodeWord identifierOperand(StringTableEntry identifier, U32 ip)

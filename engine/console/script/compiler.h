@@ -113,6 +113,9 @@ public:
    /// Offset of text, appending it when no entry with the same tag flag and equal text
    /// (letter case compared as asked) exists. Tagged entries reserve at least 7 bytes.
    U32 add(const char* text, bool caseSensitive = true, bool tagged = false);
+   /// add(identifier, false) for an interned identifier, found by its pointer once it has
+   /// been added (identifiers recur; their texts need no hashing or comparing again).
+   U32 addIdentifier(StringTableEntry identifier);
    U32 addInt(S32 value);
    U32 addFloat(F64 value);
    void reset();
@@ -132,12 +135,24 @@ private:
       Entry* next;
       Entry* hashNext;
    };
+   /// The offset of an identifier added before: its earliest entry equal but for case,
+   /// which no later entry can change.
+   struct KnownIdentifier
+   {
+      StringTableEntry identifier;
+      U32 offset;
+      KnownIdentifier* next;
+      KnownIdentifier* hashNext;
+   };
    /// Letter case does not change the hash, so both kinds of lookup share one index.
    static U32 hashOf(const Entry* entry);
+   static U32 hashOf(const KnownIdentifier* known);
    U32 mTotalLen = 0;
    Entry* mList = nullptr;
    Entry** mTail = &mList;
    ChainIndex<Entry> mIndex;
+   KnownIdentifier* mKnown = nullptr;
+   ChainIndex<KnownIdentifier> mKnownIndex;
    char mBuf[256];
 };
 

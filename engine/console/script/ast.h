@@ -36,15 +36,16 @@ class CodeSink
 public:
    /// A counting sink.
    CodeSink() = default;
-   /// A writing sink over code, which holds as many words as the counting run counted.
-   explicit CodeSink(CodeWord* code) : mCode(code) {}
+   /// A writing sink over `size` words; a run that disagreed with its count stores nothing
+   /// past them (Compiler::emitProgram reports it).
+   CodeSink(CodeWord* code, U32 size) : mCode(code), mSize(size) {}
 
    bool counting() const { return !mCode; }
    U32 ip() const { return mIp; }
 
    void put(CodeWord word)
    {
-      if (mCode)
+      if (mIp < mSize)
          mCode[mIp] = word;
       ++mIp;
    }
@@ -52,7 +53,7 @@ public:
    /// identifiers itself, in the order the tables expect.
    void putIdentifier(StringTableEntry identifier)
    {
-      if (mCode)
+      if (mIp < mSize)
          mCode[mIp] = Compiler::identifierOperand(identifier, mIp);
       ++mIp;
    }
@@ -65,7 +66,7 @@ public:
    /// Makes the target at `at` the current position.
    void patchHere(U32 at)
    {
-      if (mCode)
+      if (at < mSize)
          mCode[at] = mIp;
    }
    /// On a counting run: words the writing run emits again from code already counted.
@@ -81,6 +82,7 @@ public:
 
 private:
    CodeWord* mCode = nullptr;
+   U32 mSize = 0;
    U32 mIp = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "core/stream.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -47,7 +48,8 @@ struct State
    bool patching = false;
    bool lineRecording = false;
    U32 lineEntryCount = 0;
-   CodeWord* linePairs = nullptr;
+   CodeWord* linePairs = nullptr; ///< room for lineEntryLimit pairs while writing
+   U32 lineEntryLimit = 0;
    bool lastSizeMismatch = false;
 };
 
@@ -284,20 +286,23 @@ void IdentifierPatchList::add(StringTableEntry identifier, U32 ip)
       entry = static_cast<Entry*>(alloc(sizeof(Entry)));
       entry->offset = offset;
       entry->count = 0;
+      entry->capacity = 0;
       entry->positions = nullptr;
-      entry->positionsTail = &entry->positions;
       entry->next = nullptr;
       *mTail = entry;
       mTail = &entry->next;
       mIndex.add(entry, mList, hashOf);
       ++mCount;
    }
-   Position* position = static_cast<Position*>(alloc(sizeof(Position)));
-   position->ip = ip;
-   position->next = nullptr;
-   *entry->positionsTail = position;
-   entry->positionsTail = &position->next;
-   ++entry->count;
+   if (entry->count == entry->capacity)
+   {
+      entry->capacity = entry->capacity ? 2 * entry->capacity : 4;
+      U32* positions = static_cast<U32*>(alloc(sizeof(U32) * entry->capacity));
+      if (entry->count)
+         std::memcpy(positions, entry->positions, sizeof(U32) * entry->count);
+      entry->positions = positions;
+   }
+   entry->positions[entry->count++] = ip;
 }
 
 void IdentifierPatchList::reset()
@@ -315,8 +320,8 @@ void IdentifierPatchList::write(FileWriter& out) const
    {
       out.putU32(entry->offset);
       out.putU32(entry->count);
-      for (Position* position = entry->positions; position; position = position->next)
-         out.putU32(position->ip);
+      for (U32 i = 0; i < entry->count; ++i)
+         out.putU32(entry->positions[i]);
    }
 }
 
@@ -385,9 +390,13 @@ void storeLineEntry(U32 line, U32 ip)
    State& s = state();
    if (!s.lineRecording)
       return;
-   CodeWord* pair = s.linePairs + 2 * s.lineEntryCount++;
-   pair[0] = line;
-   pair[1] = ip;
+   if (s.lineEntryCount < s.lineEntryLimit)
+   {
+      CodeWord* pair = s.linePairs + 2 * s.lineEntryCount;
+      pair[0] = line;
+      pair[1] = ip;
+   }
+   ++s.lineEntryCount;
 }
 
 F64 stringToNumber(const char* text, StringTableEntry file, S32 line)
@@ -434,12 +443,21 @@ Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries)
    s.lineRecording = false;
    s.lineEntryCount = 0;
    s.linePairs = program.code + codeSize;
-   CodeSink writer(program.code);
+   s.lineEntryLimit = lineEntries;
+   CodeSink writer(program.code, codeSize);
    emitList(root, writer, nullptr);
    writer.put(Op::Return);
    s.linePairs = nullptr;
    program.sizeMismatch = writer.ip() != codeSize || s.lineEntryCount != lineEntries;
    s.lastSizeMismatch = program.sizeMismatch;
+   if (program.sizeMismatch)
+   {
+      // A compiler fault: leave no word unset.
+      for (U32 i = std::min(writer.ip(), codeSize); i < codeSize; ++i)
+         program.code[i] = 0;
+      for (U32 i = 2 * std::min(s.lineEntryCount, lineEntries); i < 2 * lineEntries; ++i)
+         program.code[codeSize + i] = 0;
+   }
    return program;
 }
 

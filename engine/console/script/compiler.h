@@ -193,17 +193,12 @@ public:
    void write(FileWriter& out) const;
 
 private:
-   struct Position
-   {
-      U32 ip;
-      Position* next;
-   };
    struct Entry
    {
       U32 offset;
       U32 count;
-      Position* positions;
-      Position** positionsTail;
+      U32 capacity;
+      U32* positions; ///< in node memory, doubled when full
       Entry* next;
       Entry* hashNext;
    };

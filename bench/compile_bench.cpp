@@ -1,5 +1,6 @@
-// Compiling a large generated script (parse, measure and emit): lines per second, both
-// for code compiled to run and for a compiled-script file.
+// Compiling a large generated script (parse, count and emit): lines per second of
+// processor time, both for code compiled to run (named, as exec compiles it: line table,
+// break list, code block list) and for a compiled-script file, from the same script.
 #include "console/script/codeBlock.h"
 #include "console/console.h"
 #include "core/memStream.h"
@@ -12,6 +13,8 @@
 
 namespace
 {
+constexpr const char* GeneratedName = "bench/generated.cs";
+
 /// About ten lines per function, with the statement kinds games use most.
 std::string generateScript(int functions, int* lines)
 {
@@ -42,7 +45,7 @@ void BM_CompileToRun(benchmark::State& state)
    for (auto _ : state)
    {
       CodeBlock* block = new CodeBlock();
-      benchmark::DoNotOptimize(block->compileSource(nullptr, script.c_str()));
+      benchmark::DoNotOptimize(block->compileSource(GeneratedName, script.c_str()));
       delete block;
    }
    state.counters["lines_per_second"] =
@@ -59,7 +62,7 @@ void BM_CompileToFile(benchmark::State& state)
    for (auto _ : state)
    {
       MemStream stream(U32(buffer.size()), buffer.data());
-      benchmark::DoNotOptimize(CodeBlock::compileToStream(stream, "bench/generated.cs", script.c_str()));
+      benchmark::DoNotOptimize(CodeBlock::compileToStream(stream, GeneratedName, script.c_str()));
    }
    state.counters["lines_per_second"] =
       benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);

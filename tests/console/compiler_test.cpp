@@ -238,6 +238,44 @@ TEST_F(CompilerTest, ConstantsShareTableEntries)
    EXPECT_EQ(tagged.globalStringsSize, 7u + 2u + std::string("%a").size() + 1 + std::string("%b").size() + 1);
 }
 
+TEST_F(CompilerTest, TablesFillInTheOrderCompiledFilesHaveAlways)
+{
+   // The tables are filled while the code is counted, in an order that differs from the
+   // order of the code in two places: a loop's test comes before its initializer, and a
+   // field's object before its index.
+   struct Case
+   {
+      const char* source;
+      std::vector<std::string> strings;
+      std::vector<F64> floats;
+   };
+   const Case cases[] = {
+      {"for (%a = 1.5; %b < 2.5; %a++) {}", {"%b", "%a"}, {2.5, 1.5, 1}},
+      {"while (%c > 4.5) %d = 3.5;", {"%c", "%d"}, {4.5, 3.5}},
+      {"%o.f[%i] = 1;", {"f", "1", "%o", "%i"}, {}},
+      {"%p = %o.g[%j + 0.5] += %k;", {"%p", "g", "%k", "%o", "%j"}, {0.5}},
+   };
+   for (const Case& c : cases)
+   {
+      const CodeBlock& block = build(c.source);
+      std::vector<std::string> strings;
+      for (U32 offset = 0; offset < block.globalStringsSize; offset += U32(std::strlen(block.globalStrings + offset)) + 1)
+         strings.push_back(block.globalStrings + offset);
+      EXPECT_EQ(strings, c.strings) << c.source;
+      EXPECT_EQ(std::vector<F64>(block.globalFloats, block.globalFloats + block.globalFloatsCount), c.floats)
+         << c.source;
+   }
+}
+
+TEST_F(CompilerTest, LoopTestsWarnOnceThoughTheirCodeIsThereTwice)
+{
+   compile("for (%i = 0; \"abc\"; %i++) {} while (\"def\") {}");
+   int warnings = 0;
+   for (const std::string& text : capture.texts())
+      warnings += text.find("string always evaluates to 0.") != std::string::npos;
+   EXPECT_EQ(warnings, 2);
+}
+
 TEST_F(CompilerTest, StringsUsedAsNumbersWarn)
 {
    compile("if (\"abc\") %x = 1;");

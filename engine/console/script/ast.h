@@ -1,9 +1,10 @@
 #pragma once
-// Syntax tree of the script language. The parser builds it; two passes turn it into
-// byte code: `measure` computes each node's exact word count (fixing jump offsets,
-// value kinds and table slots) and `emit` writes the words into an array of that size.
+// Syntax tree of the script language. The parser builds it; code generation runs the
+// same emit functions twice: into a counting sink (which sizes the code and fills the
+// tables) and into a writing sink over an array of that size (see CodeSink).
 // Nodes live in the compiler's chunk allocator and are dropped with it (no destructors run).
 #include "console/script/codeBlock.h"
+#include "console/script/compiler.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
@@ -26,6 +27,72 @@ enum OperatorCode : S32
    OpShiftRight,  ///< >>
 };
 
+/// Where code generation puts its words. The counting run (the first over a program)
+/// only advances the position; it is also the run that fills the string and float tables,
+/// notes identifiers and warns. The writing run stores the words into an array of the
+/// counted size. Both runs go through the same emit functions, so the sizes agree.
+class CodeSink
+{
+public:
+   /// A counting sink.
+   CodeSink() = default;
+   /// A writing sink over `size` words; a run that disagreed with its count stores nothing
+   /// past them (Compiler::emitProgram reports it).
+   CodeSink(CodeWord* code, U32 size) : mCode(code), mSize(size) {}
+
+   bool counting() const { return !mCode; }
+   U32 ip() const { return mIp; }
+
+   void put(CodeWord word)
+   {
+      if (mIp < mSize)
+         mCode[mIp] = word;
+      ++mIp;
+   }
+   /// An identifier operand (Compiler::identifierOperand); the counting run notes
+   /// identifiers itself, in the order the tables expect.
+   void putIdentifier(StringTableEntry identifier)
+   {
+      if (mIp < mSize)
+         mCode[mIp] = Compiler::identifierOperand(identifier, mIp);
+      ++mIp;
+   }
+   /// A forward jump target not known yet: its position, for patchHere.
+   U32 placeholder()
+   {
+      put(0);
+      return mIp - 1;
+   }
+   /// Makes the target at `at` the current position.
+   void patchHere(U32 at)
+   {
+      if (at < mSize)
+         mCode[at] = mIp;
+   }
+   /// On a counting run: words the writing run emits again from code already counted.
+   void skip(U32 count) { mIp += count; }
+   /// A line entry for the statement at the current position (when line recording is on).
+   void lineEntry(S32 line)
+   {
+      if (mCode)
+         Compiler::storeLineEntry(U32(line), mIp);
+      else
+         Compiler::countLineEntry();
+   }
+
+private:
+   CodeWord* mCode = nullptr;
+   U32 mSize = 0;
+   U32 mIp = 0;
+};
+
+/// Targets of break and continue inside a loop body.
+struct LoopTargets
+{
+   U32 continuePoint;
+   U32 breakPoint;
+};
+
 struct StmtNode
 {
    StmtNode* next = nullptr;
@@ -35,44 +102,36 @@ struct StmtNode
    /// Links node behind the last element of this list.
    void append(StmtNode* node);
 
-   virtual U32 measureStatement(U32 loopDepth);
-   virtual U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint);
+   /// loop is null outside a loop body (inside a function body too).
+   virtual void emitStatement(CodeSink& out, const LoopTargets* loop);
    virtual void assignPackage(StringTableEntry packageName);
 
 protected:
    StmtNode();
    /// File and line of the scanner at this moment.
    void setPosition();
-   /// One line entry, counted while measuring and stored while emitting, when line recording is on.
-   void countLineEntry();
-   void storeLineEntry(U32 ip);
 };
 
-U32 measureList(StmtNode* list, U32 loopDepth);
-U32 emitList(StmtNode* list, CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint);
+void emitList(StmtNode* list, CodeSink& out, const LoopTargets* loop);
 
 struct BreakStmtNode : StmtNode
 {
-   bool dropped = false; ///< outside a loop: warned about and left out
+   /// Outside a loop it is warned about and left out.
    static BreakStmtNode* make();
-   U32 measureStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeSink& out, const LoopTargets* loop) override;
 };
 
 struct ContinueStmtNode : StmtNode
 {
-   bool dropped = false;
    static ContinueStmtNode* make();
-   U32 measureStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeSink& out, const LoopTargets* loop) override;
 };
 
 struct ReturnStmtNode : StmtNode
 {
    ExprNode* expr = nullptr;
    static ReturnStmtNode* make(ExprNode* expr);
-   U32 measureStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeSink& out, const LoopTargets* loop) override;
 };
 
 struct IfStmtNode : StmtNode
@@ -80,9 +139,6 @@ struct IfStmtNode : StmtNode
    ExprNode* testExpr = nullptr;
    StmtNode* ifBlock = nullptr;
    StmtNode* elseBlock = nullptr;
-   U32 endifOffset = 0;
-   U32 elseOffset = 0;
-   bool integer = false;
    bool propagate = false; ///< the else-part is the next case of a switch
 
    static IfStmtNode* make(S32 lineNumber, ExprNode* testExpr, StmtNode* ifBlock, StmtNode* elseBlock,
@@ -90,8 +146,7 @@ struct IfStmtNode : StmtNode
    /// Turns a chain of case nodes (whose tests hold the case values) into comparisons
    /// with the switch expression: string comparisons for `switch$`, numeric ones for `switch`.
    void propagateSwitchExpr(ExprNode* switchExpr, bool string);
-   U32 measureStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeSink& out, const LoopTargets* loop) override;
 };
 
 struct LoopStmtNode : StmtNode
@@ -100,15 +155,14 @@ struct LoopStmtNode : StmtNode
    ExprNode* initExpr = nullptr;
    ExprNode* endLoopExpr = nullptr;
    StmtNode* loopBlock = nullptr;
+   /// Offsets from the loop's start, recorded on every run: the writing run's break and
+   /// continue targets are the counting run's.
    U32 breakOffset = 0;
    U32 continueOffset = 0;
-   U32 loopBlockStartOffset = 0;
-   bool integer = false;
 
    static LoopStmtNode* make(S32 lineNumber, ExprNode* initExpr, ExprNode* testExpr, ExprNode* endLoopExpr,
                              StmtNode* loopBlock);
-   U32 measureStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeSink& out, const LoopTargets* loop) override;
 };
 
 struct FunctionDeclStmtNode : StmtNode
@@ -118,13 +172,10 @@ struct FunctionDeclStmtNode : StmtNode
    StringTableEntry package = nullptr;
    VarNode* args = nullptr;
    StmtNode* stmts = nullptr;
-   U32 endOffset = 0;
-   U32 argc = 0;
 
    static FunctionDeclStmtNode* make(StringTableEntry fnName, StringTableEntry nameSpace, VarNode* args,
                                      StmtNode* stmts);
-   U32 measureStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeSink& out, const LoopTargets* loop) override;
    void assignPackage(StringTableEntry packageName) override;
 };
 
@@ -141,11 +192,10 @@ struct ExprNode : StmtNode
    U32 depth = 1; ///< levels of expression nodes from here down
 
    /// An expression used as a statement is evaluated for no value.
-   U32 measureStatement(U32 loopDepth) override;
-   U32 emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint) override;
+   void emitStatement(CodeSink& out, const LoopTargets* loop) override;
 
-   virtual U32 measure(U32 kind) = 0;
-   virtual U32 emit(CodeWord* code, U32 ip, U32 kind) = 0;
+   /// The code that leaves the value in `kind` (no value for KindNone).
+   virtual void emit(CodeSink& out, U32 kind) = 0;
    virtual U32 preferredKind() = 0;
 };
 
@@ -154,8 +204,7 @@ struct IntNode : ExprNode
    S32 value = 0;
    U32 index = 0; ///< float or string table slot
    static IntNode* make(S32 value);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindInt; }
 };
 
@@ -164,8 +213,7 @@ struct FloatNode : ExprNode
    F64 value = 0;
    U32 index = 0;
    static FloatNode* make(F64 value);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindFloat; }
 };
 
@@ -176,8 +224,7 @@ struct StrConstNode : ExprNode
    U32 index = 0;
    bool tag = false;
    static StrConstNode* make(const char* str, bool tag);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindString; }
 };
 
@@ -188,8 +235,7 @@ struct ConstantNode : ExprNode
    F64 fVal = 0;
    U32 index = 0;
    static ConstantNode* make(StringTableEntry value);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindString; }
 };
 
@@ -198,8 +244,7 @@ struct VarNode : ExprNode
    StringTableEntry varName = nullptr;
    ExprNode* arrayIndex = nullptr;
    static VarNode* make(StringTableEntry varName, ExprNode* arrayIndex);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindNone; }
 };
 
@@ -207,10 +252,8 @@ struct IntUnaryExprNode : ExprNode
 {
    S32 op = 0;
    ExprNode* expr = nullptr;
-   bool integer = false;
    static IntUnaryExprNode* make(S32 op, ExprNode* expr);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindInt; }
 };
 
@@ -219,8 +262,7 @@ struct FloatUnaryExprNode : ExprNode
    S32 op = 0;
    ExprNode* expr = nullptr;
    static FloatUnaryExprNode* make(S32 op, ExprNode* expr);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindFloat; }
 };
 
@@ -229,10 +271,8 @@ struct ConditionalExprNode : ExprNode
    ExprNode* testExpr = nullptr;
    ExprNode* trueExpr = nullptr;
    ExprNode* falseExpr = nullptr;
-   bool integer = false;
    static ConditionalExprNode* make(ExprNode* testExpr, ExprNode* trueExpr, ExprNode* falseExpr);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override;
 };
 
@@ -243,8 +283,7 @@ struct AssignExprNode : ExprNode
    ExprNode* arrayIndex = nullptr;
    U32 subKind = KindNone;
    static AssignExprNode* make(StringTableEntry varName, ExprNode* arrayIndex, ExprNode* expr);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override;
 };
 
@@ -257,8 +296,7 @@ struct AssignOpExprNode : ExprNode
    U32 operand = 0; ///< the instruction
    U32 subKind = KindNone;
    static AssignOpExprNode* make(StringTableEntry varName, ExprNode* arrayIndex, ExprNode* expr, S32 op);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override;
 };
 
@@ -276,8 +314,7 @@ struct FuncCallExprNode : ExprNode
    U32 callType = FunctionCall;
    static FuncCallExprNode* make(StringTableEntry funcName, StringTableEntry nameSpace, ExprNode* args,
                                  bool dot);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindString; }
 };
 
@@ -287,8 +324,7 @@ struct SlotAccessNode : ExprNode
    ExprNode* arrayExpr = nullptr;
    StringTableEntry slotName = nullptr;
    static SlotAccessNode* make(ExprNode* objectExpr, ExprNode* arrayExpr, StringTableEntry slotName);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindNone; }
 };
 
@@ -300,8 +336,7 @@ struct SlotAssignNode : ExprNode
    ExprNode* valueExpr = nullptr;
    static SlotAssignNode* make(ExprNode* objectExpr, ExprNode* arrayExpr, StringTableEntry slotName,
                                ExprNode* valueExpr);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindString; }
 };
 
@@ -316,8 +351,7 @@ struct SlotAssignOpNode : ExprNode
    U32 subKind = KindNone;
    static SlotAssignOpNode* make(ExprNode* objectExpr, ExprNode* arrayExpr, StringTableEntry slotName, S32 op,
                                  ExprNode* valueExpr);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override;
 };
 
@@ -330,16 +364,13 @@ struct ObjectDeclNode : ExprNode
    SlotAssignNode* slotDecls = nullptr;
    ObjectDeclNode* subObjects = nullptr;
    bool structDecl = false; ///< a datablock
-   U32 failOffset = 0;      ///< length of the object sequence
 
    static ObjectDeclNode* make(ExprNode* classNameExpr, ExprNode* objectNameExpr, ExprNode* argList,
                                StringTableEntry parentObject, SlotAssignNode* slotDecls,
                                ObjectDeclNode* subObjects, bool structDecl);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindInt; }
-   U32 measureSubObject();
-   U32 emitSubObject(CodeWord* code, U32 ip, bool root);
+   void emitSubObject(CodeSink& out, bool root);
 };
 
 /// Prefix `*`: yields its operand's value unchanged.
@@ -347,8 +378,7 @@ struct TTagDerefNode : ExprNode
 {
    ExprNode* expr = nullptr;
    static TTagDerefNode* make(ExprNode* expr);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindNone; }
 };
 
@@ -362,8 +392,7 @@ struct BinaryExprNode : ExprNode
 struct FloatBinaryExprNode : BinaryExprNode
 {
    static FloatBinaryExprNode* make(S32 op, ExprNode* left, ExprNode* right);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindFloat; }
 };
 
@@ -373,8 +402,7 @@ struct IntBinaryExprNode : BinaryExprNode
    U32 operand = 0;
    static IntBinaryExprNode* make(S32 op, ExprNode* left, ExprNode* right);
    void getSubKindOperand();
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindInt; }
 };
 
@@ -382,8 +410,7 @@ struct StreqExprNode : BinaryExprNode
 {
    bool eq = true;
    static StreqExprNode* make(ExprNode* left, ExprNode* right, bool eq);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindInt; }
 };
 
@@ -391,8 +418,7 @@ struct StrcatExprNode : BinaryExprNode
 {
    S32 appendChar = 0;
    static StrcatExprNode* make(ExprNode* left, ExprNode* right, S32 appendChar);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindString; }
 };
 
@@ -400,7 +426,6 @@ struct StrcatExprNode : BinaryExprNode
 struct CommaCatExprNode : BinaryExprNode
 {
    static CommaCatExprNode* make(ExprNode* left, ExprNode* right);
-   U32 measure(U32 kind) override;
-   U32 emit(CodeWord* code, U32 ip, U32 kind) override;
+   void emit(CodeSink& out, U32 kind) override;
    U32 preferredKind() override { return KindString; }
 };

@@ -1,6 +1,8 @@
-// The two code generation passes over the syntax tree. `measure` returns exactly the
-// number of words `emit` writes for the same value kind; both also see the line entries
-// the same way. Identifier operands go through Compiler::identifierOperand.
+// Code generation over the syntax tree. Every node has one emit function, run twice
+// per program (CodeSink): the counting run sizes the code, takes table slots, notes
+// identifiers and warns; the writing run stores the same words. Forward jumps are
+// patched once their target is known; a loop's break and continue targets, which its
+// body needs before they are known, come from the counting run.
 #include "console/script/ast.h"
 
 #include "console/script/compiler.h"
@@ -9,23 +11,18 @@
 
 namespace
 {
-U32 conversionWords(U32 requested, U32 produced)
-{
-   return chooseConversion(requested, produced) == Op::Invalid ? 0 : 1;
-}
-
-U32 emitConversion(CodeWord* code, U32 ip, U32 requested, U32 produced)
+void emitConversion(CodeSink& out, U32 requested, U32 produced)
 {
    const U32 op = chooseConversion(requested, produced);
    if (op != Op::Invalid)
-      code[ip++] = op;
-   return ip;
+      out.put(op);
 }
 
-U32 emitIdentifier(CodeWord* code, U32 ip, StringTableEntry identifier)
+/// Notes an identifier on the counting run, where the tables take their order.
+void noteIdentifier(const CodeSink& out, StringTableEntry identifier)
 {
-   code[ip] = Compiler::identifierOperand(identifier, ip);
-   return ip + 1;
+   if (out.counting())
+      Compiler::noteIdentifier(identifier);
 }
 
 U32 loadVariableOp(U32 kind)
@@ -97,73 +94,65 @@ ExprNode* nextExpr(StmtNode* node)
    return static_cast<ExprNode*>(node->next);
 }
 
-/// Words of `index as string` between the name building instructions of an array variable:
-/// LoadIdentifier name, AdvanceString, index, RewindString, Select...ArrayVariable.
-U32 arrayNameWords(ExprNode* index)
+/// The name of an array variable built on the string stack, then its selection:
+/// LoadIdentifier name, AdvanceString, index as string, RewindString, selectOp.
+void emitArrayName(CodeSink& out, StringTableEntry name, ExprNode* index, U32 selectOp)
 {
-   return 5 + index->measure(KindString);
+   out.put(Op::LoadIdentifier);
+   out.putIdentifier(name);
+   out.put(Op::AdvanceString);
+   index->emit(out, KindString);
+   out.put(Op::RewindString);
+   out.put(selectOp);
 }
 
-U32 emitArrayName(CodeWord* code, U32 ip, StringTableEntry name, ExprNode* index, U32 selectOp)
+/// `index as string, AdvanceString` of a field selection.
+void emitFieldIndex(CodeSink& out, ExprNode* index)
 {
-   code[ip++] = Op::LoadIdentifier;
-   ip = emitIdentifier(code, ip, name);
-   code[ip++] = Op::AdvanceString;
-   ip = index->emit(code, ip, KindString);
-   code[ip++] = Op::RewindString;
-   code[ip++] = selectOp;
-   return ip;
+   index->emit(out, KindString);
+   out.put(Op::AdvanceString);
 }
 
 /// `object.slot[index]` selection shared by slot reads and assignments: (index,
 /// AdvanceString), object, SelectObject, SelectField, (TerminateRewindString, SelectFieldIndex).
-U32 slotSelectWords(ExprNode* object, ExprNode* index)
+void emitSlotSelect(CodeSink& out, ExprNode* object, ExprNode* index, StringTableEntry slot)
 {
-   U32 words = object->measure(KindString) + 1 + 2;
-   if (index)
-      words += index->measure(KindString) + 1 + 2;
-   return words;
-}
-
-U32 emitSlotSelect(CodeWord* code, U32 ip, ExprNode* object, ExprNode* index, StringTableEntry slot)
-{
+   // The counting run takes the object before the index: their names and constants join
+   // the tables in that order (the sizes do not depend on it).
+   if (index && !out.counting())
+      emitFieldIndex(out, index);
+   object->emit(out, KindString);
+   if (index && out.counting())
+      emitFieldIndex(out, index);
+   out.put(Op::SelectObject);
+   out.put(Op::SelectField);
+   out.putIdentifier(slot);
    if (index)
    {
-      ip = index->emit(code, ip, KindString);
-      code[ip++] = Op::AdvanceString;
+      out.put(Op::TerminateRewindString);
+      out.put(Op::SelectFieldIndex);
    }
-   ip = object->emit(code, ip, KindString);
-   code[ip++] = Op::SelectObject;
-   code[ip++] = Op::SelectField;
-   ip = emitIdentifier(code, ip, slot);
-   if (index)
-   {
-      code[ip++] = Op::TerminateRewindString;
-      code[ip++] = Op::SelectFieldIndex;
-   }
-   return ip;
 }
 
 /// A constant in the requested kind: LoadInt of its integer value, LoadFloat of its float
 /// table slot, or the string instruction given with its operand.
-U32 emitConstant(CodeWord* code, U32 ip, U32 kind, U32 intValue, U32 floatIndex, U32 stringOp, CodeWord stringOperand)
+void emitConstant(CodeSink& out, U32 kind, U32 intValue, U32 floatIndex, U32 stringOp, CodeWord stringOperand)
 {
    switch (kind)
    {
    case KindInt:
-      code[ip++] = Op::LoadInt;
-      code[ip++] = intValue;
+      out.put(Op::LoadInt);
+      out.put(intValue);
       break;
    case KindFloat:
-      code[ip++] = Op::LoadFloat;
-      code[ip++] = floatIndex;
+      out.put(Op::LoadFloat);
+      out.put(floatIndex);
       break;
    case KindString:
-      code[ip++] = stringOp;
-      code[ip++] = stringOperand;
+      out.put(stringOp);
+      out.put(stringOperand);
       break;
    }
-   return ip;
 }
 
 const char* fileText(StringTableEntry file)
@@ -174,355 +163,241 @@ const char* fileText(StringTableEntry file)
 
 //---------------------------------------------------------------------------------------
 
-void StmtNode::countLineEntry()
+void StmtNode::emitStatement(CodeSink&, const LoopTargets*)
 {
-   Compiler::countLineEntry();
 }
 
-void StmtNode::storeLineEntry(U32 ip)
-{
-   Compiler::storeLineEntry(U32(dbgLineNumber), ip);
-}
-
-U32 StmtNode::measureStatement(U32)
-{
-   return 0;
-}
-
-U32 StmtNode::emitStatement(CodeWord*, U32 ip, U32, U32)
-{
-   return ip;
-}
-
-U32 measureList(StmtNode* list, U32 loopDepth)
-{
-   U32 words = 0;
-   for (StmtNode* walk = list; walk; walk = walk->next)
-      words += walk->measureStatement(loopDepth);
-   return words;
-}
-
-U32 emitList(StmtNode* list, CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint)
+void emitList(StmtNode* list, CodeSink& out, const LoopTargets* loop)
 {
    for (StmtNode* walk = list; walk; walk = walk->next)
-      ip = walk->emitStatement(code, ip, continuePoint, breakPoint);
-   return ip;
+      walk->emitStatement(out, loop);
 }
 
-U32 BreakStmtNode::measureStatement(U32 loopDepth)
+void BreakStmtNode::emitStatement(CodeSink& out, const LoopTargets* loop)
 {
-   dropped = loopDepth == 0;
-   if (dropped)
+   if (!loop)
    {
-      Con::warnf("%s (%d): break outside of loop... ignoring.", fileText(dbgFileName), dbgLineNumber);
-      return 0;
+      if (out.counting())
+         Con::warnf("%s (%d): break outside of loop... ignoring.", fileText(dbgFileName), dbgLineNumber);
+      return;
    }
-   countLineEntry();
-   return 2;
+   out.lineEntry(dbgLineNumber);
+   out.put(Op::Jump);
+   out.put(loop->breakPoint);
 }
 
-U32 BreakStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32 breakPoint)
+void ContinueStmtNode::emitStatement(CodeSink& out, const LoopTargets* loop)
 {
-   if (dropped)
-      return ip;
-   storeLineEntry(ip);
-   code[ip++] = Op::Jump;
-   code[ip++] = breakPoint;
-   return ip;
-}
-
-U32 ContinueStmtNode::measureStatement(U32 loopDepth)
-{
-   dropped = loopDepth == 0;
-   if (dropped)
+   if (!loop)
    {
-      Con::warnf("%s (%d): continue outside of loop... ignoring.", fileText(dbgFileName), dbgLineNumber);
-      return 0;
+      if (out.counting())
+         Con::warnf("%s (%d): continue outside of loop... ignoring.", fileText(dbgFileName), dbgLineNumber);
+      return;
    }
-   countLineEntry();
-   return 2;
+   out.lineEntry(dbgLineNumber);
+   out.put(Op::Jump);
+   out.put(loop->continuePoint);
 }
 
-U32 ContinueStmtNode::emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32)
+void ReturnStmtNode::emitStatement(CodeSink& out, const LoopTargets*)
 {
-   if (dropped)
-      return ip;
-   storeLineEntry(ip);
-   code[ip++] = Op::Jump;
-   code[ip++] = continuePoint;
-   return ip;
-}
-
-U32 ReturnStmtNode::measureStatement(U32)
-{
-   countLineEntry();
-   return (expr ? expr->measure(KindString) : 0) + 1;
-}
-
-U32 ReturnStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
-{
-   storeLineEntry(ip);
+   out.lineEntry(dbgLineNumber);
    if (expr)
-      ip = expr->emit(code, ip, KindString);
-   code[ip++] = Op::Return;
-   return ip;
+      expr->emit(out, KindString);
+   out.put(Op::Return);
 }
 
-U32 IfStmtNode::measureStatement(U32 loopDepth)
+void IfStmtNode::emitStatement(CodeSink& out, const LoopTargets* loop)
 {
-   countLineEntry();
-   integer = testKind(testExpr) == KindInt;
-   U32 words = testExpr->measure(integer ? KindInt : KindFloat) + 2;
-   words += measureList(ifBlock, loopDepth);
+   out.lineEntry(dbgLineNumber);
+   const bool integer = testKind(testExpr) == KindInt;
+   testExpr->emit(out, integer ? KindInt : KindFloat);
+   out.put(integer ? Op::JumpIfZero : Op::JumpIfFloatZero);
+   const U32 elseJump = out.placeholder();
+   emitList(ifBlock, out, loop);
    if (elseBlock)
    {
-      words += 2;
-      elseOffset = words;
-      words += measureList(elseBlock, loopDepth);
+      out.put(Op::Jump);
+      const U32 endJump = out.placeholder();
+      out.patchHere(elseJump);
+      emitList(elseBlock, out, loop);
+      out.patchHere(endJump);
    }
-   endifOffset = words;
-   if (!elseBlock)
-      elseOffset = endifOffset;
-   return words;
+   else
+      out.patchHere(elseJump);
 }
 
-U32 IfStmtNode::emitStatement(CodeWord* code, U32 ip, U32 continuePoint, U32 breakPoint)
+void LoopStmtNode::emitStatement(CodeSink& out, const LoopTargets*)
 {
-   const U32 start = ip;
-   storeLineEntry(ip);
-   ip = testExpr->emit(code, ip, integer ? KindInt : KindFloat);
-   code[ip++] = integer ? Op::JumpIfZero : Op::JumpIfFloatZero;
-   code[ip++] = start + elseOffset;
-   ip = emitList(ifBlock, code, ip, continuePoint, breakPoint);
-   if (elseBlock)
-   {
-      code[ip++] = Op::Jump;
-      code[ip++] = start + endifOffset;
-      ip = emitList(elseBlock, code, ip, continuePoint, breakPoint);
-   }
-   return ip;
-}
-
-U32 LoopStmtNode::measureStatement(U32 loopDepth)
-{
-   countLineEntry();
-   integer = testKind(testExpr) == KindInt;
-   // The test is emitted twice: before the body and again after the step.
-   const U32 testWords = testExpr->measure(integer ? KindInt : KindFloat);
-   U32 words = initExpr ? initExpr->measure(KindNone) : 0;
-   words += testWords + 2;
-   loopBlockStartOffset = words;
-   words += measureList(loopBlock, loopDepth + 1);
-   continueOffset = words;
-   words += endLoopExpr ? endLoopExpr->measure(KindNone) : 0;
-   words += testWords + 2;
-   breakOffset = words;
-   return words;
-}
-
-U32 LoopStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
-{
-   const U32 start = ip;
+   const U32 start = out.ip();
+   const bool integer = testKind(testExpr) == KindInt;
    const U32 kind = integer ? KindInt : KindFloat;
-   storeLineEntry(ip);
+   out.lineEntry(dbgLineNumber);
+   // The test is emitted twice: before the body and again after the step. The counting
+   // run takes it once, ahead of the initializer (its names and constants join the tables
+   // first), and skips the words of the second copy (which would warn again).
+   U32 testWords = 0;
+   if (out.counting())
+   {
+      testExpr->emit(out, kind);
+      testWords = out.ip() - start;
+   }
    if (initExpr)
-      ip = initExpr->emit(code, ip, KindNone);
-   ip = testExpr->emit(code, ip, kind);
-   code[ip++] = integer ? Op::JumpIfZero : Op::JumpIfFloatZero;
-   code[ip++] = start + breakOffset;
-   ip = emitList(loopBlock, code, ip, start + continueOffset, start + breakOffset);
+      initExpr->emit(out, KindNone);
+   if (!out.counting())
+      testExpr->emit(out, kind);
+   out.put(integer ? Op::JumpIfZero : Op::JumpIfFloatZero);
+   out.put(start + breakOffset);
+   const U32 bodyStart = out.ip();
+   const LoopTargets targets = {start + continueOffset, start + breakOffset};
+   emitList(loopBlock, out, &targets);
+   continueOffset = out.ip() - start;
    if (endLoopExpr)
-      ip = endLoopExpr->emit(code, ip, KindNone);
-   ip = testExpr->emit(code, ip, kind);
-   code[ip++] = integer ? Op::JumpIfNonZero : Op::JumpIfFloatNonZero;
-   code[ip++] = start + loopBlockStartOffset;
-   return ip;
+      endLoopExpr->emit(out, KindNone);
+   if (out.counting())
+      out.skip(testWords);
+   else
+      testExpr->emit(out, kind);
+   out.put(integer ? Op::JumpIfNonZero : Op::JumpIfFloatNonZero);
+   out.put(bodyStart);
+   breakOffset = out.ip() - start;
 }
 
-U32 FunctionDeclStmtNode::measureStatement(U32)
+void FunctionDeclStmtNode::emitStatement(CodeSink& out, const LoopTargets*)
 {
-   Compiler::noteIdentifier(fnName);
-   Compiler::noteIdentifier(nameSpace);
-   Compiler::noteIdentifier(package);
-   argc = 0;
+   noteIdentifier(out, fnName);
+   noteIdentifier(out, nameSpace);
+   noteIdentifier(out, package);
+   U32 argc = 0;
    for (StmtNode* walk = args; walk; walk = walk->next)
    {
-      Compiler::noteIdentifier(static_cast<VarNode*>(walk)->varName);
+      noteIdentifier(out, static_cast<VarNode*>(walk)->varName);
       ++argc;
    }
-   Compiler::useFunctionTables(true);
-   Compiler::setLineRecording(true);
-   // DeclareFunction and its six fixed operands, the parameters, the body, Return.
-   endOffset = 7 + argc + measureList(stmts, 0) + 1;
-   Compiler::setLineRecording(false);
-   Compiler::useFunctionTables(false);
-   return endOffset;
-}
-
-U32 FunctionDeclStmtNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
-{
-   const U32 start = ip;
-   code[ip++] = Op::DeclareFunction;
-   ip = emitIdentifier(code, ip, fnName);
-   ip = emitIdentifier(code, ip, nameSpace);
-   ip = emitIdentifier(code, ip, package);
-   code[ip++] = stmts ? 1 : 0;
-   code[ip++] = start + endOffset;
-   code[ip++] = argc;
+   out.put(Op::DeclareFunction);
+   out.putIdentifier(fnName);
+   out.putIdentifier(nameSpace);
+   out.putIdentifier(package);
+   out.put(stmts ? 1 : 0);
+   const U32 endJump = out.placeholder();
+   out.put(argc);
    for (StmtNode* walk = args; walk; walk = walk->next)
-      ip = emitIdentifier(code, ip, static_cast<VarNode*>(walk)->varName);
+      out.putIdentifier(static_cast<VarNode*>(walk)->varName);
    Compiler::useFunctionTables(true);
    Compiler::setLineRecording(true);
-   ip = emitList(stmts, code, ip, 0, 0);
+   emitList(stmts, out, nullptr);
    Compiler::setLineRecording(false);
    Compiler::useFunctionTables(false);
-   code[ip++] = Op::Return;
-   return ip;
+   out.put(Op::Return);
+   out.patchHere(endJump);
 }
 
 //---------------------------------------------------------------------------------------
 
-U32 ExprNode::measureStatement(U32)
+void ExprNode::emitStatement(CodeSink& out, const LoopTargets*)
 {
-   countLineEntry();
-   return measure(KindNone);
+   out.lineEntry(dbgLineNumber);
+   emit(out, KindNone);
 }
 
-U32 ExprNode::emitStatement(CodeWord* code, U32 ip, U32, U32)
+void IntNode::emit(CodeSink& out, U32 kind)
 {
-   storeLineEntry(ip);
-   return emit(code, ip, KindNone);
-}
-
-U32 IntNode::measure(U32 kind)
-{
-   if (kind == KindFloat)
-      index = Compiler::currentFloats().add(value);
-   else if (kind == KindString)
-      index = Compiler::currentStrings().addInt(value);
-   return kind == KindNone ? 0 : 2;
-}
-
-U32 IntNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   return emitConstant(code, ip, kind, U32(value), index, Op::LoadString, index);
-}
-
-U32 FloatNode::measure(U32 kind)
-{
-   if (kind == KindFloat)
-      index = Compiler::currentFloats().add(value);
-   else if (kind == KindString)
-      index = Compiler::currentStrings().addFloat(value);
-   return kind == KindNone ? 0 : 2;
-}
-
-U32 FloatNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   return emitConstant(code, ip, kind, U32(scriptFloatToS32(value)), index, Op::LoadString, index);
-}
-
-U32 StrConstNode::measure(U32 kind)
-{
-   if (kind == KindString)
-      index = Compiler::currentStrings().add(str, true, tag);
-   else if (kind != KindNone)
+   if (out.counting())
    {
-      fVal = Compiler::stringToNumber(str, dbgFileName, dbgLineNumber);
       if (kind == KindFloat)
-         index = Compiler::currentFloats().add(fVal);
+         index = Compiler::currentFloats().add(value);
+      else if (kind == KindString)
+         index = Compiler::currentStrings().addInt(value);
    }
-   return kind == KindNone ? 0 : 2;
+   emitConstant(out, kind, U32(value), index, Op::LoadString, index);
 }
 
-U32 StrConstNode::emit(CodeWord* code, U32 ip, U32 kind)
+void FloatNode::emit(CodeSink& out, U32 kind)
 {
-   return emitConstant(code, ip, kind, U32(scriptFloatToS32(fVal)), index, tag ? Op::LoadTaggedString : Op::LoadString,
-                       index);
-}
-
-U32 ConstantNode::measure(U32 kind)
-{
-   Compiler::globalStrings().add(value, true, false);
-   if (kind == KindInt || kind == KindFloat)
+   if (out.counting())
    {
-      fVal = Compiler::stringToNumber(value, dbgFileName, dbgLineNumber);
       if (kind == KindFloat)
-         index = Compiler::currentFloats().add(fVal);
+         index = Compiler::currentFloats().add(value);
+      else if (kind == KindString)
+         index = Compiler::currentStrings().addFloat(value);
    }
-   return kind == KindNone ? 0 : 2;
+   emitConstant(out, kind, U32(scriptFloatToS32(value)), index, Op::LoadString, index);
 }
 
-U32 ConstantNode::emit(CodeWord* code, U32 ip, U32 kind)
+void StrConstNode::emit(CodeSink& out, U32 kind)
 {
+   if (out.counting())
+   {
+      if (kind == KindString)
+         index = Compiler::currentStrings().add(str, true, tag);
+      else if (kind != KindNone)
+      {
+         fVal = Compiler::stringToNumber(str, dbgFileName, dbgLineNumber);
+         if (kind == KindFloat)
+            index = Compiler::currentFloats().add(fVal);
+      }
+   }
+   emitConstant(out, kind, U32(scriptFloatToS32(fVal)), index, tag ? Op::LoadTaggedString : Op::LoadString, index);
+}
+
+void ConstantNode::emit(CodeSink& out, U32 kind)
+{
+   if (out.counting())
+   {
+      Compiler::globalStrings().add(value, true, false);
+      if (kind == KindInt || kind == KindFloat)
+      {
+         fVal = Compiler::stringToNumber(value, dbgFileName, dbgLineNumber);
+         if (kind == KindFloat)
+            index = Compiler::currentFloats().add(fVal);
+      }
+   }
    if (kind == KindString)
    {
-      code[ip++] = Op::LoadIdentifier;
-      return emitIdentifier(code, ip, value);
+      out.put(Op::LoadIdentifier);
+      out.putIdentifier(value);
    }
-   return emitConstant(code, ip, kind, U32(scriptFloatToS32(fVal)), index, Op::Invalid, 0);
+   else
+      emitConstant(out, kind, U32(scriptFloatToS32(fVal)), index, Op::Invalid, 0);
 }
 
-U32 VarNode::measure(U32 kind)
+void VarNode::emit(CodeSink& out, U32 kind)
 {
    if (kind == KindNone)
-      return 0;
-   Compiler::noteIdentifier(varName);
-   return arrayIndex ? arrayNameWords(arrayIndex) + 1 : 3;
-}
-
-U32 VarNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   if (kind == KindNone)
-      return ip;
+      return;
+   noteIdentifier(out, varName);
    if (arrayIndex)
-      ip = emitArrayName(code, ip, varName, arrayIndex, Op::SelectArrayVariable);
+      emitArrayName(out, varName, arrayIndex, Op::SelectArrayVariable);
    else
    {
-      code[ip++] = Op::SelectVariable;
-      ip = emitIdentifier(code, ip, varName);
+      out.put(Op::SelectVariable);
+      out.putIdentifier(varName);
    }
-   code[ip++] = loadVariableOp(kind);
-   return ip;
+   out.put(loadVariableOp(kind));
 }
 
-U32 TTagDerefNode::measure(U32 kind)
+void TTagDerefNode::emit(CodeSink& out, U32 kind)
 {
-   return expr->measure(kind);
+   expr->emit(out, kind);
 }
 
-U32 TTagDerefNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   return expr->emit(code, ip, kind);
-}
-
-U32 IntUnaryExprNode::measure(U32 kind)
+void IntUnaryExprNode::emit(CodeSink& out, U32 kind)
 {
    const U32 prefer = expr->preferredKind();
-   integer = !(op == '!' && (prefer == KindFloat || prefer == KindString));
-   return expr->measure(integer ? KindInt : KindFloat) + 1 + conversionWords(kind, KindInt);
-}
-
-U32 IntUnaryExprNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   ip = expr->emit(code, ip, integer ? KindInt : KindFloat);
+   const bool integer = !(op == '!' && (prefer == KindFloat || prefer == KindString));
+   expr->emit(out, integer ? KindInt : KindFloat);
    if (op == '!')
-      code[ip++] = integer ? Op::LogicalNot : Op::FloatNot;
+      out.put(integer ? Op::LogicalNot : Op::FloatNot);
    else
-      code[ip++] = Op::BitNot;
-   return emitConversion(code, ip, kind, KindInt);
+      out.put(Op::BitNot);
+   emitConversion(out, kind, KindInt);
 }
 
-U32 FloatUnaryExprNode::measure(U32 kind)
+void FloatUnaryExprNode::emit(CodeSink& out, U32 kind)
 {
-   return expr->measure(KindFloat) + 1 + conversionWords(kind, KindFloat);
-}
-
-U32 FloatUnaryExprNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   ip = expr->emit(code, ip, KindFloat);
-   code[ip++] = Op::Negate;
-   return emitConversion(code, ip, kind, KindFloat);
+   expr->emit(out, KindFloat);
+   out.put(Op::Negate);
+   emitConversion(out, kind, KindFloat);
 }
 
 U32 ConditionalExprNode::preferredKind()
@@ -530,25 +405,18 @@ U32 ConditionalExprNode::preferredKind()
    return trueExpr->preferredKind();
 }
 
-U32 ConditionalExprNode::measure(U32 kind)
+void ConditionalExprNode::emit(CodeSink& out, U32 kind)
 {
-   integer = testKind(testExpr) == KindInt;
-   return testExpr->measure(integer ? KindInt : KindFloat) + 2 + trueExpr->measure(kind) + 2 +
-          falseExpr->measure(kind);
-}
-
-U32 ConditionalExprNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   ip = testExpr->emit(code, ip, integer ? KindInt : KindFloat);
-   code[ip++] = integer ? Op::JumpIfZero : Op::JumpIfFloatZero;
-   const U32 falseJump = ip++;
-   ip = trueExpr->emit(code, ip, kind);
-   code[ip++] = Op::Jump;
-   const U32 endJump = ip++;
-   code[falseJump] = ip;
-   ip = falseExpr->emit(code, ip, kind);
-   code[endJump] = ip;
-   return ip;
+   const bool integer = testKind(testExpr) == KindInt;
+   testExpr->emit(out, integer ? KindInt : KindFloat);
+   out.put(integer ? Op::JumpIfZero : Op::JumpIfFloatZero);
+   const U32 falseJump = out.placeholder();
+   trueExpr->emit(out, kind);
+   out.put(Op::Jump);
+   const U32 endJump = out.placeholder();
+   out.patchHere(falseJump);
+   falseExpr->emit(out, kind);
+   out.patchHere(endJump);
 }
 
 U32 AssignExprNode::preferredKind()
@@ -556,39 +424,29 @@ U32 AssignExprNode::preferredKind()
    return expr->preferredKind();
 }
 
-U32 AssignExprNode::measure(U32 kind)
+void AssignExprNode::emit(CodeSink& out, U32 kind)
 {
    subKind = expr->preferredKind();
    if (subKind == KindNone)
       subKind = kind == KindNone ? U32(KindString) : kind;
-   Compiler::noteIdentifier(varName);
-   U32 words = expr->measure(subKind);
-   if (arrayIndex)
-      words += arrayNameWords(arrayIndex) + (subKind == KindString ? 2 : 0);
-   else
-      words += 2;
-   return words + 1 + conversionWords(kind, subKind);
-}
-
-U32 AssignExprNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   ip = expr->emit(code, ip, subKind);
+   noteIdentifier(out, varName);
+   expr->emit(out, subKind);
    if (arrayIndex)
    {
       // A string value stays on the string stack while the name is built after it.
       if (subKind == KindString)
-         code[ip++] = Op::AdvanceString;
-      ip = emitArrayName(code, ip, varName, arrayIndex, Op::SelectArrayVariableCreate);
+         out.put(Op::AdvanceString);
+      emitArrayName(out, varName, arrayIndex, Op::SelectArrayVariableCreate);
       if (subKind == KindString)
-         code[ip++] = Op::TerminateRewindString;
+         out.put(Op::TerminateRewindString);
    }
    else
    {
-      code[ip++] = Op::SelectVariableCreate;
-      ip = emitIdentifier(code, ip, varName);
+      out.put(Op::SelectVariableCreate);
+      out.putIdentifier(varName);
    }
-   code[ip++] = storeVariableOp(subKind);
-   return emitConversion(code, ip, kind, subKind);
+   out.put(storeVariableOp(subKind));
+   emitConversion(out, kind, subKind);
 }
 
 U32 AssignOpExprNode::preferredKind()
@@ -597,56 +455,44 @@ U32 AssignOpExprNode::preferredKind()
    return subKind;
 }
 
-U32 AssignOpExprNode::measure(U32 kind)
+void AssignOpExprNode::emit(CodeSink& out, U32 kind)
 {
    assignOperator(op, &operand, &subKind);
-   Compiler::noteIdentifier(varName);
-   U32 words = expr->measure(subKind);
-   words += arrayIndex ? arrayNameWords(arrayIndex) : 2;
-   return words + 3 + conversionWords(kind, subKind);
-}
-
-U32 AssignOpExprNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   ip = expr->emit(code, ip, subKind);
+   noteIdentifier(out, varName);
+   expr->emit(out, subKind);
    if (arrayIndex)
-      ip = emitArrayName(code, ip, varName, arrayIndex, Op::SelectArrayVariableCreate);
+      emitArrayName(out, varName, arrayIndex, Op::SelectArrayVariableCreate);
    else
    {
-      code[ip++] = Op::SelectVariableCreate;
-      ip = emitIdentifier(code, ip, varName);
+      out.put(Op::SelectVariableCreate);
+      out.putIdentifier(varName);
    }
-   code[ip++] = subKind == KindInt ? Op::LoadVariableInt : Op::LoadVariableFloat;
-   code[ip++] = operand;
-   code[ip++] = subKind == KindInt ? Op::StoreVariableInt : Op::StoreVariableFloat;
-   return emitConversion(code, ip, kind, subKind);
+   out.put(subKind == KindInt ? Op::LoadVariableInt : Op::LoadVariableFloat);
+   out.put(operand);
+   out.put(subKind == KindInt ? Op::StoreVariableInt : Op::StoreVariableFloat);
+   emitConversion(out, kind, subKind);
 }
 
-U32 FloatBinaryExprNode::measure(U32 kind)
+void FloatBinaryExprNode::emit(CodeSink& out, U32 kind)
 {
-   return right->measure(KindFloat) + left->measure(KindFloat) + 1 + conversionWords(kind, KindFloat);
-}
-
-U32 FloatBinaryExprNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   ip = right->emit(code, ip, KindFloat);
-   ip = left->emit(code, ip, KindFloat);
+   right->emit(out, KindFloat);
+   left->emit(out, KindFloat);
    switch (op)
    {
    case '+':
-      code[ip++] = Op::Add;
+      out.put(Op::Add);
       break;
    case '-':
-      code[ip++] = Op::Subtract;
+      out.put(Op::Subtract);
       break;
    case '*':
-      code[ip++] = Op::Multiply;
+      out.put(Op::Multiply);
       break;
    default:
-      code[ip++] = Op::Divide;
+      out.put(Op::Divide);
       break;
    }
-   return emitConversion(code, ip, kind, KindFloat);
+   emitConversion(out, kind, KindFloat);
 }
 
 void IntBinaryExprNode::getSubKindOperand()
@@ -690,171 +536,115 @@ void IntBinaryExprNode::getSubKindOperand()
    }
 }
 
-U32 IntBinaryExprNode::measure(U32 kind)
+void IntBinaryExprNode::emit(CodeSink& out, U32 kind)
 {
    getSubKindOperand();
-   U32 words;
-   if (op == OpLogicalAnd || op == OpLogicalOr)
-      words = left->measure(KindInt) + 2 + right->measure(KindInt);
-   else
-      words = right->measure(subKind) + left->measure(subKind) + 1;
-   return words + conversionWords(kind, KindInt);
-}
-
-U32 IntBinaryExprNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
    if (op == OpLogicalAnd || op == OpLogicalOr)
    {
       // The deciding operand's value is the result: jump past the right side keeping it.
-      ip = left->emit(code, ip, KindInt);
-      code[ip++] = operand;
-      const U32 endJump = ip++;
-      ip = right->emit(code, ip, KindInt);
-      code[endJump] = ip;
+      left->emit(out, KindInt);
+      out.put(operand);
+      const U32 endJump = out.placeholder();
+      right->emit(out, KindInt);
+      out.patchHere(endJump);
    }
    else
    {
-      ip = right->emit(code, ip, subKind);
-      ip = left->emit(code, ip, subKind);
-      code[ip++] = operand;
+      right->emit(out, subKind);
+      left->emit(out, subKind);
+      out.put(operand);
    }
-   return emitConversion(code, ip, kind, KindInt);
+   emitConversion(out, kind, KindInt);
 }
 
-U32 StreqExprNode::measure(U32 kind)
+void StreqExprNode::emit(CodeSink& out, U32 kind)
 {
-   return left->measure(KindString) + 1 + right->measure(KindString) + 1 + (eq ? 0 : 1) +
-          conversionWords(kind, KindInt);
-}
-
-U32 StreqExprNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   ip = left->emit(code, ip, KindString);
-   code[ip++] = Op::AdvanceStringTerminate;
-   ip = right->emit(code, ip, KindString);
-   code[ip++] = Op::CompareString;
+   left->emit(out, KindString);
+   out.put(Op::AdvanceStringTerminate);
+   right->emit(out, KindString);
+   out.put(Op::CompareString);
    if (!eq)
-      code[ip++] = Op::LogicalNot;
-   return emitConversion(code, ip, kind, KindInt);
+      out.put(Op::LogicalNot);
+   emitConversion(out, kind, KindInt);
 }
 
-U32 StrcatExprNode::measure(U32 kind)
+void StrcatExprNode::emit(CodeSink& out, U32 kind)
 {
-   return left->measure(KindString) + (appendChar ? 2 : 1) + right->measure(KindString) + 1 +
-          conversionWords(kind, KindString);
-}
-
-U32 StrcatExprNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   ip = left->emit(code, ip, KindString);
+   left->emit(out, KindString);
    if (appendChar)
    {
-      code[ip++] = Op::AdvanceStringAppendChar;
-      code[ip++] = U32(appendChar);
+      out.put(Op::AdvanceStringAppendChar);
+      out.put(U32(appendChar));
    }
    else
-      code[ip++] = Op::AdvanceString;
-   ip = right->emit(code, ip, KindString);
-   code[ip++] = Op::RewindString;
-   return emitConversion(code, ip, kind, KindString);
+      out.put(Op::AdvanceString);
+   right->emit(out, KindString);
+   out.put(Op::RewindString);
+   emitConversion(out, kind, KindString);
 }
 
-U32 CommaCatExprNode::measure(U32 kind)
+void CommaCatExprNode::emit(CodeSink& out, U32 kind)
 {
-   if (kind == KindInt || kind == KindFloat)
+   if (out.counting() && (kind == KindInt || kind == KindFloat))
       Con::warnf("%s (%d): converting comma string to a number... probably wrong.", fileText(dbgFileName),
                  dbgLineNumber);
-   return left->measure(KindString) + 1 + right->measure(KindString) + 1 + conversionWords(kind, KindString);
+   left->emit(out, KindString);
+   out.put(Op::AdvanceStringComma);
+   right->emit(out, KindString);
+   out.put(Op::RewindString);
+   emitConversion(out, kind, KindString);
 }
 
-U32 CommaCatExprNode::emit(CodeWord* code, U32 ip, U32 kind)
+void FuncCallExprNode::emit(CodeSink& out, U32 kind)
 {
-   ip = left->emit(code, ip, KindString);
-   code[ip++] = Op::AdvanceStringComma;
-   ip = right->emit(code, ip, KindString);
-   code[ip++] = Op::RewindString;
-   return emitConversion(code, ip, kind, KindString);
-}
-
-U32 FuncCallExprNode::measure(U32 kind)
-{
-   Compiler::noteIdentifier(funcName);
-   Compiler::noteIdentifier(nameSpace);
-   U32 words = 1;
-   for (ExprNode* walk = args; walk; walk = nextExpr(walk))
-      words += walk->measure(KindString) + 1;
-   return words + 4 + conversionWords(kind, KindString);
-}
-
-U32 FuncCallExprNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   code[ip++] = Op::PushFrame;
+   noteIdentifier(out, funcName);
+   noteIdentifier(out, nameSpace);
+   out.put(Op::PushFrame);
    for (ExprNode* walk = args; walk; walk = nextExpr(walk))
    {
-      ip = walk->emit(code, ip, KindString);
-      code[ip++] = Op::PushArgument;
+      walk->emit(out, KindString);
+      out.put(Op::PushArgument);
    }
-   code[ip++] = callType == MethodCall || callType == ParentCall ? Op::Call : Op::CallResolve;
-   ip = emitIdentifier(code, ip, funcName);
-   ip = emitIdentifier(code, ip, nameSpace);
-   code[ip++] = callType;
-   return emitConversion(code, ip, kind, KindString);
+   out.put(callType == MethodCall || callType == ParentCall ? Op::Call : Op::CallResolve);
+   out.putIdentifier(funcName);
+   out.putIdentifier(nameSpace);
+   out.put(callType);
+   emitConversion(out, kind, KindString);
 }
 
-U32 SlotAccessNode::measure(U32 kind)
+void SlotAccessNode::emit(CodeSink& out, U32 kind)
 {
    if (kind == KindNone)
-      return 0;
-   Compiler::noteIdentifier(slotName);
-   return slotSelectWords(objectExpr, arrayExpr) + 1;
+      return;
+   noteIdentifier(out, slotName);
+   emitSlotSelect(out, objectExpr, arrayExpr, slotName);
+   out.put(loadFieldOp(kind));
 }
 
-U32 SlotAccessNode::emit(CodeWord* code, U32 ip, U32 kind)
+void SlotAssignNode::emit(CodeSink& out, U32 kind)
 {
-   if (kind == KindNone)
-      return ip;
-   ip = emitSlotSelect(code, ip, objectExpr, arrayExpr, slotName);
-   code[ip++] = loadFieldOp(kind);
-   return ip;
-}
-
-U32 SlotAssignNode::measure(U32 kind)
-{
-   Compiler::noteIdentifier(slotName);
-   U32 words = valueExpr->measure(KindString) + 1;
+   noteIdentifier(out, slotName);
+   valueExpr->emit(out, KindString);
+   out.put(Op::AdvanceString);
    if (objectExpr)
-      words += slotSelectWords(objectExpr, arrayExpr);
-   else
-      words += 1 + 2 + (arrayExpr ? arrayExpr->measure(KindString) + 1 + 2 : 0);
-   return words + 2 + conversionWords(kind, KindString);
-}
-
-U32 SlotAssignNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   ip = valueExpr->emit(code, ip, KindString);
-   code[ip++] = Op::AdvanceString;
-   if (objectExpr)
-      ip = emitSlotSelect(code, ip, objectExpr, arrayExpr, slotName);
+      emitSlotSelect(out, objectExpr, arrayExpr, slotName);
    else
    {
       // Inside an object body: the object under construction.
       if (arrayExpr)
-      {
-         ip = arrayExpr->emit(code, ip, KindString);
-         code[ip++] = Op::AdvanceString;
-      }
-      code[ip++] = Op::SelectNewObject;
-      code[ip++] = Op::SelectField;
-      ip = emitIdentifier(code, ip, slotName);
+         emitFieldIndex(out, arrayExpr);
+      out.put(Op::SelectNewObject);
+      out.put(Op::SelectField);
+      out.putIdentifier(slotName);
       if (arrayExpr)
       {
-         code[ip++] = Op::TerminateRewindString;
-         code[ip++] = Op::SelectFieldIndex;
+         out.put(Op::TerminateRewindString);
+         out.put(Op::SelectFieldIndex);
       }
    }
-   code[ip++] = Op::TerminateRewindString;
-   code[ip++] = Op::StoreFieldString;
-   return emitConversion(code, ip, kind, KindString);
+   out.put(Op::TerminateRewindString);
+   out.put(Op::StoreFieldString);
+   emitConversion(out, kind, KindString);
 }
 
 U32 SlotAssignOpNode::preferredKind()
@@ -863,75 +653,51 @@ U32 SlotAssignOpNode::preferredKind()
    return subKind;
 }
 
-U32 SlotAssignOpNode::measure(U32 kind)
+void SlotAssignOpNode::emit(CodeSink& out, U32 kind)
 {
    assignOperator(op, &operand, &subKind);
-   Compiler::noteIdentifier(slotName);
-   return valueExpr->measure(subKind) + slotSelectWords(objectExpr, arrayExpr) + 3 + conversionWords(kind, subKind);
+   noteIdentifier(out, slotName);
+   valueExpr->emit(out, subKind);
+   emitSlotSelect(out, objectExpr, arrayExpr, slotName);
+   out.put(subKind == KindInt ? Op::LoadFieldInt : Op::LoadFieldFloat);
+   out.put(operand);
+   out.put(subKind == KindInt ? Op::StoreFieldInt : Op::StoreFieldFloat);
+   emitConversion(out, kind, subKind);
 }
 
-U32 SlotAssignOpNode::emit(CodeWord* code, U32 ip, U32 kind)
+void ObjectDeclNode::emitSubObject(CodeSink& out, bool root)
 {
-   ip = valueExpr->emit(code, ip, subKind);
-   ip = emitSlotSelect(code, ip, objectExpr, arrayExpr, slotName);
-   code[ip++] = subKind == KindInt ? Op::LoadFieldInt : Op::LoadFieldFloat;
-   code[ip++] = operand;
-   code[ip++] = subKind == KindInt ? Op::StoreFieldInt : Op::StoreFieldFloat;
-   return emitConversion(code, ip, kind, subKind);
-}
-
-U32 ObjectDeclNode::measureSubObject()
-{
-   Compiler::noteIdentifier(parentObject);
-   U32 words = classNameExpr->measure(KindString) + objectNameExpr->measure(KindString);
-   for (ExprNode* walk = argList; walk; walk = nextExpr(walk))
-      words += walk->measure(KindString) + 1;
-   for (StmtNode* walk = slotDecls; walk; walk = walk->next)
-      words += static_cast<SlotAssignNode*>(walk)->measure(KindNone);
-   for (StmtNode* walk = subObjects; walk; walk = walk->next)
-      words += static_cast<ObjectDeclNode*>(walk)->measureSubObject();
-   // PushFrame, two PushArguments, CreateObject with 3 operands, AddObject and EndObject with one.
-   failOffset = words + 11;
-   return failOffset;
-}
-
-U32 ObjectDeclNode::emitSubObject(CodeWord* code, U32 ip, bool root)
-{
-   const U32 start = ip;
-   code[ip++] = Op::PushFrame;
-   ip = classNameExpr->emit(code, ip, KindString);
-   code[ip++] = Op::PushArgument;
-   ip = objectNameExpr->emit(code, ip, KindString);
-   code[ip++] = Op::PushArgument;
+   noteIdentifier(out, parentObject);
+   out.put(Op::PushFrame);
+   classNameExpr->emit(out, KindString);
+   out.put(Op::PushArgument);
+   objectNameExpr->emit(out, KindString);
+   out.put(Op::PushArgument);
    for (ExprNode* walk = argList; walk; walk = nextExpr(walk))
    {
-      ip = walk->emit(code, ip, KindString);
-      code[ip++] = Op::PushArgument;
+      walk->emit(out, KindString);
+      out.put(Op::PushArgument);
    }
-   code[ip++] = Op::CreateObject;
-   ip = emitIdentifier(code, ip, parentObject);
-   code[ip++] = structDecl ? 1 : 0;
-   code[ip++] = start + failOffset;
+   out.put(Op::CreateObject);
+   out.putIdentifier(parentObject);
+   out.put(structDecl ? 1 : 0);
+   // Where a failed creation continues: past the whole object sequence.
+   const U32 failJump = out.placeholder();
    for (StmtNode* walk = slotDecls; walk; walk = walk->next)
-      ip = static_cast<SlotAssignNode*>(walk)->emit(code, ip, KindNone);
-   code[ip++] = Op::AddObject;
-   code[ip++] = root ? 1 : 0;
+      static_cast<SlotAssignNode*>(walk)->emit(out, KindNone);
+   out.put(Op::AddObject);
+   out.put(root ? 1 : 0);
    for (StmtNode* walk = subObjects; walk; walk = walk->next)
-      ip = static_cast<ObjectDeclNode*>(walk)->emitSubObject(code, ip, false);
-   code[ip++] = Op::EndObject;
-   code[ip++] = root || structDecl ? 1 : 0;
-   return ip;
+      static_cast<ObjectDeclNode*>(walk)->emitSubObject(out, false);
+   out.put(Op::EndObject);
+   out.put(root || structDecl ? 1 : 0);
+   out.patchHere(failJump);
 }
 
-U32 ObjectDeclNode::measure(U32 kind)
+void ObjectDeclNode::emit(CodeSink& out, U32 kind)
 {
-   return 2 + measureSubObject() + conversionWords(kind, KindInt);
-}
-
-U32 ObjectDeclNode::emit(CodeWord* code, U32 ip, U32 kind)
-{
-   code[ip++] = Op::LoadInt;
-   code[ip++] = 0;
-   ip = emitSubObject(code, ip, true);
-   return emitConversion(code, ip, kind, KindInt);
+   out.put(Op::LoadInt);
+   out.put(0);
+   emitSubObject(out, true);
+   emitConversion(out, kind, KindInt);
 }

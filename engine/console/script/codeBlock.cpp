@@ -46,13 +46,14 @@ bool parseForFile(const char* scriptFileName, const char* script, StmtNode** roo
 /// Generates the parsed program and writes it as a compiled-script file.
 bool writeCompiled(Stream& stream, StmtNode* root)
 {
-   bool ok = stream.writeU32(CodeBlock::FileVersion);
+   Compiler::FileWriter out(stream);
+   out.putU32(CodeBlock::FileVersion);
    U32 lineEntries = 0;
-   const U32 codeSize = Compiler::measureProgram(root, &lineEntries);
-   ok = Compiler::globalStrings().write(stream) && ok;
-   ok = Compiler::globalFloats().write(stream) && ok;
-   ok = Compiler::functionStrings().write(stream) && ok;
-   ok = Compiler::functionFloats().write(stream) && ok;
+   const U32 codeSize = Compiler::countProgram(root, &lineEntries);
+   Compiler::globalStrings().write(out);
+   Compiler::globalFloats().write(out);
+   Compiler::functionStrings().write(out);
+   Compiler::functionFloats().write(out);
 
    const U32 stringsWritten = Compiler::globalStrings().size();
    Compiler::Program program = Compiler::emitProgram(root, codeSize, lineEntries);
@@ -60,22 +61,25 @@ bool writeCompiled(Stream& stream, StmtNode* root)
    if (program.sizeMismatch || Compiler::globalStrings().size() != stringsWritten)
       Con::errorf("precompile size mismatch");
 
-   ok = stream.writeU32(codeSize) && ok;
-   ok = stream.writeU32(lineEntries) && ok;
+   out.putU32(codeSize);
+   out.putU32(lineEntries);
    for (U32 i = 0; i < codeSize; ++i)
    {
       const U32 word = U32(program.code[i]);
       if (word < WideWordMarker)
-         ok = stream.writeU8(U8(word)) && ok;
+         out.putU8(U8(word));
       else
-         ok = stream.writeU8(WideWordMarker) && stream.writeU32(word) && ok;
+      {
+         out.putU8(WideWordMarker);
+         out.putU32(word);
+      }
    }
    for (U32 i = 0; i < 2 * lineEntries; ++i)
-      ok = stream.writeU32(U32(program.code[codeSize + i])) && ok;
-   ok = Compiler::identifierPatches().write(stream) && ok;
+      out.putU32(U32(program.code[codeSize + i]));
+   Compiler::identifierPatches().write(out);
    delete[] program.code;
    Compiler::freeNodes();
-   return ok;
+   return out.finish();
 }
 
 /// Reads a compiled file's fields, refusing counts the remaining bytes cannot hold.
@@ -452,7 +456,7 @@ bool CodeBlock::compileSource(const char* fileName, const char* script)
    }
 
    U32 lineEntries = 0;
-   const U32 words = Compiler::measureProgram(root, &lineEntries);
+   const U32 words = Compiler::countProgram(root, &lineEntries);
    Compiler::Program program = Compiler::emitProgram(root, words, lineEntries);
    code = program.code;
    codeSize = program.codeSize;

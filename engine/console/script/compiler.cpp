@@ -1,5 +1,5 @@
 // Compiler state: node memory, string and float tables, identifier patches, line
-// recording, and the drive of the measure and emit passes.
+// recording, and the drive of the counting and writing runs.
 #include "console/script/compiler.h"
 
 #include "console/script/ast.h"
@@ -9,7 +9,9 @@
 #include "core/stream.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +19,18 @@ namespace Compiler
 {
 namespace
 {
+/// Every bit of value reaches the low bits that pick a chain (a plain product would keep
+/// high input bits out of them).
+U32 mixBits(U64 value)
+{
+   value ^= value >> 30;
+   value *= 0xBF58476D1CE4E5B9ull;
+   value ^= value >> 27;
+   value *= 0x94D049BB133111EBull;
+   value ^= value >> 31;
+   return U32(value);
+}
+
 ChunkAllocator& nodeAllocator()
 {
    static ChunkAllocator allocator(16384);
@@ -34,7 +48,8 @@ struct State
    bool patching = false;
    bool lineRecording = false;
    U32 lineEntryCount = 0;
-   CodeWord* linePairs = nullptr;
+   CodeWord* linePairs = nullptr; ///< room for lineEntryLimit pairs while writing
+   U32 lineEntryLimit = 0;
    bool lastSizeMismatch = false;
 };
 
@@ -68,6 +83,37 @@ char* copyString(const char* text)
    char* copy = static_cast<char*>(alloc(len));
    std::memcpy(copy, text, len);
    return copy;
+}
+
+//---------------------------------------------------------------------------------------
+
+void FileWriter::putF64(F64 value)
+{
+   U64 bits;
+   std::memcpy(&bits, &value, sizeof(bits));
+   putU32(U32(bits));
+   putU32(U32(bits >> 32));
+}
+
+void FileWriter::putBytes(const char* bytes, U32 count, U32 reserved)
+{
+   for (U32 i = 0; i < count; ++i)
+      putU8(U8(bytes[i]));
+   for (U32 i = count; i < reserved; ++i)
+      putU8(0);
+}
+
+void FileWriter::flush()
+{
+   if (mUsed && !mStream.write(mUsed, mBuffer))
+      mOk = false;
+   mUsed = 0;
+}
+
+bool FileWriter::finish()
+{
+   flush();
+   return mOk;
 }
 
 //---------------------------------------------------------------------------------------
@@ -106,9 +152,30 @@ U32 CodeStringTable::add(const char* text, bool caseSensitive, bool tagged)
    entry->next = nullptr;
    *mTail = entry;
    mTail = &entry->next;
-   mIndex.add(entry, mList, hashOf);
+   mIndex.add(entry, mList, [](const Entry* e) { return hashOf(e); });
    mTotalLen += entry->len;
    return entry->offset;
+}
+
+U32 CodeStringTable::hashOf(const KnownIdentifier* known)
+{
+   return mixBits(U64(reinterpret_cast<uintptr_t>(known->identifier)));
+}
+
+U32 CodeStringTable::addIdentifier(StringTableEntry identifier)
+{
+   KnownIdentifier probe;
+   probe.identifier = identifier;
+   for (KnownIdentifier* walk = mKnownIndex.chain(hashOf(&probe)); walk; walk = walk->hashNext)
+      if (walk->identifier == identifier)
+         return walk->offset;
+   KnownIdentifier* known = static_cast<KnownIdentifier*>(alloc(sizeof(KnownIdentifier)));
+   known->identifier = identifier;
+   known->offset = add(identifier, false);
+   known->next = mKnown;
+   mKnown = known;
+   mKnownIndex.add(known, mKnown, [](const KnownIdentifier* k) { return hashOf(k); });
+   return known->offset;
 }
 
 U32 CodeStringTable::addInt(S32 value)
@@ -129,6 +196,8 @@ void CodeStringTable::reset()
    mList = nullptr;
    mTail = &mList;
    mIndex.reset();
+   mKnown = nullptr;
+   mKnownIndex.reset();
 }
 
 char* CodeStringTable::build() const
@@ -142,15 +211,11 @@ char* CodeStringTable::build() const
    return table;
 }
 
-bool CodeStringTable::write(Stream& stream) const
+void CodeStringTable::write(FileWriter& out) const
 {
-   bool ok = stream.writeU32(mTotalLen);
-   if (!mTotalLen)
-      return ok;
-   char* table = build();
-   ok = stream.write(mTotalLen, table) && ok;
-   delete[] table;
-   return ok;
+   out.putU32(mTotalLen);
+   for (Entry* walk = mList; walk; walk = walk->next)
+      out.putBytes(walk->text, U32(std::strlen(walk->text)), walk->len);
 }
 
 //---------------------------------------------------------------------------------------
@@ -161,10 +226,8 @@ U32 CodeFloatTable::hashOf(const Entry* entry)
    const F64 value = entry->value == 0 ? 0.0 : entry->value;
    U64 bits;
    std::memcpy(&bits, &value, sizeof(bits));
-   // Constants such as n.5 differ only in a few high mantissa bits: mix every bit into
-   // the low ones that pick the chain.
-   bits *= 0x9E3779B97F4A7C15ull;
-   return U32(bits >> 32);
+   // Constants such as n.5 differ only in a few high mantissa bits.
+   return mixBits(bits);
 }
 
 U32 CodeFloatTable::add(F64 value)
@@ -203,19 +266,18 @@ F64* CodeFloatTable::build() const
    return table;
 }
 
-bool CodeFloatTable::write(Stream& stream) const
+void CodeFloatTable::write(FileWriter& out) const
 {
-   bool ok = stream.writeU32(mCount);
+   out.putU32(mCount);
    for (Entry* walk = mList; walk; walk = walk->next)
-      ok = stream.writeF64(walk->value) && ok;
-   return ok;
+      out.putF64(walk->value);
 }
 
 //---------------------------------------------------------------------------------------
 
 void IdentifierPatchList::add(StringTableEntry identifier, U32 ip)
 {
-   const U32 offset = globalStrings().add(identifier, false);
+   const U32 offset = globalStrings().addIdentifier(identifier);
    Entry* entry = mIndex.chain(offset);
    while (entry && entry->offset != offset)
       entry = entry->hashNext;
@@ -224,20 +286,23 @@ void IdentifierPatchList::add(StringTableEntry identifier, U32 ip)
       entry = static_cast<Entry*>(alloc(sizeof(Entry)));
       entry->offset = offset;
       entry->count = 0;
+      entry->capacity = 0;
       entry->positions = nullptr;
-      entry->positionsTail = &entry->positions;
       entry->next = nullptr;
       *mTail = entry;
       mTail = &entry->next;
       mIndex.add(entry, mList, hashOf);
       ++mCount;
    }
-   Position* position = static_cast<Position*>(alloc(sizeof(Position)));
-   position->ip = ip;
-   position->next = nullptr;
-   *entry->positionsTail = position;
-   entry->positionsTail = &position->next;
-   ++entry->count;
+   if (entry->count == entry->capacity)
+   {
+      entry->capacity = entry->capacity ? 2 * entry->capacity : 4;
+      U32* positions = static_cast<U32*>(alloc(sizeof(U32) * entry->capacity));
+      if (entry->count)
+         std::memcpy(positions, entry->positions, sizeof(U32) * entry->count);
+      entry->positions = positions;
+   }
+   entry->positions[entry->count++] = ip;
 }
 
 void IdentifierPatchList::reset()
@@ -248,17 +313,16 @@ void IdentifierPatchList::reset()
    mIndex.reset();
 }
 
-bool IdentifierPatchList::write(Stream& stream) const
+void IdentifierPatchList::write(FileWriter& out) const
 {
-   bool ok = stream.writeU32(mCount);
+   out.putU32(mCount);
    for (Entry* entry = mList; entry; entry = entry->next)
    {
-      ok = stream.writeU32(entry->offset) && ok;
-      ok = stream.writeU32(entry->count) && ok;
-      for (Position* position = entry->positions; position; position = position->next)
-         ok = stream.writeU32(position->ip) && ok;
+      out.putU32(entry->offset);
+      out.putU32(entry->count);
+      for (U32 i = 0; i < entry->count; ++i)
+         out.putU32(entry->positions[i]);
    }
-   return ok;
 }
 
 //---------------------------------------------------------------------------------------
@@ -292,7 +356,7 @@ void useIdentifierPatching(bool patching)
 void noteIdentifier(StringTableEntry identifier)
 {
    if (identifier)
-      globalStrings().add(identifier, false);
+      globalStrings().addIdentifier(identifier);
 }
 
 CodeWord identifierOperand(StringTableEntry identifier, U32 ip)
@@ -326,9 +390,13 @@ void storeLineEntry(U32 line, U32 ip)
    State& s = state();
    if (!s.lineRecording)
       return;
-   CodeWord* pair = s.linePairs + 2 * s.lineEntryCount++;
-   pair[0] = line;
-   pair[1] = ip;
+   if (s.lineEntryCount < s.lineEntryLimit)
+   {
+      CodeWord* pair = s.linePairs + 2 * s.lineEntryCount;
+      pair[0] = line;
+      pair[1] = ip;
+   }
+   ++s.lineEntryCount;
 }
 
 F64 stringToNumber(const char* text, StringTableEntry file, S32 line)
@@ -345,7 +413,7 @@ F64 stringToNumber(const char* text, StringTableEntry file, S32 line)
 
 //---------------------------------------------------------------------------------------
 
-U32 measureProgram(StmtNode* root, U32* lineEntries)
+U32 countProgram(StmtNode* root, U32* lineEntries)
 {
    State& s = state();
    s.globalStrings.reset();
@@ -356,9 +424,11 @@ U32 measureProgram(StmtNode* root, U32* lineEntries)
    s.functionTables = false;
    s.lineRecording = false;
    s.lineEntryCount = 0;
-   const U32 words = measureList(root, 0) + 1;
+   CodeSink counter;
+   emitList(root, counter, nullptr);
+   counter.put(Op::Return);
    *lineEntries = s.lineEntryCount;
-   return words;
+   return counter.ip();
 }
 
 Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries)
@@ -367,18 +437,27 @@ Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries)
    Program program;
    program.codeSize = codeSize;
    program.lineEntries = lineEntries;
+   // Not cleared: the writing run stores every word the counting run counted.
    program.code = new CodeWord[codeSize + 2 * lineEntries];
-   std::memset(program.code, 0, sizeof(CodeWord) * (codeSize + 2 * lineEntries));
    s.functionTables = false;
    s.lineRecording = false;
    s.lineEntryCount = 0;
    s.linePairs = program.code + codeSize;
-   const U32 end = emitList(root, program.code, 0, 0, 0);
+   s.lineEntryLimit = lineEntries;
+   CodeSink writer(program.code, codeSize);
+   emitList(root, writer, nullptr);
+   writer.put(Op::Return);
    s.linePairs = nullptr;
-   program.sizeMismatch = end + 1 != codeSize || s.lineEntryCount != lineEntries;
+   program.sizeMismatch = writer.ip() != codeSize || s.lineEntryCount != lineEntries;
    s.lastSizeMismatch = program.sizeMismatch;
-   if (end < codeSize)
-      program.code[end] = Op::Return;
+   if (program.sizeMismatch)
+   {
+      // A compiler fault: leave no word unset.
+      for (U32 i = std::min(writer.ip(), codeSize); i < codeSize; ++i)
+         program.code[i] = 0;
+      for (U32 i = 2 * std::min(s.lineEntryCount, lineEntries); i < 2 * lineEntries; ++i)
+         program.code[codeSize + i] = 0;
+   }
    return program;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Compiler state shared by the parser and the two code generation passes: the node
+// Compiler state shared by the parser and the two code generation runs: the node
 // allocator, the string and float tables, the identifier patch list, line recording,
-// and the drive that runs the passes over a parsed program.
+// and the drive that runs code generation over a parsed program.
 #include "console/script/codeBlock.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
@@ -16,6 +16,48 @@ void* alloc(U32 size);
 void freeNodes();
 /// A copy of text in node memory.
 char* copyString(const char* text);
+
+/// Writes the fields of a compiled file (little-endian) through a buffer, so that the
+/// stream sees a few large writes instead of one per field.
+class FileWriter
+{
+public:
+   explicit FileWriter(Stream& stream) : mStream(stream) {}
+   FileWriter(const FileWriter&) = delete;
+   FileWriter& operator=(const FileWriter&) = delete;
+
+   void putU8(U8 value)
+   {
+      if (mUsed == BufferSize)
+         flush();
+      mBuffer[mUsed++] = value;
+   }
+   void putU32(U32 value)
+   {
+      if (BufferSize - mUsed < 4)
+         flush();
+      U8* out = mBuffer + mUsed;
+      out[0] = U8(value);
+      out[1] = U8(value >> 8);
+      out[2] = U8(value >> 16);
+      out[3] = U8(value >> 24);
+      mUsed += 4;
+   }
+   void putF64(F64 value);
+   /// count bytes, then zeros up to `reserved` bytes in all.
+   void putBytes(const char* bytes, U32 count, U32 reserved);
+   /// Writes what is buffered; false when any write to the stream failed.
+   bool finish();
+
+private:
+   static constexpr U32 BufferSize = 65536;
+   void flush();
+
+   Stream& mStream;
+   bool mOk = true;
+   U32 mUsed = 0;
+   U8 mBuffer[BufferSize];
+};
 
 /// Hash buckets (in node memory) over a table's entries, which link their list through
 /// `next` and their bucket chain through `hashNext`. Chains keep insertion order, so a
@@ -71,6 +113,9 @@ public:
    /// Offset of text, appending it when no entry with the same tag flag and equal text
    /// (letter case compared as asked) exists. Tagged entries reserve at least 7 bytes.
    U32 add(const char* text, bool caseSensitive = true, bool tagged = false);
+   /// add(identifier, false) for an interned identifier, found by its pointer once it has
+   /// been added (identifiers recur; their texts need no hashing or comparing again).
+   U32 addIdentifier(StringTableEntry identifier);
    U32 addInt(S32 value);
    U32 addFloat(F64 value);
    void reset();
@@ -78,7 +123,7 @@ public:
    /// A new[] array of size() bytes with every text at its offset (null when empty).
    char* build() const;
    /// U32 size, then every entry's reserved bytes.
-   bool write(Stream& stream) const;
+   void write(FileWriter& out) const;
 
 private:
    struct Entry
@@ -90,12 +135,24 @@ private:
       Entry* next;
       Entry* hashNext;
    };
+   /// The offset of an identifier added before: its earliest entry equal but for case,
+   /// which no later entry can change.
+   struct KnownIdentifier
+   {
+      StringTableEntry identifier;
+      U32 offset;
+      KnownIdentifier* next;
+      KnownIdentifier* hashNext;
+   };
    /// Letter case does not change the hash, so both kinds of lookup share one index.
    static U32 hashOf(const Entry* entry);
+   static U32 hashOf(const KnownIdentifier* known);
    U32 mTotalLen = 0;
    Entry* mList = nullptr;
    Entry** mTail = &mList;
    ChainIndex<Entry> mIndex;
+   KnownIdentifier* mKnown = nullptr;
+   ChainIndex<KnownIdentifier> mKnownIndex;
    char mBuf[256];
 };
 
@@ -108,7 +165,7 @@ public:
    /// A new[] array of count() values (null when empty).
    F64* build() const;
    /// U32 count, then every value as F64.
-   bool write(Stream& stream) const;
+   void write(FileWriter& out) const;
 
 private:
    struct Entry
@@ -133,20 +190,15 @@ public:
    void add(StringTableEntry identifier, U32 ip);
    void reset();
    /// U32 entry count; per entry U32 offset, U32 position count, the positions.
-   bool write(Stream& stream) const;
+   void write(FileWriter& out) const;
 
 private:
-   struct Position
-   {
-      U32 ip;
-      Position* next;
-   };
    struct Entry
    {
       U32 offset;
       U32 count;
-      Position* positions;
-      Position** positionsTail;
+      U32 capacity;
+      U32* positions; ///< in node memory, doubled when full
       Entry* next;
       Entry* hashNext;
    };
@@ -162,7 +214,7 @@ CodeStringTable& functionStrings();
 CodeFloatTable& globalFloats();
 CodeFloatTable& functionFloats();
 IdentifierPatchList& identifierPatches();
-/// The pair that tables entries of the code being measured go to.
+/// The pair that table entries of the code being counted go to.
 CodeStringTable& currentStrings();
 CodeFloatTable& currentFloats();
 /// Makes the function pair (true) or the global pair current.
@@ -171,12 +223,12 @@ void useFunctionTables(bool function);
 /// How identifier operands are written: as the interned pointer (code that runs at once),
 /// or as 0 with a patch record (code written to a file).
 void useIdentifierPatching(bool patching);
-/// Adds an identifier that code will refer to to the global strings (while measuring).
+/// Adds an identifier that code will refer to to the global strings (on the counting run).
 void noteIdentifier(StringTableEntry identifier);
-/// The operand word for identifier at ip (while emitting); 0 for none.
+/// The operand word for identifier at ip (on the writing run); 0 for none.
 CodeWord identifierOperand(StringTableEntry identifier, U32 ip);
 
-/// Line recording: on while a function body is measured or emitted.
+/// Line recording: on while code generation runs over a function body.
 void setLineRecording(bool on);
 bool isLineRecording();
 void countLineEntry();
@@ -196,11 +248,11 @@ struct Program
    bool sizeMismatch = false;
 };
 
-/// Resets every table and runs the measure pass; returns the word count with the final
+/// Resets every table and runs the counting run; returns the word count with the final
 /// Return. Table contents are final afterwards (they can be written before emitting).
-U32 measureProgram(StmtNode* root, U32* lineEntries);
-/// Runs the emit pass into a new array sized from the measure pass and stores the final Return.
+U32 countProgram(StmtNode* root, U32* lineEntries);
+/// Runs the writing run into a new array of the counted size, final Return included.
 Program emitProgram(StmtNode* root, U32 codeSize, U32 lineEntries);
-/// Whether the latest emit pass disagreed with its measure pass (a compiler fault).
+/// Whether the latest writing run disagreed with its counting run (a compiler fault).
 bool lastEmitMismatched();
 }

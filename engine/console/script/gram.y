@@ -3,10 +3,19 @@
 // parser builds the syntax tree of ast.h while it reduces and appends every complete
 // top-level declaration to the statement list root.
 #include "console/script/ast.h"
+#include "console/script/compiler.h"
 #include "console/script/lexer.h"
 #include "console/script/parser.h"
 
 #include <cstring>
+#include <new>
+
+// A rule value larger than a word lives in node memory, so that the value union stays one
+// word: the parser copies a union on every reduction.
+template <class T> static T* nodeValue(const T& value)
+{
+   return new (Compiler::alloc(sizeof(T))) T(value);
+}
 
 // One entry more than the 350 the stack may hold: bison reports exhaustion when a
 // push fills the last slot, so the 351st entry is the one that overflows.
@@ -59,10 +68,10 @@ struct ObjectBody
    ExprNode* expr;
    SlotAssignNode* slist;
    VarNode* var;
-   SlotReference slot;
-   ObjectBody odcl;
+   SlotReference* slot;
+   ObjectBody* odcl;
    ObjectDeclNode* od;
-   CompoundOperator asn;
+   CompoundOperator* asn;
    IfStmtNode* ifnode;
 }
 
@@ -199,15 +208,15 @@ stmt_expr
    | VAR '[' aidx_expr ']' '=' expr
       { $$ = AssignExprNode::make($1, $3, $6); }
    | slot_acc '=' expr
-      { $$ = SlotAssignNode::make($1.object, $1.index, $1.slotName, $3); }
+      { $$ = SlotAssignNode::make($1->object, $1->index, $1->slotName, $3); }
    | slot_acc '=' '{' expr_list '}'
-      { $$ = SlotAssignNode::make($1.object, $1.index, $1.slotName, $4); }
+      { $$ = SlotAssignNode::make($1->object, $1->index, $1->slotName, $4); }
    | slot_acc assign_op_struct
-      { $$ = SlotAssignOpNode::make($1.object, $1.index, $1.slotName, $2.op, $2.expr); }
+      { $$ = SlotAssignOpNode::make($1->object, $1->index, $1->slotName, $2->op, $2->expr); }
    | VAR '[' aidx_expr ']' assign_op_struct
-      { $$ = AssignOpExprNode::make($1, $3, $5.expr, $5.op); }
+      { $$ = AssignOpExprNode::make($1, $3, $5->expr, $5->op); }
    | VAR assign_op_struct
-      { $$ = AssignOpExprNode::make($1, nullptr, $2.expr, $2.op); }
+      { $$ = AssignOpExprNode::make($1, nullptr, $2->expr, $2->op); }
    | object_decl
       { $$ = $1; }
    | funcall_expr
@@ -215,29 +224,29 @@ stmt_expr
 
 assign_op_struct
    : opPLASN expr
-      { $$.op = '+'; $$.expr = $2; }
+      { $$ = nodeValue(CompoundOperator{'+', $2}); }
    | opMIASN expr
-      { $$.op = '-'; $$.expr = $2; }
+      { $$ = nodeValue(CompoundOperator{'-', $2}); }
    | opMLASN expr
-      { $$.op = '*'; $$.expr = $2; }
+      { $$ = nodeValue(CompoundOperator{'*', $2}); }
    | opDVASN expr
-      { $$.op = '/'; $$.expr = $2; }
+      { $$ = nodeValue(CompoundOperator{'/', $2}); }
    | opMODASN expr
-      { $$.op = '%'; $$.expr = $2; }
+      { $$ = nodeValue(CompoundOperator{'%', $2}); }
    | opANDASN expr
-      { $$.op = '&'; $$.expr = $2; }
+      { $$ = nodeValue(CompoundOperator{'&', $2}); }
    | opXORASN expr
-      { $$.op = '^'; $$.expr = $2; }
+      { $$ = nodeValue(CompoundOperator{'^', $2}); }
    | opORASN expr
-      { $$.op = '|'; $$.expr = $2; }
+      { $$ = nodeValue(CompoundOperator{'|', $2}); }
    | opSLASN expr
-      { $$.op = OpShiftLeft; $$.expr = $2; }
+      { $$ = nodeValue(CompoundOperator{OpShiftLeft, $2}); }
    | opSRASN expr
-      { $$.op = OpShiftRight; $$.expr = $2; }
+      { $$ = nodeValue(CompoundOperator{OpShiftRight, $2}); }
    | opPLUSPLUS
-      { $$.op = '+'; $$.expr = FloatNode::make(1); }
+      { $$ = nodeValue(CompoundOperator{'+', FloatNode::make(1)}); }
    | opMINUSMINUS
-      { $$.op = '-'; $$.expr = FloatNode::make(1); }
+      { $$ = nodeValue(CompoundOperator{'-', FloatNode::make(1)}); }
    ;
 
 if_stmt
@@ -294,7 +303,7 @@ object_decl
    : rwNEW class_name_expr '(' object_name parent_block object_args ')'
       { $$ = ObjectDeclNode::make($2, $4, $6, $5, nullptr, nullptr, false); }
    | rwNEW class_name_expr '(' object_name parent_block object_args ')' '{' object_declare_block '}'
-      { $$ = ObjectDeclNode::make($2, $4, $6, $5, $9.slots, $9.decls, false); }
+      { $$ = ObjectDeclNode::make($2, $4, $6, $5, $9->slots, $9->decls, false); }
    ;
 
 class_name_expr
@@ -326,13 +335,13 @@ object_args
 
 object_declare_block
    : %empty
-      { $$.slots = nullptr; $$.decls = nullptr; }
+      { $$ = nodeValue(ObjectBody{nullptr, nullptr}); }
    | slot_assign_list
-      { $$.slots = $1; $$.decls = nullptr; }
+      { $$ = nodeValue(ObjectBody{$1, nullptr}); }
    | object_decl_list
-      { $$.slots = nullptr; $$.decls = $1; }
+      { $$ = nodeValue(ObjectBody{nullptr, $1}); }
    | slot_assign_list object_decl_list
-      { $$.slots = $1; $$.decls = $2; }
+      { $$ = nodeValue(ObjectBody{$1, $2}); }
    ;
 
 slot_assign_list
@@ -385,9 +394,9 @@ aidx_expr
 
 slot_acc
    : expr '.' IDENT
-      { $$.object = $1; $$.slotName = $3; $$.index = nullptr; }
+      { $$ = nodeValue(SlotReference{$1, $3, nullptr}); }
    | expr '.' IDENT '[' aidx_expr ']'
-      { $$.object = $1; $$.slotName = $3; $$.index = $5; }
+      { $$ = nodeValue(SlotReference{$1, $3, $5}); }
    ;
 
 expr
@@ -447,7 +456,7 @@ expr
    | '*' expr %prec UNARY
       { $$ = TTagDerefNode::make($2); }
    | slot_acc
-      { $$ = SlotAccessNode::make($1.object, $1.index, $1.slotName); }
+      { $$ = SlotAccessNode::make($1->object, $1->index, $1->slotName); }
    | IDENT
       { $$ = ConstantNode::make($1); }
    | rwBREAK

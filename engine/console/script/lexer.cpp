@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace
 {
@@ -51,41 +52,6 @@ S32 hexValue(char c)
    return (c | 0x20) - 'a' + 10;
 }
 
-struct Keyword
-{
-   const char* spelling;
-   int token;
-};
-
-// Matched case-sensitively, exactly as spelled.
-constexpr Keyword keywords[] = {
-   {"or", rwCASEOR},         {"break", rwBREAK},     {"return", rwRETURN},     {"else", rwELSE},
-   {"while", rwWHILE},       {"if", rwIF},           {"for", rwFOR},           {"continue", rwCONTINUE},
-   {"function", rwDEFINE},   {"new", rwNEW},         {"datablock", rwDATABLOCK}, {"case", rwCASE},
-   {"switch", rwSWITCH},     {"default", rwDEFAULT}, {"package", rwPACKAGE},
-};
-
-struct Punctuator
-{
-   const char* spelling;
-   int token;
-   S32 value;
-};
-
-// Longest first, so that the first match is the longest one.
-constexpr Punctuator punctuators[] = {
-   {"!$=", opSTRNE, 0},      {"<<=", opSLASN, 0},         {">>=", opSRASN, 0},
-   {"==", opEQ, OpEqual},    {"!=", opNE, OpNotEqual},    {">=", opGE, OpGreaterEqual},
-   {"<=", opLE, OpLessEqual}, {"&&", opAND, OpLogicalAnd}, {"||", opOR, OpLogicalOr},
-   {"::", opCOLONCOLON, 0},  {"--", opMINUSMINUS, 0},     {"++", opPLUSPLUS, 0},
-   {"$=", opSTREQ, 0},       {"<<", opSHL, OpShiftLeft},  {">>", opSHR, OpShiftRight},
-   {"+=", opPLASN, 0},       {"-=", opMIASN, 0},          {"*=", opMLASN, 0},
-   {"/=", opDVASN, 0},       {"%=", opMODASN, 0},         {"&=", opANDASN, 0},
-   {"^=", opXORASN, 0},      {"|=", opORASN, 0},
-};
-
-constexpr char singleCharTokens[] = "?[]()+-*/<>|.!:;{},&%^~=";
-
 /// True when the word of `len` characters is exactly the spelling.
 inline bool isSpelled(const char* word, U32 len, const char* spelling)
 {
@@ -95,13 +61,65 @@ inline bool isSpelled(const char* word, U32 len, const char* spelling)
    return spelling[len] == 0;
 }
 
-/// True when the text starts with the (short) spelling.
-inline bool startsWith(const char* text, const char* spelling)
+/// Reserved words (matched case-sensitively, exactly as spelled) and the words that stand
+/// for a value: the token, with the value or the line in CMDlval; 0 for an identifier.
+int reservedWord(const char* word, U32 len)
 {
-   for (; *spelling; ++spelling, ++text)
-      if (*text != *spelling)
-         return false;
-   return true;
+   struct Spelling
+   {
+      const char* text;
+      int token;
+      S32 value; ///< -1: the token carries the line
+   };
+   auto match = [&](std::initializer_list<Spelling> candidates) {
+      for (const Spelling& candidate : candidates)
+      {
+         if (isSpelled(word, len, candidate.text))
+         {
+            CMDlval.i = candidate.value < 0 ? scanner.line : candidate.value;
+            return candidate.token;
+         }
+      }
+      return 0;
+   };
+   // Only the words that start with the same letter are compared.
+   switch (word[0])
+   {
+   case 'b':
+      return match({{"break", rwBREAK, -1}});
+   case 'c':
+      return match({{"case", rwCASE, -1}, {"continue", rwCONTINUE, -1}});
+   case 'd':
+      return match({{"datablock", rwDATABLOCK, -1}, {"default", rwDEFAULT, -1}});
+   case 'e':
+      return match({{"else", rwELSE, -1}});
+   case 'f':
+      return match({{"for", rwFOR, -1}, {"function", rwDEFINE, -1}, {"false", INTCONST, 0}});
+   case 'i':
+      return match({{"if", rwIF, -1}});
+   case 'n':
+      return match({{"new", rwNEW, -1}});
+   case 'o':
+      return match({{"or", rwCASEOR, -1}});
+   case 'p':
+      return match({{"package", rwPACKAGE, -1}});
+   case 'r':
+      return match({{"return", rwRETURN, -1}});
+   case 's':
+      return match({{"switch", rwSWITCH, -1}});
+   case 't':
+      return match({{"true", INTCONST, 1}});
+   case 'w':
+      return match({{"while", rwWHILE, -1}});
+   case 'N':
+      return match({{"NL", opCAT, '\n'}});
+   case 'S':
+      return match({{"SPC", opCAT, ' '}});
+   case 'T':
+      return match({{"TAB", opCAT, '\t'}});
+   default:
+      return 0;
+   }
 }
 
 /// Skips blanks, line breaks and comments; stops at the first byte of a token or the end.
@@ -154,29 +172,8 @@ int scanWord(U32 start)
       return illegal(len);
    scanner.pos = end;
 
-   for (const Keyword& keyword : keywords)
-   {
-      if (isSpelled(word, len, keyword.spelling))
-      {
-         CMDlval.i = scanner.line;
-         return keyword.token;
-      }
-   }
-   static constexpr struct
-   {
-      const char* spelling;
-      int token;
-      S32 value;
-   } valueWords[] = {{"NL", opCAT, '\n'}, {"TAB", opCAT, '\t'}, {"SPC", opCAT, ' '},
-                     {"true", INTCONST, 1}, {"false", INTCONST, 0}};
-   for (const auto& valueWord : valueWords)
-   {
-      if (isSpelled(word, len, valueWord.spelling))
-      {
-         CMDlval.i = valueWord.value;
-         return valueWord.token;
-      }
-   }
+   if (const int token = reservedWord(word, len))
+      return token;
    CMDlval.s = StringTable->insertn(word, S32(len));
    return IDENT;
 }
@@ -324,30 +321,71 @@ int scanSigil(U32 start)
 
 int scanPunctuation(U32 start)
 {
-   const char* text = scanner.text;
-   for (const Punctuator& punctuator : punctuators)
+   const char* text = scanner.text + start;
+   const char next = text[1];
+   const auto token = [start](U32 length, int code, S32 value) {
+      scanner.pos = start + length;
+      CMDlval.i = value;
+      return code;
+   };
+   // The longest spelling wins: decided by the first byte and the one or two after it.
+   switch (const char c = text[0])
    {
-      if (startsWith(text + start, punctuator.spelling))
-      {
-         scanner.pos = start + U32(std::strlen(punctuator.spelling));
-         CMDlval.i = punctuator.value;
-         return punctuator.token;
-      }
+   case '!':
+      if (next == '$' && text[2] == '=')
+         return token(3, opSTRNE, 0);
+      return next == '=' ? token(2, opNE, OpNotEqual) : token(1, c, c);
+   case '<':
+      if (next == '<')
+         return text[2] == '=' ? token(3, opSLASN, 0) : token(2, opSHL, OpShiftLeft);
+      return next == '=' ? token(2, opLE, OpLessEqual) : token(1, c, c);
+   case '>':
+      if (next == '>')
+         return text[2] == '=' ? token(3, opSRASN, 0) : token(2, opSHR, OpShiftRight);
+      return next == '=' ? token(2, opGE, OpGreaterEqual) : token(1, c, c);
+   case '=':
+      return next == '=' ? token(2, opEQ, OpEqual) : token(1, c, c);
+   case '&':
+      if (next == '&')
+         return token(2, opAND, OpLogicalAnd);
+      return next == '=' ? token(2, opANDASN, 0) : token(1, c, c);
+   case '|':
+      if (next == '|')
+         return token(2, opOR, OpLogicalOr);
+      return next == '=' ? token(2, opORASN, 0) : token(1, c, c);
+   case ':':
+      return next == ':' ? token(2, opCOLONCOLON, 0) : token(1, c, c);
+   case '-':
+      if (next == '-')
+         return token(2, opMINUSMINUS, 0);
+      return next == '=' ? token(2, opMIASN, 0) : token(1, c, c);
+   case '+':
+      if (next == '+')
+         return token(2, opPLUSPLUS, 0);
+      return next == '=' ? token(2, opPLASN, 0) : token(1, c, c);
+   case '*':
+      return next == '=' ? token(2, opMLASN, 0) : token(1, c, c);
+   case '/':
+      return next == '=' ? token(2, opDVASN, 0) : token(1, c, c);
+   case '^':
+      return next == '=' ? token(2, opXORASN, 0) : token(1, c, c);
+   case '@':
+      return token(1, opCAT, 0);
+   case '?':
+   case '[':
+   case ']':
+   case '(':
+   case ')':
+   case '.':
+   case ';':
+   case '{':
+   case '}':
+   case ',':
+   case '~':
+      return token(1, c, c);
+   default:
+      return illegal(1);
    }
-   const char c = text[start];
-   if (c == '@')
-   {
-      scanner.pos = start + 1;
-      CMDlval.i = 0;
-      return opCAT;
-   }
-   if (std::strchr(singleCharTokens, c))
-   {
-      scanner.pos = start + 1;
-      CMDlval.i = c;
-      return c;
-   }
-   return illegal(1);
 }
 
 void appendExcerpt(char* out, U32* outLen, const char* bytes, U32 count)

@@ -3,6 +3,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cstring>
 #include <zlib.h>
 
 ZipSubRStream::~ZipSubRStream()
@@ -10,19 +11,25 @@ ZipSubRStream::~ZipSubRStream()
    detachStream();
 }
 
-U32 ZipSubRStream::refill()
+void ZipSubRStream::refill()
 {
-   U32 size = mStream->getStreamSize();
-   U32 position = mStream->getPosition();
-   U32 count = position < size ? std::min(InputBufferSize, size - position) : 0;
+   U32 kept = mZStream->avail_in;
+   U32 count = mInputPosition < mInputSize ? std::min(InputBufferSize - kept, mInputSize - mInputPosition) : 0;
+   mInputEnded = count == 0;
+   if (mInputEnded)
+      return;
+   // The unused input moves to the front, so the buffer is full again afterwards.
+   if (kept)
+      std::memmove(mInputBuffer, mZStream->next_in, kept);
    // Only the bytes that really arrived are handed to the inflater.
-   if (count && !mStream->read(count, mInputBuffer))
+   if (!mStream->read(count, mInputBuffer + kept))
       count = 0;
-   else if (mStream->getPosition() - position < count)
-      count = mStream->getPosition() - position;
+   else
+      count = std::min(count, mStream->getPosition() - mInputPosition);
+   mInputPosition += count;
+   mInputEnded = count == 0;
    mZStream->next_in = mInputBuffer;
-   mZStream->avail_in = count;
-   return count;
+   mZStream->avail_in = kept + count;
 }
 
 bool ZipSubRStream::attachStream(Stream* stream)
@@ -32,9 +39,12 @@ bool ZipSubRStream::attachStream(Stream* stream)
       return false;
    mStream = stream;
    mStart = stream->getPosition();
+   mInputPosition = mStart;
+   mInputSize = stream->getStreamSize();
    mUncompressedSize = 0;
    mPosition = 0;
    mEnded = false;
+   mInputEnded = false;
    mZStream = new z_stream();
    mInputBuffer = new U8[InputBufferSize];
    refill();
@@ -63,7 +73,10 @@ void ZipSubRStream::detachStream()
    mUncompressedSize = 0;
    mPosition = 0;
    mEnded = false;
+   mInputEnded = false;
    mStart = 0;
+   mInputPosition = 0;
+   mInputSize = 0;
    setStatus(Closed);
 }
 
@@ -91,7 +104,9 @@ bool ZipSubRStream::read(U32 size, void* buffer)
    mZStream->avail_out = room;
    while (mZStream->avail_out > 0)
    {
-      if (mZStream->avail_in == 0)
+      // Topping up before the input runs out keeps a read from ending its inflate
+      // call at the buffer's end, where zlib's window bookkeeping costs extra.
+      if (mZStream->avail_in == 0 || (mZStream->avail_in < RefillBelow && !mInputEnded))
          refill();
       uInt inBefore = mZStream->avail_in;
       uInt outBefore = mZStream->avail_out;

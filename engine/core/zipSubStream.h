@@ -11,6 +11,8 @@ public:
    /// Compressed bytes read ahead per refill: large refills keep the inflater near
    /// zlib's own speed (the attached stream's position runs ahead by up to this much).
    static constexpr U32 InputBufferSize = 64 * 1024;
+   /// Unused input below this is topped up before inflating on.
+   static constexpr U32 RefillBelow = InputBufferSize / 4;
 
    ZipSubRStream() = default;
    ~ZipSubRStream() override;
@@ -31,8 +33,8 @@ public:
    U32 getStreamSize() override { return mUncompressedSize; }
 
 private:
-   /// Reads the next piece of compressed data; the number of bytes now available.
-   U32 refill();
+   /// Tops the compressed input up to a full buffer from the attached stream.
+   void refill();
    bool restart();
    bool skip(U32 count);
 
@@ -40,7 +42,12 @@ private:
    U32 mUncompressedSize = 0;
    U32 mPosition = 0;
    bool mEnded = false;
+   bool mInputEnded = false; ///< the last refill found nothing more to read
    z_stream* mZStream = nullptr;
    U8* mInputBuffer = nullptr;
    U32 mStart = 0;
+   /// The attached stream's position after the last refill, and its size when attached:
+   /// kept here, as asking a file stream for them costs a system call each.
+   U32 mInputPosition = 0;
+   U32 mInputSize = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -157,6 +158,43 @@ TEST_F(Zip, InflatingAMember)
    inflater.detachStream();
    EXPECT_EQ(inflater.getStatus(), Stream::Closed);
    EXPECT_FALSE(inflater.read(1, piece));
+}
+
+// Members whose compressed data spans several input buffers: the unread input is kept
+// across refills, whatever the size of the caller's reads, and data cut short after a
+// few refills still ends the read with an error.
+TEST_F(Zip, MembersLargerThanTheInputBufferReadWholeInAnyPieces)
+{
+   const U32 bufferSize = ZipSubRStream::InputBufferSize;
+   const std::string data = morvel::test::noise(bufferSize * 2) + text(bufferSize * 3) + morvel::test::noise(bufferSize / 2 + 17);
+   const std::string packed = deflateRaw(data);
+   ASSERT_GT(packed.size(), 2 * bufferSize);
+   const std::string archiveTail = "the archive goes on after the member";
+   for (U32 piece : { 1u, 7u, 4093u, bufferSize + 3, U32(data.size()) })
+   {
+      SCOPED_TRACE(piece);
+      std::string bytes = packed + archiveTail;
+      MemStream stream((U32)bytes.size(), bytes.data(), true, false);
+      ZipSubRStream inflater;
+      ASSERT_TRUE(inflater.attachStream(&stream));
+      inflater.setUncompressedSize((U32)data.size());
+      std::string out, buffer(piece, '\0');
+      while (inflater.read(piece, buffer.data()) && inflater.getStatus() == Stream::Ok)
+         out += buffer.substr(0, inflater.getPosition() - out.size());
+      EXPECT_EQ(inflater.getStatus(), Stream::EOS);
+      EXPECT_TRUE(out == data) << "differs from byte " << std::mismatch(out.begin(), out.end(), data.begin(), data.end()).first - out.begin();
+   }
+
+   std::string cut = packed.substr(0, packed.size() - bufferSize / 3);
+   MemStream stream((U32)cut.size(), cut.data(), true, false);
+   ZipSubRStream inflater;
+   ASSERT_TRUE(inflater.attachStream(&stream));
+   inflater.setUncompressedSize((U32)data.size());
+   std::string out(data.size(), '\0');
+   EXPECT_FALSE(inflater.read((U32)data.size(), out.data()));
+   EXPECT_EQ(inflater.getStatus(), Stream::OtherError);
+   EXPECT_EQ(out.substr(0, inflater.getPosition()), data.substr(0, inflater.getPosition()));
+   EXPECT_GT(inflater.getPosition(), 2 * bufferSize);
 }
 
 TEST_F(Zip, CorruptOrTruncatedDeflateDataEndsTheRead)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -79,6 +80,68 @@ TEST_F(SimManagerTest, NameLookupFindsTheMostRecentAlsoAfterGrowth)
    EXPECT_EQ(Sim::findObject("same"), older);
    for (int i = 0; i < 200; i += 37)
       EXPECT_EQ(Sim::findObject(("filler" + std::to_string(i)).c_str()), fillers[i]);
+}
+
+// Letter case is all that is ignored: characters that differ from each other only as
+// upper and lower case letters do (bit 5) are still different, and so are prefixes.
+TEST_F(SimManagerTest, NamesAreFoundByTheirTextIgnoringLetterCaseOnly)
+{
+   SimGroup* shelf = make<SimGroup>("Shelf");
+   std::map<std::string, SimObject*> named;
+   for (const char* name : {"a@b", "x[1]", "eightChr", "Long_Name_Of_16c", "name"})
+   {
+      named[name] = make<SimObject>(name);
+      shelf->addObject(named[name]);
+   }
+   const std::pair<const char*, const char*> cases[] = {
+      {"A@B", "a@b"},           {"a`b", nullptr},      {"X[1]", "x[1]"},     {"x{1}", nullptr},
+      {"EIGHTCHR", "eightChr"}, {"eightChr9", nullptr}, {"eightCh", nullptr}, {"long_name_of_16C", "Long_Name_Of_16c"},
+      {"Long_Name_Of_16", nullptr}, {"nAME", "name"},  {"nam", nullptr},     {"names", nullptr},
+   };
+   for (const auto& [text, name] : cases)
+   {
+      SCOPED_TRACE(text);
+      SimObject* expected = name ? named.at(name) : nullptr;
+      EXPECT_EQ(Sim::findObject(text), expected);
+      EXPECT_EQ(Sim::findObject((std::string("sHELF/") + text).c_str()), expected);
+      EXPECT_EQ(shelf->findObject(text), expected);
+   }
+}
+
+// Many names leaving a table by deletion, renaming and unnaming: every name still
+// there is found, globally and in its group, and none of those that left.
+TEST_F(SimManagerTest, NamesStayFoundWhileOthersLeaveTheirTables)
+{
+   SimGroup* crowd = make<SimGroup>("crowd");
+   std::vector<SimObject*> members;
+   for (int i = 0; i < 300; i++)
+   {
+      members.push_back(make<SimObject>(("member" + std::to_string(i)).c_str()));
+      crowd->addObject(members.back());
+   }
+   for (int i = 0; i < 300; i++)
+   {
+      if (i % 4 == 0)
+         members[i]->deleteObject();
+      else if (i % 4 == 1)
+         members[i]->assignName(("renamed" + std::to_string(i)).c_str());
+      else if (i % 4 == 2)
+         members[i]->assignName("");
+   }
+   for (int i = 0; i < 300; i++)
+   {
+      SCOPED_TRACE(i);
+      const std::string name = "member" + std::to_string(i);
+      SimObject* expected = i % 4 == 3 ? members[i] : nullptr;
+      EXPECT_EQ(Sim::findObject(name.c_str()), expected);
+      EXPECT_EQ(Sim::findObject(("crowd/" + name).c_str()), expected);
+      if (i % 4 == 1)
+      {
+         const std::string renamed = "RENAMED" + std::to_string(i);
+         EXPECT_EQ(Sim::findObject(renamed.c_str()), members[i]);
+         EXPECT_EQ(Sim::findObject(("crowd/" + renamed).c_str()), members[i]);
+      }
+   }
 }
 
 TEST_F(SimManagerTest, EventsRunInTimeOrderKeepingPostingOrder)

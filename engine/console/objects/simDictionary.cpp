@@ -2,6 +2,7 @@
 
 #include "console/objects/simMutexLock.h"
 #include "console/objects/simObject.h"
+#include "console/objects/simProbedTable.h"
 
 #include <cstring>
 
@@ -128,21 +129,10 @@ void SimNameDictionary::remove(SimObject* object)
    }
 }
 
-// Linear probing without tombstones: the names after the hole that may live there
-// move back, so every probe still ends at the first empty slot.
 void SimNameDictionary::erase(Slot& slot)
 {
-   U32 hole = U32(&slot - mSlots);
-   for (U32 at = (hole + 1) & mSlotMask; mSlots[at].name; at = (at + 1) & mSlotMask)
-   {
-      const U32 home = mSlots[at].hash & mSlotMask;
-      if (((at - home) & mSlotMask) >= ((at - hole) & mSlotMask))
-      {
-         mSlots[hole] = mSlots[at];
-         hole = at;
-      }
-   }
-   mSlots[hole] = Slot{};
+   eraseProbedSlot(mSlots, mSlotMask, U32(&slot - mSlots), [](const Slot& s) { return !s.name; },
+                   [](const Slot& s) { return s.hash; });
    mNameCount--;
 }
 

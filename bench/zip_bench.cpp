@@ -3,7 +3,9 @@
 // The counter ratio_to_zlib is the member stream's throughput over zlib's (1 = as fast),
 // in processor time: on a busy machine wall-clock time mostly measures waiting for a
 // processor. Neither side checks a CRC (member streams do not), and only the member
-// stream reads its compressed bytes from a file, as it must.
+// stream reads its compressed bytes from a file, as it must. zlib always inflates 64 KiB
+// pieces; the member stream is read in 64 KiB pieces, then in the 4 KiB pieces loaders
+// often ask for.
 #include "core/fileStream.h"
 #include "core/zipArchive.h"
 #include "core/zipSubStream.h"
@@ -97,7 +99,7 @@ void inflateWithZlib(const Member& m, std::vector<U8>& out)
    inflateEnd(&z);
 }
 
-void inflateWithMemberStream(const Member& m, std::vector<U8>& out)
+void inflateWithMemberStream(const Member& m, std::vector<U8>& out, U32 piece)
 {
    FileStream archive;
    archive.open(m.fileName.c_str(), File::Read);
@@ -106,7 +108,7 @@ void inflateWithMemberStream(const Member& m, std::vector<U8>& out)
    ZipSubRStream stream;
    stream.attachStream(&archive);
    stream.setUncompressedSize(MemberSize);
-   while (stream.read(ReadPiece, out.data()) && stream.getStatus() == Stream::Ok)
+   while (stream.read(piece, out.data()) && stream.getStatus() == Stream::Ok)
       ;
 }
 
@@ -128,7 +130,7 @@ void BM_ZipMemberRead(benchmark::State& state)
       const double t0 = threadSeconds();
       inflateWithZlib(m, out);
       const double t1 = threadSeconds();
-      inflateWithMemberStream(m, out);
+      inflateWithMemberStream(m, out, U32(state.range(0)));
       const double t2 = threadSeconds();
       zlibTime += t1 - t0;
       streamTime += t2 - t1;
@@ -140,4 +142,4 @@ void BM_ZipMemberRead(benchmark::State& state)
 }
 
 // A few seconds of runs: the ratio of two short runs moves by a few hundredths.
-BENCHMARK(BM_ZipMemberRead)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZipMemberRead)->Arg(ReadPiece)->Arg(4096)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);

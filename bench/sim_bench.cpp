@@ -1,13 +1,18 @@
 // Object lookups and the event queue. Lookups by id and by name should not grow
-// with the number of registered objects (hashed on the id's low bits and on the
-// interned name's address); compare the counts, and a std::unordered_map
-// reference measured in the same run.
+// with the number of registered objects; compare the counts, and the std::unordered_map
+// references measured in the same run (by id, and by the same name texts with letter
+// case ignored, as object names are).
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <functional>
+#include <map>
+
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +81,60 @@ void BM_ReferenceUnorderedMapById(benchmark::State& state)
 }
 BENCHMARK(BM_ReferenceUnorderedMapById)->Arg(100)->Arg(10000);
 
+/// Names that ignore letter case: a folding hash and comparison over the text, looked up
+/// without copying it into a std::string.
+struct FoldedNameHash
+{
+   using is_transparent = void;
+   size_t operator()(std::string_view text) const
+   {
+      size_t hash = 14695981039346656037ull;
+      for (char c : text)
+         hash = (hash ^ size_t(fold(c))) * 1099511628211ull;
+      return hash;
+   }
+   static unsigned char fold(char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : (unsigned char)c; }
+};
+
+struct FoldedNameEqual
+{
+   using is_transparent = void;
+   bool operator()(std::string_view a, std::string_view b) const
+   {
+      if (a.size() != b.size())
+         return false;
+      for (size_t i = 0; i < a.size(); i++)
+         if (FoldedNameHash::fold(a[i]) != FoldedNameHash::fold(b[i]))
+            return false;
+      return true;
+   }
+};
+
+/// Case-sensitive names with the standard library's hash: the floor when case counts.
+struct ExactNameHash
+{
+   using is_transparent = void;
+   size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+template <class Hash, class Equal>
+void BM_ReferenceUnorderedMapByName(benchmark::State& state)
+{
+   std::vector<SimObject*> objects = populate(int(state.range(0)));
+   std::unordered_map<std::string, SimObject*, Hash, Equal> map;
+   std::vector<std::string> names;
+   for (SimObject* object : objects)
+   {
+      map[object->getName()] = object;
+      names.push_back(object->getName());
+   }
+   size_t i = 0;
+   for (auto _ : state)
+      benchmark::DoNotOptimize(map.find(std::string_view(names[i++ % names.size()].c_str())));
+}
+BENCHMARK_TEMPLATE(BM_ReferenceUnorderedMapByName, FoldedNameHash, FoldedNameEqual)->Arg(100)->Arg(10000);
+BENCHMARK_TEMPLATE(BM_ReferenceUnorderedMapByName, ExactNameHash, std::equal_to<>)->Arg(100)->Arg(10000);
+
 class NoOpEvent : public SimEvent
 {
 public:
@@ -109,4 +168,43 @@ void BM_PostAndCancelWithPendingEvents(benchmark::State& state)
       Sim::cancelEvent(Sim::postEvent(objects[0], new NoOpEvent, Sim::getCurrentTime() + 1000 + (i++ * 7919) % 977));
 }
 BENCHMARK(BM_PostAndCancelWithPendingEvents)->Arg(100)->Arg(10000);
+
+/// Remembers the processor time per iteration of every run, by benchmark name.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+   RatioReporter() : ConsoleReporter(OO_None) {}
+   void ReportRuns(const std::vector<Run>& runs) override
+   {
+      for (const Run& run : runs)
+         if (run.iterations > 0)
+            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      ConsoleReporter::ReportRuns(runs);
+   }
+   std::map<std::string, double> times;
+};
 } // namespace
+
+int main(int argc, char** argv)
+{
+   benchmark::Initialize(&argc, argv);
+   RatioReporter reporter;
+   benchmark::RunSpecifiedBenchmarks(&reporter);
+
+   const char* const comparisons[][3] = {
+      {"by name / unordered_map by name, case folded", "BM_FindByName",
+       "BM_ReferenceUnorderedMapByName<FoldedNameHash, FoldedNameEqual>"},
+      {"by id / unordered_map by id", "BM_FindById", "BM_ReferenceUnorderedMapById"},
+   };
+   std::printf("\nLookup time / reference time, same run:\n");
+   for (const auto& comparison : comparisons)
+      for (const char* count : {"/100", "/10000"})
+      {
+         auto own = reporter.times.find(std::string(comparison[1]) + count);
+         auto reference = reporter.times.find(std::string(comparison[2]) + count);
+         if (own != reporter.times.end() && reference != reporter.times.end() && reference->second > 0)
+            std::printf("  %-48s %-7s %5.2f\n", comparison[0], count + 1, own->second / reference->second);
+      }
+   benchmark::Shutdown();
+   return 0;
+}

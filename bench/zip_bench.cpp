@@ -1,15 +1,20 @@
 // Reading a large deflated zip member through ZipSubRStream (over the archive's
 // FileStream), against zlib inflating the same bytes from memory in the same run.
-// The counter ratio_to_zlib is the member stream's throughput over zlib's (1 = as fast).
+// The counter ratio_to_zlib is the member stream's throughput over zlib's (1 = as fast),
+// in processor time: on a busy machine wall-clock time mostly measures waiting for a
+// processor. Neither side checks a CRC (member streams do not), and only the member
+// stream reads its compressed bytes from a file, as it must. zlib always inflates 64 KiB
+// pieces; the member stream is read in 64 KiB pieces, then in the 4 KiB pieces loaders
+// often ask for.
 #include "core/fileStream.h"
 #include "core/zipArchive.h"
 #include "core/zipSubStream.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -94,7 +99,7 @@ void inflateWithZlib(const Member& m, std::vector<U8>& out)
    inflateEnd(&z);
 }
 
-void inflateWithMemberStream(const Member& m, std::vector<U8>& out)
+void inflateWithMemberStream(const Member& m, std::vector<U8>& out, U32 piece)
 {
    FileStream archive;
    archive.open(m.fileName.c_str(), File::Read);
@@ -103,13 +108,16 @@ void inflateWithMemberStream(const Member& m, std::vector<U8>& out)
    ZipSubRStream stream;
    stream.attachStream(&archive);
    stream.setUncompressedSize(MemberSize);
-   while (stream.read(ReadPiece, out.data()) && stream.getStatus() == Stream::Ok)
+   while (stream.read(piece, out.data()) && stream.getStatus() == Stream::Ok)
       ;
 }
 
-double seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+/// The processor time this thread has used, in seconds (the kernel's share included).
+double threadSeconds()
 {
-   return std::chrono::duration<double>(to - from).count();
+   timespec now;
+   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 void BM_ZipMemberRead(benchmark::State& state)
@@ -119,18 +127,19 @@ void BM_ZipMemberRead(benchmark::State& state)
    double zlibTime = 0, streamTime = 0;
    for (auto _ : state)
    {
-      auto t0 = std::chrono::steady_clock::now();
+      const double t0 = threadSeconds();
       inflateWithZlib(m, out);
-      auto t1 = std::chrono::steady_clock::now();
-      inflateWithMemberStream(m, out);
-      auto t2 = std::chrono::steady_clock::now();
-      zlibTime += seconds(t0, t1);
-      streamTime += seconds(t1, t2);
-      state.SetIterationTime(seconds(t1, t2));
+      const double t1 = threadSeconds();
+      inflateWithMemberStream(m, out, U32(state.range(0)));
+      const double t2 = threadSeconds();
+      zlibTime += t1 - t0;
+      streamTime += t2 - t1;
+      state.SetIterationTime(t2 - t1);
    }
    state.SetBytesProcessed((int64_t)state.iterations() * MemberSize);
    state.counters["ratio_to_zlib"] = streamTime > 0 ? zlibTime / streamTime : 0;
 }
 }
 
-BENCHMARK(BM_ZipMemberRead)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A few seconds of runs: the ratio of two short runs moves by a few hundredths.
+BENCHMARK(BM_ZipMemberRead)->Arg(ReadPiece)->Arg(4096)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);

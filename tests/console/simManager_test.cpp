@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -81,6 +82,68 @@ TEST_F(SimManagerTest, NameLookupFindsTheMostRecentAlsoAfterGrowth)
       EXPECT_EQ(Sim::findObject(("filler" + std::to_string(i)).c_str()), fillers[i]);
 }
 
+// Letter case is all that is ignored: characters that differ from each other only as
+// upper and lower case letters do (bit 5) are still different, and so are prefixes.
+TEST_F(SimManagerTest, NamesAreFoundByTheirTextIgnoringLetterCaseOnly)
+{
+   SimGroup* shelf = make<SimGroup>("Shelf");
+   std::map<std::string, SimObject*> named;
+   for (const char* name : {"a@b", "x[1]", "eightChr", "Long_Name_Of_16c", "name"})
+   {
+      named[name] = make<SimObject>(name);
+      shelf->addObject(named[name]);
+   }
+   const std::pair<const char*, const char*> cases[] = {
+      {"A@B", "a@b"},           {"a`b", nullptr},      {"X[1]", "x[1]"},     {"x{1}", nullptr},
+      {"EIGHTCHR", "eightChr"}, {"eightChr9", nullptr}, {"eightCh", nullptr}, {"long_name_of_16C", "Long_Name_Of_16c"},
+      {"Long_Name_Of_16", nullptr}, {"nAME", "name"},  {"nam", nullptr},     {"names", nullptr},
+   };
+   for (const auto& [text, name] : cases)
+   {
+      SCOPED_TRACE(text);
+      SimObject* expected = name ? named.at(name) : nullptr;
+      EXPECT_EQ(Sim::findObject(text), expected);
+      EXPECT_EQ(Sim::findObject((std::string("sHELF/") + text).c_str()), expected);
+      EXPECT_EQ(shelf->findObject(text), expected);
+   }
+}
+
+// Many names leaving a table by deletion, renaming and unnaming: every name still
+// there is found, globally and in its group, and none of those that left.
+TEST_F(SimManagerTest, NamesStayFoundWhileOthersLeaveTheirTables)
+{
+   SimGroup* crowd = make<SimGroup>("crowd");
+   std::vector<SimObject*> members;
+   for (int i = 0; i < 300; i++)
+   {
+      members.push_back(make<SimObject>(("member" + std::to_string(i)).c_str()));
+      crowd->addObject(members.back());
+   }
+   for (int i = 0; i < 300; i++)
+   {
+      if (i % 4 == 0)
+         members[i]->deleteObject();
+      else if (i % 4 == 1)
+         members[i]->assignName(("renamed" + std::to_string(i)).c_str());
+      else if (i % 4 == 2)
+         members[i]->assignName("");
+   }
+   for (int i = 0; i < 300; i++)
+   {
+      SCOPED_TRACE(i);
+      const std::string name = "member" + std::to_string(i);
+      SimObject* expected = i % 4 == 3 ? members[i] : nullptr;
+      EXPECT_EQ(Sim::findObject(name.c_str()), expected);
+      EXPECT_EQ(Sim::findObject(("crowd/" + name).c_str()), expected);
+      if (i % 4 == 1)
+      {
+         const std::string renamed = "RENAMED" + std::to_string(i);
+         EXPECT_EQ(Sim::findObject(renamed.c_str()), members[i]);
+         EXPECT_EQ(Sim::findObject(("crowd/" + renamed).c_str()), members[i]);
+      }
+   }
+}
+
 TEST_F(SimManagerTest, EventsRunInTimeOrderKeepingPostingOrder)
 {
    SimObject* target = make<SimObject>("target");
@@ -135,6 +198,88 @@ TEST_F(SimManagerTest, ManyPendingEventsRunByTimeThenPostingOrderAndCancelByNumb
    Sim::advanceTime(100);
    EXPECT_EQ(gLog, order);
    EXPECT_FALSE(Sim::isEventPending(numbers[1]));
+}
+
+// Posting, cancelling by number and by object, and events that cancel and post others
+// while the queue runs, in a long deterministic mix checked against the events the
+// test itself knows to be pending: every event runs once unless cancelled, in time
+// order then posting order, and nothing due is left behind.
+TEST_F(SimManagerTest, EventOrderHoldsThroughCancelsAndPostsWhileRunning)
+{
+   struct Pending
+   {
+      U32 time;
+      U32 order;
+      SimObject* target;
+   };
+   std::map<U32, Pending> pending; // by event number
+   std::vector<std::pair<U32, U32>> ran; // (time, posting order) of each event run
+   U32 postings = 0;
+   U32 seed = 12345;
+   auto random = [&seed](U32 below) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 8) % below;
+   };
+   SimObject* targets[] = {make<SimObject>(), make<SimObject>(), make<SimObject>()};
+
+   class CheckedEvent : public SimEvent
+   {
+   public:
+      explicit CheckedEvent(std::function<void(U32)> run) : mRun(std::move(run)) {}
+      void process(SimObject*) override { mRun(sequenceCount); }
+
+   private:
+      std::function<void(U32)> mRun;
+   };
+   std::function<void(U32)> post = [&](U32 delay) {
+      SimObject* target = targets[random(3)];
+      const bool meddles = random(5) == 0;
+      const U32 time = Sim::getCurrentTime() + delay;
+      const U32 number = Sim::postEvent(target, new CheckedEvent([&, meddles](U32 self) {
+         auto found = pending.find(self);
+         ASSERT_NE(found, pending.end()) << "ran although cancelled or already run";
+         EXPECT_EQ(found->second.time, Sim::getCurrentTime());
+         ran.emplace_back(found->second.time, found->second.order);
+         pending.erase(found);
+         if (meddles && !pending.empty())
+         {
+            auto victim = std::next(pending.begin(), random(U32(pending.size())));
+            Sim::cancelEvent(victim->first);
+            pending.erase(victim);
+            post(random(3)); // possibly due now: runs in this same advance
+         }
+      }), time);
+      pending[number] = Pending{time, postings++, target};
+   };
+
+   for (U32 round = 0; round < 60; round++)
+   {
+      for (U32 i = 0; i < 40; i++)
+         post(random(300));
+      for (U32 i = 0; i < 12 && !pending.empty(); i++)
+      {
+         auto victim = std::next(pending.begin(), random(U32(pending.size())));
+         Sim::cancelEvent(victim->first);
+         pending.erase(victim);
+      }
+      if (round % 7 == 3)
+      {
+         SimObject* target = targets[random(3)];
+         Sim::cancelPendingEvents(target);
+         std::erase_if(pending, [target](const auto& entry) { return entry.second.target == target; });
+      }
+      Sim::advanceTime(random(120));
+      for (const auto& [number, event] : pending)
+      {
+         ASSERT_GT(event.time, Sim::getCurrentTime());
+         ASSERT_TRUE(Sim::isEventPending(number));
+         ASSERT_EQ(Sim::getEventTimeLeft(number), S32(event.time - Sim::getCurrentTime()));
+      }
+   }
+   Sim::advanceTime(1000);
+   EXPECT_TRUE(pending.empty());
+   EXPECT_TRUE(std::is_sorted(ran.begin(), ran.end()));
+   EXPECT_GT(ran.size(), 1000u);
 }
 
 TEST_F(SimManagerTest, DeletingAnObjectCancelsItsEvents)

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -157,6 +159,68 @@ TEST_F(Zip, InflatingAMember)
    inflater.detachStream();
    EXPECT_EQ(inflater.getStatus(), Stream::Closed);
    EXPECT_FALSE(inflater.read(1, piece));
+}
+
+// Members whose compressed data spans several input buffers, read in pieces of any
+// size, small ones from the output buffer and large ones in place, alone or mixed: the
+// same bytes come out as from one read, and data cut short fails at the same position.
+TEST_F(Zip, MembersReadTheSameInAnyPieces)
+{
+   const U32 bufferSize = ZipSubRStream::InputBufferSize;
+   const std::string data = morvel::test::noise(bufferSize * 2) + text(bufferSize * 3) + morvel::test::noise(bufferSize / 2 + 17);
+   const std::string packed = deflateRaw(data);
+   ASSERT_GT(packed.size(), 2 * bufferSize);
+
+   struct Outcome
+   {
+      std::string bytes;
+      Stream::Status status;
+      U32 position;
+   };
+   auto readAll = [&data](std::string bytes, std::vector<U32> pieces) {
+      MemStream stream((U32)bytes.size(), bytes.data(), true, false);
+      ZipSubRStream inflater;
+      EXPECT_TRUE(inflater.attachStream(&stream));
+      inflater.setUncompressedSize((U32)data.size());
+      Outcome outcome;
+      std::string buffer;
+      for (size_t i = 0; inflater.getStatus() == Stream::Ok; i++)
+      {
+         const U32 piece = pieces[i % pieces.size()];
+         buffer.resize(piece);
+         const U32 before = inflater.getPosition();
+         const bool ok = inflater.read(piece, buffer.data());
+         outcome.bytes += buffer.substr(0, inflater.getPosition() - before);
+         EXPECT_EQ(ok, inflater.getStatus() != Stream::OtherError);
+      }
+      outcome.status = inflater.getStatus();
+      outcome.position = inflater.getPosition();
+      return outcome;
+   };
+
+   const std::string archiveTail = "the archive goes on after the member";
+   const std::string cut = packed.substr(0, packed.size() - bufferSize / 3);
+   const std::vector<std::vector<U32>> patterns = {
+      { 1 }, { 7 }, { 4093 }, { bufferSize + 3 }, { 5, bufferSize * 2, 1, 4096, bufferSize - 1 } };
+   const Outcome whole = readAll(packed + archiveTail, { U32(data.size()) });
+   EXPECT_EQ(whole.status, Stream::EOS);
+   EXPECT_TRUE(whole.bytes == data);
+   const Outcome shortened = readAll(cut, { U32(data.size()) });
+   EXPECT_EQ(shortened.status, Stream::OtherError);
+   EXPECT_GT(shortened.position, 2 * bufferSize);
+   EXPECT_TRUE(shortened.bytes == data.substr(0, shortened.position));
+   for (const std::vector<U32>& pieces : patterns)
+   {
+      SCOPED_TRACE(testing::PrintToString(pieces));
+      const Outcome fromWhole = readAll(packed + archiveTail, pieces);
+      EXPECT_EQ(fromWhole.status, Stream::EOS);
+      EXPECT_TRUE(fromWhole.bytes == data) << "differs from byte "
+         << std::mismatch(fromWhole.bytes.begin(), fromWhole.bytes.end(), data.begin(), data.end()).first - fromWhole.bytes.begin();
+      const Outcome fromCut = readAll(cut, pieces);
+      EXPECT_EQ(fromCut.status, Stream::OtherError);
+      EXPECT_EQ(fromCut.position, shortened.position);
+      EXPECT_TRUE(fromCut.bytes == shortened.bytes);
+   }
 }
 
 TEST_F(Zip, CorruptOrTruncatedDeflateDataEndsTheRead)

@@ -1,103 +1,159 @@
 #include "console/objects/simDictionary.h"
 
-#include "console/objects/simObject.h"
 #include "console/objects/simMutexLock.h"
+#include "console/objects/simObject.h"
+#include "console/objects/simProbedTable.h"
 
+#include <cstring>
 
+namespace
+{
+/// Bit 5 tells the cases of an ASCII letter apart: without it both spellings of a name
+/// hash alike (the few other characters it pairs up merely share a hash).
+constexpr U64 CaseBits = 0x2020202020202020ull;
+
+U64 mixWord(U64 hash, U64 word)
+{
+   hash = (hash ^ (word & ~CaseBits)) * 0x9E3779B97F4A7C15ull;
+   return hash ^ (hash >> 32);
+}
+
+/// The hash of a name's text, eight characters at a time.
+U32 hashName(const char* text, U32 length)
+{
+   U64 hash = length;
+   U32 at = 0;
+   for (; at + 8 <= length; at += 8)
+   {
+      U64 word;
+      std::memcpy(&word, text + at, sizeof(word));
+      hash = mixWord(hash, word);
+   }
+   if (at < length)
+   {
+      U64 word = 0;
+      for (U32 i = 0; at + i < length; i++)
+         word |= U64(U8(text[at + i])) << (8 * i);
+      hash = mixWord(hash, word);
+   }
+   return U32(hash);
+}
+
+U8 foldCase(U8 c)
+{
+   return c >= 'A' && c <= 'Z' ? U8(c + ('a' - 'A')) : c;
+}
+
+/// Whether the interned name is the text (length characters, no terminator among them),
+/// ignoring letter case as the string table does.
+bool isNamed(const char* name, const char* text, U32 length)
+{
+   for (U32 i = 0; i < length; i++)
+   {
+      const U8 a = U8(name[i]), b = U8(text[i]);
+      if (a != b && foldCase(a) != foldCase(b))
+         return false;
+   }
+   return name[length] == 0;
+}
+} // namespace
 
 //------------------------------------------------------------------------------
 
 SimNameDictionary::SimNameDictionary() : SimNameDictionary(&SimObject::nextNameObject) {}
 
-SimNameDictionary::SimNameDictionary(Link link)
-    : mLink(link), mHashTable(nullptr), mBucketCount(InitialBucketCount), mEntryCount(0),
-      mMutex(Platform::createMutex())
-{
-}
+SimNameDictionary::SimNameDictionary(Link link) : mLink(link) {}
 
 SimNameDictionary::~SimNameDictionary()
 {
-   delete[] mHashTable;
-   Platform::destroyMutex(mMutex);
+   delete[] mSlots;
 }
 
-U32 SimNameDictionary::bucketOf(const char* internedName) const
+SimNameDictionary::Slot& SimNameDictionary::slotOf(const char* internedName, U32 hash) const
 {
-   return hashInternedName(internedName) % U32(mBucketCount);
+   U32 at = hash & mSlotMask;
+   while (mSlots[at].name && mSlots[at].name != internedName)
+      at = (at + 1) & mSlotMask;
+   return mSlots[at];
+}
+
+void SimNameDictionary::grow()
+{
+   const U32 oldCount = mSlots ? mSlotMask + 1 : 0;
+   Slot* old = mSlots;
+   const U32 count = oldCount ? oldCount * 2 : U32(InitialSlotCount);
+   mSlots = new Slot[count]();
+   mSlotMask = count - 1;
+   for (U32 i = 0; i < oldCount; i++)
+      if (old[i].name)
+         slotOf(old[i].name, old[i].hash) = old[i];
+   delete[] old;
 }
 
 void SimNameDictionary::insert(SimObject* object)
 {
-   if (!object->mObjectName)
+   const char* name = object->mObjectName;
+   if (!name)
       return;
-   SimMutexLock lock(mMutex);
-   if (!mHashTable)
-      mHashTable = new SimObject*[mBucketCount]();
-   SimObject*& head = mHashTable[bucketOf(object->mObjectName)];
-   object->*mLink = head;
-   head = object;
-   if (++mEntryCount > mBucketCount)
+   if (!mSlots || 2 * (mNameCount + 1) > mSlotMask + 1)
       grow();
-}
-
-// Growing reverses the objects twice, so objects sharing a bucket keep their
-// order and the most recently inserted name is still found first.
-void SimNameDictionary::grow()
-{
-   SimObject* all = nullptr;
-   for (S32 i = 0; i < mBucketCount; i++)
+   const U32 hash = hashName(name, U32(std::strlen(name)));
+   Slot& slot = slotOf(name, hash);
+   if (!slot.name)
    {
-      for (SimObject* walk = mHashTable[i]; walk;)
-      {
-         SimObject* next = walk->*mLink;
-         walk->*mLink = all;
-         all = walk;
-         walk = next;
-      }
+      slot = Slot{name, nullptr, hash};
+      mNameCount++;
    }
-   delete[] mHashTable;
-   mBucketCount = mBucketCount * 2 + 1;
-   mHashTable = new SimObject*[mBucketCount]();
-   while (all)
-   {
-      SimObject* next = all->*mLink;
-      SimObject*& head = mHashTable[bucketOf(all->mObjectName)];
-      all->*mLink = head;
-      head = all;
-      all = next;
-   }
-}
-
-SimObject* SimNameDictionary::find(const char* internedName)
-{
-   if (!internedName)
-      return nullptr;
-   SimMutexLock lock(mMutex);
-   if (!mHashTable)
-      return nullptr;
-   for (SimObject* walk = mHashTable[bucketOf(internedName)]; walk; walk = walk->*mLink)
-      if (walk->mObjectName == internedName)
-         return walk;
-   return nullptr;
+   object->*mLink = slot.newest;
+   slot.newest = object;
 }
 
 void SimNameDictionary::remove(SimObject* object)
 {
-   if (!object->mObjectName)
+   const char* name = object->mObjectName;
+   if (!name || !mSlots)
       return;
-   SimMutexLock lock(mMutex);
-   if (!mHashTable)
+   Slot& slot = slotOf(name, hashName(name, U32(std::strlen(name))));
+   if (!slot.name)
       return;
-   for (SimObject** walk = &mHashTable[bucketOf(object->mObjectName)]; *walk; walk = &((*walk)->*mLink))
+   for (SimObject** walk = &slot.newest; *walk; walk = &((*walk)->*mLink))
    {
       if (*walk == object)
       {
          *walk = object->*mLink;
          object->*mLink = nullptr;
-         mEntryCount--;
+         if (!slot.newest)
+            erase(slot);
          return;
       }
    }
+}
+
+void SimNameDictionary::erase(Slot& slot)
+{
+   eraseProbedSlot(mSlots, mSlotMask, U32(&slot - mSlots), [](const Slot& s) { return !s.name; },
+                   [](const Slot& s) { return s.hash; });
+   mNameCount--;
+}
+
+SimObject* SimNameDictionary::find(const char* text, U32 length) const
+{
+   if (!mSlots)
+      return nullptr;
+   const U32 hash = hashName(text, length);
+   for (U32 at = hash & mSlotMask;; at = (at + 1) & mSlotMask)
+   {
+      const Slot& slot = mSlots[at];
+      if (!slot.name)
+         return nullptr;
+      if (slot.hash == hash && isNamed(slot.name, text, length))
+         return slot.newest;
+   }
+}
+
+SimObject* SimNameDictionary::find(const char* name) const
+{
+   return name ? find(name, U32(std::strlen(name))) : nullptr;
 }
 
 SimManagerNameDictionary::SimManagerNameDictionary() : SimNameDictionary(&SimObject::nextManagerNameObject) {}

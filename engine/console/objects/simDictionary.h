@@ -1,15 +1,16 @@
 #pragma once
-// The object model's lookup tables: objects by interned name (one table per
-// group for its children, one global) and by id. Objects are chained through
-// link members of their own, so entering a table allocates nothing.
-#include "core/stringTable.h"
+// The object model's lookup tables: objects by name (one table per group for its
+// children, one global) and by id. Objects sharing a name are chained through link
+// members of their own, so entering a table allocates nothing but its growth.
 #include "platform/types.h"
 
 class SimObject;
 typedef U32 SimObjectId;
 
-/// Objects by interned name; several objects may share a name, and find returns
-/// the one inserted last.
+/// Objects by name, found by the name's text without interning it. Letter case is
+/// ignored, as it is when names are interned. Several objects may share a name, and
+/// find returns the one inserted last. Used on the main thread only, like the string
+/// table that interns the names.
 class SimNameDictionary
 {
 public:
@@ -21,24 +22,33 @@ public:
    /// Unnamed objects are ignored by insert and remove.
    void insert(SimObject* object);
    void remove(SimObject* object);
-   SimObject* find(const char* internedName);
-   S32 getEntryCount() const { return mEntryCount; }
-   S32 getBucketCount() const { return mBucketCount; }
+   /// The object named by the first length characters of text, or null.
+   SimObject* find(const char* text, U32 length) const;
+   SimObject* find(const char* name) const;
 
 protected:
    typedef SimObject* SimObject::*Link;
    explicit SimNameDictionary(Link link);
 
 private:
-   enum { InitialBucketCount = 29 };
+   /// One per distinct name: open addressing, linear probing, a power-of-two size at
+   /// most half full; an empty slot has no name.
+   struct Slot
+   {
+      const char* name;   ///< interned
+      SimObject* newest;  ///< the objects of this name, most recently inserted first
+      U32 hash;
+   };
+   enum { InitialSlotCount = 16 };
+   /// The slot holding this interned name, or the empty slot where it would go.
+   Slot& slotOf(const char* internedName, U32 hash) const;
    void grow();
-   U32 bucketOf(const char* internedName) const;
+   void erase(Slot& slot);
 
    Link mLink;
-   SimObject** mHashTable;
-   S32 mBucketCount;
-   S32 mEntryCount;
-   void* mMutex;
+   Slot* mSlots = nullptr;
+   U32 mSlotMask = 0; ///< slot count - 1
+   U32 mNameCount = 0;
 };
 
 /// The global name table; chains through a link of its own so that an object

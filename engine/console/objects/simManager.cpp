@@ -3,7 +3,6 @@
 #include "console/core/consoleInternal.h"
 #include "console/objects/simBase.h"
 #include "console/objects/simDictionary.h"
-#include "core/stringTable.h"
 #include "platform/platform.h"
 
 namespace
@@ -139,6 +138,6 @@ SimObject* Sim::findObject(const char* path)
       return descendPath(findObject(SimObjectId(Platform::atoi(path))), slash ? slash + 1 : nullptr);
    }
    const char* rest;
-   const char* name = lookupPathHead(path, rest);
-   return name ? descendPath(gNameDictionary->find(name), rest) : nullptr;
+   const U32 length = splitPathHead(path, rest);
+   return descendPath(gNameDictionary->find(path, length), rest);
 }

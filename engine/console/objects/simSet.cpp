@@ -118,17 +118,19 @@ void SimSet::onRemove()
    Parent::onRemove();
 }
 
-const char* lookupPathHead(const char* path, const char*& rest)
+U32 splitPathHead(const char* path, const char*& rest)
 {
    const char* slash = Platform::strchr(path, '/');
    rest = slash ? slash + 1 : nullptr;
-   return StringTable->lookupn(path, slash ? S32(slash - path) : S32(Platform::strlen(path)));
+   return U32(slash ? slash - path : Platform::strlen(path));
 }
 
 SimObject* SimSet::findObject(const char* path)
 {
    const char* rest;
-   const char* name = lookupPathHead(path, rest);
+   const U32 length = splitPathHead(path, rest);
+   // Names are interned without regard to case: a text never interned names no member.
+   const char* name = StringTable->lookupn(path, S32(length));
    if (!name)
       return nullptr;
    for (SimObject* member : objectList)
@@ -301,8 +303,8 @@ void SimGroup::onRemove()
 SimObject* SimGroup::findObject(const char* path)
 {
    const char* rest;
-   const char* name = lookupPathHead(path, rest);
-   return name ? descendPath(nameDictionary.find(name), rest) : nullptr;
+   const U32 length = splitPathHead(path, rest);
+   return descendPath(nameDictionary.find(path, length), rest);
 }
 
 //------------------------------------------------------------------------------

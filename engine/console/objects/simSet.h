@@ -104,10 +104,9 @@ class SimDataBlockGroup : public SimGroup
 {
 };
 
-/// The first component of a slash-separated path, looked up in the string table
-/// without interning it (null when never interned); rest receives the text after
-/// the first "/", or null when there is none.
-const char* lookupPathHead(const char* path, const char*& rest);
+/// The length of a slash-separated path's first component; rest receives the text
+/// after the first "/", or null when there is none.
+U32 splitPathHead(const char* path, const char*& rest);
 /// Where a path lookup goes on from the object its first component named: the
 /// object itself at the end of the path, else its child at the rest.
 inline SimObject* descendPath(SimObject* match, const char* rest)

@@ -139,6 +139,35 @@ TEST_F(CodeBlockFileTest, ReadsBackWhatCompilingProduces)
    EXPECT_EQ(CodeBlock::find(loaded->name), loaded);
 }
 
+TEST_F(CodeBlockFileTest, FilesLargerThanTheWriteBufferArriveWhole)
+{
+   // More than twice the writer's buffer, with fields of every width crossing its edges.
+   std::string source;
+   for (int i = 0; i < 1200; ++i)
+   {
+      const std::string n = std::to_string(i);
+      source += "function F" + n + "::go(%a) { %t = \"" + std::string(size_t(i % 13), 'x') + n + "\" @ %a; " +
+                "return %a * " + n + ".25 + " + std::to_string(70000 + i) + "; }\n";
+   }
+   std::vector<U8> buffer(4 << 20);
+   MemStream stream(U32(buffer.size()), buffer.data());
+   ASSERT_TRUE(CodeBlock::compileToStream(stream, "test/large.cs", source.c_str()));
+   ASSERT_GT(stream.getPosition(), 2u * 65536u);
+   buffer.resize(stream.getPosition());
+
+   CodeBlock* loaded = load(buffer, "test/large.cs");
+   ASSERT_NE(loaded, nullptr);
+   CodeBlock& direct = compiled(source, "test/direct.cs");
+   EXPECT_EQ(disassemble(*loaded), disassemble(direct));
+   EXPECT_EQ(std::string(loaded->functionStrings, loaded->functionStringsSize),
+             std::string(direct.functionStrings, direct.functionStringsSize));
+
+   // A stream that fills up part way reports the failure.
+   std::vector<U8> small(100000);
+   MemStream full(U32(small.size()), small.data());
+   EXPECT_FALSE(CodeBlock::compileToStream(full, "test/large.cs", source.c_str()));
+}
+
 TEST_F(CodeBlockFileTest, ANewerBlockReplacesTheListEntry)
 {
    CodeBlock* first = load(goldenFile(), "test/same.cs");

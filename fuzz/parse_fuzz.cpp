@@ -1,4 +1,4 @@
-// Arbitrary text through the scanner, the parser and both code generation passes, then
+// Arbitrary text through the scanner, the parser and the counting and writing code generation runs, then
 // written as a compiled-script file and read back: no crash, no disagreement.
 #include "console/script/codeBlock.h"
 #include "console/script/compiler.h"

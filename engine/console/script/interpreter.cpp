@@ -573,6 +573,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    if (!fusedSteps.built())
       fusedSteps.build(*this, localSlots.sites());
    const U16* siteSlots = localSlots.sites();
+   const U8* fusedKinds = fusedSteps.kinds();
    const U32 functionIp = ip;
    gStringStack.resetArgBuffer();
 
@@ -644,7 +645,6 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
    // The function's slots were emptied when its arguments were bound.
    VariableDictionary::Entry** slots =
       !frame ? nullptr : argv ? frame->slots : frame->prepareSlots(localSlots.topLevelSlotCount());
-   const FuseContext fuse{code, siteSlots, slots, fusedSteps.kinds()};
    VariableDictionary::Entry* curVar = nullptr;
    SimObject* curObject = nullptr;
    StringTableEntry curField = nullptr;
@@ -858,7 +858,7 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          }
          ip++;
          if (curVar)
-            ip = fuseVariableFloatUse(fuse, ip, curVar);
+            ip = fuseVariableFloatUse({code, siteSlots, slots, fusedKinds}, ip, curVar);
          break;
       }
       case Op::SelectArrayVariable:
@@ -985,11 +985,11 @@ const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNam
          break;
       case Op::LoadFloat:
       {
-         const U8 kind = fuse.kinds[ip - 1];
+         const U8 kind = fusedKinds[ip - 1];
          const F64 constant = curFloats[U32(code[ip++])];
          // A constant is mostly combined with a local at once (`%i < 10`, `%i += 2`).
          if (kind != FusedStep::None && floatRoom(2))
-            if (VariableDictionary::Entry* var = selectedLocal(fuse, ip))
+            if (VariableDictionary::Entry* var = selectedLocal({code, siteSlots, slots, fusedKinds}, ip))
             {
                curVar = var;
                const U32 op = U32(code[ip + 3]);

@@ -141,6 +141,24 @@ TEST_F(InterpFusedSteps, ALocalCombinedWithAConstantGivesTheUnroundedResult)
       EXPECT_EQ(runBody(c.body), c.result) << c.body;
 }
 
+TEST_F(InterpFusedSteps, AFloatVariableReadAsAnIntegerTruncatesAndSaturates)
+{
+   struct Case
+   {
+      const char* body;
+      const char* result;
+   } cases[] = {
+      {"%x = 3.5; %x += 0.25; return %x % 2;", "1"},
+      {"%x = -3.5; %x -= 0.25; return %x | 0;", "-3"},
+      {"%x = 1; %x *= 30000000000; return %x | 0;", "2147483647"},
+      {"%x = -1; %x *= 30000000000; return %x | 0;", "-2147483648"},
+      {"%x = 0; %x /= 0; return %x | 0;", "0"},
+      {"%x = 2.75; %x += 0; %x = %x << 1; return %x;", "4"},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(runBody(c.body), c.result) << c.body;
+}
+
 TEST_F(InterpFusedSteps, ComparisonsWithAConstantTakeEveryJumpDirection)
 {
    struct Comparison

@@ -846,7 +846,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    KnownNumber callNumbers[StringValueStack::MaxArgs + 1];
    S32 callArgc = 0;
    const char* result;
-   FuseContext fuse;
+   const U8* fusedKinds;
 
 enter:
    // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
@@ -875,6 +875,7 @@ enter:
    if (!block->fusedSteps.built())
       block->fusedSteps.build(*block, block->localSlots.sites());
    siteSlots = block->localSlots.sites();
+   fusedKinds = block->fusedSteps.kinds();
    functionIp = ip;
    isFunction = argv != nullptr;
    gStringStack.resetArgBuffer();
@@ -956,7 +957,6 @@ enter:
    field = FieldAccess{nullptr, nullptr, nullptr, 0};
    newObject = nullptr;
    failJump = 0;
-   fuse = FuseContext{code, siteSlots, slots, block->fusedSteps.kinds()};
 
 resume:
    for (;;)
@@ -1164,7 +1164,7 @@ resume:
                selectLocal(instruction == Op::SelectVariableCreate, codeToIdentifier(code[ip]), frame);
          ip++;
          if (curVar)
-            ip = fuseVariableFloatUse(fuse, ip, curVar);
+            ip = fuseVariableFloatUse({code, siteSlots, slots, fusedKinds}, ip, curVar);
          break;
       }
       case Op::SelectArrayVariable:
@@ -1293,11 +1293,11 @@ resume:
          break;
       case Op::LoadFloat:
       {
-         const U8 kind = fuse.kinds[ip - 1];
+         const U8 kind = fusedKinds[ip - 1];
          const F64 constant = curFloats[U32(code[ip++])];
          // A constant is mostly combined with a local at once (`%i < 10`, `%i += 2`).
          if (kind != FusedStep::None && floatRoom(2))
-            if (VariableDictionary::Entry* var = selectedLocal(fuse, ip))
+            if (VariableDictionary::Entry* var = selectedLocal({code, siteSlots, slots, fusedKinds}, ip))
             {
                curVar = var;
                const U32 op = U32(code[ip + 3]);
@@ -1658,7 +1658,7 @@ returned:
       SimObject* savedThis = caller.savedThis;
       code = block->code;
       siteSlots = block->localSlots.sites();
-      fuse = FuseContext{code, siteSlots, slots, block->fusedSteps.kinds()};
+      fusedKinds = block->fusedSteps.kinds();
       setResult(result);
       if (finishCall(callType, savedThis))
          goto unwind;

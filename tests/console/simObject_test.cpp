@@ -328,5 +328,6 @@ TEST_F(SimObjectTest, ScriptFieldSitesFollowRegisteredFieldsAndTheFieldFlags)
    }
    EXPECT_EQ(object->single, 6);
    EXPECT_EQ(object->checked, 10);
-   EXPECT_EQ(object->modified, (std::vector<std::string>{"single", "checked", "single", "checked", "single", "checked"}));
+   EXPECT_EQ(object->modified,
+             (std::vector<std::string>{"single", "checked", "single", "checked", "single", "checked"}));
 }

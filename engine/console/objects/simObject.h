@@ -142,7 +142,8 @@ public:
    inline bool findDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
                                 DynamicFieldDictionary::Entry** entry);
    /// The part of that answered by the memory alone: false when it no longer holds.
-   [[gnu::always_inline]] bool recallDynamicField(const char* slotName, const DynamicFieldDictionary::SiteMemory& memory,
+   [[gnu::always_inline]] bool recallDynamicField(const char* slotName,
+                                                  const DynamicFieldDictionary::SiteMemory& memory,
                                                   DynamicFieldDictionary::Entry** entry) const
    {
       // The memory is only ever filled for a name that no registered field of the class

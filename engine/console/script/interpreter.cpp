@@ -217,7 +217,9 @@ void storeFieldText(const FieldAccess& field, const char* text, U32 length)
 }
 
 /// A float is kept as the number when its text is that of a small whole number, and
-/// as its "%g" text otherwise, so that the field reads back exactly as before.
+/// as its "%g" text otherwise: that text keeps six digits, so a later numeric read must
+/// parse it to see the value a field has always held (the F64 itself would read back
+/// more precisely than the field ever did).
 void storeFieldFloat(const FieldAccess& field, F64 value)
 {
    S32 whole;
@@ -273,7 +275,8 @@ void storeFieldFloat(const FieldAccess& field, F64 value)
 /// directly, as it does for every field without an index: a read, an operator
 /// assignment, or an assignment after the value set aside is cut back. Returns the
 /// position after what ran.
-[[gnu::always_inline]] inline U32 selectField(const CodeWord* code, U32 ip, FieldSiteTable& sites, U32 codeSize, FieldAccess& field)
+[[gnu::always_inline]] inline U32 selectField(const CodeWord* code, U32 ip, FieldSiteTable& sites, U32 codeSize,
+                                              FieldAccess& field)
 {
    field.name = codeToIdentifier(code[ip]);
    field.memory = sites.at(ip, codeSize);

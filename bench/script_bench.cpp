@@ -6,6 +6,8 @@
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"
 
+#include "ratioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -95,21 +97,6 @@ void runLua(benchmark::State& state, const Program* program)
    lua_close(lua);
 }
 #endif
-
-/// Remembers the processor time per iteration of every run, by benchmark name: on a busy
-/// machine the wall-clock time mostly measures waiting for a processor.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-   void ReportRuns(const std::vector<Run>& runs) override
-   {
-      for (const Run& run : runs)
-         if (run.iterations > 0)
-            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      ConsoleReporter::ReportRuns(runs);
-   }
-   std::map<std::string, double> times;
-};
 }
 
 int main(int argc, char** argv)

@@ -5,6 +5,8 @@
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"
 
+#include "ratioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -169,26 +171,12 @@ void BM_PostAndCancelWithPendingEvents(benchmark::State& state)
 }
 BENCHMARK(BM_PostAndCancelWithPendingEvents)->Arg(100)->Arg(10000);
 
-/// Remembers the processor time per iteration of every run, by benchmark name.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-   RatioReporter() : ConsoleReporter(OO_None) {}
-   void ReportRuns(const std::vector<Run>& runs) override
-   {
-      for (const Run& run : runs)
-         if (run.iterations > 0)
-            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      ConsoleReporter::ReportRuns(runs);
-   }
-   std::map<std::string, double> times;
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
    benchmark::Initialize(&argc, argv);
-   RatioReporter reporter;
+   RatioReporter reporter(benchmark::ConsoleReporter::OO_None);
    benchmark::RunSpecifiedBenchmarks(&reporter);
 
    const char* const comparisons[][3] = {

@@ -1,0 +1,24 @@
+#pragma once
+// A console reporter that also remembers each run's processor time per iteration, by
+// benchmark name, so a benchmark can print its own time against a reference measured in
+// the same run. Processor time, because on a busy machine the wall-clock time mostly
+// measures waiting for a processor.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+   explicit RatioReporter(OutputOptions options = OO_Defaults) : ConsoleReporter(options) {}
+   void ReportRuns(const std::vector<Run>& runs) override
+   {
+      for (const Run& run : runs)
+         if (run.iterations > 0)
+            times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      ConsoleReporter::ReportRuns(runs);
+   }
+   std::map<std::string, double> times;
+};

@@ -297,8 +297,15 @@ public:
    /// The entries of the running code's local slots, null until first selected. Valid as
    /// long as the entries are: a call frame loses entries only when it is reset.
    Entry** slots = nullptr;
-   /// Empty slots for code that numbers `count` locals.
-   Entry** prepareSlots(U32 count);
+   /// Empty slots for code that numbers `count` locals (inline: every call makes them).
+   Entry** prepareSlots(U32 count)
+   {
+      if (count > mSlotCapacity)
+         growSlots(count);
+      for (U32 i = 0; i < count; i++)
+         slots[i] = nullptr;
+      return slots;
+   }
 
 private:
    enum : S32
@@ -306,6 +313,7 @@ private:
       InitialSize = 15,
    };
    U32 mSlotCapacity = 0;
+   void growSlots(U32 count);
    /// True when every entry of the table is one of this frame's slot locals.
    bool onlySlotsHoldEntries() const { return hashTable->owner == this && hashTable->count == 0; }
    /// Puts the slot locals not yet hashed into the buckets.
@@ -334,10 +342,46 @@ public:
    EvalState(const EvalState&) = delete;
    EvalState& operator=(const EvalState&) = delete;
 
-   void pushFrame(StringTableEntry frameName, Namespace* ns);
+   /// Inline: every script call pushes one, mostly taken from the pool.
+   void pushFrame(StringTableEntry frameName, Namespace* ns)
+   {
+      VariableDictionary* frame;
+      if (framePool.empty())
+         frame = newFrame();
+      else
+      {
+         frame = framePool.last();
+         framePool.pop_back();
+      }
+      frame->scopeName = frameName;
+      frame->scopeNamespace = ns;
+      stack.push_back(frame);
+   }
    /// A frame sharing the variables of frame `stackIndex`.
    void pushFrameRef(S32 stackIndex);
-   void popFrame();
+   /// Inline, as pushFrame; an emptied frame goes back to the pool.
+   void popFrame()
+   {
+      VariableDictionary* frame = stack.last();
+      stack.pop_back();
+      if (frame->hashTable->owner != frame || framePool.size() >= FramePoolSize)
+      {
+         delete frame;
+         return;
+      }
+      frame->reset();
+      frame->code = nullptr;
+      frame->ip = 0;
+      framePool.push_back(frame);
+   }
+
+private:
+   enum : U32
+   {
+      /// Popped call frames kept for the next calls.
+      FramePoolSize = 256,
+   };
+   VariableDictionary* newFrame();
 };
 
 /// A variable name with its "$" (global) or "%" (local) prefix added when missing, interned.

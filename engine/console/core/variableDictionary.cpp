@@ -20,8 +20,6 @@ enum : U32
    /// Deleted entries kept for new variables: call frames add and drop their parameters
    /// and locals on every call.
    EntryPoolSize = 4096,
-   /// Popped call frames kept for the next calls.
-   FramePoolSize = 256,
    /// Largest text buffer a recycled entry keeps.
    KeptBufferSize = 64,
 };
@@ -323,17 +321,11 @@ void VariableDictionary::insertHashed(Entry* entry)
    hashTable->data[index] = entry;
 }
 
-VariableDictionary::Entry** VariableDictionary::prepareSlots(U32 count)
+void VariableDictionary::growSlots(U32 count)
 {
-   if (count > mSlotCapacity)
-   {
-      delete[] slots;
-      mSlotCapacity = count + 8;
-      slots = new Entry*[mSlotCapacity];
-   }
-   for (U32 i = 0; i < count; i++)
-      slots[i] = nullptr;
-   return slots;
+   delete[] slots;
+   mSlotCapacity = count + 8;
+   slots = new Entry*[mSlotCapacity];
 }
 
 // Only the global variables lose single entries (deleteVariables); they have no slots.
@@ -403,19 +395,9 @@ EvalState::~EvalState()
       delete frame;
 }
 
-void EvalState::pushFrame(StringTableEntry frameName, Namespace* ns)
+VariableDictionary* EvalState::newFrame()
 {
-   VariableDictionary* frame;
-   if (framePool.empty())
-      frame = new VariableDictionary(this);
-   else
-   {
-      frame = framePool.last();
-      framePool.pop_back();
-   }
-   frame->scopeName = frameName;
-   frame->scopeNamespace = ns;
-   stack.push_back(frame);
+   return new VariableDictionary(this);
 }
 
 void EvalState::pushFrameRef(S32 stackIndex)
@@ -425,21 +407,6 @@ void EvalState::pushFrameRef(S32 stackIndex)
    frame->scopeName = shared->scopeName;
    frame->scopeNamespace = shared->scopeNamespace;
    stack.push_back(frame);
-}
-
-void EvalState::popFrame()
-{
-   VariableDictionary* frame = stack.last();
-   stack.pop_back();
-   if (frame->hashTable->owner != frame || framePool.size() >= FramePoolSize)
-   {
-      delete frame;
-      return;
-   }
-   frame->reset();
-   frame->code = nullptr;
-   frame->ip = 0;
-   framePool.push_back(frame);
 }
 
 //------------------------------------------------------------------------------

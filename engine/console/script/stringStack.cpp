@@ -53,12 +53,6 @@ void StringValueStack::growTo(U32 size)
    mBufferSize = size;
 }
 
-void StringValueStack::validateBufferSize(U32 size)
-{
-   if (size > mBufferSize)
-      growTo(size + 2048);
-}
-
 void StringValueStack::setStringValue(const char* text)
 {
    if (!text)
@@ -104,17 +98,6 @@ void StringValueStack::setFloatValue(F64 value)
       mLen = U32(scriptFormatFloat(mBuffer + mStart, 32, value));
       mNumberKnown = false;
    }
-}
-
-void StringValueStack::pushStart(U32 start, KnownNumber number)
-{
-   if (mStartStackSize >= MaxStackDepth)
-   {
-      mOverflow = true;
-      return;
-   }
-   mStartNumbers[mStartStackSize] = number;
-   mStartStack[mStartStackSize++] = start;
 }
 
 void StringValueStack::advance()
@@ -189,23 +172,6 @@ bool StringValueStack::compare()
    mLen = 0;
    mBuffer[mStart] = 0;
    return equal;
-}
-
-void StringValueStack::pushFrame()
-{
-   mNumberKnown = false;
-   if (mNumFrames >= MaxStackDepth)
-   {
-      mOverflow = true;
-      return;
-   }
-   mFirstArgumentSources[mNumFrames] = ArgumentSource{nullptr, 0};
-   mFrameStarts[mNumFrames++] = mStartStackSize;
-   pushStart(mStart);
-   mStart += ReturnBufferSpace;
-   mLen = 0;
-   validateBufferSize(mStart + 2);
-   mBuffer[mStart] = 0;
 }
 
 void StringValueStack::pushArgumentFrom(const void* variable)

@@ -74,7 +74,23 @@ public:
    void rewindTerminate();
    bool compare();
 
-   void pushFrame();
+   /// Opens an argument frame (inline: every call opens one).
+   void pushFrame()
+   {
+      mNumberKnown = false;
+      if (mNumFrames >= MaxStackDepth)
+      {
+         mOverflow = true;
+         return;
+      }
+      mFirstArgumentSources[mNumFrames] = ArgumentSource{nullptr, 0};
+      mFrameStarts[mNumFrames++] = mStartStackSize;
+      pushStart(mStart);
+      mStart += ReturnBufferSpace;
+      mLen = 0;
+      validateBufferSize(mStart + 2);
+      mBuffer[mStart] = 0;
+   }
    /// Ends the current string as an argument (as advanceChar(0)); when it is the first
    /// argument of the innermost frame, `variable` (the script variable whose text it is)
    /// is kept for getArgcArgv.
@@ -87,7 +103,11 @@ public:
                     ArgumentSource* firstSource = nullptr);
 
    /// Makes sure the buffer holds at least size bytes (keeps contents).
-   void validateBufferSize(U32 size);
+   void validateBufferSize(U32 size)
+   {
+      if (size > mBufferSize)
+         growTo(size + 2048);
+   }
 
    /// While a callback runs, the current start lies after its arguments, so that
    /// its result and any script it runs leave the arguments intact.
@@ -113,7 +133,16 @@ public:
 
 private:
    /// Remembers a start; `number` tells what the string there was made of.
-   void pushStart(U32 start, KnownNumber number = KnownNumber{0, 0, false});
+   void pushStart(U32 start, KnownNumber number = KnownNumber{0, 0, false})
+   {
+      if (mStartStackSize >= MaxStackDepth)
+      {
+         mOverflow = true;
+         return;
+      }
+      mStartNumbers[mStartStackSize] = number;
+      mStartStack[mStartStackSize++] = start;
+   }
    /// The current string is about to change other than by a number store.
    void forgetNumber() { mNumberKnown = false; }
    /// Length of the string from `previous` through the current one, whose own length

@@ -95,7 +95,69 @@ public:
       return FusedStep::ConstantIntoLocal;
    }
 
+   /// Where the statement started by the select at ip stores `%s @ ...` back into the
+   /// variable it loaded (its SelectVariableCreate), when the pieces between only read
+   /// values and the stored text is dropped; else 0.
+   U32 textAppendStore(U32 ip) const
+   {
+      const CodeWord name = mBlock.code[ip + 1];
+      if (inside(ip + 2) != Op::LoadVariableString || !isJoin(inside(ip + 3)))
+         return 0;
+      U32 depth = 0;
+      for (U32 at = ip + 3; at < mBlock.codeSize;)
+      {
+         const U32 op = inside(at);
+         if (isJoin(op))
+            depth++;
+         else if (op == Op::RewindString)
+         {
+            if (depth-- == 0)
+               return 0;
+            const U32 next = at + 1;
+            if (depth == 0 && !isJoin(inside(next)))
+               return inside(next) == Op::SelectVariableCreate && inside(next + 2) == Op::StoreVariableString &&
+                            mBlock.code[next + 1] == name && inside(next + 3) == Op::StringToNone
+                         ? next
+                         : 0;
+         }
+         else if (depth == 0 || !onlyReads(op))
+            return 0;
+         at += 1 + Op::info(op).operandCount;
+      }
+      return 0;
+   }
+
 private:
+   /// Starts the next piece of a joined text.
+   static bool isJoin(U32 op) { return op == Op::AdvanceString || op == Op::AdvanceStringAppendChar; }
+
+   /// Instructions that make a value without running script or changing a variable.
+   static bool onlyReads(U32 op)
+   {
+      switch (op)
+      {
+      case Op::LoadString:
+      case Op::LoadInt:
+      case Op::LoadFloat:
+      case Op::SelectVariable:
+      case Op::LoadVariableInt:
+      case Op::LoadVariableFloat:
+      case Op::LoadVariableString:
+      case Op::IntToString:
+      case Op::FloatToString:
+      case Op::IntToFloat:
+      case Op::FloatToInt:
+      case Op::Add:
+      case Op::Subtract:
+      case Op::Multiply:
+      case Op::Divide:
+      case Op::Negate:
+         return true;
+      default:
+         return false;
+      }
+   }
+
    const CodeBlock& mBlock;
    const U16* mSites;
    std::vector<U8> mStatementStart;
@@ -137,6 +199,17 @@ void FusedStepTable::build(const CodeBlock& block, const U16* sites)
          mKinds[ip] = reader.afterSelect(U32(ip));
       else if (op == Op::LoadFloat)
          mKinds[ip] = reader.afterConstant(U32(ip));
+      ip += instructionWords(block, U32(ip), op);
+   }
+   for (U64 ip = 0; ip < size;)
+   {
+      const U32 op = reader.first(U32(ip));
+      if (op == Op::SelectVariable)
+         if (const U32 store = reader.textAppendStore(U32(ip)))
+         {
+            mKinds[ip] = FusedStep::TextAppend;
+            mKinds[store] = FusedStep::TextAppendStore;
+         }
       ip += instructionWords(block, U32(ip), op);
    }
 }

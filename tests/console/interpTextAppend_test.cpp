@@ -74,6 +74,11 @@ TEST_F(InterpTextAppend, EveryFormGivesTheWholeTextBuiltAnew)
       {"$text = \"g\"; for (%i = 0; %i < 3; %i++) $text = $text @ %i; return $text;", "g012"},
       {"%s = \"a\"; %t = %s = %s @ \"b\"; return %t @ %s;", "abab"},
       {"%s = \"a\"; %s = %s @ (%s $= \"a\") @ (%s = \"q\"); return %s;", "a1q"},
+      // A return without a value hands on the text the statement left.
+      {"%s = \"a\"; %s = %s @ \"b\";", "ab"},
+      {"%s = \"a\"; for (%i = 0; %i < 2; %i++) %s = %s @ %i;", "a01"},
+      {"%s = \"a\"; for (%i = 0; %i < 3; %i++) { %s = %s @ %i; if (%i == 1) return; } return \"end\";", "a01"},
+      {"%s = \"a\"; if (%s !$= \"\") %s = %s @ \"b\"; else return \"no\";", "ab"},
    };
    for (auto& c : cases)
    {

@@ -116,7 +116,8 @@ public:
             const U32 next = at + 1;
             if (depth == 0 && !isJoin(inside(next)))
                return inside(next) == Op::SelectVariableCreate && inside(next + 2) == Op::StoreVariableString &&
-                            mBlock.code[next + 1] == name && inside(next + 3) == Op::StringToNone
+                            mBlock.code[next + 1] == name && inside(next + 3) == Op::StringToNone &&
+                            textSetBeforeRead(next + 4)
                          ? next
                          : 0;
          }
@@ -127,7 +128,80 @@ public:
       return 0;
    }
 
+   /// True when every way on from ip replaces the current string before anything reads
+   /// it: only then may a statement leave a text other than the one it stored (a return
+   /// without a value hands on the current string). Looks a few instructions ahead.
+   bool textSetBeforeRead(U32 ip) const
+   {
+      enum { MaxBranches = 8, MaxSteps = 64 };
+      U32 pending[MaxBranches] = {ip};
+      U32 pendingCount = 1;
+      U32 steps = 0;
+      while (pendingCount > 0)
+      {
+         for (U32 at = pending[--pendingCount];;)
+         {
+            if (++steps > MaxSteps || at >= mBlock.codeSize)
+               return false;
+            const U32 op = first(at);
+            if (op == Op::LoadString || op == Op::IntToString || op == Op::FloatToString)
+               break;
+            // Loaded for an object selection, the text is not made.
+            if (op == Op::LoadVariableString && at + 1 < mBlock.codeSize)
+            {
+               if (first(at + 1) == Op::SelectObject)
+                  return false;
+               break;
+            }
+            if (op > Op::Last || at + 1 >= mBlock.codeSize)
+               return false;
+            if (op == Op::Jump)
+            {
+               at = U32(mBlock.code[at + 1]);
+               continue;
+            }
+            if (op >= Op::JumpIfFloatZero && op <= Op::JumpIfNonZeroKeep)
+            {
+               if (pendingCount == MaxBranches)
+                  return false;
+               pending[pendingCount++] = U32(mBlock.code[at + 1]);
+            }
+            else if (!leavesTextAlone(op))
+               return false;
+            at += 1 + Op::info(op).operandCount;
+         }
+      }
+      return true;
+   }
+
 private:
+   /// Instructions that neither read nor replace the current string.
+   static bool leavesTextAlone(U32 op)
+   {
+      if (op >= Op::CompareEqual && op <= Op::Negate)
+         return true;
+      switch (op)
+      {
+      case Op::SelectVariable:
+      case Op::SelectVariableCreate:
+      case Op::LoadVariableInt:
+      case Op::LoadVariableFloat:
+      case Op::StoreVariableInt:
+      case Op::StoreVariableFloat:
+      case Op::StringToNone:
+      case Op::FloatToInt:
+      case Op::FloatToNone:
+      case Op::IntToFloat:
+      case Op::IntToNone:
+      case Op::LoadInt:
+      case Op::LoadFloat:
+      case Op::PushFrame:
+         return true;
+      default:
+         return false;
+      }
+   }
+
    /// Starts the next piece of a joined text.
    static bool isJoin(U32 op) { return op == Op::AdvanceString || op == Op::AdvanceStringAppendChar; }
 

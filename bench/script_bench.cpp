@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -101,6 +103,11 @@ void runLua(benchmark::State& state, const Program* program)
 
 int main(int argc, char** argv)
 {
+   // Fixed allocator thresholds: by default the C library raises them the first time a large
+   // block is freed, so one side's time would depend on what the other side freed before
+   // (texts of ~100 KB are allocated and freed per step by both string programs).
+   mallopt(M_MMAP_THRESHOLD, 4 << 20);
+   mallopt(M_TRIM_THRESHOLD, 8 << 20);
    for (const Program& program : programs)
    {
       benchmark::RegisterBenchmark((std::string("Script/") + program.name).c_str(), runScript, &program)

@@ -225,6 +225,9 @@ public:
       void setStringValue(const char* value, U32 length);
       /// The same for the text of a whole number the caller already knows (no parsing).
       void setNumberText(const char* value, U32 length, S32 number);
+      /// Joins text to a script variable's text (the type is TypeInternalString) in its own
+      /// buffer; the variable then reads as its whole new text, as after setStringValue.
+      void appendText(const char* value, U32 length);
       /// The text of another script variable, with the number and the object it names.
       void setTextOf(const Entry& source);
       /// Makes the entry a fresh, undefined variable of another name; a small text buffer

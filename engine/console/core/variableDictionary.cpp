@@ -172,6 +172,32 @@ void VariableDictionary::Entry::setTextOf(const Entry& source)
    objectEpoch = source.objectEpoch;
 }
 
+void VariableDictionary::Entry::appendText(const char* value, U32 length)
+{
+   AssertFatal(type == TypeInternalString, "appendText: not a script text");
+   const U32 joined = textLength + length;
+   if (sval == gEmptyString || bufferLen <= joined)
+   {
+      U32 newLen = (joined + 16) & ~15u;
+      if (newLen < bufferLen * 2)
+         newLen = bufferLen * 2;
+      char* fresh = static_cast<char*>(Platform::malloc(newLen));
+      Platform::memcpy(fresh, sval, textLength);
+      const U32 kept = textLength;
+      releaseString();
+      sval = fresh;
+      bufferLen = newLen;
+      textLength = kept;
+   }
+   Platform::memcpy(sval + textLength, value, length);
+   sval[joined] = 0;
+   textLength = joined;
+   const F64 number = scriptAtof(sval);
+   fval = F32(number);
+   ival = scriptFloatToS32(number);
+   objectEpoch = 0;
+}
+
 void VariableDictionary::Entry::storeText(const char* value, U32 length, F64 number)
 {
    fval = F32(number);

@@ -95,7 +95,143 @@ public:
       return FusedStep::ConstantIntoLocal;
    }
 
+   /// Where the statement started by the select at ip stores `%s @ ...` back into the
+   /// variable it loaded (its SelectVariableCreate), when the pieces between only read
+   /// values and the stored text is dropped; else 0.
+   U32 textAppendStore(U32 ip) const
+   {
+      const CodeWord name = mBlock.code[ip + 1];
+      if (inside(ip + 2) != Op::LoadVariableString || !isJoin(inside(ip + 3)))
+         return 0;
+      U32 depth = 0;
+      for (U32 at = ip + 3; at < mBlock.codeSize;)
+      {
+         const U32 op = inside(at);
+         if (isJoin(op))
+            depth++;
+         else if (op == Op::RewindString)
+         {
+            if (depth-- == 0)
+               return 0;
+            const U32 next = at + 1;
+            if (depth == 0 && !isJoin(inside(next)))
+               return inside(next) == Op::SelectVariableCreate && inside(next + 2) == Op::StoreVariableString &&
+                            mBlock.code[next + 1] == name && inside(next + 3) == Op::StringToNone &&
+                            textSetBeforeRead(next + 4)
+                         ? next
+                         : 0;
+         }
+         else if (depth == 0 || !onlyReads(op))
+            return 0;
+         at += 1 + Op::info(op).operandCount;
+      }
+      return 0;
+   }
+
+   /// True when every way on from ip replaces the current string before anything reads
+   /// it: only then may a statement leave a text other than the one it stored (a return
+   /// without a value hands on the current string). Looks a few instructions ahead.
+   bool textSetBeforeRead(U32 ip) const
+   {
+      enum { MaxBranches = 8, MaxSteps = 64 };
+      U32 pending[MaxBranches] = {ip};
+      U32 pendingCount = 1;
+      U32 steps = 0;
+      while (pendingCount > 0)
+      {
+         for (U32 at = pending[--pendingCount];;)
+         {
+            if (++steps > MaxSteps || at >= mBlock.codeSize)
+               return false;
+            const U32 op = first(at);
+            if (op == Op::LoadString || op == Op::IntToString || op == Op::FloatToString)
+               break;
+            // Loaded for an object selection, the text is not made.
+            if (op == Op::LoadVariableString && at + 1 < mBlock.codeSize)
+            {
+               if (first(at + 1) == Op::SelectObject)
+                  return false;
+               break;
+            }
+            if (op > Op::Last || at + 1 >= mBlock.codeSize)
+               return false;
+            if (op == Op::Jump)
+            {
+               at = U32(mBlock.code[at + 1]);
+               continue;
+            }
+            if (op >= Op::JumpIfFloatZero && op <= Op::JumpIfNonZeroKeep)
+            {
+               if (pendingCount == MaxBranches)
+                  return false;
+               pending[pendingCount++] = U32(mBlock.code[at + 1]);
+            }
+            else if (!leavesTextAlone(op))
+               return false;
+            at += 1 + Op::info(op).operandCount;
+         }
+      }
+      return true;
+   }
+
 private:
+   /// Instructions that neither read nor replace the current string.
+   static bool leavesTextAlone(U32 op)
+   {
+      if (op >= Op::CompareEqual && op <= Op::Negate)
+         return true;
+      switch (op)
+      {
+      case Op::SelectVariable:
+      case Op::SelectVariableCreate:
+      case Op::LoadVariableInt:
+      case Op::LoadVariableFloat:
+      case Op::StoreVariableInt:
+      case Op::StoreVariableFloat:
+      case Op::StringToNone:
+      case Op::FloatToInt:
+      case Op::FloatToNone:
+      case Op::IntToFloat:
+      case Op::IntToNone:
+      case Op::LoadInt:
+      case Op::LoadFloat:
+      case Op::PushFrame:
+         return true;
+      default:
+         return false;
+      }
+   }
+
+   /// Starts the next piece of a joined text.
+   static bool isJoin(U32 op) { return op == Op::AdvanceString || op == Op::AdvanceStringAppendChar; }
+
+   /// Instructions that make a value without running script or changing a variable.
+   static bool onlyReads(U32 op)
+   {
+      switch (op)
+      {
+      case Op::LoadString:
+      case Op::LoadInt:
+      case Op::LoadFloat:
+      case Op::SelectVariable:
+      case Op::LoadVariableInt:
+      case Op::LoadVariableFloat:
+      case Op::LoadVariableString:
+      case Op::IntToString:
+      case Op::FloatToString:
+      case Op::IntToFloat:
+      case Op::FloatToInt:
+      case Op::Add:
+      case Op::Subtract:
+      case Op::Multiply:
+      case Op::Divide:
+      case Op::Negate:
+         return true;
+      default:
+         return false;
+      }
+   }
+
    const CodeBlock& mBlock;
    const U16* mSites;
    std::vector<U8> mStatementStart;
@@ -137,6 +273,17 @@ void FusedStepTable::build(const CodeBlock& block, const U16* sites)
          mKinds[ip] = reader.afterSelect(U32(ip));
       else if (op == Op::LoadFloat)
          mKinds[ip] = reader.afterConstant(U32(ip));
+      ip += instructionWords(block, U32(ip), op);
+   }
+   for (U64 ip = 0; ip < size;)
+   {
+      const U32 op = reader.first(U32(ip));
+      if (op == Op::SelectVariable)
+         if (const U32 store = reader.textAppendStore(U32(ip)))
+         {
+            mKinds[ip] = FusedStep::TextAppend;
+            mKinds[store] = FusedStep::TextAppendStore;
+         }
       ip += instructionWords(block, U32(ip), op);
    }
 }

@@ -7,6 +7,8 @@
 // are patched over statement starts alone, so a breakpoint can only cover a step's first
 // word; the interpreter reports it and then runs the step, and nothing has to be rebuilt
 // when breakpoints come and go.
+//
+// Besides the numeric steps, the table marks text appends to a variable (TextAppend).
 #include "platform/types.h"
 
 class CodeBlock;
@@ -31,6 +33,12 @@ enum Kind : U8
    ConstantComparison,
    /// Load float k, select a local, load float, arithmetic: `%z - k`.
    ConstantArithmetic,
+   /// Select %s, load its text, then pieces joined to it: `%s = %s @ ...`, with pieces
+   /// that read values only (no call, store or jump can change %s before the store).
+   /// The pieces may be appended to the variable's own text.
+   TextAppend,
+   /// The select and store that end a TextAppend statement.
+   TextAppendStore,
 };
 
 enum : U32

@@ -359,7 +359,7 @@ inline bool floatRoom(U32 count)
 inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, VariableDictionary::Entry*& curVar)
 {
    const U8 kind = context.kinds[ip - 2];
-   if (kind == FusedStep::None || !floatRoom(2))
+   if (kind == FusedStep::None || kind >= FusedStep::TextAppend || !floatRoom(2))
       return ip;
    const CodeWord* code = context.code;
    const F64 value = F64(curVar->getFloatValue());
@@ -850,6 +850,9 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    S32 callArgc = 0;
    const char* result;
    const U8* fusedKinds;
+   /// The variable whose TextAppend statement is running in place: its pieces are being
+   /// built on the string stack, to be appended where the statement stores.
+   VariableDictionary::Entry* appendTarget = nullptr;
 
 enter:
    // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
@@ -957,6 +960,7 @@ enter:
    publishRunningFile(block, previousBlock);
 
    curVar = nullptr;
+   appendTarget = nullptr;
    field = FieldAccess{nullptr, nullptr, nullptr, 0};
    newObject = nullptr;
    failJump = 0;
@@ -1152,6 +1156,15 @@ resume:
       case Op::SelectVariable:
       case Op::SelectVariableCreate:
       {
+         if (appendTarget && fusedKinds[ip - 1] == FusedStep::TextAppendStore)
+         {
+            // Past the select and the store: the variable selected at the start is this one.
+            curVar = appendTarget;
+            appendTarget = nullptr;
+            curVar->appendText(gStringStack.getStringValue(), gStringStack.getLength());
+            ip += 2;
+            break;
+         }
          // A local's entry is looked up by name once per call, then kept in its slot.
          const U16 slot = slots ? siteSlots[ip] : U16(LocalSlotTable::NoSlot);
          if (slot == LocalSlotTable::NoSlot)
@@ -1166,7 +1179,17 @@ resume:
             curVar = slots[slot] =
                selectLocal(instruction == Op::SelectVariableCreate, codeToIdentifier(code[ip]), frame);
          ip++;
-         if (curVar)
+         if (curVar && fusedKinds[ip - 2] == FusedStep::TextAppend &&
+             curVar->type == VariableDictionary::TypeInternalString)
+         {
+            // `%s = %s @ ...`: the pieces are built from an empty string in place of the
+            // variable's text, then appended to it (engine-bound variables keep the copy
+            // through their setters).
+            appendTarget = curVar;
+            gStringStack.setStringValue("", 0);
+            ip++;
+         }
+         else if (curVar)
             ip = fuseVariableFloatUse({code, siteSlots, slots, fusedKinds}, ip, curVar);
          break;
       }

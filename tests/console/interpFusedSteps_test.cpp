@@ -4,9 +4,8 @@
 // patched in while the loop runs.
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "console/core/consoleServices.h"
 #include "console/script/codeBlock.h"
-#include "core/stringTable.h"
+#include "harness/breakpointRecorder.h"
 #include "harness/consoleHarness.h"
 
 #include <gtest/gtest.h>
@@ -15,34 +14,11 @@
 #include <string>
 #include <vector>
 
+using morvel::test::BreakpointRecorder;
 using morvel::test::ConsoleTest;
 
 namespace
 {
-std::vector<U32> gHitLines;
-
-void recordBreakpoint(CodeBlock*, U32 line)
-{
-   gHitLines.push_back(line);
-}
-
-CodeBlock* fusedBlock()
-{
-   return CodeBlock::find(StringTable->insert("test/fused.cs"));
-}
-
-void setBreakpointOnLine(SimObject*, S32 argc, const char** argv)
-{
-   for (S32 i = 1; i < argc; i++)
-      fusedBlock()->setBreakpoint(U32(std::atoi(argv[i])));
-}
-
-void clearBreakpointOnLine(SimObject*, S32 argc, const char** argv)
-{
-   for (S32 i = 1; i < argc; i++)
-      fusedBlock()->clearBreakpoint(U32(std::atoi(argv[i])));
-}
-
 /// Runs the body as a fresh function and returns its result.
 std::string runBody(const char* body)
 {
@@ -55,14 +31,7 @@ std::string runBody(const char* body)
 class InterpFusedSteps : public ConsoleTest
 {
 protected:
-   InterpFusedSteps()
-   {
-      Con::addCommand(nullptr, "setBreakpointOnLine", setBreakpointOnLine, "(line...)", 2, 0);
-      Con::addCommand(nullptr, "clearBreakpointOnLine", clearBreakpointOnLine, "(line...)", 2, 0);
-      ConsoleServices::hooks().debuggerBreakpointHit = recordBreakpoint;
-      gHitLines.clear();
-   }
-   ~InterpFusedSteps() override { ConsoleServices::hooks().debuggerBreakpointHit = nullptr; }
+   BreakpointRecorder breakpoints{"test/fused.cs"};
 };
 
 TEST_F(InterpFusedSteps, ArithmeticAndComparisonsMatchTheSingleInstructions)
@@ -220,7 +189,7 @@ TEST_F(InterpFusedSteps, BreakpointsPatchedInsideARunningLoopAreHit)
                         "}\n";
    Con::evaluate(script, false, "test/fused.cs");
    EXPECT_STREQ(Con::executef(1, "fusedLoop"), "28");
-   EXPECT_EQ(gHitLines, (std::vector<U32>{8, 8, 8}));
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{8, 8, 8}));
 }
 
 TEST_F(InterpFusedSteps, BreakpointsOverEachFusedStatementOfARunningLoopAreHit)
@@ -242,7 +211,7 @@ TEST_F(InterpFusedSteps, BreakpointsOverEachFusedStatementOfARunningLoopAreHit)
                         "}\n";
    Con::evaluate(script, false, "test/fused.cs");
    EXPECT_STREQ(Con::executef(1, "fusedLines"), "18");
-   EXPECT_EQ(gHitLines, (std::vector<U32>{10, 11, 12, 10, 11, 12}));
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{10, 11, 12, 10, 11, 12}));
 }
 
 TEST_F(InterpFusedSteps, StepsFoundUnderBreakpointsRunAsTheInstructionsTheyCover)
@@ -259,8 +228,8 @@ TEST_F(InterpFusedSteps, StepsFoundUnderBreakpointsRunAsTheInstructionsTheyCover
    block->setAllBreaks();
    block->exec(0, "test/fused.cs", nullptr, 0, nullptr, false, nullptr, -1);
    EXPECT_STREQ(Con::executef(1, "fusedAllBreaks"), "2.5");
-   EXPECT_EQ(gHitLines, (std::vector<U32>{3, 4, 5, 5, 5, 6}));
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{3, 4, 5, 5, 5, 6}));
    block->clearAllBreaks();
    EXPECT_STREQ(Con::executef(1, "fusedAllBreaks"), "2.5");
-   EXPECT_EQ(gHitLines.size(), 6u);
+   EXPECT_EQ(breakpoints.hitLines().size(), 6u);
 }

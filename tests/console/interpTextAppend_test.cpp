@@ -4,50 +4,25 @@
 // variables, undefined ones and breakpoints over the statement.
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "console/core/consoleServices.h"
 #include "console/objects/simBase.h"
-#include "console/script/codeBlock.h"
-#include "core/stringTable.h"
+#include "harness/breakpointRecorder.h"
 #include "harness/consoleHarness.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+using morvel::test::BreakpointRecorder;
 using morvel::test::ConsoleTest;
-
-namespace
-{
-std::vector<U32> gHitLines;
-
-void recordBreakpoint(CodeBlock*, U32 line)
-{
-   gHitLines.push_back(line);
-}
-
-void setBreakpointOnLine(SimObject*, S32, const char** argv)
-{
-   CodeBlock::find(StringTable->insert("test/append.cs"))->setBreakpoint(U32(std::atoi(argv[1])));
-}
-} // namespace
 
 class InterpTextAppend : public ConsoleTest
 {
 protected:
-   InterpTextAppend()
-   {
-      Sim::init();
-      Con::addCommand(nullptr, "setBreakpointOnLine", setBreakpointOnLine, "(line)", 2, 2);
-      ConsoleServices::hooks().debuggerBreakpointHit = recordBreakpoint;
-      gHitLines.clear();
-   }
-   ~InterpTextAppend() override
-   {
-      ConsoleServices::hooks().debuggerBreakpointHit = nullptr;
-      Sim::shutdown();
-   }
+   InterpTextAppend() { Sim::init(); }
+   ~InterpTextAppend() override { Sim::shutdown(); }
+
+   BreakpointRecorder breakpoints{"test/append.cs"};
 };
 
 TEST_F(InterpTextAppend, EveryFormGivesTheWholeTextBuiltAnew)
@@ -118,5 +93,5 @@ TEST_F(InterpTextAppend, BreakpointSetOverTheStatementInsideARunningLoopIsHit)
                         "}\n";
    Con::evaluate(script, false, "test/append.cs");
    EXPECT_STREQ(Con::executef(1, "appendLoop"), "x0x1x2x3");
-   EXPECT_EQ(gHitLines, (std::vector<U32>{8, 8}));
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{8, 8}));
 }

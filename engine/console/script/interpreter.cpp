@@ -354,12 +354,12 @@ inline bool floatRoom(U32 count)
    return gValueStacks.floatTop + count < ValueStacks::Size;
 }
 
-/// After a variable is selected (ip is past the select): the fused step that starts with
-/// the select, if any. Returns the position after it; curVar is the variable selected last.
-inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, VariableDictionary::Entry*& curVar)
+/// After a variable is selected (ip is past the select): the numeric fused step of the kind
+/// the select starts, if any. Returns the position after it; curVar is the variable
+/// selected last.
+inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, VariableDictionary::Entry*& curVar)
 {
-   const U8 kind = context.kinds[ip - 2];
-   if (kind == FusedStep::None || kind >= FusedStep::TextAppend || !floatRoom(2))
+   if (kind == FusedStep::None || !floatRoom(2))
       return ip;
    const CodeWord* code = context.code;
    const F64 value = F64(curVar->getFloatValue());
@@ -1156,7 +1156,8 @@ resume:
       case Op::SelectVariable:
       case Op::SelectVariableCreate:
       {
-         if (appendTarget && fusedKinds[ip - 1] == FusedStep::TextAppendStore)
+         const U8 kind = fusedKinds[ip - 1];
+         if (kind == FusedStep::TextAppendStore && appendTarget)
          {
             // Past the select and the store: the variable selected at the start is this one.
             curVar = appendTarget;
@@ -1179,8 +1180,9 @@ resume:
             curVar = slots[slot] =
                selectLocal(instruction == Op::SelectVariableCreate, codeToIdentifier(code[ip]), frame);
          ip++;
-         if (curVar && fusedKinds[ip - 2] == FusedStep::TextAppend &&
-             curVar->type == VariableDictionary::TypeInternalString)
+         if (!curVar)
+            break;
+         if (kind == FusedStep::TextAppend && curVar->type == VariableDictionary::TypeInternalString)
          {
             // `%s = %s @ ...`: the pieces are built from an empty string in place of the
             // variable's text, then appended to it (engine-bound variables keep the copy
@@ -1189,8 +1191,8 @@ resume:
             gStringStack.setStringValue("", 0);
             ip++;
          }
-         else if (curVar)
-            ip = fuseVariableFloatUse({code, siteSlots, slots, fusedKinds}, ip, curVar);
+         else if (kind < FusedStep::TextAppend)
+            ip = fuseVariableFloatUse({code, siteSlots, slots, fusedKinds}, ip, kind, curVar);
          break;
       }
       case Op::SelectArrayVariable:

@@ -4,6 +4,7 @@
 #include "console/core/consoleServices.h"
 #include "console/script/opcodes.h"
 #include "console/script/stringStack.h"
+#include "core/stringTable.h"
 #include "harness/consoleHarness.h"
 
 #include <gtest/gtest.h>
@@ -248,4 +249,12 @@ TEST_F(InterpInstructions, DamagedStackUseStaysInBounds)
    overflow.run();
    EXPECT_EQ(gValueStacks.intTop, 0u);
    EXPECT_EQ(gValueStacks.floatTop, 0u);
+
+   // A call whose argument frame was rewound away gets no arguments (not stale texts).
+   Con::addCommand(nullptr, "countArguments", [](SimObject*, S32 argc, const char**) { return argc; }, "", 1, 0);
+   Program lostFrame;
+   lostFrame.op(Op::PushFrame).op(Op::TerminateRewindString);
+   lostFrame.op(Op::CallResolve, {identifierToCode(StringTable->insert("countArguments")), 0, 0});
+   lostFrame.op(Op::Return);
+   EXPECT_EQ(lostFrame.run(), "1");
 }

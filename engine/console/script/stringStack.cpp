@@ -196,6 +196,14 @@ void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** arg
       return;
    }
    U32 startStack = mFrameStarts[--mNumFrames] + 1;
+   // Damaged code can rewind below the frame's own start: the frame then has no arguments
+   // left, and the starts it lost are not brought back.
+   if (mStartStackSize < startStack)
+   {
+      argv[0] = name;
+      *argc = 1;
+      return;
+   }
    U32 count = mStartStackSize - startStack;
    if (firstSource && count)
       *firstSource = mFirstArgumentSources[mNumFrames];

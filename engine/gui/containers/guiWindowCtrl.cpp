@@ -9,7 +9,6 @@
 #include "vgx/vgx.h"
 
 #include <algorithm>
-#include <cstdio>
 
 IMPLEMENT_CONOBJECT(GuiWindowCtrl);
 
@@ -372,23 +371,14 @@ void GuiWindowCtrl::onMouseUp(const GuiEvent& event)
    }
 }
 
-void GuiWindowCtrl::runMouseCallback(const char* name, const GuiEvent& event)
-{
-   char modifier[16], point[32], clicks[16];
-   std::snprintf(modifier, sizeof(modifier), "%d", event.modifier);
-   std::snprintf(point, sizeof(point), "%d %d", event.mousePoint.x, event.mousePoint.y);
-   std::snprintf(clicks, sizeof(clicks), "%d", event.mouseClickCount);
-   Con::executef(this, 4, name, modifier, point, clicks);
-}
-
 void GuiWindowCtrl::onMouseEnter(const GuiEvent& event)
 {
-   runMouseCallback("onMouseEnter", event);
+   executeMouseCallback("onMouseEnter", event);
 }
 
 void GuiWindowCtrl::onMouseLeave(const GuiEvent& event)
 {
-   runMouseCallback("onMouseLeave", event);
+   executeMouseCallback("onMouseLeave", event);
 }
 
 GuiControl* GuiWindowCtrl::findHitControl(const Point2I& pt, S32 initialLayer)

@@ -59,7 +59,6 @@ private:
    /// Resizes to the stored rectangle, moved inside the parent.
    void restore(const Point2I& parentExtent);
    void minimize(const Point2I& parentExtent);
-   void runMouseCallback(const char* name, const GuiEvent& event);
    /// Draws cell index at its natural size.
    void drawCell(S32 index, Point2I at);
    /// Draws cell index stretched over destination, one pixel cut from two opposite

@@ -3,8 +3,6 @@
 #include "console/consoleTypes.h"
 #include "platform/event.h"
 
-#include <cstdio>
-
 IMPLEMENT_CONOBJECT(GuiMouseEventCtrl);
 
 GuiMouseEventCtrl::GuiMouseEventCtrl() : mLockMouse(false) {}
@@ -29,64 +27,55 @@ void GuiMouseEventCtrl::initPersistFields()
       Con::setIntVariable(modifier.name, modifier.value);
 }
 
-void GuiMouseEventCtrl::sendMouseEvent(const char* callback, const GuiEvent& event)
-{
-   char modifier[16], point[32], clicks[16];
-   std::snprintf(modifier, sizeof(modifier), "%d", event.modifier);
-   std::snprintf(point, sizeof(point), "%d %d", event.mousePoint.x, event.mousePoint.y);
-   std::snprintf(clicks, sizeof(clicks), "%d", event.mouseClickCount);
-   Con::executef(this, 4, callback, modifier, point, clicks);
-}
-
 void GuiMouseEventCtrl::onMouseDown(const GuiEvent& event)
 {
    if (mLockMouse)
       mouseLock();
-   sendMouseEvent("onMouseDown", event);
+   executeMouseCallback("onMouseDown", event);
 }
 
 void GuiMouseEventCtrl::onMouseUp(const GuiEvent& event)
 {
    if (mLockMouse)
       mouseUnlock();
-   sendMouseEvent("onMouseUp", event);
+   executeMouseCallback("onMouseUp", event);
 }
 
 void GuiMouseEventCtrl::onMouseMove(const GuiEvent& event)
 {
-   sendMouseEvent("onMouseMove", event);
+   executeMouseCallback("onMouseMove", event);
 }
 
 void GuiMouseEventCtrl::onMouseDragged(const GuiEvent& event)
 {
-   sendMouseEvent("onMouseDragged", event);
+   executeMouseCallback("onMouseDragged", event);
 }
 
 void GuiMouseEventCtrl::onMouseEnter(const GuiEvent& event)
 {
-   sendMouseEvent("onMouseEnter", event);
+   executeMouseCallback("onMouseEnter", event);
 }
 
 void GuiMouseEventCtrl::onMouseLeave(const GuiEvent& event)
 {
-   sendMouseEvent("onMouseLeave", event);
+   executeMouseCallback("onMouseLeave", event);
 }
 
 void GuiMouseEventCtrl::onRightMouseDown(const GuiEvent& event)
 {
    if (mLockMouse)
       mouseLock();
-   sendMouseEvent("onRightMouseDown", event);
+   executeMouseCallback("onRightMouseDown", event);
 }
 
 void GuiMouseEventCtrl::onRightMouseUp(const GuiEvent& event)
 {
    if (mLockMouse)
       mouseUnlock();
-   sendMouseEvent("onRightMouseUp", event);
+   executeMouseCallback("onRightMouseUp", event);
 }
 
 void GuiMouseEventCtrl::onRightMouseDragged(const GuiEvent& event)
 {
-   sendMouseEvent("onRightMouseDragged", event);
+   executeMouseCallback("onRightMouseDragged", event);
 }

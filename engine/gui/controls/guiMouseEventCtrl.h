@@ -26,7 +26,5 @@ public:
    DECLARE_CONOBJECT(GuiMouseEventCtrl);
 
 private:
-   void sendMouseEvent(const char* callback, const GuiEvent& event);
-
    bool mLockMouse;
 };

@@ -589,6 +589,15 @@ bool GuiControl::onInputEvent(const InputEvent&)
    return false;
 }
 
+void GuiControl::executeMouseCallback(const char* callback, const GuiEvent& event)
+{
+   char modifier[16], point[32], clicks[16];
+   std::snprintf(modifier, sizeof(modifier), "%d", event.modifier);
+   std::snprintf(point, sizeof(point), "%d %d", event.mousePoint.x, event.mousePoint.y);
+   std::snprintf(clicks, sizeof(clicks), "%d", event.mouseClickCount);
+   Con::executef(this, 4, callback, modifier, point, clicks);
+}
+
 void GuiControl::onMouseUp(const GuiEvent&)
 {
    if (getNamespace())

@@ -163,6 +163,8 @@ protected:
    /// follows (or precedes) current, wrapping around to the first (or last); it becomes
    /// this control's first responder. Null when current is not inside.
    GuiControl* findTabableWrapping(GuiControl* current, bool firstCall, bool forward);
+   /// Runs the script callback with the event's modifier bits, pointer ("x y") and click count.
+   void executeMouseCallback(const char* callback, const GuiEvent& event);
 
    const char* mClassName;
    const char* mSuperClassName;

@@ -35,6 +35,15 @@ F32 half(SimObject*, S32, const char**)
    return 0.5f;
 }
 
+const char* joinArgs(SimObject*, S32 argc, const char** argv)
+{
+   // Each argument's text with its length, as an engine function measures it.
+   std::string joined;
+   for (S32 i = 1; i < argc; i++)
+      joined += std::string(i > 1 ? "|" : "") + argv[i] + ":" + std::to_string(std::strlen(argv[i]));
+   return Con::copyToReturnBuffer(joined.c_str(), U32(joined.size()));
+}
+
 void registerCommands()
 {
    static bool done = false;
@@ -44,6 +53,7 @@ void registerCommands()
    Con::addCommand(nullptr, "growThenJoin", growThenJoin, "(a, b)", 3, 3);
    Con::addCommand(nullptr, "fortyOne", fortyOne, "()", 1, 1);
    Con::addCommand(nullptr, "half", half, "()", 1, 1);
+   Con::addCommand(nullptr, "joinArgs", joinArgs, "(...)", 1, 0);
 }
 }
 
@@ -170,4 +180,46 @@ TEST_F(InterpCalls, ArgumentsAndResultsMadeOfNumbersReadAsTheirText)
    for (auto& c : cases)
       EXPECT_STREQ(Con::evaluate(c[0]), c[1]) << c[0];
    EXPECT_EQ(boundParam, 12);
+}
+
+TEST_F(InterpCalls, NumbersPassedOnWithoutTextReadAsTheirTextWhereverTextIsRead)
+{
+   // Whole numbers go to arguments, results and stores as numbers; every reader of their
+   // text (engine functions, joins, comparisons, names built from them, a text that a
+   // call leaves in place) sees what formatting at once gave.
+   Con::evaluate("function twice(%x) { return %x * 2; } function pass(%x) { return %x; }"
+                 "function nothing(%unused) {} function assignOnly() { %z = twice(5); }"
+                 "function textOf(%x) { return %x @ \"\"; }");
+   const char* cases[][2] = {
+      {"return joinArgs(1 + 2, twice(3), -4 | 0, pass(-5), 2.5 * 1, 1e6 + 0, -0);",
+       "3:1|6:1|-4:2|-5:2|2.5:3|1e+06:5|-0:2"},
+      {"return joinArgs(2147483647 | 0, (-2147483647 - 1) | 0, 16777217 | 0, -2147483647 - 1);",
+       "2147483647:10|-2147483648:11|16777217:8|-2.14748e+09:12"},
+      {"return twice(2) @ twice(3) SPC pass(7) TAB (1 + 1) NL twice(-1);", "46 7\t2\n-2"},
+      {"return (twice(2) $= \"4\") @ (twice(2) $= twice(2)) @ (pass(1 + 1) $= \"2.0\");", "110"},
+      {"return pass(0.5 + 0) @ \"|\" @ pass(1e7 + 1) @ \"|\" @ twice(1e6) @ \"|\" @ pass(-0) @ \"|\" @ textOf(0.1 * 3);",
+       "0.5|1e+07|2e+06|-0|0.3"},
+      {"%big = pass(2147483647 | 0); %f = pass(16777217 | 0); return %big @ \"|\" @ (%f * 1) @ \"|\" @ %f;",
+       "2147483647|1.67772e+07|16777217"},
+      {"%a[twice(2)] = twice(4); %a[pass(1) @ 2] = 3; return %a4 @ %a12 @ %a[2 * 2];", "838"},
+      {"%n = twice(2); %s = \"x\"; %s = %s @ %n; return %s @ strlen(%n);", "x41"},
+      // Functions that end without a return give what their last statement left.
+      {"return assignOnly() @ \"|\" @ (twice(21) + nothing()) @ \"|\" @ twice(21) @ nothing();", "10|42|42"},
+      {"return (twice(3) + 0) @ nothing(twice(4)) @ (twice(3) - nothing() @ \"|\");", "66|"},
+   };
+   for (auto& c : cases)
+      EXPECT_STREQ(Con::evaluate(c[0]), c[1]) << c[0];
+}
+
+TEST_F(InterpCalls, NumbersPassedOnWithoutTextAreTracedAndExportedAsText)
+{
+   Con::evaluate("function twiceTraced(%x) { return %x * 2; }"
+                 "function toGlobalParam($numberArg, %other) { return $numberArg @ %other; }");
+   Con::evaluate("trace(1); twiceTraced(twiceTraced(1 + 1)); toGlobalParam(3 * 1, -0); trace(0);");
+   for (const char* line : {"Entering twiceTraced(2)", "Leaving twiceTraced() - return 4", "Entering twiceTraced(4)",
+                            "Leaving twiceTraced() - return 8", "Entering toGlobalParam(3, -0)",
+                            "Leaving toGlobalParam() - return 3-0"})
+      EXPECT_TRUE(capture.contains(line)) << line;
+   Con::evaluate("export(\"$numberArg\");");
+   EXPECT_TRUE(capture.contains("$numberArg = \"3\";"));
 }

@@ -241,3 +241,17 @@ TEST_F(InterpObjectsTest, IndexedFieldsAreElementsOfTheirOwn)
    Con::evaluate("Rows.v2 = \"\"; Rows.v[3] = \"three\";");
    EXPECT_STREQ(Con::evaluate("return readRows();"), "1,3,,three,whole");
 }
+
+TEST_F(InterpObjectsTest, AnObjectNamedByAComputedNumberReceivesTheMethodCall)
+{
+   // The id reaches the call as a number; the object is found by its text.
+   Con::evaluate("function ScriptObject::tagPlus(%this, %n) { return %this.tag @ %n; }"
+                 "function idOf(%o) { return %o.getId() + 0; }"
+                 "new ScriptObject(NumberedHolder) { tag = \"t\"; };");
+   EXPECT_STREQ(Con::evaluate("return idOf(NumberedHolder).tagPlus(1 + 1);"), "t2");
+   EXPECT_STREQ(Con::evaluate("%id = idOf(NumberedHolder); return (%id * 1).tagPlus(%id - %id);"), "t0");
+   EXPECT_STREQ(Con::evaluate("return (idOf(NumberedHolder) + 1000000).tagPlus(3) @ \"|\";"), "|");
+   EXPECT_TRUE(capture.contains("attempting to call function 'tagPlus'"));
+   EXPECT_STREQ(Con::evaluate("return (0 - 5).tagPlus(3) @ \"|\";"), "|");
+   EXPECT_TRUE(capture.contains("Unable to find object: '-5' attempting to call function 'tagPlus'"));
+}

@@ -295,10 +295,11 @@ void storeFieldFloat(const FieldAccess& field, F64 value)
    return ip;
 }
 
-/// Makes text the current string unless it already is.
+/// Makes text the current string unless it already is (a number whose text is not
+/// written yet stays so).
 inline void setResult(const char* text)
 {
-   if (text != gStringStack.getStringValue())
+   if (!gStringStack.isCurrent(text))
       gStringStack.setStringValue(text);
 }
 
@@ -901,7 +902,11 @@ enter:
       if (bindCount < 0)
          bindCount = 0;
       if (gEvalState.traceOn)
+      {
+         if (argNumbers)
+            StringValueStack::writeNumberTexts(bindCount + 1, argv, argNumbers);
          traceEntering(packageName, thisNamespace, codeToIdentifier(code[ip]), bindCount, argv);
+      }
       gEvalState.pushFrame(functionName, thisNamespace);
       pushedFrame = true;
       frame = gEvalState.stack.last();
@@ -918,11 +923,16 @@ enter:
             var = slots[slot] = frame->addLocal(param);
          else
             var = slots[slot] ? slots[slot] : slots[slot] = frame->addLocal(param);
-         // A local takes a whole number as the number: its text reads the same.
+         // A local takes a whole number as the number: its text reads the same. Other
+         // variables keep the text, written now if the caller left it pending.
          if (argNumbers && argNumbers[i + 1].known && slot != LocalSlotTable::NoSlot)
             var->setIntValue(argNumbers[i + 1].value);
          else if (argNumbers && argNumbers[i + 1].known)
-            var->setNumberText(argv[i + 1], argNumbers[i + 1].length, argNumbers[i + 1].value);
+         {
+            KnownNumber number = argNumbers[i + 1];
+            StringValueStack::writeNumberText(argv[i + 1], number);
+            var->setNumberText(argv[i + 1], number.length, number.value);
+         }
          else if (i == 0 && firstArgVar)
             var->setTextOf(*firstArgVar);
          else
@@ -1247,7 +1257,11 @@ resume:
          if (curVar)
          {
             S32 number;
-            if (gStringStack.currentNumber(&number))
+            // A local holds a whole number as the number (its text reads the same), so the
+            // text need not be written; other variables keep the text.
+            if (gStringStack.currentNumber(&number) && curVar->name[0] == '%')
+               curVar->setIntValue(number);
+            else if (gStringStack.currentNumber(&number))
                curVar->setNumberText(gStringStack.getStringValue(), gStringStack.getLength(), number);
             else
                curVar->setStringValue(gStringStack.getStringValue(), gStringStack.getLength());
@@ -1436,6 +1450,9 @@ resume:
          SimObject* savedThis = gEvalState.thisObject;
          if (callType == 1)
          {
+            // The object is named by the first argument's text.
+            if (callArgc > 1)
+               StringValueStack::writeNumberText(callArgv[1], callNumbers[1]);
             SimObject* object = callArgc > 1 ? methodObject(callArgv[1], firstVar) : nullptr;
             if (!object)
             {
@@ -1504,6 +1521,7 @@ resume:
          {
             const U32 next = U32(code[ip]);
             SimObject* self = gEvalState.thisObject;
+            StringValueStack::writeNumberTexts(callArgc, callArgv, callNumbers);
             U32 savedStart = gStringStack.enterCallback(callArgv, callArgc);
             switch (entry->mType)
             {
@@ -1638,7 +1656,9 @@ done:
    CodeBlock::smCurrentCodeBlock = previousBlock;
    publishRunningFile(previousBlock, block);
 
-   result = gStringStack.getStringValue();
+   // A result that is the current string stays as it is for a caller in this loop
+   // (a number is handed over without text); anyone else gets the text.
+   result = gActivationCount > activationBase ? gStringStack.currentStart() : gStringStack.getStringValue();
    // An ended evaluation stops unwinding at the top-level code that started it.
    if (!isFunction)
    {

@@ -15,7 +15,7 @@ ValueStacks gValueStacks;
 StringValueStack::StringValueStack()
    : mBuffer(nullptr), mBufferSize(0), mNumFrames(0), mStart(0), mLen(0), mStartStackSize(0),
      mFunctionOffset(0), mReturnBuffer(nullptr), mReturnBufferSize(0), mCallbackDepth(0),
-     mOverflow(false), mNumberKnown(false), mNumber(0), mRetired(nullptr), mRetiredCount(0), mRetiredCapacity(0)
+     mOverflow(false), mNumberKnown(false), mPending(false), mNumber(0), mRetired(nullptr), mRetiredCount(0), mRetiredCapacity(0)
 {
    // Static initialisation only allocates; nothing else is touched before main.
    mBuffer = static_cast<char*>(std::calloc(StartSize, 1));
@@ -70,43 +70,68 @@ void StringValueStack::setStringValue(const char* text, U32 len)
    std::memmove(mBuffer + mStart, text, len + 1);
    mLen = len;
    mNumberKnown = false;
+   mPending = false;
 }
 
-void StringValueStack::setIntValue(S32 value)
+void StringValueStack::setFloatText(F64 value)
 {
    if (mStart + 32 > mBufferSize)
       growTo(mStart + 2080);
-   mLen = scriptFormatS32(mBuffer + mStart, value);
-   mNumber = value;
-   mNumberKnown = true;
+   mLen = U32(scriptFormatFloat(mBuffer + mStart, 32, value));
+   mNumberKnown = false;
+   mPending = false;
 }
 
-void StringValueStack::setFloatValue(F64 value)
+void StringValueStack::writePendingText()
 {
-   if (mStart + 32 > mBufferSize)
-      growTo(mStart + 2080);
-   // Small whole numbers print the same through "%d" as through "%g", which is far slower.
-   S32 whole;
-   if (scriptFloatIsSmallWhole(value, &whole))
-   {
-      mLen = scriptFormatS32(mBuffer + mStart, whole);
-      mNumber = whole;
-      mNumberKnown = true;
-   }
-   else
-   {
-      mLen = U32(scriptFormatFloat(mBuffer + mStart, 32, value));
-      mNumberKnown = false;
-   }
+   const U32 length = scriptFormatS32(mBuffer + mStart, mNumber);
+   if (mNumberKnown)
+      mLen = length;
+   mPending = false;
+}
+
+void StringValueStack::writeArgumentText(const char* argument, KnownNumber& number)
+{
+   // The argument lies in the stack's buffer (or in one retired while the call was made).
+   number.length = scriptFormatS32(const_cast<char*>(argument), number.value);
+   number.pending = false;
+}
+
+void StringValueStack::settleTopStart()
+{
+   KnownNumber& number = mStartNumbers[mStartStackSize - 1];
+   const U32 start = mStartStack[mStartStackSize - 1];
+   number.length = scriptFormatS32(mBuffer + start, number.value);
+   number.pending = false;
+   const U32 settled = start + number.length + (number.terminated ? 1 : 0);
+   std::memmove(mBuffer + settled, mBuffer + mStart, std::strlen(mBuffer + mStart) + 1);
+   mStart = settled;
 }
 
 void StringValueStack::advance()
 {
    // The next string continues this one's text; the number is kept for a terminate
    // that cuts the text back to this string (a value set aside while a target is found).
-   pushStart(mStart, KnownNumber{mNumber, mLen, mNumberKnown});
-   mNumberKnown = false;
+   if (mPending && mNumberKnown)
+   {
+      pushPendingStart(false);
+      return;
+   }
+   const bool known = mNumberKnown;
+   forgetNumber();
+   pushStart(mStart, KnownNumber{mNumber, mLen, known});
    mStart += mLen;
+   mLen = 0;
+   validateBufferSize(mStart + 2);
+   mBuffer[mStart] = 0;
+}
+
+void StringValueStack::pushPendingStart(bool terminated)
+{
+   pushStart(mStart, KnownNumber{mNumber, 0, true, true, terminated});
+   mPending = false;
+   mNumberKnown = false;
+   mStart += NumberRoom;
    mLen = 0;
    validateBufferSize(mStart + 2);
    mBuffer[mStart] = 0;
@@ -114,9 +139,15 @@ void StringValueStack::advance()
 
 void StringValueStack::advanceChar(char c)
 {
+   if (c == 0 && mPending && mNumberKnown)
+   {
+      pushPendingStart(true);
+      return;
+   }
    // Only a terminated string keeps the number it was made of.
-   pushStart(mStart, KnownNumber{mNumber, mLen, c == 0 && mNumberKnown});
-   mNumberKnown = false;
+   const bool known = c == 0 && mNumberKnown;
+   forgetNumber();
+   pushStart(mStart, KnownNumber{mNumber, mLen, known});
    validateBufferSize(mStart + mLen + 3);
    mBuffer[mStart + mLen] = c;
    mBuffer[mStart + mLen + 1] = 0;
@@ -136,9 +167,11 @@ U32 StringValueStack::joinedLength(U32 previous, U32 currentLength)
 
 void StringValueStack::rewind()
 {
-   mNumberKnown = false;
+   forgetNumber();
    if (mStartStackSize == 0)
       return;
+   if (mStartNumbers[mStartStackSize - 1].pending)
+      settleTopStart();
    const U32 previous = mStartStack[--mStartStackSize];
    mLen = joinedLength(previous, U32(std::strlen(mBuffer + mStart)));
    mStart = previous;
@@ -147,12 +180,25 @@ void StringValueStack::rewind()
 
 void StringValueStack::rewindTerminate()
 {
+   // The current string is dropped: its text need not be written.
+   mPending = false;
    mNumberKnown = false;
    if (mStartStackSize == 0)
       return;
    mBuffer[mStart] = 0;
    const U32 previous = mStartStack[--mStartStackSize];
    const KnownNumber number = mStartNumbers[mStartStackSize];
+   if (number.pending && number.known)
+   {
+      // Cut back to the number set aside: it stays a number still to be written.
+      mStart = previous;
+      mNumber = number.value;
+      mNumberKnown = true;
+      mPending = true;
+      return;
+   }
+   if (number.pending) // a frame's start, reached only by damaged code
+      scriptFormatS32(mBuffer + previous, number.value);
    mLen = joinedLength(previous, 0);
    mStart = previous;
    // Cut back to exactly the earlier string: the number it was made of holds again.
@@ -163,9 +209,11 @@ void StringValueStack::rewindTerminate()
 
 bool StringValueStack::compare()
 {
-   mNumberKnown = false;
+   forgetNumber();
    if (mStartStackSize == 0)
       return false;
+   if (mStartNumbers[mStartStackSize - 1].pending)
+      settleTopStart();
    U32 oldStart = mStart;
    mStart = mStartStack[--mStartStackSize];
    bool equal = Platform::stricmp(mBuffer + mStart, mBuffer + oldStart) == 0;
@@ -176,6 +224,8 @@ bool StringValueStack::compare()
 
 void StringValueStack::pushArgumentFrom(const void* variable)
 {
+   if (mPending)
+      writePendingText();
    const U32 length = mLen;
    advanceChar(0);
    // The frame's own start, then the first argument's.
@@ -186,7 +236,7 @@ void StringValueStack::pushArgumentFrom(const void* variable)
 void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers,
                                    ArgumentSource* firstSource)
 {
-   mNumberKnown = false;
+   forgetNumber();
    if (firstSource)
       *firstSource = ArgumentSource{nullptr, 0};
    if (mNumFrames == 0)
@@ -211,23 +261,35 @@ void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** arg
       count = MaxArgs;
    argv[0] = name;
    for (U32 i = 0; i < count; i++)
+   {
       argv[i + 1] = mBuffer + mStartStack[startStack + i];
+      KnownNumber& number = mStartNumbers[startStack + i];
+      // Only damaged code continues an argument with the next one: its text is written
+      // where it starts, the room kept for it ending it.
+      if (number.pending && (!numbers || !number.known || !number.terminated))
+         writeArgumentText(argv[i + 1], number);
+   }
    if (numbers)
       for (U32 i = 0; i < count; i++)
       {
          // A number holds only for an argument whose text ends where the number's did.
          numbers[i + 1] = mStartNumbers[startStack + i];
-         numbers[i + 1].known = numbers[i + 1].known && argv[i + 1][numbers[i + 1].length] == 0;
+         numbers[i + 1].known =
+            numbers[i + 1].known && (numbers[i + 1].pending || argv[i + 1][numbers[i + 1].length] == 0);
       }
    *argc = S32(count + 1);
    mStart = mStartStack[startStack - 1];
    mStartStackSize = startStack - 1;
    mLen = 0;
+   // The text found where the frame started is the current string again, at length 0.
+   const KnownNumber& left = mStartNumbers[startStack - 1];
+   mPending = left.pending;
+   mNumber = left.value;
 }
 
 U32 StringValueStack::enterCallback(const char* const* argv, S32 argc)
 {
-   mNumberKnown = false;
+   forgetNumber();
    U32 saved = mStart;
    // Park the current start after the last argument lying in the buffer, so that
    // results and nested script are built beyond the arguments.
@@ -251,6 +313,8 @@ U32 StringValueStack::enterCallback(const char* const* argv, S32 argc)
 
 void StringValueStack::leaveCallback(U32 savedStart)
 {
+   // Back to the text that enterCallback left written.
+   mPending = false;
    mNumberKnown = false;
    mStart = savedStart;
    mCallbackDepth--;
@@ -267,6 +331,7 @@ void StringValueStack::releaseRetired()
 
 void StringValueStack::unwindTo(U32 frames, U32 starts, U32 start)
 {
+   mPending = false;
    mNumberKnown = false;
    if (mNumFrames > frames)
       mNumFrames = frames;
@@ -279,7 +344,7 @@ void StringValueStack::unwindTo(U32 frames, U32 starts, U32 start)
 
 char* StringValueStack::getReturnBuffer(U32 size)
 {
-   mNumberKnown = false;
+   forgetNumber();
    if (size > ReturnBufferSpace)
    {
       if (mReturnBufferSize < size)
@@ -298,7 +363,7 @@ char* StringValueStack::getReturnBuffer(U32 size)
 
 char* StringValueStack::getArgBuffer(U32 size)
 {
-   mNumberKnown = false;
+   forgetNumber();
    U32 at = mStart + mFunctionOffset;
    if (at + size > mBufferSize)
       growTo(at + size + 2048);

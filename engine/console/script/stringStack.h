@@ -2,6 +2,7 @@
 // The interpreter's value stores: the string value stack on which all script text
 // is built in place, and the integer and float stacks.
 #include "platform/platformAssert.h"
+#include "platform/scriptConversions.h"
 #include "platform/types.h"
 
 #include <cstring>
@@ -11,8 +12,14 @@
 struct KnownNumber
 {
    S32 value;
-   U32 length; ///< of the text
+   U32 length; ///< of the text (not known while pending)
    bool known;
+   /// The text is not written yet: StringValueStack::NumberRoom bytes are kept for it
+   /// where the string starts, and writeNumberText puts it there when it is read.
+   bool pending = false;
+   /// Of a pending string on the start stack: it was terminated (an argument, a compared
+   /// string) rather than continued by the next string.
+   bool terminated = false;
 };
 
 /// What pushed a call's first argument, when a script variable's text did (see
@@ -38,6 +45,7 @@ public:
       MaxStackDepth = 4096,      ///< remembered starts and open frames
       ReturnBufferSpace = 512,   ///< gap left at a frame's start for a callback result
       StartSize = 10140,
+      NumberRoom = 12,           ///< longest whole-number text and its terminator
    };
 
    StringValueStack();
@@ -46,13 +54,25 @@ public:
    StringValueStack& operator=(const StringValueStack&) = delete;
 
    /// The current string.
-   char* getStringValue() { return mBuffer + mStart; }
-   U32 getLength() const
+   char* getStringValue()
    {
+      if (mPending)
+         writePendingText();
+      return mBuffer + mStart;
+   }
+   U32 getLength()
+   {
+      if (mPending)
+         writePendingText();
       AssertFatal(mLen == std::strlen(mBuffer + mStart), "string stack: length out of step with the text");
       return mLen;
    }
    U32 getStart() const { return mStart; }
+   /// True when text is where the current string starts (its text need not be written).
+   bool isCurrent(const char* text) const { return text == mBuffer + mStart; }
+   /// Where the current string starts, its text possibly not written yet: only to hand
+   /// the current string back through isCurrent.
+   const char* currentStart() const { return mBuffer + mStart; }
 
    /// True, with the number, when the current string is the text setIntValue or
    /// setFloatValue made of a whole number; any other change of it forgets the number.
@@ -65,8 +85,25 @@ public:
    void setStringValue(const char* text);
    /// The same for a text whose length is known.
    void setStringValue(const char* text, U32 len);
-   void setIntValue(S32 value);
-   void setFloatValue(F64 value);
+   /// A whole number's text is written only when something reads it as text: most
+   /// numbers are read back as numbers (arguments, results, stores).
+   void setIntValue(S32 value)
+   {
+      if (mStart + 32 > mBufferSize)
+         growTo(mStart + 2080);
+      mNumber = value;
+      mNumberKnown = true;
+      mPending = true;
+   }
+   void setFloatValue(F64 value)
+   {
+      // Small whole numbers print the same through "%d" as through "%g", which is far slower.
+      S32 whole;
+      if (scriptFloatIsSmallWhole(value, &whole))
+         setIntValue(whole);
+      else
+         setFloatText(value);
+   }
 
    void advance();
    void advanceChar(char c);
@@ -77,15 +114,20 @@ public:
    /// Opens an argument frame (inline: every call opens one).
    void pushFrame()
    {
-      mNumberKnown = false;
       if (mNumFrames >= MaxStackDepth)
       {
+         forgetNumber();
          mOverflow = true;
          return;
       }
       mFirstArgumentSources[mNumFrames] = ArgumentSource{nullptr, 0};
       mFrameStarts[mNumFrames++] = mStartStackSize;
-      pushStart(mStart);
+      // The text the current string leaves where the frame starts is seen again once the
+      // frame closes: a number still to be written is kept in the frame's start.
+      KnownNumber left{mNumber, 0, false, mPending, true};
+      mPending = false;
+      mNumberKnown = false;
+      pushStart(mStart, left);
       mStart += ReturnBufferSpace;
       mLen = 0;
       validateBufferSize(mStart + 2);
@@ -97,10 +139,28 @@ public:
    void pushArgumentFrom(const void* variable);
    /// Closes the innermost frame. argv must hold MaxArgs + 1 pointers; it is the
    /// caller's own array so that nested calls cannot overwrite it. With `numbers`
-   /// (MaxArgs + 1 entries) argument i's known number goes to numbers[i]; with
-   /// `firstSource` what pushed the first argument.
+   /// (MaxArgs + 1 entries) argument i's known number goes to numbers[i], and a number
+   /// whose text is not written yet stays so (see writeNumberText); without, every
+   /// argument's text is written. With `firstSource` what pushed the first argument.
    void getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers = nullptr,
                     ArgumentSource* firstSource = nullptr);
+   /// Writes a pending argument's text in the room kept for it (nothing moves).
+   static void writeNumberText(const char* argument, KnownNumber& number)
+   {
+      if (number.pending)
+         writeArgumentText(argument, number);
+   }
+   /// The texts of arguments 1 to argc - 1 that are pending, before the texts are read
+   /// (the numbers themselves are left as they are).
+   static void writeNumberTexts(S32 argc, const char* const* argv, const KnownNumber* numbers)
+   {
+      for (S32 i = 1; i < argc; i++)
+         if (numbers[i].pending)
+         {
+            KnownNumber written = numbers[i];
+            writeArgumentText(argv[i], written);
+         }
+   }
 
    /// Makes sure the buffer holds at least size bytes (keeps contents).
    void validateBufferSize(U32 size)
@@ -143,8 +203,23 @@ private:
       mStartNumbers[mStartStackSize] = number;
       mStartStack[mStartStackSize++] = start;
    }
-   /// The current string is about to change other than by a number store.
-   void forgetNumber() { mNumberKnown = false; }
+   /// The current string is about to change other than by a number store (its bytes
+   /// are what they were after eager formatting).
+   void forgetNumber()
+   {
+      if (mPending)
+         writePendingText();
+      mNumberKnown = false;
+   }
+   /// Writes the pending number's text at the current start.
+   void writePendingText();
+   static void writeArgumentText(const char* argument, KnownNumber& number);
+   void setFloatText(F64 value);
+   /// Ends the current pending number as a string on the start stack, keeping room for its text.
+   void pushPendingStart(bool terminated);
+   /// Writes the text of the pending string on top of the start stack where it starts,
+   /// and moves the current string right after it, as if it had been written at once.
+   void settleTopStart();
    /// Length of the string from `previous` through the current one, whose own length
    /// is given.
    U32 joinedLength(U32 previous, U32 currentLength);
@@ -167,6 +242,9 @@ private:
    U32 mCallbackDepth;
    bool mOverflow;
    bool mNumberKnown;
+   /// The current string's text is not written yet: it is mNumber's. With mNumberKnown
+   /// false it is the text a closed frame found where it started, whose length stays mLen.
+   bool mPending;
    S32 mNumber;
    char** mRetired;
    U32 mRetiredCount;

@@ -126,24 +126,8 @@ void StringValueStack::advance()
    mBuffer[mStart] = 0;
 }
 
-void StringValueStack::pushPendingStart(bool terminated)
+void StringValueStack::advanceCharText(char c)
 {
-   pushStart(mStart, KnownNumber{mNumber, 0, true, true, terminated});
-   mPending = false;
-   mNumberKnown = false;
-   mStart += NumberRoom;
-   mLen = 0;
-   validateBufferSize(mStart + 2);
-   mBuffer[mStart] = 0;
-}
-
-void StringValueStack::advanceChar(char c)
-{
-   if (c == 0 && mPending && mNumberKnown)
-   {
-      pushPendingStart(true);
-      return;
-   }
    // Only a terminated string keeps the number it was made of.
    const bool known = c == 0 && mNumberKnown;
    forgetNumber();
@@ -231,60 +215,6 @@ void StringValueStack::pushArgumentFrom(const void* variable)
    // The frame's own start, then the first argument's.
    if (mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 2)
       mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
-}
-
-void StringValueStack::getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers,
-                                   ArgumentSource* firstSource)
-{
-   forgetNumber();
-   if (firstSource)
-      *firstSource = ArgumentSource{nullptr, 0};
-   if (mNumFrames == 0)
-   {
-      argv[0] = name;
-      *argc = 1;
-      return;
-   }
-   U32 startStack = mFrameStarts[--mNumFrames] + 1;
-   // Damaged code can rewind below the frame's own start: the frame then has no arguments
-   // left, and the starts it lost are not brought back.
-   if (mStartStackSize < startStack)
-   {
-      argv[0] = name;
-      *argc = 1;
-      return;
-   }
-   U32 count = mStartStackSize - startStack;
-   if (firstSource && count)
-      *firstSource = mFirstArgumentSources[mNumFrames];
-   if (count > MaxArgs)
-      count = MaxArgs;
-   argv[0] = name;
-   for (U32 i = 0; i < count; i++)
-   {
-      argv[i + 1] = mBuffer + mStartStack[startStack + i];
-      KnownNumber& number = mStartNumbers[startStack + i];
-      // Only damaged code continues an argument with the next one: its text is written
-      // where it starts, the room kept for it ending it.
-      if (number.pending && (!numbers || !number.known || !number.terminated))
-         writeArgumentText(argv[i + 1], number);
-   }
-   if (numbers)
-      for (U32 i = 0; i < count; i++)
-      {
-         // A number holds only for an argument whose text ends where the number's did.
-         numbers[i + 1] = mStartNumbers[startStack + i];
-         numbers[i + 1].known =
-            numbers[i + 1].known && (numbers[i + 1].pending || argv[i + 1][numbers[i + 1].length] == 0);
-      }
-   *argc = S32(count + 1);
-   mStart = mStartStack[startStack - 1];
-   mStartStackSize = startStack - 1;
-   mLen = 0;
-   // The text found where the frame started is the current string again, at length 0.
-   const KnownNumber& left = mStartNumbers[startStack - 1];
-   mPending = left.pending;
-   mNumber = left.value;
 }
 
 U32 StringValueStack::enterCallback(const char* const* argv, S32 argc)

@@ -106,7 +106,15 @@ public:
    }
 
    void advance();
-   void advanceChar(char c);
+   /// Ends the current string with c (a terminated string when 0: an argument, or a
+   /// string compared next); inline for a pending number, what every numeric argument is.
+   void advanceChar(char c)
+   {
+      if (c == 0 && mPending && mNumberKnown)
+         pushPendingStart(true);
+      else
+         advanceCharText(c);
+   }
    void rewind();
    void rewindTerminate();
    bool compare();
@@ -142,8 +150,51 @@ public:
    /// (MaxArgs + 1 entries) argument i's known number goes to numbers[i], and a number
    /// whose text is not written yet stays so (see writeNumberText); without, every
    /// argument's text is written. With `firstSource` what pushed the first argument.
-   void getArgcArgv(const char* name, S32* argc, const char** argv, KnownNumber* numbers = nullptr,
-                    ArgumentSource* firstSource = nullptr);
+   /// Inline: every call closes a frame.
+   [[gnu::always_inline]] void getArgcArgv(const char* name, S32* argc, const char** argv,
+                                           KnownNumber* numbers = nullptr, ArgumentSource* firstSource = nullptr)
+   {
+      forgetNumber();
+      argv[0] = name;
+      *argc = 1;
+      if (firstSource)
+         *firstSource = ArgumentSource{nullptr, 0};
+      if (mNumFrames == 0)
+         return;
+      const U32 startStack = mFrameStarts[--mNumFrames] + 1;
+      // Damaged code can rewind below the frame's own start: the frame then has no
+      // arguments left, and the starts it lost are not brought back.
+      if (mStartStackSize < startStack)
+         return;
+      U32 count = mStartStackSize - startStack;
+      if (firstSource && count)
+         *firstSource = mFirstArgumentSources[mNumFrames];
+      if (count > MaxArgs)
+         count = MaxArgs;
+      for (U32 i = 0; i < count; i++)
+      {
+         argv[i + 1] = mBuffer + mStartStack[startStack + i];
+         KnownNumber& number = mStartNumbers[startStack + i];
+         // Only damaged code continues an argument with the next one: its text is written
+         // where it starts, the room kept for it ending it.
+         if (number.pending && (!numbers || !number.known || !number.terminated))
+            writeArgumentText(argv[i + 1], number);
+         if (numbers)
+         {
+            // A number holds only for an argument whose text ends where the number's did.
+            numbers[i + 1] = number;
+            numbers[i + 1].known = number.known && (number.pending || argv[i + 1][number.length] == 0);
+         }
+      }
+      *argc = S32(count + 1);
+      mStart = mStartStack[startStack - 1];
+      mStartStackSize = startStack - 1;
+      mLen = 0;
+      // The text found where the frame started is the current string again, at length 0.
+      const KnownNumber& left = mStartNumbers[startStack - 1];
+      mPending = left.pending;
+      mNumber = left.value;
+   }
    /// Writes a pending argument's text in the room kept for it (nothing moves).
    static void writeNumberText(const char* argument, KnownNumber& number)
    {
@@ -216,7 +267,17 @@ private:
    static void writeArgumentText(const char* argument, KnownNumber& number);
    void setFloatText(F64 value);
    /// Ends the current pending number as a string on the start stack, keeping room for its text.
-   void pushPendingStart(bool terminated);
+   void pushPendingStart(bool terminated)
+   {
+      pushStart(mStart, KnownNumber{mNumber, 0, true, true, terminated});
+      mPending = false;
+      mNumberKnown = false;
+      mStart += NumberRoom;
+      mLen = 0;
+      validateBufferSize(mStart + 2);
+      mBuffer[mStart] = 0;
+   }
+   void advanceCharText(char c);
    /// Writes the text of the pending string on top of the start stack where it starts,
    /// and moves the current string right after it, as if it had been written at once.
    void settleTopStart();

@@ -1316,6 +1316,13 @@ resume:
          break;
       case Op::FloatToString:
          gStringStack.setFloatValue(popFloat());
+         // Mostly an argument: pushed at once (an argument never starts a statement, so
+         // no breakpoint sits there).
+         if (U32(code[ip]) == Op::PushArgument)
+         {
+            ip++;
+            gStringStack.advanceChar(0);
+         }
          break;
       case Op::FloatToNone:
          popFloat();
@@ -1325,6 +1332,11 @@ resume:
          break;
       case Op::IntToString:
          gStringStack.setIntValue(S32(popInt()));
+         if (U32(code[ip]) == Op::PushArgument)
+         {
+            ip++;
+            gStringStack.advanceChar(0);
+         }
          break;
       case Op::IntToNone:
          popInt();

@@ -108,15 +108,10 @@ void StringValueStack::settleTopStart()
    mStart = settled;
 }
 
-void StringValueStack::advance()
+void StringValueStack::advanceText()
 {
    // The next string continues this one's text; the number is kept for a terminate
    // that cuts the text back to this string (a value set aside while a target is found).
-   if (mPending && mNumberKnown)
-   {
-      pushPendingStart(false);
-      return;
-   }
    const bool known = mNumberKnown;
    forgetNumber();
    pushStart(mStart, KnownNumber{mNumber, mLen, known});
@@ -162,7 +157,7 @@ void StringValueStack::rewind()
    AssertFatal(mLen == std::strlen(mBuffer + mStart), "string stack: rewind lost the joined length");
 }
 
-void StringValueStack::rewindTerminate()
+void StringValueStack::rewindTerminateText()
 {
    // The current string is dropped: its text need not be written.
    mPending = false;
@@ -172,15 +167,6 @@ void StringValueStack::rewindTerminate()
    mBuffer[mStart] = 0;
    const U32 previous = mStartStack[--mStartStackSize];
    const KnownNumber number = mStartNumbers[mStartStackSize];
-   if (number.pending && number.known)
-   {
-      // Cut back to the number set aside: it stays a number still to be written.
-      mStart = previous;
-      mNumber = number.value;
-      mNumberKnown = true;
-      mPending = true;
-      return;
-   }
    if (number.pending) // a frame's start, reached only by damaged code
       scriptFormatS32(mBuffer + previous, number.value);
    mLen = joinedLength(previous, 0);

@@ -105,7 +105,15 @@ public:
          setFloatText(value);
    }
 
-   void advance();
+   /// Sets the current string aside for the next one to continue its text; inline for a
+   /// pending number, the value of a store whose target is found next.
+   void advance()
+   {
+      if (mPending && mNumberKnown)
+         pushPendingStart(false);
+      else
+         advanceText();
+   }
    /// Ends the current string with c (a terminated string when 0: an argument, or a
    /// string compared next); inline for a pending number, what every numeric argument is.
    void advanceChar(char c)
@@ -116,7 +124,23 @@ public:
          advanceCharText(c);
    }
    void rewind();
-   void rewindTerminate();
+   /// Drops the current string and cuts back to the one set aside; inline for a pending
+   /// number set aside, which stays pending.
+   void rewindTerminate()
+   {
+      if (mStartStackSize != 0 && mStartNumbers[mStartStackSize - 1].pending &&
+          mStartNumbers[mStartStackSize - 1].known)
+      {
+         mBuffer[mStart] = 0;
+         const KnownNumber& number = mStartNumbers[--mStartStackSize];
+         mStart = mStartStack[mStartStackSize];
+         mNumber = number.value;
+         mNumberKnown = true;
+         mPending = true;
+      }
+      else
+         rewindTerminateText();
+   }
    bool compare();
 
    /// Opens an argument frame (inline: every call opens one).
@@ -278,6 +302,8 @@ private:
       mBuffer[mStart] = 0;
    }
    void advanceCharText(char c);
+   void advanceText();
+   void rewindTerminateText();
    /// Writes the text of the pending string on top of the start stack where it starts,
    /// and moves the current string right after it, as if it had been written at once.
    void settleTopStart();

@@ -84,6 +84,7 @@ void StringValueStack::setFloatText(F64 value)
 
 void StringValueStack::writePendingText()
 {
+   validateBufferSize(mStart + NumberRoom);
    const U32 length = scriptFormatS32(mBuffer + mStart, mNumber);
    if (mNumberKnown)
       mLen = length;
@@ -114,7 +115,7 @@ void StringValueStack::advanceText()
    // that cuts the text back to this string (a value set aside while a target is found).
    const bool known = mNumberKnown;
    forgetNumber();
-   pushStart(mStart, KnownNumber{mNumber, mLen, known});
+   pushStart(mStart, KnownNumber{mNumber, U8(mLen), known});
    mStart += mLen;
    mLen = 0;
    validateBufferSize(mStart + 2);
@@ -126,7 +127,7 @@ void StringValueStack::advanceCharText(char c)
    // Only a terminated string keeps the number it was made of.
    const bool known = c == 0 && mNumberKnown;
    forgetNumber();
-   pushStart(mStart, KnownNumber{mNumber, mLen, known});
+   pushStart(mStart, KnownNumber{mNumber, U8(mLen), known});
    validateBufferSize(mStart + mLen + 3);
    mBuffer[mStart + mLen] = c;
    mBuffer[mStart + mLen + 1] = 0;
@@ -200,7 +201,10 @@ void StringValueStack::pushArgumentFrom(const void* variable)
    advanceChar(0);
    // The frame's own start, then the first argument's.
    if (mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 2)
+   {
       mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
+      mStartNumbers[mStartStackSize - 1].fromVariable = true;
+   }
 }
 
 U32 StringValueStack::enterCallback(const char* const* argv, S32 argc)

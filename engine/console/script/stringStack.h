@@ -12,7 +12,7 @@
 struct KnownNumber
 {
    S32 value;
-   U32 length; ///< of the text (not known while pending)
+   U8 length; ///< of the text, while known and not pending (a whole number's text is short)
    bool known;
    /// The text is not written yet: StringValueStack::NumberRoom bytes are kept for it
    /// where the string starts, and writeNumberText puts it there when it is read.
@@ -20,6 +20,8 @@ struct KnownNumber
    /// Of a pending string on the start stack: it was terminated (an argument, a compared
    /// string) rather than continued by the next string.
    bool terminated = false;
+   /// Of a call's first argument on the start stack: pushed by pushArgumentFrom.
+   bool fromVariable = false;
 };
 
 /// What pushed a call's first argument, when a script variable's text did (see
@@ -89,8 +91,6 @@ public:
    /// numbers are read back as numbers (arguments, results, stores).
    void setIntValue(S32 value)
    {
-      if (mStart + 32 > mBufferSize)
-         growTo(mStart + 2080);
       mNumber = value;
       mNumberKnown = true;
       mPending = true;
@@ -152,7 +152,6 @@ public:
          mOverflow = true;
          return;
       }
-      mFirstArgumentSources[mNumFrames] = ArgumentSource{nullptr, 0};
       mFrameStarts[mNumFrames++] = mStartStackSize;
       // The text the current string leaves where the frame starts is seen again once the
       // frame closes: a number still to be written is kept in the frame's start.
@@ -191,7 +190,7 @@ public:
       if (mStartStackSize < startStack)
          return;
       U32 count = mStartStackSize - startStack;
-      if (firstSource && count)
+      if (firstSource && count && mStartNumbers[startStack].fromVariable)
          *firstSource = mFirstArgumentSources[mNumFrames];
       if (count > MaxArgs)
          count = MaxArgs;

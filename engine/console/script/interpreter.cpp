@@ -454,6 +454,23 @@ inline SimObject* rememberedObject(VariableDictionary::Entry* var, const char* t
    return var->object = Sim::findObjectRemembered(text, length, &var->objectEpoch);
 }
 
+/// Inline comparison for the short texts of object names (no library call).
+inline bool sameBytes(const char* a, const char* b, U32 length)
+{
+   for (; length >= 8; a += 8, b += 8, length -= 8)
+   {
+      U64 x, y;
+      std::memcpy(&x, a, 8);
+      std::memcpy(&y, b, 8);
+      if (x != y)
+         return false;
+   }
+   for (; length; a++, b++, length--)
+      if (*a != *b)
+         return false;
+   return true;
+}
+
 /// The local a call's first argument (`text`) was pushed from, when it still holds that
 /// text.
 VariableDictionary::Entry* firstArgumentVariable(const char* text, const ArgumentSource& source)
@@ -463,7 +480,7 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
       return nullptr;
    U32 length;
    const char* held = var->getStringValue(length);
-   return length == source.length && text[length] == 0 && std::memcmp(held, text, length) == 0 ? var : nullptr;
+   return length == source.length && text[length] == 0 && sameBytes(held, text, length) ? var : nullptr;
 }
 
 /// The object a method call's first argument names: remembered by the local it came
@@ -1236,13 +1253,23 @@ resume:
                ip = selectField(code, ip + 1, block->fieldSites, block->codeSize, field);
             break;
          }
-         loadVariableText(curVar);
-         // A local's text as a call's first argument: a method call takes the object from it.
+         // A call's argument is pushed at once (an argument never starts a statement, so no
+         // breakpoint sits there); a local's text as the first argument lets a method call
+         // take the object from the local.
          if (U32(code[ip]) == Op::PushArgument && curVar && curVar->name[0] == '%' &&
              curVar->type == VariableDictionary::TypeInternalString)
          {
             ip++;
-            gStringStack.pushArgumentFrom(curVar);
+            U32 length;
+            const char* text = curVar->getStringValue(length);
+            gStringStack.pushArgumentText(text, length, curVar);
+            break;
+         }
+         loadVariableText(curVar);
+         if (U32(code[ip]) == Op::PushArgument)
+         {
+            ip++;
+            gStringStack.advanceChar(0);
          }
          break;
       case Op::StoreVariableInt:

@@ -193,12 +193,19 @@ bool StringValueStack::compare()
    return equal;
 }
 
-void StringValueStack::pushArgumentFrom(const void* variable)
+void StringValueStack::pushArgumentText(const char* text, U32 length, const void* variable)
 {
-   if (mPending)
-      writePendingText();
-   const U32 length = mLen;
-   advanceChar(0);
+   // The text lies outside the buffer (or in one retired by a growth: still readable).
+   if (mStart + length + 3 > mBufferSize)
+      growTo(mStart + length + 2050);
+   std::memcpy(mBuffer + mStart, text, length);
+   mBuffer[mStart + length] = 0;
+   mBuffer[mStart + length + 1] = 0;
+   mPending = false;
+   mNumberKnown = false;
+   pushStart(mStart);
+   mStart += length + 1;
+   mLen = 0;
    // The frame's own start, then the first argument's.
    if (mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 2)
    {

@@ -20,12 +20,12 @@ struct KnownNumber
    /// Of a pending string on the start stack: it was terminated (an argument, a compared
    /// string) rather than continued by the next string.
    bool terminated = false;
-   /// Of a call's first argument on the start stack: pushed by pushArgumentFrom.
+   /// Of a call's first argument on the start stack: pushed by pushArgumentText.
    bool fromVariable = false;
 };
 
 /// What pushed a call's first argument, when a script variable's text did (see
-/// StringValueStack::pushArgumentFrom); the variable may have changed since.
+/// StringValueStack::pushArgumentText); the variable may have changed since.
 struct ArgumentSource
 {
    const void* variable; ///< null when the argument was not pushed from a variable
@@ -164,10 +164,10 @@ public:
       validateBufferSize(mStart + 2);
       mBuffer[mStart] = 0;
    }
-   /// Ends the current string as an argument (as advanceChar(0)); when it is the first
-   /// argument of the innermost frame, `variable` (the script variable whose text it is)
-   /// is kept for getArgcArgv.
-   void pushArgumentFrom(const void* variable);
+   /// Pushes a script variable's text as an argument (as setStringValue, then
+   /// advanceChar(0)); when it is the first argument of the innermost frame, `variable` is
+   /// kept for getArgcArgv.
+   void pushArgumentText(const char* text, U32 length, const void* variable);
    /// Closes the innermost frame. argv must hold MaxArgs + 1 pointers; it is the
    /// caller's own array so that nested calls cannot overwrite it. With `numbers`
    /// (MaxArgs + 1 entries) argument i's known number goes to numbers[i], and a number

@@ -255,3 +255,12 @@ TEST_F(InterpObjectsTest, AnObjectNamedByAComputedNumberReceivesTheMethodCall)
    EXPECT_STREQ(Con::evaluate("return (0 - 5).tagPlus(3) @ \"|\";"), "|");
    EXPECT_TRUE(capture.contains("Unable to find object: '-5' attempting to call function 'tagPlus'"));
 }
+
+TEST_F(InterpObjectsTest, AMethodCallGoesToTheObjectItsFirstArgumentNamedWhenPushed)
+{
+   // A later argument changes the local the object came from, in place (same length).
+   Con::evaluate("function ScriptObject::tagPlus(%this, %n) { return %this.tag @ %n; }"
+                 "new ScriptObject(SameLenA) { tag = \"a\"; }; new ScriptObject(SameLenB) { tag = \"b\"; };");
+   EXPECT_STREQ(Con::evaluate("%o = SameLenA; return %o.tagPlus(%o = \"SameLenB\") @ %o.tagPlus(1);"), "aSameLenBb1");
+   EXPECT_STREQ(Con::evaluate("%o = SameLenA; return %o.tagPlus(%o = 7) @ \"|\" @ %o;"), "a7|7");
+}

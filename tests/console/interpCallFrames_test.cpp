@@ -144,3 +144,26 @@ TEST_F(InterpCallFrames, NestedCallsPublishTheirFileAndIndentTheirTrace)
    EXPECT_TRUE(has("      Leaving fromB() - return b.cs"));
    EXPECT_TRUE(has("   Leaving fromA() - return a.cs,b.cs,a.cs"));
 }
+
+TEST_F(InterpCallFrames, RecycledFramesStartEmptyWhateverTheirLastCallLeft)
+{
+   // The same recycled frame runs functions whose locals sit in slots, are named at run
+   // time, or both, in turn: every call starts with all its locals undefined.
+   Con::evaluate("function many() { %a = 1; %b = \"a long text that a recycled local must not keep around\";"
+                 "  %c = 2.5; %d = %a @ %b; return %a @ %c; }"
+                 "function named() { evalHere(\"%a = 5; %e = 6;\"); return %a @ %e @ \"[\" @ %b @ \"]\"; }"
+                 "function unset() { return \"[\" @ %a @ %b @ %c @ %d @ %e @ \"]\"; }");
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   const char* cases[][2] = {
+      {"many", "12.5"}, {"unset", "[]"}, {"named", "56[]"}, {"unset", "[]"},
+      {"many", "12.5"}, {"named", "56[]"}, {"many", "12.5"}, {"unset", "[]"},
+   };
+   for (auto& c : cases)
+   {
+      capture.clear();
+      EXPECT_STREQ(Con::evaluate((std::string("return ") + c[0] + "();").c_str()), c[1]) << c[0];
+      if (std::string(c[0]) == "unset")
+         EXPECT_TRUE(capture.contains("Variable referenced before assignment: %d"));
+   }
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+}

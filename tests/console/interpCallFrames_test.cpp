@@ -167,3 +167,15 @@ TEST_F(InterpCallFrames, RecycledFramesStartEmptyWhateverTheirLastCallLeft)
    }
    Con::setBoolVariable("Con::warnUndefinedVariables", false);
 }
+
+TEST_F(InterpCallFrames, RecursionWithinABlockOutlivesTheBlockBeingReplaced)
+{
+   // The innermost call replaces the function, so the file's block loses its last holder
+   // but the calls still running in it; each finishes its old code with its file published.
+   Con::evaluate("function countDown(%n) {"
+                 "  if (%n == 1) eval(\"function countDown(%n) { return \\\"new\\\"; }\");"
+                 "  if (%n > 0) return %n @ countDown(%n - 1) @ $Con::File; return \"|\"; }",
+                 false, "countDown.cs");
+   Con::evaluate("function startCountDown() { return countDown(3) @ \",\" @ $Con::File; }", false, "start.cs");
+   EXPECT_STREQ(Con::evaluate("return startCountDown();"), "321newcountDown.cscountDown.cscountDown.cs,start.cs");
+}

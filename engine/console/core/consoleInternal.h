@@ -8,6 +8,8 @@
 #include "core/tVector.h"
 #include "platform/types.h"
 
+#include <cstring>
+
 class AbstractClassRep;
 class CodeBlock;
 class EvalState;
@@ -342,10 +344,13 @@ public:
    /// Empty slots for code that numbers `count` locals (inline: every call makes them).
    Entry** prepareSlots(U32 count)
    {
-      if (count > mSlotCapacity)
+      if (count > mSlotCapacity || !slots)
          growSlots(count);
-      for (U32 i = 0; i < count; i++)
-         slots[i] = nullptr;
+      if (count > U32(MinSlotCapacity))
+         std::memset(slots, 0, count * sizeof(Entry*));
+      else // the usual few locals: a fixed number of stores, no call
+         for (U32 i = 0; i < U32(MinSlotCapacity); i++)
+            slots[i] = nullptr;
       return slots;
    }
 
@@ -353,6 +358,8 @@ private:
    enum : S32
    {
       InitialSize = 15,
+      /// Slots every frame has room for.
+      MinSlotCapacity = 8,
    };
    U32 mSlotCapacity = 0;
    /// Slot locals of an earlier call through this frame, linked through nextEntry: the

@@ -334,7 +334,7 @@ void VariableDictionary::insertHashed(Entry* entry)
 void VariableDictionary::growSlots(U32 count)
 {
    delete[] slots;
-   mSlotCapacity = count + 8;
+   mSlotCapacity = count + U32(MinSlotCapacity);
    slots = new Entry*[mSlotCapacity];
 }
 

@@ -777,7 +777,9 @@ void traceLeaving(const char* package, Namespace* ns, const char* fnName, const 
 // an activation record and the callee runs in the same loop; its Return takes the record
 // back. Engine code that runs script (callbacks, evaluation) starts a loop of its own.
 
-/// What a caller keeps while a script function it called runs in the same loop.
+/// What a caller keeps while a script function it called runs in the same loop: what
+/// the callee may change and cannot be found again from the block and the frame (the
+/// code, its tables and the frame's slots are).
 struct Activation
 {
    CodeBlock* block;
@@ -788,14 +790,12 @@ struct Activation
    bool isFunction;
    bool noCalls;
    bool pushedFrame;
+   bool sameBlock;
    S32 setFrame;
    U32 functionIp;
    U32 ip;
    U32 intMark, floatMark, frameMark, startMark, stringMark;
    VariableDictionary* frame;
-   VariableDictionary::Entry** slots;
-   const char* curStrings;
-   const F64* curFloats;
    VariableDictionary::Entry* curVar;
    FieldAccess field;
    SimObject* newObject;
@@ -823,6 +823,28 @@ inline bool finishCall(U32 callType, SimObject* savedThis)
    return false;
 }
 
+/// True when no call may start: the evaluation is ending, or the call depth or one of
+/// the stacks has no room left for another call (one test for all).
+inline bool noRoomForCall()
+{
+   return gAbortEvaluation | (gExecDepth >= MaxCallDepth) |
+          (gValueStacks.intTop + StackHeadroom >= ValueStacks::Size) |
+          (gValueStacks.floatTop + StackHeadroom >= ValueStacks::Size) |
+          (gStringStack.frameCount() + StackHeadroom >= StringValueStack::MaxStackDepth) |
+          (gStringStack.startCount() + StackHeadroom >= StringValueStack::MaxStackDepth);
+}
+
+/// The string and float constants code at the running position reads.
+inline const char* constantStrings(const CodeBlock* block, bool isFunction)
+{
+   return isFunction ? block->functionStrings : block->globalStrings;
+}
+
+inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
+{
+   return isFunction ? block->functionFloats : block->globalFloats;
+}
+
 const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc,
                       const char** argv, bool noCalls, const char* packageName, S32 setFrame,
                       const KnownNumber* argNumbers)
@@ -838,6 +860,9 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    const F64* curFloats;
    bool pushedFrame;
    bool isFunction;
+   /// The call runs in its caller's code block (a function calling itself or a neighbour):
+   /// the block, its reference, its tables and the running file stay as they are.
+   bool sameBlock = false;
    CodeBlock* previousBlock;
    VariableDictionary* frame;
    VariableDictionary::Entry** slots;
@@ -856,32 +881,32 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
 
 enter:
    // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
-   if (gAbortEvaluation)
+   if (noRoomForCall()) [[unlikely]]
    {
-      result = "";
-      goto returned;
-   }
-   if (gExecDepth >= MaxCallDepth || gValueStacks.intTop + StackHeadroom >= ValueStacks::Size ||
-       gValueStacks.floatTop + StackHeadroom >= ValueStacks::Size ||
-       gStringStack.frameCount() + StackHeadroom >= StringValueStack::MaxStackDepth ||
-       gStringStack.startCount() + StackHeadroom >= StringValueStack::MaxStackDepth)
-   {
-      Con::errorf(ConsoleLogEntry::Script, "%s: script call stack overflow in %s; the evaluation is ended.",
-                  block->getFileLine(ip), functionName ? functionName : "<top level>");
-      gAbortEvaluation = true;
+      if (!gAbortEvaluation)
+      {
+         Con::errorf(ConsoleLogEntry::Script, "%s: script call stack overflow in %s; the evaluation is ended.",
+                     block->getFileLine(ip), functionName ? functionName : "<top level>");
+         gAbortEvaluation = true;
+      }
       result = "";
       goto returned;
    }
 
    gExecDepth++;
-   block->incRefCount();
-   if (!block->localSlots.built())
-      block->localSlots.build(*block);
-   code = block->code;
-   if (!block->fusedSteps.built())
-      block->fusedSteps.build(*block, block->localSlots.sites());
-   siteSlots = block->localSlots.sites();
-   fusedKinds = block->fusedSteps.kinds();
+   if (!sameBlock)
+   {
+      block->incRefCount();
+      if (!block->fusedSteps.built())
+      {
+         if (!block->localSlots.built())
+            block->localSlots.build(*block);
+         block->fusedSteps.build(*block, block->localSlots.sites());
+      }
+      code = block->code;
+      siteSlots = block->localSlots.sites();
+      fusedKinds = block->fusedSteps.kinds();
+   }
    functionIp = ip;
    isFunction = argv != nullptr;
    gStringStack.resetArgBuffer();
@@ -930,13 +955,9 @@ enter:
       }
       firstArgVar = nullptr;
       ip = ip + Op::DeclareFirstParamOffset + paramCount;
-      curStrings = block->functionStrings;
-      curFloats = block->functionFloats;
    }
    else
    {
-      curStrings = block->globalStrings;
-      curFloats = block->globalFloats;
       if (setFrame < 0)
       {
          gEvalState.pushFrame(nullptr, nullptr);
@@ -951,13 +972,18 @@ enter:
       frame = pushedFrame ? gEvalState.stack.last() : nullptr;
       slots = frame ? frame->prepareSlots(block->localSlots.topLevelSlotCount()) : nullptr;
    }
+   curStrings = constantStrings(block, isFunction);
+   curFloats = constantFloats(block, isFunction);
 
    if (services.debuggerEnterFrame && setFrame < 0)
       services.debuggerEnterFrame();
 
-   previousBlock = CodeBlock::smCurrentCodeBlock;
-   CodeBlock::smCurrentCodeBlock = block;
-   publishRunningFile(block, previousBlock);
+   if (!sameBlock)
+   {
+      previousBlock = CodeBlock::smCurrentCodeBlock;
+      CodeBlock::smCurrentCodeBlock = block;
+      publishRunningFile(block, previousBlock);
+   }
 
    curVar = nullptr;
    appendTarget = nullptr;
@@ -1470,10 +1496,10 @@ resume:
             {
                gActivations[gActivationCount++] =
                   Activation{block,      previousBlock, functionName, thisNamespace, packageName, isFunction,
-                             noCalls,    pushedFrame,   setFrame,     functionIp,    ip,          intMark,
-                             floatMark,  frameMark,     startMark,    stringMark,    frame,       slots,
-                             curStrings, curFloats,     curVar,       field,         newObject,
-                             failJump,   callType,      savedThis};
+                             noCalls,    pushedFrame,   sameBlock,    setFrame,      functionIp,  ip,
+                             intMark,    floatMark,     frameMark,    startMark,     stringMark,  frame,
+                             curVar,     field,         newObject,    failJump,      callType,    savedThis};
+               sameBlock = entry->mCode == block;
                block = entry->mCode;
                ip = entry->mFunctionOffset;
                functionName = fnName;
@@ -1635,8 +1661,11 @@ done:
       traceLeaving(packageName, thisNamespace, codeToIdentifier(code[functionIp]), gStringStack.getStringValue());
    if (!isFunction)
       block->freeGlobalTables();
-   CodeBlock::smCurrentCodeBlock = previousBlock;
-   publishRunningFile(previousBlock, block);
+   if (!sameBlock)
+   {
+      CodeBlock::smCurrentCodeBlock = previousBlock;
+      publishRunningFile(previousBlock, block);
+   }
 
    result = gStringStack.getStringValue();
    // An ended evaluation stops unwinding at the top-level code that started it.
@@ -1651,13 +1680,15 @@ done:
       gStringStack.clearOverflow();
       gStringStack.releaseRetired();
    }
-   block->decRefCount(); // may delete the block
+   if (!sameBlock)
+      block->decRefCount(); // may delete the block
 
 returned:
    if (gActivationCount > activationBase)
    {
       // Back in the caller that this loop ran the function for.
       const Activation& caller = gActivations[--gActivationCount];
+      const bool blockKept = sameBlock;
       block = caller.block;
       previousBlock = caller.previousBlock;
       functionName = caller.functionName;
@@ -1666,6 +1697,7 @@ returned:
       isFunction = caller.isFunction;
       noCalls = caller.noCalls;
       pushedFrame = caller.pushedFrame;
+      sameBlock = caller.sameBlock;
       setFrame = caller.setFrame;
       functionIp = caller.functionIp;
       ip = caller.ip;
@@ -1675,18 +1707,21 @@ returned:
       startMark = caller.startMark;
       stringMark = caller.stringMark;
       frame = caller.frame;
-      slots = caller.slots;
-      curStrings = caller.curStrings;
-      curFloats = caller.curFloats;
+      slots = frame ? frame->slots : nullptr;
+      curStrings = constantStrings(block, isFunction);
+      curFloats = constantFloats(block, isFunction);
       curVar = caller.curVar;
       field = caller.field;
       newObject = caller.newObject;
       failJump = caller.failJump;
       const U32 callType = caller.callType;
       SimObject* savedThis = caller.savedThis;
-      code = block->code;
-      siteSlots = block->localSlots.sites();
-      fusedKinds = block->fusedSteps.kinds();
+      if (!blockKept)
+      {
+         code = block->code;
+         siteSlots = block->localSlots.sites();
+         fusedKinds = block->fusedSteps.kinds();
+      }
       setResult(result);
       if (finishCall(callType, savedThis))
          goto unwind;

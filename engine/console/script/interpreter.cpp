@@ -773,28 +773,34 @@ void traceLeaving(const char* package, Namespace* ns, const char* fnName, const 
 
 // ---- The dispatch loop --------------------------------------------------------------
 //
-// A call from script to a script function does not recurse: the caller's state is kept in
-// an activation record and the callee runs in the same loop; its Return takes the record
-// back. Engine code that runs script (callbacks, evaluation) starts a loop of its own.
+// A call from script to a script function does not recurse: every running call has an
+// activation record, the callee runs in the caller's loop, and its Return takes the
+// caller's record back. Engine code that runs script (callbacks, evaluation) starts a loop
+// of its own.
 
-/// What a caller keeps while a script function it called runs in the same loop: what
-/// the callee may change and cannot be found again from the block and the frame (the
-/// code, its tables and the frame's slots are).
+/// A running call: what it set up on entry and takes down when it ends, and the state it
+/// goes on with while a call it made runs in the same loop.
 struct Activation
 {
-   CodeBlock* block;
-   CodeBlock* previousBlock;
+   // Set on entry.
+   CodeBlock* previousBlock; ///< unset when the call runs in its caller's block
    const char* functionName;
    Namespace* thisNamespace;
    const char* packageName;
+   S32 setFrame;
+   U32 functionIp;
+   U32 intMark, floatMark, frameMark, startMark, stringMark;
    bool isFunction;
    bool noCalls;
    bool pushedFrame;
+   /// The call runs in its caller's code block (a function calling itself or a neighbour):
+   /// the block, its reference, its tables and the running file stay as they are.
    bool sameBlock;
-   S32 setFrame;
-   U32 functionIp;
+
+   // Kept while a call it made runs: what that call may change and cannot be found again
+   // from the block and the frame (the code, its tables and the frame's slots can).
+   CodeBlock* block;
    U32 ip;
-   U32 intMark, floatMark, frameMark, startMark, stringMark;
    VariableDictionary* frame;
    VariableDictionary::Entry* curVar;
    FieldAccess field;
@@ -804,8 +810,8 @@ struct Activation
    SimObject* savedThis;
 };
 
-/// Records of the callers running in some loop, innermost last; each loop owns those
-/// above the count it found. Every record is a running call, so the call depth bounds them.
+/// Records of the calls running in some loop, innermost last; each loop owns those from
+/// the count it found. Every record is a running call, so the call depth bounds them.
 Activation gActivations[MaxCallDepth];
 U32 gActivationCount = 0;
 
@@ -853,17 +859,15 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    const VariableDictionary::Entry* firstArgVar = nullptr;
    const U32 activationBase = gActivationCount;
    ConsoleServices::Hooks& services = ConsoleServices::hooks();
+   /// The running call's record.
+   Activation* call;
    CodeWord* code;
    const U16* siteSlots;
-   U32 functionIp, intMark, floatMark, frameMark, startMark, stringMark;
    const char* curStrings;
    const F64* curFloats;
-   bool pushedFrame;
-   bool isFunction;
-   /// The call runs in its caller's code block (a function calling itself or a neighbour):
-   /// the block, its reference, its tables and the running file stay as they are.
+   /// The call entered next runs in its caller's block; the call that ended ran in it.
    bool sameBlock = false;
-   CodeBlock* previousBlock;
+   bool blockKept;
    VariableDictionary* frame;
    VariableDictionary::Entry** slots;
    VariableDictionary::Entry* curVar;
@@ -890,10 +894,18 @@ enter:
          gAbortEvaluation = true;
       }
       result = "";
+      blockKept = sameBlock;
       goto returned;
    }
 
    gExecDepth++;
+   call = &gActivations[gActivationCount++];
+   call->functionName = functionName;
+   call->thisNamespace = thisNamespace;
+   call->packageName = packageName;
+   call->setFrame = setFrame;
+   call->noCalls = noCalls;
+   call->sameBlock = sameBlock;
    if (!sameBlock)
    {
       block->incRefCount();
@@ -907,16 +919,16 @@ enter:
       siteSlots = block->localSlots.sites();
       fusedKinds = block->fusedSteps.kinds();
    }
-   functionIp = ip;
-   isFunction = argv != nullptr;
+   call->functionIp = ip;
+   call->isFunction = argv != nullptr;
    gStringStack.resetArgBuffer();
 
-   intMark = gValueStacks.intTop;
-   floatMark = gValueStacks.floatTop;
-   frameMark = gStringStack.frameCount();
-   startMark = gStringStack.startCount();
-   stringMark = gStringStack.getStart();
-   pushedFrame = false;
+   call->intMark = gValueStacks.intTop;
+   call->floatMark = gValueStacks.floatTop;
+   call->frameMark = gStringStack.frameCount();
+   call->startMark = gStringStack.startCount();
+   call->stringMark = gStringStack.getStart();
+   call->pushedFrame = false;
 
    if (argv)
    {
@@ -928,7 +940,7 @@ enter:
       if (gEvalState.traceOn)
          traceEntering(packageName, thisNamespace, codeToIdentifier(code[ip]), bindCount, argv);
       gEvalState.pushFrame(functionName, thisNamespace);
-      pushedFrame = true;
+      call->pushedFrame = true;
       frame = gEvalState.stack.last();
       slots = frame->prepareSlots(block->localSlots.slotCount(ip));
       for (S32 i = 0; i < bindCount; i++)
@@ -961,28 +973,28 @@ enter:
       if (setFrame < 0)
       {
          gEvalState.pushFrame(nullptr, nullptr);
-         pushedFrame = true;
+         call->pushedFrame = true;
       }
       else if (gEvalState.stack.size() > 0)
       {
          S32 index = S32(gEvalState.stack.size()) - setFrame - 1;
          gEvalState.pushFrameRef(index < 0 ? 0 : index);
-         pushedFrame = true;
+         call->pushedFrame = true;
       }
-      frame = pushedFrame ? gEvalState.stack.last() : nullptr;
+      frame = call->pushedFrame ? gEvalState.stack.last() : nullptr;
       slots = frame ? frame->prepareSlots(block->localSlots.topLevelSlotCount()) : nullptr;
    }
-   curStrings = constantStrings(block, isFunction);
-   curFloats = constantFloats(block, isFunction);
+   curStrings = constantStrings(block, call->isFunction);
+   curFloats = constantFloats(block, call->isFunction);
 
    if (services.debuggerEnterFrame && setFrame < 0)
       services.debuggerEnterFrame();
 
    if (!sameBlock)
    {
-      previousBlock = CodeBlock::smCurrentCodeBlock;
+      call->previousBlock = CodeBlock::smCurrentCodeBlock;
       CodeBlock::smCurrentCodeBlock = block;
-      publishRunningFile(block, previousBlock);
+      publishRunningFile(block, call->previousBlock);
    }
 
    curVar = nullptr;
@@ -1004,7 +1016,7 @@ resume:
          StringTableEntry fnNamespace = codeToIdentifier(code[ip + Op::DeclareNamespaceOffset]);
          StringTableEntry fnPackage = codeToIdentifier(code[ip + Op::DeclarePackageOffset]);
          bool hasBody = U32(code[ip + Op::DeclareHasBodyOffset]) != 0;
-         if (!noCalls)
+         if (!call->noCalls)
          {
             Namespace::unlinkPackages();
             Namespace::find(fnNamespace, fnPackage)->addFunction(fnName, block, hasBody ? ip : 0);
@@ -1019,7 +1031,7 @@ resume:
          const U32 instructionIp = ip - 1;
          failJump = U32(code[ip + 2]);
          gStringStack.getArgcArgv(nullptr, &callArgc, callArgv);
-         newObject = noCalls ? nullptr
+         newObject = call->noCalls ? nullptr
                              : createObject(block, instructionIp, codeToIdentifier(code[ip]), U32(code[ip + 1]) != 0,
                                             callArgc, callArgv);
          ip = newObject ? ip + 3 : failJump;
@@ -1476,13 +1488,13 @@ resume:
          }
          else if (callType == 2)
          {
-            ns = thisNamespace ? thisNamespace->mParent : nullptr;
+            ns = call->thisNamespace ? call->thisNamespace->mParent : nullptr;
             entry = ns ? lookupAtSite(block->methodSites, code[callIp + 3], ns, fnName) : nullptr;
          }
 
-         if (!entry || noCalls)
+         if (!entry || call->noCalls)
          {
-            if (!noCalls)
+            if (!call->noCalls)
             {
                Con::warnf("%s: Unknown command %s.", block->getFileLine(callIp), fnName);
                if (callType == 1)
@@ -1494,11 +1506,15 @@ resume:
          {
             if (entry->mFunctionOffset && entry->mCode)
             {
-               gActivations[gActivationCount++] =
-                  Activation{block,      previousBlock, functionName, thisNamespace, packageName, isFunction,
-                             noCalls,    pushedFrame,   sameBlock,    setFrame,      functionIp,  ip,
-                             intMark,    floatMark,     frameMark,    startMark,     stringMark,  frame,
-                             curVar,     field,         newObject,    failJump,      callType,    savedThis};
+               call->block = block;
+               call->ip = ip;
+               call->frame = frame;
+               call->curVar = curVar;
+               call->field = field;
+               call->newObject = newObject;
+               call->failJump = failJump;
+               call->callType = callType;
+               call->savedThis = savedThis;
                sameBlock = entry->mCode == block;
                block = entry->mCode;
                ip = entry->mFunctionOffset;
@@ -1580,7 +1596,7 @@ resume:
                gStringStack.leaveCallback(savedStart);
                if (next != Op::StringToNone)
                   Con::warnf("%s: Call to %s in %s uses result of void function call.", block->getFileLine(callIp),
-                             fnName, functionName ? functionName : "");
+                             fnName, call->functionName ? call->functionName : "");
                gStringStack.setStringValue("");
                break;
             }
@@ -1645,31 +1661,33 @@ resume:
 
 unwind:
    // The evaluation was ended: drop what this run left on the string stack.
-   gStringStack.unwindTo(frameMark, startMark, stringMark);
+   gStringStack.unwindTo(call->frameMark, call->startMark, call->stringMark);
 
 done:
    // Correct code leaves the stacks as it found them; damaged code cannot leak into later runs.
-   gValueStacks.intTop = intMark;
-   gValueStacks.floatTop = floatMark;
-   if (gStringStack.frameCount() != frameMark || gStringStack.startCount() != startMark)
-      gStringStack.unwindTo(frameMark, startMark, stringMark);
-   if (services.debuggerLeaveFrame && setFrame < 0)
+   gValueStacks.intTop = call->intMark;
+   gValueStacks.floatTop = call->floatMark;
+   if (gStringStack.frameCount() != call->frameMark || gStringStack.startCount() != call->startMark)
+      gStringStack.unwindTo(call->frameMark, call->startMark, call->stringMark);
+   if (services.debuggerLeaveFrame && call->setFrame < 0)
       services.debuggerLeaveFrame();
-   if (pushedFrame)
+   if (call->pushedFrame)
       gEvalState.popFrame();
-   if (isFunction && gEvalState.traceOn)
-      traceLeaving(packageName, thisNamespace, codeToIdentifier(code[functionIp]), gStringStack.getStringValue());
-   if (!isFunction)
+   if (call->isFunction && gEvalState.traceOn)
+      traceLeaving(call->packageName, call->thisNamespace, codeToIdentifier(code[call->functionIp]),
+                   gStringStack.getStringValue());
+   if (!call->isFunction)
       block->freeGlobalTables();
-   if (!sameBlock)
+   blockKept = call->sameBlock;
+   if (!blockKept)
    {
-      CodeBlock::smCurrentCodeBlock = previousBlock;
-      publishRunningFile(previousBlock, block);
+      CodeBlock::smCurrentCodeBlock = call->previousBlock;
+      publishRunningFile(call->previousBlock, block);
    }
 
    result = gStringStack.getStringValue();
    // An ended evaluation stops unwinding at the top-level code that started it.
-   if (!isFunction)
+   if (!call->isFunction)
    {
       gAbortEvaluation = false;
       gStringStack.clearOverflow();
@@ -1680,42 +1698,25 @@ done:
       gStringStack.clearOverflow();
       gStringStack.releaseRetired();
    }
-   if (!sameBlock)
+   gActivationCount--;
+   if (!blockKept)
       block->decRefCount(); // may delete the block
 
 returned:
    if (gActivationCount > activationBase)
    {
       // Back in the caller that this loop ran the function for.
-      const Activation& caller = gActivations[--gActivationCount];
-      const bool blockKept = sameBlock;
-      block = caller.block;
-      previousBlock = caller.previousBlock;
-      functionName = caller.functionName;
-      thisNamespace = caller.thisNamespace;
-      packageName = caller.packageName;
-      isFunction = caller.isFunction;
-      noCalls = caller.noCalls;
-      pushedFrame = caller.pushedFrame;
-      sameBlock = caller.sameBlock;
-      setFrame = caller.setFrame;
-      functionIp = caller.functionIp;
-      ip = caller.ip;
-      intMark = caller.intMark;
-      floatMark = caller.floatMark;
-      frameMark = caller.frameMark;
-      startMark = caller.startMark;
-      stringMark = caller.stringMark;
-      frame = caller.frame;
+      call = &gActivations[gActivationCount - 1];
+      block = call->block;
+      ip = call->ip;
+      frame = call->frame;
       slots = frame ? frame->slots : nullptr;
-      curStrings = constantStrings(block, isFunction);
-      curFloats = constantFloats(block, isFunction);
-      curVar = caller.curVar;
-      field = caller.field;
-      newObject = caller.newObject;
-      failJump = caller.failJump;
-      const U32 callType = caller.callType;
-      SimObject* savedThis = caller.savedThis;
+      curStrings = constantStrings(block, call->isFunction);
+      curFloats = constantFloats(block, call->isFunction);
+      curVar = call->curVar;
+      field = call->field;
+      newObject = call->newObject;
+      failJump = call->failJump;
       if (!blockKept)
       {
          code = block->code;
@@ -1723,7 +1724,7 @@ returned:
          fusedKinds = block->fusedSteps.kinds();
       }
       setResult(result);
-      if (finishCall(callType, savedThis))
+      if (finishCall(call->callType, call->savedThis))
          goto unwind;
       goto resume;
    }

@@ -680,10 +680,10 @@ Namespace::Entry* resolvePlainCall(StringTableEntry nsName, StringTableEntry fnN
    return Namespace::find(nsName, nullptr)->lookup(fnName);
 }
 
-/// The function a method or parent call site reaches from `ns`: looked up again only when
-/// the namespace differs from the last run's or the namespaces changed since.
-Namespace::Entry* lookupAtSite(Vector<MethodCallSite>& sites, CodeWord& kind, Namespace* ns,
-                               StringTableEntry fnName)
+/// lookupAtSite when the site has no memory yet, or remembers another namespace or an
+/// older cache sequence.
+[[gnu::noinline]] Namespace::Entry* lookupAtSiteAgain(Vector<MethodCallSite>& sites, CodeWord& kind, Namespace* ns,
+                                                      StringTableEntry fnName)
 {
    U32 index = U32(kind >> 32);
    if (index == 0 || index > sites.size())
@@ -693,14 +693,25 @@ Namespace::Entry* lookupAtSite(Vector<MethodCallSite>& sites, CodeWord& kind, Na
       kind = kindWord(U32(kind), index);
    }
    MethodCallSite& site = sites[index - 1];
-   const U32 sequence = Namespace::getCacheSequence();
-   if (site.ns != ns || site.sequence != sequence)
-   {
-      site.ns = ns;
-      site.sequence = sequence;
-      site.entry = ns->lookup(fnName);
-   }
+   site.ns = ns;
+   site.sequence = Namespace::getCacheSequence();
+   site.entry = ns->lookup(fnName);
    return site.entry;
+}
+
+/// The function a method or parent call site reaches from `ns`: looked up again only when
+/// the namespace differs from the last run's or the namespaces changed since.
+[[gnu::always_inline]] inline Namespace::Entry* lookupAtSite(Vector<MethodCallSite>& sites, CodeWord& kind,
+                                                             Namespace* ns, StringTableEntry fnName)
+{
+   const U32 index = U32(kind >> 32);
+   if (index != 0 && index <= sites.size())
+   {
+      const MethodCallSite& site = sites[index - 1];
+      if (site.ns == ns && site.sequence == Namespace::getCacheSequence())
+         return site.entry;
+   }
+   return lookupAtSiteAgain(sites, kind, ns, fnName);
 }
 
 /// Appends text to a bounded line.

@@ -25,7 +25,6 @@ enum
    PreloadErrorSize = 256,
 };
 
-U32 gExecDepth = 0;
 /// Set when a run overflowed the stacks or the call depth: every run unwinds until
 /// the outermost one ends.
 bool gAbortEvaluation = false;
@@ -822,7 +821,7 @@ struct Activation
 };
 
 /// Records of the calls running in some loop, innermost last; each loop owns those from
-/// the count it found. Every record is a running call, so the call depth bounds them.
+/// the count it found. Every running call has one: the count is the call depth.
 Activation gActivations[MaxCallDepth];
 U32 gActivationCount = 0;
 
@@ -844,7 +843,7 @@ inline bool finishCall(U32 callType, SimObject* savedThis)
 /// the stacks has no room left for another call (one test for all).
 inline bool noRoomForCall()
 {
-   return gAbortEvaluation | (gExecDepth >= MaxCallDepth) |
+   return gAbortEvaluation | (gActivationCount >= MaxCallDepth) |
           (gValueStacks.intTop + StackHeadroom >= ValueStacks::Size) |
           (gValueStacks.floatTop + StackHeadroom >= ValueStacks::Size) |
           (gStringStack.frameCount() + StackHeadroom >= StringValueStack::MaxStackDepth) |
@@ -909,7 +908,6 @@ enter:
       goto returned;
    }
 
-   gExecDepth++;
    call = &gActivations[gActivationCount++];
    call->functionName = functionName;
    call->thisNamespace = thisNamespace;
@@ -1703,13 +1701,12 @@ done:
       gAbortEvaluation = false;
       gStringStack.clearOverflow();
    }
-   if (--gExecDepth == 0)
+   if (--gActivationCount == 0)
    {
       gAbortEvaluation = false;
       gStringStack.clearOverflow();
       gStringStack.releaseRetired();
    }
-   gActivationCount--;
    if (!blockKept)
       block->decRefCount(); // may delete the block
 

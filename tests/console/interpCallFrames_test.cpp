@@ -144,3 +144,38 @@ TEST_F(InterpCallFrames, NestedCallsPublishTheirFileAndIndentTheirTrace)
    EXPECT_TRUE(has("      Leaving fromB() - return b.cs"));
    EXPECT_TRUE(has("   Leaving fromA() - return a.cs,b.cs,a.cs"));
 }
+
+TEST_F(InterpCallFrames, RecycledFramesStartEmptyWhateverTheirLastCallLeft)
+{
+   // The same recycled frame runs functions whose locals sit in slots, are named at run
+   // time, or both, in turn: every call starts with all its locals undefined.
+   Con::evaluate("function many() { %a = 1; %b = \"a long text that a recycled local must not keep around\";"
+                 "  %c = 2.5; %d = %a @ %b; return %a @ %c; }"
+                 "function named() { evalHere(\"%a = 5; %e = 6;\"); return %a @ %e @ \"[\" @ %b @ \"]\"; }"
+                 "function unset() { return \"[\" @ %a @ %b @ %c @ %d @ %e @ \"]\"; }");
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   const char* cases[][2] = {
+      {"many", "12.5"}, {"unset", "[]"}, {"named", "56[]"}, {"unset", "[]"},
+      {"many", "12.5"}, {"named", "56[]"}, {"many", "12.5"}, {"unset", "[]"},
+   };
+   for (auto& c : cases)
+   {
+      capture.clear();
+      EXPECT_STREQ(Con::evaluate((std::string("return ") + c[0] + "();").c_str()), c[1]) << c[0];
+      if (std::string(c[0]) == "unset")
+         EXPECT_TRUE(capture.contains("Variable referenced before assignment: %d"));
+   }
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+}
+
+TEST_F(InterpCallFrames, RecursionWithinABlockOutlivesTheBlockBeingReplaced)
+{
+   // The innermost call replaces the function, so the file's block loses its last holder
+   // but the calls still running in it; each finishes its old code with its file published.
+   Con::evaluate("function countDown(%n) {"
+                 "  if (%n == 1) eval(\"function countDown(%n) { return \\\"new\\\"; }\");"
+                 "  if (%n > 0) return %n @ countDown(%n - 1) @ $Con::File; return \"|\"; }",
+                 false, "countDown.cs");
+   Con::evaluate("function startCountDown() { return countDown(3) @ \",\" @ $Con::File; }", false, "start.cs");
+   EXPECT_STREQ(Con::evaluate("return startCountDown();"), "321newcountDown.cscountDown.cscountDown.cs,start.cs");
+}

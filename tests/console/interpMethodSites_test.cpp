@@ -55,3 +55,13 @@ TEST_F(InterpMethodSites, MethodRecursionEndsAtTheSameDepth)
    EXPECT_STREQ(Con::getVariable("$deepest"), "499");
    EXPECT_TRUE(capture.contains("script call stack overflow in viaMethod"));
 }
+
+TEST_F(InterpMethodSites, AMethodThatDeletesItsObjectLeavesTheSiteToFindItGone)
+{
+   Con::evaluate("function SiteClassA::vanish(%this) { %this.delete(); return \"gone\" @ isObject(%this); }"
+                 "function vanishTwice() { %o = new ScriptObject() { class = SiteClassA; };"
+                 "  return %o.vanish() @ \",\" @ %o.vanish() @ \",\" @ %o.getName(); }");
+   EXPECT_STREQ(Con::evaluate("return vanishTwice();"), "gone0,,");
+   EXPECT_TRUE(capture.contains("attempting to call function 'vanish'"));
+   EXPECT_TRUE(capture.contains("attempting to call function 'getName'"));
+}

@@ -8,6 +8,8 @@
 #include "core/tVector.h"
 #include "platform/types.h"
 
+#include <cstring>
+
 class AbstractClassRep;
 class CodeBlock;
 class EvalState;
@@ -231,10 +233,26 @@ public:
       /// The text of another script variable, with the number and the object it names.
       void setTextOf(const Entry& source);
       /// Makes the entry a fresh, undefined variable of another name; a small text buffer
-      /// is kept for the next value.
-      void reuse(StringTableEntry newName);
+      /// is kept for the next value (inline: every call makes its locals this way).
+      void reuse(StringTableEntry newName)
+      {
+         if (bufferLen > KeptBufferSize)
+            releaseString();
+         if (bufferLen)
+            sval[0] = 0;
+         textLength = 0;
+         objectEpoch = 0;
+         name = newName;
+         nextEntry = nullptr;
+         type = TypeInternalString;
+         ival = 0;
+         fval = 0.0f;
+         dataPtr = nullptr;
+      }
 
    private:
+      /// Largest text buffer a recycled entry keeps.
+      static constexpr U32 KeptBufferSize = 64;
       S32 boundIntValue() const;
       F32 boundFloatValue() const;
       void setBoundInt(S32 val);
@@ -268,13 +286,36 @@ public:
    /// The same for a local the running code keeps in a slot that is still empty: in a frame
    /// whose every variable sits in a slot, the variable cannot exist yet and is made
    /// without looking it up (it is hashed once something looks for a name).
-   Entry* addLocal(StringTableEntry name);
+   Entry* addLocal(StringTableEntry name)
+   {
+      if (!onlySlotsHoldEntries())
+         return add(name);
+      Entry* entry = mSpareLocals;
+      if (entry)
+      {
+         mSpareLocals = entry->nextEntry;
+         entry->reuse(name);
+      }
+      else
+         entry = makeEntry(name);
+      entry->nextEntry = hashTable->unhashed;
+      hashTable->unhashed = entry;
+      return entry;
+   }
    /// The same as lookup, for such a local.
    Entry* lookupLocal(StringTableEntry name) { return onlySlotsHoldEntries() ? nullptr : lookup(name); }
    void remove(Entry* entry);
    /// Deletes every entry (the cost is that of the entries, not of the table); the table
-   /// goes back to its first size.
-   void reset();
+   /// goes back to its first size. Inline for a call frame whose variables all sat in
+   /// slots: its entries are set aside whole for the frame's next call.
+   void reset()
+   {
+      if (hashTable->count != 0 || mSpareLocals)
+         return resetEntries();
+      mSpareLocals = hashTable->unhashed;
+      hashTable->unhashed = nullptr;
+      hashTable->size = InitialSize;
+   }
 
    /// Text of the variable; "" when undefined (with the warning when
    /// $Con::warnUndefinedVariables is set). `valid` tells whether it exists.
@@ -303,10 +344,13 @@ public:
    /// Empty slots for code that numbers `count` locals (inline: every call makes them).
    Entry** prepareSlots(U32 count)
    {
-      if (count > mSlotCapacity)
+      if (count > mSlotCapacity || !slots)
          growSlots(count);
-      for (U32 i = 0; i < count; i++)
-         slots[i] = nullptr;
+      if (count > U32(MinSlotCapacity))
+         std::memset(slots, 0, count * sizeof(Entry*));
+      else // the usual few locals: a fixed number of stores, no call
+         for (U32 i = 0; i < U32(MinSlotCapacity); i++)
+            slots[i] = nullptr;
       return slots;
    }
 
@@ -314,9 +358,18 @@ private:
    enum : S32
    {
       InitialSize = 15,
+      /// Slots every frame has room for.
+      MinSlotCapacity = 8,
    };
    U32 mSlotCapacity = 0;
+   /// Slot locals of an earlier call through this frame, linked through nextEntry: the
+   /// next call's locals are made from them without the shared entry pool.
+   Entry* mSpareLocals = nullptr;
    void growSlots(U32 count);
+   /// An entry for a new variable: from the shared pool, else allocated.
+   static Entry* makeEntry(StringTableEntry name);
+   /// reset() for a frame with hashed entries or spare locals left.
+   void resetEntries();
    /// True when every entry of the table is one of this frame's slot locals.
    bool onlySlotsHoldEntries() const { return hashTable->owner == this && hashTable->count == 0; }
    /// Puts the slot locals not yet hashed into the buckets.

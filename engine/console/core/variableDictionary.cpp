@@ -20,23 +20,10 @@ enum : U32
    /// Deleted entries kept for new variables: call frames add and drop their parameters
    /// and locals on every call.
    EntryPoolSize = 4096,
-   /// Largest text buffer a recycled entry keeps.
-   KeptBufferSize = 64,
 };
 
 VariableDictionary::Entry* gEntryPool = nullptr; ///< linked through nextEntry
 U32 gEntryPoolCount = 0;
-
-VariableDictionary::Entry* makeEntry(StringTableEntry name)
-{
-   if (!gEntryPool)
-      return new VariableDictionary::Entry(name);
-   VariableDictionary::Entry* entry = gEntryPool;
-   gEntryPool = entry->nextEntry;
-   gEntryPoolCount--;
-   entry->reuse(name);
-   return entry;
-}
 
 void dropEntry(VariableDictionary::Entry* entry)
 {
@@ -71,22 +58,6 @@ VariableDictionary::Entry::Entry(StringTableEntry in_name) : name(in_name), sval
 VariableDictionary::Entry::~Entry()
 {
    releaseString();
-}
-
-void VariableDictionary::Entry::reuse(StringTableEntry newName)
-{
-   if (bufferLen > KeptBufferSize)
-      releaseString();
-   if (sval != gEmptyString)
-      sval[0] = 0;
-   textLength = 0;
-   objectEpoch = 0;
-   name = newName;
-   nextEntry = nullptr;
-   type = TypeInternalString;
-   ival = 0;
-   fval = 0.0f;
-   dataPtr = nullptr;
 }
 
 void VariableDictionary::Entry::releaseString()
@@ -244,22 +215,45 @@ VariableDictionary::VariableDictionary(EvalState* state, HashTableData* ref) : e
 VariableDictionary::~VariableDictionary()
 {
    delete[] slots;
-   if (hashTable->owner != this)
-      return;
-   reset();
-   delete[] hashTable->data;
-   delete hashTable;
+   if (hashTable->owner == this)
+   {
+      reset();
+      delete[] hashTable->data;
+      delete hashTable;
+   }
+   while (Entry* spare = mSpareLocals)
+   {
+      mSpareLocals = spare->nextEntry;
+      delete spare;
+   }
 }
 
-void VariableDictionary::reset()
+VariableDictionary::Entry* VariableDictionary::makeEntry(StringTableEntry name)
 {
-   for (Entry* walk = hashTable->unhashed; walk;)
+   if (!gEntryPool)
+      return new Entry(name);
+   Entry* entry = gEntryPool;
+   gEntryPool = entry->nextEntry;
+   gEntryPoolCount--;
+   entry->reuse(name);
+   return entry;
+}
+
+void VariableDictionary::resetEntries()
+{
+   Entry* walk = hashTable->unhashed;
+   hashTable->unhashed = nullptr;
+   if (!mSpareLocals)
+   {
+      mSpareLocals = walk;
+      walk = nullptr;
+   }
+   while (walk)
    {
       Entry* next = walk->nextEntry;
       dropEntry(walk);
       walk = next;
    }
-   hashTable->unhashed = nullptr;
    // Stops once every entry is gone: a call frame's table is mostly empty buckets.
    for (S32 i = 0; i < hashTable->size && hashTable->count > 0; i++)
    {
@@ -294,16 +288,6 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
       return existing;
    Entry* entry = makeEntry(name);
    insertHashed(entry);
-   return entry;
-}
-
-VariableDictionary::Entry* VariableDictionary::addLocal(StringTableEntry name)
-{
-   if (!onlySlotsHoldEntries())
-      return add(name);
-   Entry* entry = makeEntry(name);
-   entry->nextEntry = hashTable->unhashed;
-   hashTable->unhashed = entry;
    return entry;
 }
 
@@ -350,7 +334,7 @@ void VariableDictionary::insertHashed(Entry* entry)
 void VariableDictionary::growSlots(U32 count)
 {
    delete[] slots;
-   mSlotCapacity = count + 8;
+   mSlotCapacity = count + U32(MinSlotCapacity);
    slots = new Entry*[mSlotCapacity];
 }
 

@@ -25,7 +25,6 @@ enum
    PreloadErrorSize = 256,
 };
 
-U32 gExecDepth = 0;
 /// Set when a run overflowed the stacks or the call depth: every run unwinds until
 /// the outermost one ends.
 bool gAbortEvaluation = false;
@@ -698,10 +697,10 @@ Namespace::Entry* resolvePlainCall(StringTableEntry nsName, StringTableEntry fnN
    return Namespace::find(nsName, nullptr)->lookup(fnName);
 }
 
-/// The function a method or parent call site reaches from `ns`: looked up again only when
-/// the namespace differs from the last run's or the namespaces changed since.
-Namespace::Entry* lookupAtSite(Vector<MethodCallSite>& sites, CodeWord& kind, Namespace* ns,
-                               StringTableEntry fnName)
+/// lookupAtSite when the site has no memory yet, or remembers another namespace or an
+/// older cache sequence.
+[[gnu::noinline]] Namespace::Entry* lookupAtSiteAgain(Vector<MethodCallSite>& sites, CodeWord& kind, Namespace* ns,
+                                                      StringTableEntry fnName)
 {
    U32 index = U32(kind >> 32);
    if (index == 0 || index > sites.size())
@@ -711,14 +710,25 @@ Namespace::Entry* lookupAtSite(Vector<MethodCallSite>& sites, CodeWord& kind, Na
       kind = kindWord(U32(kind), index);
    }
    MethodCallSite& site = sites[index - 1];
-   const U32 sequence = Namespace::getCacheSequence();
-   if (site.ns != ns || site.sequence != sequence)
-   {
-      site.ns = ns;
-      site.sequence = sequence;
-      site.entry = ns->lookup(fnName);
-   }
+   site.ns = ns;
+   site.sequence = Namespace::getCacheSequence();
+   site.entry = ns->lookup(fnName);
    return site.entry;
+}
+
+/// The function a method or parent call site reaches from `ns`: looked up again only when
+/// the namespace differs from the last run's or the namespaces changed since.
+[[gnu::always_inline]] inline Namespace::Entry* lookupAtSite(Vector<MethodCallSite>& sites, CodeWord& kind,
+                                                             Namespace* ns, StringTableEntry fnName)
+{
+   const U32 index = U32(kind >> 32);
+   if (index != 0 && index <= sites.size())
+   {
+      const MethodCallSite& site = sites[index - 1];
+      if (site.ns == ns && site.sequence == Namespace::getCacheSequence())
+         return site.entry;
+   }
+   return lookupAtSiteAgain(sites, kind, ns, fnName);
 }
 
 /// Appends text to a bounded line.
@@ -791,29 +801,35 @@ void traceLeaving(const char* package, Namespace* ns, const char* fnName, const 
 
 // ---- The dispatch loop --------------------------------------------------------------
 //
-// A call from script to a script function does not recurse: the caller's state is kept in
-// an activation record and the callee runs in the same loop; its Return takes the record
-// back. Engine code that runs script (callbacks, evaluation) starts a loop of its own.
+// A call from script to a script function does not recurse: every running call has an
+// activation record, the callee runs in the caller's loop, and its Return takes the
+// caller's record back. Engine code that runs script (callbacks, evaluation) starts a loop
+// of its own.
 
-/// What a caller keeps while a script function it called runs in the same loop.
+/// A running call: what it set up on entry and takes down when it ends, and the state it
+/// goes on with while a call it made runs in the same loop.
 struct Activation
 {
-   CodeBlock* block;
-   CodeBlock* previousBlock;
+   // Set on entry.
+   CodeBlock* previousBlock; ///< unset when the call runs in its caller's block
    const char* functionName;
    Namespace* thisNamespace;
    const char* packageName;
+   S32 setFrame;
+   U32 functionIp;
+   U32 intMark, floatMark, frameMark, startMark, stringMark;
    bool isFunction;
    bool noCalls;
    bool pushedFrame;
-   S32 setFrame;
-   U32 functionIp;
+   /// The call runs in its caller's code block (a function calling itself or a neighbour):
+   /// the block, its reference, its tables and the running file stay as they are.
+   bool sameBlock;
+
+   // Kept while a call it made runs: what that call may change and cannot be found again
+   // from the block and the frame (the code, its tables and the frame's slots can).
+   CodeBlock* block;
    U32 ip;
-   U32 intMark, floatMark, frameMark, startMark, stringMark;
    VariableDictionary* frame;
-   VariableDictionary::Entry** slots;
-   const char* curStrings;
-   const F64* curFloats;
    VariableDictionary::Entry* curVar;
    FieldAccess field;
    SimObject* newObject;
@@ -822,8 +838,8 @@ struct Activation
    SimObject* savedThis;
 };
 
-/// Records of the callers running in some loop, innermost last; each loop owns those
-/// above the count it found. Every record is a running call, so the call depth bounds them.
+/// Records of the calls running in some loop, innermost last; each loop owns those from
+/// the count it found. Every running call has one: the count is the call depth.
 Activation gActivations[MaxCallDepth];
 U32 gActivationCount = 0;
 
@@ -841,6 +857,28 @@ inline bool finishCall(U32 callType, SimObject* savedThis)
    return false;
 }
 
+/// True when no call may start: the evaluation is ending, or the call depth or one of
+/// the stacks has no room left for another call (one test for all).
+inline bool noRoomForCall()
+{
+   return gAbortEvaluation | (gActivationCount >= MaxCallDepth) |
+          (gValueStacks.intTop + StackHeadroom >= ValueStacks::Size) |
+          (gValueStacks.floatTop + StackHeadroom >= ValueStacks::Size) |
+          (gStringStack.frameCount() + StackHeadroom >= StringValueStack::MaxStackDepth) |
+          (gStringStack.startCount() + StackHeadroom >= StringValueStack::MaxStackDepth);
+}
+
+/// The string and float constants code at the running position reads.
+inline const char* constantStrings(const CodeBlock* block, bool isFunction)
+{
+   return isFunction ? block->functionStrings : block->globalStrings;
+}
+
+inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
+{
+   return isFunction ? block->functionFloats : block->globalFloats;
+}
+
 const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc,
                       const char** argv, bool noCalls, const char* packageName, S32 setFrame,
                       const KnownNumber* argNumbers)
@@ -849,14 +887,15 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    const VariableDictionary::Entry* firstArgVar = nullptr;
    const U32 activationBase = gActivationCount;
    ConsoleServices::Hooks& services = ConsoleServices::hooks();
+   /// The running call's record.
+   Activation* call;
    CodeWord* code;
    const U16* siteSlots;
-   U32 functionIp, intMark, floatMark, frameMark, startMark, stringMark;
    const char* curStrings;
    const F64* curFloats;
-   bool pushedFrame;
-   bool isFunction;
-   CodeBlock* previousBlock;
+   /// The call entered next runs in its caller's block; the call that ended ran in it.
+   bool sameBlock = false;
+   bool blockKept;
    VariableDictionary* frame;
    VariableDictionary::Entry** slots;
    VariableDictionary::Entry* curVar;
@@ -874,42 +913,49 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
 
 enter:
    // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
-   if (gAbortEvaluation)
+   if (noRoomForCall()) [[unlikely]]
    {
+      if (!gAbortEvaluation)
+      {
+         Con::errorf(ConsoleLogEntry::Script, "%s: script call stack overflow in %s; the evaluation is ended.",
+                     block->getFileLine(ip), functionName ? functionName : "<top level>");
+         gAbortEvaluation = true;
+      }
       result = "";
-      goto returned;
-   }
-   if (gExecDepth >= MaxCallDepth || gValueStacks.intTop + StackHeadroom >= ValueStacks::Size ||
-       gValueStacks.floatTop + StackHeadroom >= ValueStacks::Size ||
-       gStringStack.frameCount() + StackHeadroom >= StringValueStack::MaxStackDepth ||
-       gStringStack.startCount() + StackHeadroom >= StringValueStack::MaxStackDepth)
-   {
-      Con::errorf(ConsoleLogEntry::Script, "%s: script call stack overflow in %s; the evaluation is ended.",
-                  block->getFileLine(ip), functionName ? functionName : "<top level>");
-      gAbortEvaluation = true;
-      result = "";
+      blockKept = sameBlock;
       goto returned;
    }
 
-   gExecDepth++;
-   block->incRefCount();
-   if (!block->localSlots.built())
-      block->localSlots.build(*block);
-   code = block->code;
-   if (!block->fusedSteps.built())
-      block->fusedSteps.build(*block, block->localSlots.sites());
-   siteSlots = block->localSlots.sites();
-   fusedKinds = block->fusedSteps.kinds();
-   functionIp = ip;
-   isFunction = argv != nullptr;
+   call = &gActivations[gActivationCount++];
+   call->functionName = functionName;
+   call->thisNamespace = thisNamespace;
+   call->packageName = packageName;
+   call->setFrame = setFrame;
+   call->noCalls = noCalls;
+   call->sameBlock = sameBlock;
+   if (!sameBlock)
+   {
+      block->incRefCount();
+      if (!block->fusedSteps.built())
+      {
+         if (!block->localSlots.built())
+            block->localSlots.build(*block);
+         block->fusedSteps.build(*block, block->localSlots.sites());
+      }
+      code = block->code;
+      siteSlots = block->localSlots.sites();
+      fusedKinds = block->fusedSteps.kinds();
+   }
+   call->functionIp = ip;
+   call->isFunction = argv != nullptr;
    gStringStack.resetArgBuffer();
 
-   intMark = gValueStacks.intTop;
-   floatMark = gValueStacks.floatTop;
-   frameMark = gStringStack.frameCount();
-   startMark = gStringStack.startCount();
-   stringMark = gStringStack.getStart();
-   pushedFrame = false;
+   call->intMark = gValueStacks.intTop;
+   call->floatMark = gValueStacks.floatTop;
+   call->frameMark = gStringStack.frameCount();
+   call->startMark = gStringStack.startCount();
+   call->stringMark = gStringStack.getStart();
+   call->pushedFrame = false;
 
    if (argv)
    {
@@ -925,7 +971,7 @@ enter:
          traceEntering(packageName, thisNamespace, codeToIdentifier(code[ip]), bindCount, argv);
       }
       gEvalState.pushFrame(functionName, thisNamespace);
-      pushedFrame = true;
+      call->pushedFrame = true;
       frame = gEvalState.stack.last();
       slots = frame->prepareSlots(block->localSlots.slotCount(ip));
       for (S32 i = 0; i < bindCount; i++)
@@ -957,34 +1003,35 @@ enter:
       }
       firstArgVar = nullptr;
       ip = ip + Op::DeclareFirstParamOffset + paramCount;
-      curStrings = block->functionStrings;
-      curFloats = block->functionFloats;
    }
    else
    {
-      curStrings = block->globalStrings;
-      curFloats = block->globalFloats;
       if (setFrame < 0)
       {
          gEvalState.pushFrame(nullptr, nullptr);
-         pushedFrame = true;
+         call->pushedFrame = true;
       }
       else if (gEvalState.stack.size() > 0)
       {
          S32 index = S32(gEvalState.stack.size()) - setFrame - 1;
          gEvalState.pushFrameRef(index < 0 ? 0 : index);
-         pushedFrame = true;
+         call->pushedFrame = true;
       }
-      frame = pushedFrame ? gEvalState.stack.last() : nullptr;
+      frame = call->pushedFrame ? gEvalState.stack.last() : nullptr;
       slots = frame ? frame->prepareSlots(block->localSlots.topLevelSlotCount()) : nullptr;
    }
+   curStrings = constantStrings(block, call->isFunction);
+   curFloats = constantFloats(block, call->isFunction);
 
    if (services.debuggerEnterFrame && setFrame < 0)
       services.debuggerEnterFrame();
 
-   previousBlock = CodeBlock::smCurrentCodeBlock;
-   CodeBlock::smCurrentCodeBlock = block;
-   publishRunningFile(block, previousBlock);
+   if (!sameBlock)
+   {
+      call->previousBlock = CodeBlock::smCurrentCodeBlock;
+      CodeBlock::smCurrentCodeBlock = block;
+      publishRunningFile(block, call->previousBlock);
+   }
 
    curVar = nullptr;
    appendTarget = nullptr;
@@ -1005,7 +1052,7 @@ resume:
          StringTableEntry fnNamespace = codeToIdentifier(code[ip + Op::DeclareNamespaceOffset]);
          StringTableEntry fnPackage = codeToIdentifier(code[ip + Op::DeclarePackageOffset]);
          bool hasBody = U32(code[ip + Op::DeclareHasBodyOffset]) != 0;
-         if (!noCalls)
+         if (!call->noCalls)
          {
             Namespace::unlinkPackages();
             Namespace::find(fnNamespace, fnPackage)->addFunction(fnName, block, hasBody ? ip : 0);
@@ -1020,7 +1067,7 @@ resume:
          const U32 instructionIp = ip - 1;
          failJump = U32(code[ip + 2]);
          gStringStack.getArgcArgv(nullptr, &callArgc, callArgv);
-         newObject = noCalls ? nullptr
+         newObject = call->noCalls ? nullptr
                              : createObject(block, instructionIp, codeToIdentifier(code[ip]), U32(code[ip + 1]) != 0,
                                             callArgc, callArgv);
          ip = newObject ? ip + 3 : failJump;
@@ -1506,13 +1553,13 @@ resume:
          }
          else if (callType == 2)
          {
-            ns = thisNamespace ? thisNamespace->mParent : nullptr;
+            ns = call->thisNamespace ? call->thisNamespace->mParent : nullptr;
             entry = ns ? lookupAtSite(block->methodSites, code[callIp + 3], ns, fnName) : nullptr;
          }
 
-         if (!entry || noCalls)
+         if (!entry || call->noCalls)
          {
-            if (!noCalls)
+            if (!call->noCalls)
             {
                Con::warnf("%s: Unknown command %s.", block->getFileLine(callIp), fnName);
                if (callType == 1)
@@ -1524,12 +1571,16 @@ resume:
          {
             if (entry->mFunctionOffset && entry->mCode)
             {
-               gActivations[gActivationCount++] =
-                  Activation{block,      previousBlock, functionName, thisNamespace, packageName, isFunction,
-                             noCalls,    pushedFrame,   setFrame,     functionIp,    ip,          intMark,
-                             floatMark,  frameMark,     startMark,    stringMark,    frame,       slots,
-                             curStrings, curFloats,     curVar,       field,         newObject,
-                             failJump,   callType,      savedThis};
+               call->block = block;
+               call->ip = ip;
+               call->frame = frame;
+               call->curVar = curVar;
+               call->field = field;
+               call->newObject = newObject;
+               call->failJump = failJump;
+               call->callType = callType;
+               call->savedThis = savedThis;
+               sameBlock = entry->mCode == block;
                block = entry->mCode;
                ip = entry->mFunctionOffset;
                functionName = fnName;
@@ -1611,7 +1662,7 @@ resume:
                gStringStack.leaveCallback(savedStart);
                if (next != Op::StringToNone)
                   Con::warnf("%s: Call to %s in %s uses result of void function call.", block->getFileLine(callIp),
-                             fnName, functionName ? functionName : "");
+                             fnName, call->functionName ? call->functionName : "");
                gStringStack.setStringValue("");
                break;
             }
@@ -1676,78 +1727,71 @@ resume:
 
 unwind:
    // The evaluation was ended: drop what this run left on the string stack.
-   gStringStack.unwindTo(frameMark, startMark, stringMark);
+   gStringStack.unwindTo(call->frameMark, call->startMark, call->stringMark);
 
 done:
    // Correct code leaves the stacks as it found them; damaged code cannot leak into later runs.
-   gValueStacks.intTop = intMark;
-   gValueStacks.floatTop = floatMark;
-   if (gStringStack.frameCount() != frameMark || gStringStack.startCount() != startMark)
-      gStringStack.unwindTo(frameMark, startMark, stringMark);
-   if (services.debuggerLeaveFrame && setFrame < 0)
+   gValueStacks.intTop = call->intMark;
+   gValueStacks.floatTop = call->floatMark;
+   if (gStringStack.frameCount() != call->frameMark || gStringStack.startCount() != call->startMark)
+      gStringStack.unwindTo(call->frameMark, call->startMark, call->stringMark);
+   if (services.debuggerLeaveFrame && call->setFrame < 0)
       services.debuggerLeaveFrame();
-   if (pushedFrame)
+   if (call->pushedFrame)
       gEvalState.popFrame();
-   if (isFunction && gEvalState.traceOn)
-      traceLeaving(packageName, thisNamespace, codeToIdentifier(code[functionIp]), gStringStack.getStringValue());
-   if (!isFunction)
+   if (call->isFunction && gEvalState.traceOn)
+      traceLeaving(call->packageName, call->thisNamespace, codeToIdentifier(code[call->functionIp]),
+                   gStringStack.getStringValue());
+   if (!call->isFunction)
       block->freeGlobalTables();
-   CodeBlock::smCurrentCodeBlock = previousBlock;
-   publishRunningFile(previousBlock, block);
+   blockKept = call->sameBlock;
+   if (!blockKept)
+   {
+      CodeBlock::smCurrentCodeBlock = call->previousBlock;
+      publishRunningFile(call->previousBlock, block);
+   }
 
    // A result that is the current string stays as it is for a caller in this loop
    // (a number is handed over without text); anyone else gets the text.
    result = gActivationCount > activationBase ? gStringStack.currentStart() : gStringStack.getStringValue();
    // An ended evaluation stops unwinding at the top-level code that started it.
-   if (!isFunction)
+   if (!call->isFunction)
    {
       gAbortEvaluation = false;
       gStringStack.clearOverflow();
    }
-   if (--gExecDepth == 0)
+   if (--gActivationCount == 0)
    {
       gAbortEvaluation = false;
       gStringStack.clearOverflow();
       gStringStack.releaseRetired();
    }
-   block->decRefCount(); // may delete the block
+   if (!blockKept)
+      block->decRefCount(); // may delete the block
 
 returned:
    if (gActivationCount > activationBase)
    {
       // Back in the caller that this loop ran the function for.
-      const Activation& caller = gActivations[--gActivationCount];
-      block = caller.block;
-      previousBlock = caller.previousBlock;
-      functionName = caller.functionName;
-      thisNamespace = caller.thisNamespace;
-      packageName = caller.packageName;
-      isFunction = caller.isFunction;
-      noCalls = caller.noCalls;
-      pushedFrame = caller.pushedFrame;
-      setFrame = caller.setFrame;
-      functionIp = caller.functionIp;
-      ip = caller.ip;
-      intMark = caller.intMark;
-      floatMark = caller.floatMark;
-      frameMark = caller.frameMark;
-      startMark = caller.startMark;
-      stringMark = caller.stringMark;
-      frame = caller.frame;
-      slots = caller.slots;
-      curStrings = caller.curStrings;
-      curFloats = caller.curFloats;
-      curVar = caller.curVar;
-      field = caller.field;
-      newObject = caller.newObject;
-      failJump = caller.failJump;
-      const U32 callType = caller.callType;
-      SimObject* savedThis = caller.savedThis;
-      code = block->code;
-      siteSlots = block->localSlots.sites();
-      fusedKinds = block->fusedSteps.kinds();
+      call = &gActivations[gActivationCount - 1];
+      block = call->block;
+      ip = call->ip;
+      frame = call->frame;
+      slots = frame ? frame->slots : nullptr;
+      curStrings = constantStrings(block, call->isFunction);
+      curFloats = constantFloats(block, call->isFunction);
+      curVar = call->curVar;
+      field = call->field;
+      newObject = call->newObject;
+      failJump = call->failJump;
+      if (!blockKept)
+      {
+         code = block->code;
+         siteSlots = block->localSlots.sites();
+         fusedKinds = block->fusedSteps.kinds();
+      }
       setResult(result);
-      if (finishCall(callType, savedThis))
+      if (finishCall(call->callType, call->savedThis))
          goto unwind;
       goto resume;
    }

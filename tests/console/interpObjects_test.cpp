@@ -241,3 +241,61 @@ TEST_F(InterpObjectsTest, IndexedFieldsAreElementsOfTheirOwn)
    Con::evaluate("Rows.v2 = \"\"; Rows.v[3] = \"three\";");
    EXPECT_STREQ(Con::evaluate("return readRows();"), "1,3,,three,whole");
 }
+
+TEST_F(InterpObjectsTest, FieldUpdatesThroughALocalGiveWhatTheSingleInstructionsGive)
+{
+   // `%o.f = %o.f op k;` through a local runs as one step; through a global it runs
+   // instruction by instruction. Both see fields removed and added again, other objects at
+   // the same site, renamed and deleted objects, and leave the same current string.
+   const struct
+   {
+      const char* body;
+      const char* expected;
+   } cases[] = {
+      {"%o = Upd; %o.f = 0; for (%i = 0; %i < 5; %i++) %o.f = %o.f + 1; return %o.f;", "5"},
+      {"%o = Upd; %o.f = 1; %o.f = %o.f + 0.5; %o.f = %o.f * 4; return %o.f;", "6"},
+      {"%o = Upd; %o.f = 2; %o.f = %o.f / 3; return %o.f @ \",\" @ (%o.f | 0);", "0.666667,0"},
+      {"%o = Upd; %o.f = 999999; %o.f = %o.f + 1; return %o.f;", "1e+06"},
+      {"%o = Upd; %o.f = 0; %o.f = %o.f * -1; return %o.f;", "-0"},
+      {"%o = Upd; %o.f = \"12abc\"; %o.f = %o.f - 2; return %o.f;", "10"},
+      {"%o = Upd; %o.f = \"\"; %o.f = %o.f + 1; return %o.f;", "1"},
+      {"%o = Upd; %o.f = 7; %o.f = %o.f + 1; %o.f = \"\"; %o.g = 1; %o.f = %o.f + 1; return %o.f @ %o.g;", "11"},
+      {"Upd.f = 0; UpdOther.f = 10; for (%i = 0; %i < 4; %i++) { if (%i % 2) %o = Upd; else %o = UpdOther;"
+       " %o.f = %o.f + 1; } return Upd.f @ \",\" @ UpdOther.f;",
+       "2,12"},
+      {"%o = Upd; %o.f = 1; %o.f = %o.f + 1; Upd.setName(UpdRenamed); new ScriptObject(Upd) { f = 20; };"
+       " %o.f = %o.f + 1; %r = UpdRenamed.f @ \",\" @ Upd.f; UpdRenamed.delete(); return %r;",
+       "2,21"},
+      {"new ScriptObject(UpdGone) { f = 3; }; %o = UpdGone; %o.f = %o.f + 1; %r = %o.f; UpdGone.delete();"
+       " %o.f = %o.f + 1; return %r @ \",\" @ %o.f;",
+       "4,"},
+      {"%o = Upd.getId(); %o.f = 5; %o.f = %o.f + 1; return %o.f;", "6"},
+      {"%o = Upd; %o.f = 5; %o.f = %o.f + 1; %o.f = %o.f - 0.25;", "5.75"},
+      {"%o = Upd; %o.f = 5; %o.f = %o.f + 1;", "6"},
+      {"%o = Upd; %o.f = 5; for (%i = 0; %i < 2; %i++) %o.f = %o.f + 1;", "7"},
+   };
+   Con::evaluate("new ScriptObject(Upd); new ScriptObject(UpdOther);");
+   for (const auto& c : cases)
+   {
+      std::string global = c.body;
+      for (size_t at = global.find("%o"); at != std::string::npos; at = global.find("%o", at))
+         global.replace(at, 2, "$updObject");
+      for (const std::string& body : {std::string(c.body), global})
+      {
+         SCOPED_TRACE(body);
+         Con::evaluate(("function fieldUpdate() { " + body + " }").c_str());
+         EXPECT_STREQ(Con::evaluate("return fieldUpdate();"), c.expected);
+      }
+   }
+
+   // An undefined local warns at each of its two reads, as it always did.
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   clearLines();
+   Con::evaluate("function fieldUpdateUndefined() { %q.f = %q.f + 1; } fieldUpdateUndefined();");
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+   const std::vector<std::string> warned = lines();
+   EXPECT_EQ(std::count_if(warned.begin(), warned.end(),
+                           [](const std::string& line)
+                           { return line.find("Variable referenced before assignment: %q") != std::string::npos; }),
+             2);
+}

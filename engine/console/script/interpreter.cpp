@@ -379,6 +379,55 @@ inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, Var
    return ip + 1;
 }
 
+/// `%o.f = %o.f op k;` (a FusedStep::FieldUpdate step at ip) as one step, where the local
+/// was selected before and still remembers the object its text names: nothing between the
+/// field's load and its store can change the local, the object or the field, so the object
+/// is taken once, and a whole result goes into a dynamic field as the number. The current
+/// string becomes the value's text as the single instructions leave it, unless nothing
+/// reads it (`makeText` false). Returns the position after the step, or 0 where the
+/// instructions must run one at a time.
+U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, bool makeText, CodeBlock* block,
+                   FieldAccess& field, VariableDictionary::Entry*& curVar)
+{
+   VariableDictionary::Entry* var = selectedLocal(context, ip + 2);
+   if (!var || var->type != VariableDictionary::TypeInternalString ||
+       var->objectEpoch != Sim::objectTablesEpoch() || !var->object || !floatRoom(2) ||
+       gStringStack.startCount() + 1 >= StringValueStack::MaxStackDepth)
+      return 0;
+   const CodeWord* code = context.code;
+   const U32 loadSite = ip + 2 + FusedStep::LocalFieldSelectWords - 1;
+   // Past the load, arithmetic, conversion and advance: the store's selection.
+   const U32 storeSite = loadSite + 4 + FusedStep::LocalFieldSelectWords;
+   const U32 op = U32(code[loadSite + 2]);
+   const F64 constant = floats[U32(code[ip + 1])];
+   curVar = var;
+   gFieldIndexed = false;
+   field = FieldAccess{var->object, codeToIdentifier(code[loadSite]),
+                       block->fieldSites.at(loadSite, block->codeSize), loadSite};
+   DynamicFieldDictionary::Entry* entry;
+   S32 number, whole;
+   if (!makeText && field.rememberedEntry(&entry) && entry->number(&number) &&
+       scriptFloatIsSmallWhole(floatArithmetic(op, F64(number), constant), &whole))
+   {
+      // The store reaches the entry the load reached: the dictionary has not changed.
+      entry->setNumber(whole);
+      field.memory = nullptr;
+      field.siteIp = storeSite;
+      return ip + FusedStep::FieldUpdateWords;
+   }
+   const F64 value = floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), constant);
+   field.memory = block->fieldSites.at(storeSite, block->codeSize);
+   field.siteIp = storeSite;
+   if (makeText)
+   {
+      gStringStack.setFloatValue(value);
+      storeFieldString(field);
+   }
+   else
+      storeFieldFloat(field, value);
+   return ip + FusedStep::FieldUpdateWords;
+}
+
 /// Comparison `op` of a (the top) with b (the one below).
 inline bool compareFloats(U32 op, F64 a, F64 b)
 {
@@ -397,6 +446,90 @@ inline bool compareFloats(U32 op, F64 a, F64 b)
    default:
       return a != b;
    }
+}
+
+/// `a op b` in F32: for + - * / of two F32 values the same as the F64 result rounded to
+/// F32 (rounding twice over through F64 never differs from rounding once).
+inline F32 arithmetic32(U32 op, F32 a, F32 b)
+{
+   switch (op)
+   {
+   case Op::Add:
+      return a + b;
+   case Op::Subtract:
+      return a - b;
+   case Op::Multiply:
+      return a * b;
+   default:
+      return a / b;
+   }
+}
+
+/// The constant as an F32, when it is one exactly.
+inline bool exactF32(F64 value, F32* narrowed)
+{
+   *narrowed = F32(value);
+   return F64(*narrowed) == value;
+}
+
+/// A script variable holding a float: its value is fval alone, and a float store only
+/// writes fval (it has no text buffer to release).
+inline bool holdsFloat(const VariableDictionary::Entry* var)
+{
+   return var && var->type == VariableDictionary::TypeInternalFloat;
+}
+
+/// A loop whose whole body is the fused step at `body` (FusedStep::LoopsBack), run here
+/// to its end: the body `%z op= x` (x a local or a constant), the step `%c op= k` and the
+/// test `%c cmp n`, repeated while the test holds. Only locals that this call selected
+/// before and that hold floats, with F32 constants, and no breakpoint over the body: no
+/// instruction of the loop can warn, make text, or reach a statement start other than the
+/// body's, and nothing that runs here can patch one in. Returns the position past the
+/// loop's jump, or 0 where the steps must run one at a time.
+U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 kind,
+                   VariableDictionary::Entry*& curVar)
+{
+   const CodeWord* code = context.code;
+   if (!context.slots || U32(code[body]) == Op::Breakpoint || !floatRoom(2) ||
+       gValueStacks.intTop + 1 >= ValueStacks::Size)
+      return 0;
+   const bool constantBody = kind == FusedStep::ConstantIntoLocal;
+   const U32 store = constantBody ? body + 2 : body + 3; // the target's select
+   const U32 step = store + 2 + FusedStep::CompoundStoreWords;
+   const U32 test = step + FusedStep::ConstantIntoLocalWords;
+   VariableDictionary::Entry* operand = constantBody ? nullptr : selectedLocal(context, body);
+   VariableDictionary::Entry* target = selectedLocal(context, store);
+   VariableDictionary::Entry* counter = selectedLocal(context, step + 2);
+   F32 fixed, stepBy;
+   if (!holdsFloat(target) || !holdsFloat(counter) || !(constantBody || holdsFloat(operand)) ||
+       !exactF32(floats[U32(code[step + 1])], &stepBy))
+      return 0;
+   if (constantBody ? !exactF32(floats[U32(code[body + 1])], &fixed) : (fixed = operand->fval, false))
+      return 0;
+   const U32 bodyOp = U32(code[store + 3]), stepOp = U32(code[step + 5]), compareOp = U32(code[test + 5]);
+   const F64 bound = floats[U32(code[test + 1])];
+   if (target != counter && target != operand)
+   {
+      // The values stay in registers; an operand other than the counter does not change.
+      const bool countIsOperand = operand == counter;
+      F32 total = target->fval, count = counter->fval;
+      do
+      {
+         total = arithmetic32(bodyOp, total, countIsOperand ? count : fixed);
+         count = arithmetic32(stepOp, count, stepBy);
+      } while (compareFloats(compareOp, F64(count), bound));
+      target->fval = total;
+      counter->fval = count;
+   }
+   else
+      do
+      {
+         const F32 value = operand ? operand->fval : fixed;
+         target->fval = arithmetic32(bodyOp, target->fval, value);
+         counter->fval = arithmetic32(stepOp, counter->fval, stepBy);
+      } while (compareFloats(compareOp, F64(counter->fval), bound));
+   curVar = counter;
+   return test + FusedStep::ComparisonJumpWords;
 }
 
 /// A comparison's flag: taken straight into a conditional jump that follows, else pushed.
@@ -1156,7 +1289,15 @@ resume:
       case Op::SelectVariable:
       case Op::SelectVariableCreate:
       {
-         const U8 kind = fusedKinds[ip - 1];
+         const U8 marked = fusedKinds[ip - 1];
+         if (marked & FusedStep::LoopsBack)
+            if (const U32 next = runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
+                                                marked & FusedStep::KindMask, curVar))
+            {
+               ip = next;
+               break;
+            }
+         const U8 kind = marked & FusedStep::KindMask;
          if (kind == FusedStep::TextAppendStore && appendTarget)
          {
             // Past the select and the store: the variable selected at the start is this one.
@@ -1321,10 +1462,25 @@ resume:
          break;
       case Op::LoadFloat:
       {
-         const U8 kind = fusedKinds[ip - 1];
+         const U8 marked = fusedKinds[ip - 1];
+         if (marked & FusedStep::LoopsBack)
+            if (const U32 next = runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
+                                                marked & FusedStep::KindMask, curVar))
+            {
+               ip = next;
+               break;
+            }
+         const U8 kind = marked & FusedStep::KindMask;
+         if (kind == FusedStep::FieldUpdate || kind == FusedStep::FieldUpdateUnread)
+            if (const U32 next = runFieldUpdate({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
+                                                kind == FusedStep::FieldUpdate, block, field, curVar))
+            {
+               ip = next;
+               break;
+            }
          const F64 constant = curFloats[U32(code[ip++])];
          // A constant is mostly combined with a local at once (`%i < 10`, `%i += 2`).
-         if (kind != FusedStep::None && floatRoom(2))
+         if (kind != FusedStep::None && kind < FusedStep::TextAppend && floatRoom(2))
             if (VariableDictionary::Entry* var = selectedLocal({code, siteSlots, slots, fusedKinds}, ip))
             {
                curVar = var;

@@ -379,6 +379,21 @@ inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, Var
    return ip + 1;
 }
 
+/// `number op constant` as the small whole number the F64 arithmetic gives, when it gives
+/// one. A whole constant is added or subtracted in integers: exact there as in F64, and
+/// never -0 (the constant is not -0, and x - x is +0 in F64 as well).
+inline bool wholeArithmetic(U32 op, S32 number, F64 constant, S32* whole)
+{
+   S32 step;
+   if ((op == Op::Add || op == Op::Subtract) && scriptFloatIsSmallWhole(constant, &step))
+   {
+      const S64 result = op == Op::Add ? S64(number) + step : S64(number) - step;
+      *whole = S32(result);
+      return result > -1000000 && result < 1000000;
+   }
+   return scriptFloatIsSmallWhole(floatArithmetic(op, F64(number), constant), whole);
+}
+
 /// `%o.f = %o.f op k;` (a FusedStep::FieldUpdate step at ip) as one step, where the local
 /// was selected before and still remembers the object its text names: nothing between the
 /// field's load and its store can change the local, the object or the field, so the object
@@ -407,7 +422,7 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, bool m
    DynamicFieldDictionary::Entry* entry;
    S32 number, whole;
    if (!makeText && field.rememberedEntry(&entry) && entry->number(&number) &&
-       scriptFloatIsSmallWhole(floatArithmetic(op, F64(number), constant), &whole))
+       wholeArithmetic(op, number, constant, &whole))
    {
       // The store reaches the entry the load reached: the dictionary has not changed.
       entry->setNumber(whole);

@@ -1,11 +1,34 @@
 // Script access to objects and their fields: objects that scripts find by name again and
 // again, renamed, deleted and made anew between two accesses; fields removed and re-added.
+#include "harness/breakpointRecorder.h"
 #include "simTestSupport.h"
 
 #include <algorithm>
 #include <string>
 
 using InterpObjectsTest = SimTest;
+
+/// Sets a breakpoint on line 4 of "test/fieldLoop.cs" when its registered field is stored
+/// with the value 2.
+class BreakOnSecondStore : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   S32 count = 0;
+   static void initPersistFields()
+   {
+      Parent::initPersistFields();
+      addField("count", TypeS32, Offset(count, BreakOnSecondStore));
+   }
+   void onStaticModified(const char*) override
+   {
+      if (count == 2)
+         Con::evaluate("setBreakpointOnLine(4);");
+   }
+   DECLARE_CONOBJECT(BreakOnSecondStore);
+};
+IMPLEMENT_CONOBJECT(BreakOnSecondStore);
 
 TEST_F(InterpObjectsTest, NamesFollowRenamesAndDeletionsBetweenAccesses)
 {
@@ -302,4 +325,25 @@ TEST_F(InterpObjectsTest, FieldUpdatesThroughALocalGiveWhatTheSingleInstructions
                            [](const std::string& line)
                            { return line.find("Variable referenced before assignment: %q") != std::string::npos; }),
              2);
+}
+
+TEST_F(InterpObjectsTest, LoopsOfOneFieldUpdateStopAtBreakpointsSetWhileTheyRun)
+{
+   // The loop's passes run in one step; a breakpoint set before the loop, or by engine code
+   // that a registered field's store runs in the middle of it, is hit on every later pass.
+   morvel::test::BreakpointRecorder breakpoints("test/fieldLoop.cs");
+   const char* script = "function fieldLoop(%o)\n"              // 1
+                        "{\n"                                   // 2
+                        "   for (%i = 0; %i < 5; %i++)\n"       // 3
+                        "      %o.count = %o.count + 1;\n"      // 4
+                        "   return %o.count;\n"                 // 5
+                        "}\n";
+   Con::evaluate(script, false, "test/fieldLoop.cs");
+   Con::evaluate("new ScriptObject(Plain) { count = 0; }; new BreakOnSecondStore(Trap);");
+   EXPECT_STREQ(Con::evaluate("return fieldLoop(Plain);"), "5");
+   EXPECT_TRUE(breakpoints.hitLines().empty());
+   EXPECT_STREQ(Con::evaluate("return fieldLoop(Trap);"), "5");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{4, 4, 4}));
+   EXPECT_STREQ(Con::evaluate("return fieldLoop(Plain);"), "10");
+   EXPECT_EQ(breakpoints.hitLines().size(), 8u);
 }

@@ -129,6 +129,8 @@ public:
          words = FusedStep::ConstantIntoLocalWords;
       else if (kind == FusedStep::VariableIntoLocal && mSites[ip + 1] != LocalSlotTable::NoSlot)
          words = FusedStep::VariableIntoLocalWords;
+      else if (kind == FusedStep::FieldUpdate || kind == FusedStep::FieldUpdateUnread)
+         words = FusedStep::FieldUpdateWords;
       else
          return false;
       const U32 step = ip + words;

@@ -46,7 +46,7 @@ enum Kind : U8
    /// value's text is not made on the string stack.
    FieldUpdateUnread,
 
-   /// Flag on a VariableIntoLocal or ConstantIntoLocal step that is a loop's whole body:
+   /// Flag on a VariableIntoLocal, ConstantIntoLocal or FieldUpdate step that is a loop's whole body:
    /// the ConstantIntoLocalThenComparison right after it jumps back to it while the
    /// test holds (`for (...; %i < n; %i++) %sum += %i;`). The statement start of the
    /// body is the one word of the loop a breakpoint can cover.

@@ -547,6 +547,32 @@ U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 k
    return test + FusedStep::ComparisonJumpWords;
 }
 
+/// A loop whose whole body is a field update (FusedStep::LoopsBack): its passes run here
+/// while the update runs as one step and no breakpoint covers it (storing a registered
+/// field runs engine code, which may run script). Returns where to go on: past the loop's
+/// jump once the test fails, the body or the step where one must run by itself, or 0 when
+/// no pass ran.
+U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body, bool makeText, CodeBlock* block,
+                        FieldAccess& field, VariableDictionary::Entry*& curVar)
+{
+   const CodeWord* code = context.code;
+   const U32 step = body + FusedStep::FieldUpdateWords;
+   const U32 test = step + FusedStep::ConstantIntoLocalWords;
+   U32 next = 0;
+   while (U32(code[body]) != Op::Breakpoint && runFieldUpdate(context, floats, body, makeText, block, field, curVar))
+   {
+      VariableDictionary::Entry* counter = selectedLocal(context, step + 2);
+      if (!counter || !floatRoom(2) || gValueStacks.intTop + 1 >= ValueStacks::Size)
+         return step;
+      curVar = counter;
+      storeCompoundFloat(counter, U32(code[step + 5]), floats[U32(code[step + 1])]);
+      if (!compareFloats(U32(code[test + 5]), F64(counter->getFloatValue()), floats[U32(code[test + 1])]))
+         return test + FusedStep::ComparisonJumpWords;
+      next = body;
+   }
+   return next;
+}
+
 /// A comparison's flag: taken straight into a conditional jump that follows, else pushed.
 inline U32 branchOnFlag(const CodeWord* code, U32 ip, bool flag)
 {
@@ -1478,14 +1504,17 @@ resume:
       case Op::LoadFloat:
       {
          const U8 marked = fusedKinds[ip - 1];
+         const U8 kind = marked & FusedStep::KindMask;
          if (marked & FusedStep::LoopsBack)
-            if (const U32 next = runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
-                                                marked & FusedStep::KindMask, curVar))
+            if (const U32 next =
+                   kind == FusedStep::ConstantIntoLocal
+                      ? runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, curVar)
+                      : runFieldLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
+                                            kind == FusedStep::FieldUpdate, block, field, curVar))
             {
                ip = next;
                break;
             }
-         const U8 kind = marked & FusedStep::KindMask;
          if (kind == FusedStep::FieldUpdate || kind == FusedStep::FieldUpdateUnread)
             if (const U32 next = runFieldUpdate({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
                                                 kind == FusedStep::FieldUpdate, block, field, curVar))

@@ -300,6 +300,12 @@ TEST_F(InterpObjectsTest, FieldUpdatesThroughALocalGiveWhatTheSingleInstructions
       {"%o = Upd; %o.f = 5; %o.f = %o.f + 1; %o.f = %o.f - 0.25;", "5.75"},
       {"%o = Upd; %o.f = 5; %o.f = %o.f + 1;", "6"},
       {"%o = Upd; %o.f = 5; for (%i = 0; %i < 2; %i++) %o.f = %o.f + 1;", "7"},
+      {"%o = Upd; %o.f = 5; for (%i = 0; %i < 4; %i++) %o.f = %o.f - 2;", "-3"},
+      {"%o = Upd; %o.f = 999990; for (%i = 0; %i < 20; %i++) %o.f = %o.f + 1; return %o.f @ \",\" @ (%o.f - 1e6);",
+       "1e+06,0"},
+      {"%o = Upd; %o.f = 3; for (%i = 0; %i < 30; %i++) %o.f = %o.f * 2; return %o.f;", "3.22122e+09"},
+      {"%o = Upd; %o.f = 0; for (%i = 0; %i < 3; %i += 0.1) %o.f = %o.f + 1; return %o.f;", "31"},
+      {"%o = Upd; %o.f = 0; for (%i = 0; %i < 3; %i += 0.5) %o.f = %o.f + 0.5; return %o.f;", "3"},
    };
    Con::evaluate("new ScriptObject(Upd); new ScriptObject(UpdOther);");
    for (const auto& c : cases)

@@ -547,6 +547,48 @@ U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 k
    return test + FusedStep::ComparisonJumpWords;
 }
 
+/// Further passes of a field-update loop (see runFieldLoopInPlace), right after one ran as a
+/// step, while the field reached through the site's memory holds a whole number and each
+/// result is one too, and the counter holds a float stepped by an F32 constant: nothing
+/// but the field's number and the counter changes from one pass to the next, and no engine
+/// code runs, so both stay in registers. Returns true once the loop's test failed; false
+/// where the next pass must run as a step.
+bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body, bool makeText, CodeBlock* block,
+                         const FieldAccess& field, VariableDictionary::Entry* counter)
+{
+   const CodeWord* code = context.code;
+   const U32 loadSite = body + 2 + FusedStep::LocalFieldSelectWords - 1;
+   const U32 step = body + FusedStep::FieldUpdateWords;
+   const U32 test = step + FusedStep::ConstantIntoLocalWords;
+   F32 stepBy;
+   if (!holdsFloat(counter) || !exactF32(floats[U32(code[step + 1])], &stepBy))
+      return false;
+   const FieldAccess load{field.object, field.name, block->fieldSites.at(loadSite, block->codeSize), loadSite};
+   DynamicFieldDictionary::Entry* entry;
+   S32 number, whole;
+   if (!load.rememberedEntry(&entry) || !entry->number(&number))
+      return false;
+   const U32 op = U32(code[loadSite + 2]), stepOp = U32(code[step + 5]), compareOp = U32(code[test + 5]);
+   const F64 constant = floats[U32(code[body + 1])], bound = floats[U32(code[test + 1])];
+   F32 count = counter->fval;
+   bool ran = false, ended = false;
+   while (!ended && wholeArithmetic(op, number, constant, &whole))
+   {
+      number = whole;
+      count = arithmetic32(stepOp, count, stepBy);
+      ended = !compareFloats(compareOp, F64(count), bound);
+      ran = true;
+   }
+   if (ran)
+   {
+      entry->setNumber(number);
+      counter->fval = count;
+      if (makeText)
+         gStringStack.setFloatValue(F64(number));
+   }
+   return ended;
+}
+
 /// A loop whose whole body is a field update (FusedStep::LoopsBack): its passes run here
 /// while the update runs as one step and no breakpoint covers it (storing a registered
 /// field runs engine code, which may run script). Returns where to go on: past the loop's
@@ -566,7 +608,8 @@ U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body,
          return step;
       curVar = counter;
       storeCompoundFloat(counter, U32(code[step + 5]), floats[U32(code[step + 1])]);
-      if (!compareFloats(U32(code[test + 5]), F64(counter->getFloatValue()), floats[U32(code[test + 1])]))
+      if (!compareFloats(U32(code[test + 5]), F64(counter->getFloatValue()), floats[U32(code[test + 1])]) ||
+          runWholeFieldPasses(context, floats, body, makeText, block, field, counter))
          return test + FusedStep::ComparisonJumpWords;
       next = body;
    }

@@ -233,3 +233,55 @@ TEST_F(InterpFusedSteps, StepsFoundUnderBreakpointsRunAsTheInstructionsTheyCover
    EXPECT_STREQ(Con::executef(1, "fusedAllBreaks"), "2.5");
    EXPECT_EQ(breakpoints.hitLines().size(), 6u);
 }
+
+TEST_F(InterpFusedSteps, LoopsWhoseBodyIsOneStepGiveWhatTheSingleInstructionsGive)
+{
+   // Each body runs on locals (a loop of one fused step runs in place) and on globals
+   // (instruction by instruction): both give the expected text.
+   struct Case
+   {
+      const char* body;
+      const char* result;
+   } cases[] = {
+      {"%s = 0; for (%i = 0; %i < 1000; %i++) %s += %i; return %s @ \" \" @ %i;", "499500 1000"},
+      {"%s = 0; for (%i = 0; %i < 5000; %i++) %s += %i; return %s;", "1.24975e+07"}, // rounded to F32
+      {"%s = 16777216; for (%i = 0; %i < 10; %i++) %s += 1; return %s - 16777216;", "0"},
+      {"%s = 0; for (%i = 0; %i < 1000; %i++) %s += 0.1; return %s;", "99.999"}, // 0.1 is no F32
+      {"%s = 0; for (%i = 0; %i < 3; %i += 0.25) %s += %i; return %s @ \" \" @ %i;", "16.5 3"},
+      {"%s = 0; for (%i = 0; %i < 3; %i += 0.1) %s += 1; return %s;", "31"},
+      {"%s = 1; for (%i = 0; %i < 40; %i++) %s *= 2; return %s;", "1.09951e+12"},
+      {"%s = 0; %x = 0.1; for (%i = 0; %i < 1000; %i++) %s += %x; return %s @ \" \" @ %x;", "99.999 0.1"},
+      {"for (%i = 0; %i < 100; %i++) %i += 2; return %i;", "102"},
+      {"%s = 1; for (%i = 0; %i < 10; %i++) %s += %s; return %s;", "1024"},
+      {"%s = 0; for (%i = 10; %i > -10; %i -= 3) %s -= %i; return %s @ \" \" @ %i;", "-7 -11"},
+      {"%s = \"5 apples\"; for (%i = 0; %i < 3; %i++) %s += %i; return %s;", "8"},
+      {"%s = 1; for (%i = 0; %i < 4; %i++) %s /= %i; return %s;", "inf"},
+      {"%s = 0; for (%i = 0; %i != 7; %i++) %s -= 0.5; return %s;", "-3.5"},
+   };
+   for (const Case& c : cases)
+   {
+      std::string globals = c.body;
+      for (size_t at = globals.find('%'); at != std::string::npos; at = globals.find('%', at))
+         globals.replace(at, 1, "$fusedLoop");
+      EXPECT_EQ(runBody(c.body), c.result) << c.body;
+      EXPECT_EQ(runBody(globals.c_str()), c.result) << globals;
+   }
+}
+
+TEST_F(InterpFusedSteps, ABreakpointOverALoopBodyOfOneStepIsHitOnEveryPass)
+{
+   const char* script = "function fusedTight(%n)\n" // 1
+                        "{\n"                       // 2
+                        "   %sum = 0;\n"            // 3
+                        "   for (%i = 0; %i < %n; %i++)\n" // 4
+                        "      %sum += %i;\n"       // 5
+                        "   for (%i = 0; %i < 4; %i++)\n" // 6
+                        "      %sum += 2;\n"        // 7
+                        "   return %sum;\n"         // 8
+                        "}\n";
+   Con::evaluate(script, false, "test/fused.cs");
+   EXPECT_STREQ(Con::executef(2, "fusedTight", "5"), "18");
+   Con::evaluate("setBreakpointOnLine(5, 7);");
+   EXPECT_STREQ(Con::executef(2, "fusedTight", "5"), "18");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{5, 5, 5, 5, 5, 7, 7, 7, 7}));
+}

@@ -1,11 +1,34 @@
 // Script access to objects and their fields: objects that scripts find by name again and
 // again, renamed, deleted and made anew between two accesses; fields removed and re-added.
+#include "harness/breakpointRecorder.h"
 #include "simTestSupport.h"
 
 #include <algorithm>
 #include <string>
 
 using InterpObjectsTest = SimTest;
+
+/// Sets a breakpoint on line 4 of "test/fieldLoop.cs" when its registered field is stored
+/// with the value 2.
+class BreakOnSecondStore : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   S32 count = 0;
+   static void initPersistFields()
+   {
+      Parent::initPersistFields();
+      addField("count", TypeS32, Offset(count, BreakOnSecondStore));
+   }
+   void onStaticModified(const char*) override
+   {
+      if (count == 2)
+         Con::evaluate("setBreakpointOnLine(4);");
+   }
+   DECLARE_CONOBJECT(BreakOnSecondStore);
+};
+IMPLEMENT_CONOBJECT(BreakOnSecondStore);
 
 TEST_F(InterpObjectsTest, NamesFollowRenamesAndDeletionsBetweenAccesses)
 {
@@ -263,4 +286,91 @@ TEST_F(InterpObjectsTest, AMethodCallGoesToTheObjectItsFirstArgumentNamedWhenPus
                  "new ScriptObject(SameLenA) { tag = \"a\"; }; new ScriptObject(SameLenB) { tag = \"b\"; };");
    EXPECT_STREQ(Con::evaluate("%o = SameLenA; return %o.tagPlus(%o = \"SameLenB\") @ %o.tagPlus(1);"), "aSameLenBb1");
    EXPECT_STREQ(Con::evaluate("%o = SameLenA; return %o.tagPlus(%o = 7) @ \"|\" @ %o;"), "a7|7");
+TEST_F(InterpObjectsTest, FieldUpdatesThroughALocalGiveWhatTheSingleInstructionsGive)
+{
+   // `%o.f = %o.f op k;` through a local runs as one step; through a global it runs
+   // instruction by instruction. Both see fields removed and added again, other objects at
+   // the same site, renamed and deleted objects, and leave the same current string.
+   const struct
+   {
+      const char* body;
+      const char* expected;
+   } cases[] = {
+      {"%o = Upd; %o.f = 0; for (%i = 0; %i < 5; %i++) %o.f = %o.f + 1; return %o.f;", "5"},
+      {"%o = Upd; %o.f = 1; %o.f = %o.f + 0.5; %o.f = %o.f * 4; return %o.f;", "6"},
+      {"%o = Upd; %o.f = 2; %o.f = %o.f / 3; return %o.f @ \",\" @ (%o.f | 0);", "0.666667,0"},
+      {"%o = Upd; %o.f = 999999; %o.f = %o.f + 1; return %o.f;", "1e+06"},
+      {"%o = Upd; %o.f = 999998; %o.f = %o.f + 1; %r = %o.f; %o.f = %o.f + 1; return %r @ \",\" @ %o.f;",
+       "999999,1e+06"},
+      {"%o = Upd; %o.f = -999998; %o.f = %o.f - 1; %o.f = %o.f - 1; return %o.f;", "-1e+06"},
+      {"%o = Upd; %o.f = 3; %o.f = %o.f + 0; %o.f = %o.f - 3; %o.f = %o.f * -2; return %o.f;", "-0"},
+      {"%o = Upd; %o.f = 0; %o.f = %o.f * -1; return %o.f;", "-0"},
+      {"%o = Upd; %o.f = \"12abc\"; %o.f = %o.f - 2; return %o.f;", "10"},
+      {"%o = Upd; %o.f = \"\"; %o.f = %o.f + 1; return %o.f;", "1"},
+      {"%o = Upd; %o.f = 7; %o.f = %o.f + 1; %o.f = \"\"; %o.g = 1; %o.f = %o.f + 1; return %o.f @ %o.g;", "11"},
+      {"Upd.f = 0; UpdOther.f = 10; for (%i = 0; %i < 4; %i++) { if (%i % 2) %o = Upd; else %o = UpdOther;"
+       " %o.f = %o.f + 1; } return Upd.f @ \",\" @ UpdOther.f;",
+       "2,12"},
+      {"%o = Upd; %o.f = 1; %o.f = %o.f + 1; Upd.setName(UpdRenamed); new ScriptObject(Upd) { f = 20; };"
+       " %o.f = %o.f + 1; %r = UpdRenamed.f @ \",\" @ Upd.f; UpdRenamed.delete(); return %r;",
+       "2,21"},
+      {"new ScriptObject(UpdGone) { f = 3; }; %o = UpdGone; %o.f = %o.f + 1; %r = %o.f; UpdGone.delete();"
+       " %o.f = %o.f + 1; return %r @ \",\" @ %o.f;",
+       "4,"},
+      {"%o = Upd.getId(); %o.f = 5; %o.f = %o.f + 1; return %o.f;", "6"},
+      {"%o = Upd; %o.f = 5; %o.f = %o.f + 1; %o.f = %o.f - 0.25;", "5.75"},
+      {"%o = Upd; %o.f = 5; %o.f = %o.f + 1;", "6"},
+      {"%o = Upd; %o.f = 5; for (%i = 0; %i < 2; %i++) %o.f = %o.f + 1;", "7"},
+      {"%o = Upd; %o.f = 5; for (%i = 0; %i < 4; %i++) %o.f = %o.f - 2;", "-3"},
+      {"%o = Upd; %o.f = 999990; for (%i = 0; %i < 20; %i++) %o.f = %o.f + 1; return %o.f @ \",\" @ (%o.f - 1e6);",
+       "1e+06,0"},
+      {"%o = Upd; %o.f = 3; for (%i = 0; %i < 30; %i++) %o.f = %o.f * 2; return %o.f;", "3.22122e+09"},
+      {"%o = Upd; %o.f = 0; for (%i = 0; %i < 3; %i += 0.1) %o.f = %o.f + 1; return %o.f;", "31"},
+      {"%o = Upd; %o.f = 0; for (%i = 0; %i < 3; %i += 0.5) %o.f = %o.f + 0.5; return %o.f;", "3"},
+   };
+   Con::evaluate("new ScriptObject(Upd); new ScriptObject(UpdOther);");
+   for (const auto& c : cases)
+   {
+      std::string global = c.body;
+      for (size_t at = global.find("%o"); at != std::string::npos; at = global.find("%o", at))
+         global.replace(at, 2, "$updObject");
+      for (const std::string& body : {std::string(c.body), global})
+      {
+         SCOPED_TRACE(body);
+         Con::evaluate(("function fieldUpdate() { " + body + " }").c_str());
+         EXPECT_STREQ(Con::evaluate("return fieldUpdate();"), c.expected);
+      }
+   }
+
+   // An undefined local warns at each of its two reads, as it always did.
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   clearLines();
+   Con::evaluate("function fieldUpdateUndefined() { %q.f = %q.f + 1; } fieldUpdateUndefined();");
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+   const std::vector<std::string> warned = lines();
+   EXPECT_EQ(std::count_if(warned.begin(), warned.end(),
+                           [](const std::string& line)
+                           { return line.find("Variable referenced before assignment: %q") != std::string::npos; }),
+             2);
+}
+
+TEST_F(InterpObjectsTest, LoopsOfOneFieldUpdateStopAtBreakpointsSetWhileTheyRun)
+{
+   // The loop's passes run in one step; a breakpoint set before the loop, or by engine code
+   // that a registered field's store runs in the middle of it, is hit on every later pass.
+   morvel::test::BreakpointRecorder breakpoints("test/fieldLoop.cs");
+   const char* script = "function fieldLoop(%o)\n"              // 1
+                        "{\n"                                   // 2
+                        "   for (%i = 0; %i < 5; %i++)\n"       // 3
+                        "      %o.count = %o.count + 1;\n"      // 4
+                        "   return %o.count;\n"                 // 5
+                        "}\n";
+   Con::evaluate(script, false, "test/fieldLoop.cs");
+   Con::evaluate("new ScriptObject(Plain) { count = 0; }; new BreakOnSecondStore(Trap);");
+   EXPECT_STREQ(Con::evaluate("return fieldLoop(Plain);"), "5");
+   EXPECT_TRUE(breakpoints.hitLines().empty());
+   EXPECT_STREQ(Con::evaluate("return fieldLoop(Trap);"), "5");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{4, 4, 4}));
+   EXPECT_STREQ(Con::evaluate("return fieldLoop(Plain);"), "10");
+   EXPECT_EQ(breakpoints.hitLines().size(), 8u);
 }

@@ -331,3 +331,38 @@ TEST_F(SimObjectTest, ScriptFieldSitesFollowRegisteredFieldsAndTheFieldFlags)
    EXPECT_EQ(object->modified,
              (std::vector<std::string>{"single", "checked", "single", "checked", "single", "checked"}));
 }
+
+TEST_F(SimObjectTest, FieldUpdatesThroughALocalKeepTheRegisteredFieldPath)
+{
+   // `%p.f = %p.f + k;` through a local runs as one step: registered fields still go
+   // through type, validator and notification, and the field flags still decide.
+   FieldProbe* object = make<FieldProbe>("probe");
+   Con::evaluate("function readProbeFields() { return probe.single @ \"/\" @ probe.checked @ \"/\" @ probe.tagged; }"
+                 "function bumpProbeByLocal() { %p = probe; %p.single = %p.single + 2;"
+                 "  %p.checked = %p.checked + 6; %p.tagged = %p.tagged + 2; }");
+   const struct
+   {
+      bool staticFields;
+      bool dynamicFields;
+      const char* expected;
+   } cases[] = {
+      {false, true, "2/6/2"},
+      {false, true, "4/12/4"},
+      {true, true, "2/6/6"},
+      {true, false, "4/10/"},
+      {true, true, "6/10/8"},
+      {false, true, "6/18/10"},
+   };
+   for (const auto& step : cases)
+   {
+      SCOPED_TRACE(step.expected);
+      object->setModStaticFields(step.staticFields);
+      object->setModDynamicFields(step.dynamicFields);
+      Con::evaluate("bumpProbeByLocal();");
+      EXPECT_STREQ(Con::evaluate("return readProbeFields();"), step.expected);
+   }
+   EXPECT_EQ(object->single, 6);
+   EXPECT_EQ(object->checked, 10);
+   EXPECT_EQ(object->modified,
+             (std::vector<std::string>{"single", "checked", "single", "checked", "single", "checked"}));
+}

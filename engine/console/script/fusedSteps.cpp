@@ -79,8 +79,33 @@ public:
                                                                                        : U32(Op::Invalid);
    }
 
+   /// A local's text selecting an object and one of its fields (no index) from ip; the
+   /// local's and the field's names are at ip + 1 and ip + 5.
+   bool isLocalFieldSelect(U32 ip) const
+   {
+      return isLocalSelect(ip) && inside(ip + 2) == Op::LoadVariableString && inside(ip + 3) == Op::SelectObject &&
+             inside(ip + 4) == Op::SelectField && ip + 5 < mBlock.codeSize && !mStatementStart[ip + 5];
+   }
+
+   /// `%o.f = %o.f op k;` after the constant's load at ip: the field read, combined, made
+   /// text, set aside while the same field of the same local is selected again, stored.
+   bool isFieldUpdate(U32 ip) const
+   {
+      const U32 load = ip + 2;
+      const U32 store = load + FusedStep::LocalFieldSelectWords + 4;
+      return isLocalFieldSelect(load) && inside(load + 6) == Op::LoadFieldFloat &&
+             isFloatArithmetic(inside(load + 7)) && inside(load + 8) == Op::FloatToString &&
+             inside(load + 9) == Op::AdvanceString && isLocalFieldSelect(store) &&
+             mBlock.code[store + 1] == mBlock.code[load + 1] && mBlock.code[store + 5] == mBlock.code[load + 5] &&
+             inside(store + 6) == Op::TerminateRewindString && inside(store + 7) == Op::StoreFieldString &&
+             inside(store + 8) == Op::StringToNone;
+   }
+
    FusedStep::Kind afterConstant(U32 ip) const
    {
+      if (isFieldUpdate(ip))
+         return textSetBeforeRead(ip + FusedStep::FieldUpdateWords) ? FusedStep::FieldUpdateUnread
+                                                                     : FusedStep::FieldUpdate;
       const U32 op = constantWithLocal(ip);
       if (isFloatComparison(op))
          return FusedStep::ConstantComparison;
@@ -93,6 +118,26 @@ public:
           mBlock.code[test + 3] == mBlock.code[ip + 3])
          return FusedStep::ConstantIntoLocalThenComparison;
       return FusedStep::ConstantIntoLocal;
+   }
+
+   /// True when the step of `kind` at ip is followed by a loop's step and test whose jump
+   /// goes back to it (see FusedStep::LoopsBack); `kinds` holds the steps found so far.
+   bool loopsBack(U32 ip, U8 kind, const U8* kinds) const
+   {
+      U32 words;
+      if (kind == FusedStep::ConstantIntoLocal)
+         words = FusedStep::ConstantIntoLocalWords;
+      else if (kind == FusedStep::VariableIntoLocal && mSites[ip + 1] != LocalSlotTable::NoSlot)
+         words = FusedStep::VariableIntoLocalWords;
+      else if (kind == FusedStep::FieldUpdate || kind == FusedStep::FieldUpdateUnread)
+         words = FusedStep::FieldUpdateWords;
+      else
+         return false;
+      const U32 step = ip + words;
+      if (step >= mBlock.codeSize || kinds[step] != FusedStep::ConstantIntoLocalThenComparison)
+         return false;
+      const U32 jump = step + FusedStep::ConstantIntoLocalWords + FusedStep::ComparisonJumpWords - 2;
+      return inside(jump) == Op::JumpIfNonZero && mBlock.code[jump + 1] == ip;
    }
 
    /// Where the statement started by the select at ip stores `%s @ ...` back into the
@@ -144,13 +189,18 @@ public:
             if (++steps > MaxSteps || at >= mBlock.codeSize)
                return false;
             const U32 op = first(at);
-            if (op == Op::LoadString || op == Op::IntToString || op == Op::FloatToString)
+            if (op == Op::LoadString || op == Op::IntToString || op == Op::FloatToString ||
+                op == Op::LoadFieldString)
                break;
-            // Loaded for an object selection, the text is not made.
             if (op == Op::LoadVariableString && at + 1 < mBlock.codeSize)
             {
+               // Loaded for an object selection, the text may or may not be made, and the
+               // selection reads only that text.
                if (first(at + 1) == Op::SelectObject)
-                  return false;
+               {
+                  at += 2;
+                  continue;
+               }
                break;
             }
             if (op > Op::Last || at + 1 >= mBlock.codeSize)
@@ -196,6 +246,11 @@ private:
       case Op::LoadInt:
       case Op::LoadFloat:
       case Op::PushFrame:
+      case Op::SelectField:
+      case Op::LoadFieldInt:
+      case Op::LoadFieldFloat:
+      case Op::StoreFieldInt:
+      case Op::StoreFieldFloat:
          return true;
       default:
          return false;
@@ -275,6 +330,9 @@ void FusedStepTable::build(const CodeBlock& block, const U16* sites)
          mKinds[ip] = reader.afterConstant(U32(ip));
       ip += instructionWords(block, U32(ip), op);
    }
+   for (U32 ip = 0; ip < size; ip++)
+      if (reader.loopsBack(ip, mKinds[ip], mKinds))
+         mKinds[ip] |= FusedStep::LoopsBack;
    for (U64 ip = 0; ip < size;)
    {
       const U32 op = reader.first(U32(ip));

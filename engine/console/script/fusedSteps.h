@@ -39,6 +39,19 @@ enum Kind : U8
    TextAppend,
    /// The select and store that end a TextAppend statement.
    TextAppendStore,
+   /// Load float k, then the rest of `%o.f = %o.f op k;` with %o a local: the field's
+   /// value combined with the constant and stored back into the field.
+   FieldUpdate,
+   /// The same where every way on replaces the current string before reading it: the
+   /// value's text is not made on the string stack.
+   FieldUpdateUnread,
+
+   /// Flag on a VariableIntoLocal, ConstantIntoLocal or FieldUpdate step that is a loop's whole body:
+   /// the ConstantIntoLocalThenComparison right after it jumps back to it while the
+   /// test holds (`for (...; %i < n; %i++) %sum += %i;`). The statement start of the
+   /// body is the one word of the loop a breakpoint can cover.
+   LoopsBack = 0x80,
+   KindMask = 0x7F,
 };
 
 enum : U32
@@ -47,6 +60,16 @@ enum : U32
    CompoundStoreWords = 4,
    /// Words of a ConstantIntoLocal step.
    ConstantIntoLocalWords = 2 + 2 + CompoundStoreWords,
+   /// Words of a VariableIntoLocal step.
+   VariableIntoLocalWords = 2 + 1 + 2 + CompoundStoreWords,
+   /// Words of the test in a ConstantIntoLocalThenComparison step, with its jump.
+   ComparisonJumpWords = 2 + 2 + 1 + 1 + 2,
+   /// Words of a field's selection through a local: select, load text, select object,
+   /// select field.
+   LocalFieldSelectWords = 2 + 1 + 1 + 2,
+   /// Words of a FieldUpdate step: constant, selection, load, arithmetic, to text, advance,
+   /// selection, terminate, store, drop.
+   FieldUpdateWords = 2 + LocalFieldSelectWords + 1 + 1 + 1 + 1 + LocalFieldSelectWords + 1 + 1 + 1,
 };
 }
 

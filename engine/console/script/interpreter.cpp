@@ -379,6 +379,70 @@ inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, Var
    return ip + 1;
 }
 
+/// `number op constant` as the small whole number the F64 arithmetic gives, when it gives
+/// one. A whole constant is added or subtracted in integers: exact there as in F64, and
+/// never -0 (the constant is not -0, and x - x is +0 in F64 as well).
+inline bool wholeArithmetic(U32 op, S32 number, F64 constant, S32* whole)
+{
+   S32 step;
+   if ((op == Op::Add || op == Op::Subtract) && scriptFloatIsSmallWhole(constant, &step))
+   {
+      const S64 result = op == Op::Add ? S64(number) + step : S64(number) - step;
+      *whole = S32(result);
+      return result > -1000000 && result < 1000000;
+   }
+   return scriptFloatIsSmallWhole(floatArithmetic(op, F64(number), constant), whole);
+}
+
+/// `%o.f = %o.f op k;` (a FusedStep::FieldUpdate step at ip) as one step, where the local
+/// was selected before and still remembers the object its text names: nothing between the
+/// field's load and its store can change the local, the object or the field, so the object
+/// is taken once, and a whole result goes into a dynamic field as the number. The current
+/// string becomes the value's text as the single instructions leave it, unless nothing
+/// reads it (`makeText` false). Returns the position after the step, or 0 where the
+/// instructions must run one at a time.
+U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, bool makeText, CodeBlock* block,
+                   FieldAccess& field, VariableDictionary::Entry*& curVar)
+{
+   VariableDictionary::Entry* var = selectedLocal(context, ip + 2);
+   if (!var || var->type != VariableDictionary::TypeInternalString ||
+       var->objectEpoch != Sim::objectTablesEpoch() || !var->object || !floatRoom(2) ||
+       gStringStack.startCount() + 1 >= StringValueStack::MaxStackDepth)
+      return 0;
+   const CodeWord* code = context.code;
+   const U32 loadSite = ip + 2 + FusedStep::LocalFieldSelectWords - 1;
+   // Past the load, arithmetic, conversion and advance: the store's selection.
+   const U32 storeSite = loadSite + 4 + FusedStep::LocalFieldSelectWords;
+   const U32 op = U32(code[loadSite + 2]);
+   const F64 constant = floats[U32(code[ip + 1])];
+   curVar = var;
+   gFieldIndexed = false;
+   field = FieldAccess{var->object, codeToIdentifier(code[loadSite]),
+                       block->fieldSites.at(loadSite, block->codeSize), loadSite};
+   DynamicFieldDictionary::Entry* entry;
+   S32 number, whole;
+   if (!makeText && field.rememberedEntry(&entry) && entry->number(&number) &&
+       wholeArithmetic(op, number, constant, &whole))
+   {
+      // The store reaches the entry the load reached: the dictionary has not changed.
+      entry->setNumber(whole);
+      field.memory = nullptr;
+      field.siteIp = storeSite;
+      return ip + FusedStep::FieldUpdateWords;
+   }
+   const F64 value = floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), constant);
+   field.memory = block->fieldSites.at(storeSite, block->codeSize);
+   field.siteIp = storeSite;
+   if (makeText)
+   {
+      gStringStack.setFloatValue(value);
+      storeFieldString(field);
+   }
+   else
+      storeFieldFloat(field, value);
+   return ip + FusedStep::FieldUpdateWords;
+}
+
 /// Comparison `op` of a (the top) with b (the one below).
 inline bool compareFloats(U32 op, F64 a, F64 b)
 {
@@ -397,6 +461,159 @@ inline bool compareFloats(U32 op, F64 a, F64 b)
    default:
       return a != b;
    }
+}
+
+/// `a op b` in F32: for + - * / of two F32 values the same as the F64 result rounded to
+/// F32 (rounding twice over through F64 never differs from rounding once).
+inline F32 arithmetic32(U32 op, F32 a, F32 b)
+{
+   switch (op)
+   {
+   case Op::Add:
+      return a + b;
+   case Op::Subtract:
+      return a - b;
+   case Op::Multiply:
+      return a * b;
+   default:
+      return a / b;
+   }
+}
+
+/// The constant as an F32, when it is one exactly.
+inline bool exactF32(F64 value, F32* narrowed)
+{
+   *narrowed = F32(value);
+   return F64(*narrowed) == value;
+}
+
+/// A script variable holding a float: its value is fval alone, and a float store only
+/// writes fval (it has no text buffer to release).
+inline bool holdsFloat(const VariableDictionary::Entry* var)
+{
+   return var && var->type == VariableDictionary::TypeInternalFloat;
+}
+
+/// A loop whose whole body is the fused step at `body` (FusedStep::LoopsBack), run here
+/// to its end: the body `%z op= x` (x a local or a constant), the step `%c op= k` and the
+/// test `%c cmp n`, repeated while the test holds. Only locals that this call selected
+/// before and that hold floats, with F32 constants, and no breakpoint over the body: no
+/// instruction of the loop can warn, make text, or reach a statement start other than the
+/// body's, and nothing that runs here can patch one in. Returns the position past the
+/// loop's jump, or 0 where the steps must run one at a time.
+U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 kind,
+                   VariableDictionary::Entry*& curVar)
+{
+   const CodeWord* code = context.code;
+   if (!context.slots || U32(code[body]) == Op::Breakpoint || !floatRoom(2) ||
+       gValueStacks.intTop + 1 >= ValueStacks::Size)
+      return 0;
+   const bool constantBody = kind == FusedStep::ConstantIntoLocal;
+   const U32 store = constantBody ? body + 2 : body + 3; // the target's select
+   const U32 step = store + 2 + FusedStep::CompoundStoreWords;
+   const U32 test = step + FusedStep::ConstantIntoLocalWords;
+   VariableDictionary::Entry* operand = constantBody ? nullptr : selectedLocal(context, body);
+   VariableDictionary::Entry* target = selectedLocal(context, store);
+   VariableDictionary::Entry* counter = selectedLocal(context, step + 2);
+   F32 fixed, stepBy;
+   if (!holdsFloat(target) || !holdsFloat(counter) || !(constantBody || holdsFloat(operand)) ||
+       !exactF32(floats[U32(code[step + 1])], &stepBy))
+      return 0;
+   if (constantBody ? !exactF32(floats[U32(code[body + 1])], &fixed) : (fixed = operand->fval, false))
+      return 0;
+   const U32 bodyOp = U32(code[store + 3]), stepOp = U32(code[step + 5]), compareOp = U32(code[test + 5]);
+   const F64 bound = floats[U32(code[test + 1])];
+   if (target != counter && target != operand)
+   {
+      // The values stay in registers; an operand other than the counter does not change.
+      const bool countIsOperand = operand == counter;
+      F32 total = target->fval, count = counter->fval;
+      do
+      {
+         total = arithmetic32(bodyOp, total, countIsOperand ? count : fixed);
+         count = arithmetic32(stepOp, count, stepBy);
+      } while (compareFloats(compareOp, F64(count), bound));
+      target->fval = total;
+      counter->fval = count;
+   }
+   else
+      do
+      {
+         const F32 value = operand ? operand->fval : fixed;
+         target->fval = arithmetic32(bodyOp, target->fval, value);
+         counter->fval = arithmetic32(stepOp, counter->fval, stepBy);
+      } while (compareFloats(compareOp, F64(counter->fval), bound));
+   curVar = counter;
+   return test + FusedStep::ComparisonJumpWords;
+}
+
+/// Further passes of a field-update loop (see runFieldLoopInPlace), right after one ran as a
+/// step, while the field reached through the site's memory holds a whole number and each
+/// result is one too, and the counter holds a float stepped by an F32 constant: nothing
+/// but the field's number and the counter changes from one pass to the next, and no engine
+/// code runs, so both stay in registers. Returns true once the loop's test failed; false
+/// where the next pass must run as a step.
+bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body, bool makeText, CodeBlock* block,
+                         const FieldAccess& field, VariableDictionary::Entry* counter)
+{
+   const CodeWord* code = context.code;
+   const U32 loadSite = body + 2 + FusedStep::LocalFieldSelectWords - 1;
+   const U32 step = body + FusedStep::FieldUpdateWords;
+   const U32 test = step + FusedStep::ConstantIntoLocalWords;
+   F32 stepBy;
+   if (!holdsFloat(counter) || !exactF32(floats[U32(code[step + 1])], &stepBy))
+      return false;
+   const FieldAccess load{field.object, field.name, block->fieldSites.at(loadSite, block->codeSize), loadSite};
+   DynamicFieldDictionary::Entry* entry;
+   S32 number, whole;
+   if (!load.rememberedEntry(&entry) || !entry->number(&number))
+      return false;
+   const U32 op = U32(code[loadSite + 2]), stepOp = U32(code[step + 5]), compareOp = U32(code[test + 5]);
+   const F64 constant = floats[U32(code[body + 1])], bound = floats[U32(code[test + 1])];
+   F32 count = counter->fval;
+   bool ran = false, ended = false;
+   while (!ended && wholeArithmetic(op, number, constant, &whole))
+   {
+      number = whole;
+      count = arithmetic32(stepOp, count, stepBy);
+      ended = !compareFloats(compareOp, F64(count), bound);
+      ran = true;
+   }
+   if (ran)
+   {
+      entry->setNumber(number);
+      counter->fval = count;
+      if (makeText)
+         gStringStack.setFloatValue(F64(number));
+   }
+   return ended;
+}
+
+/// A loop whose whole body is a field update (FusedStep::LoopsBack): its passes run here
+/// while the update runs as one step and no breakpoint covers it (storing a registered
+/// field runs engine code, which may run script). Returns where to go on: past the loop's
+/// jump once the test fails, the body or the step where one must run by itself, or 0 when
+/// no pass ran.
+U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body, bool makeText, CodeBlock* block,
+                        FieldAccess& field, VariableDictionary::Entry*& curVar)
+{
+   const CodeWord* code = context.code;
+   const U32 step = body + FusedStep::FieldUpdateWords;
+   const U32 test = step + FusedStep::ConstantIntoLocalWords;
+   U32 next = 0;
+   while (U32(code[body]) != Op::Breakpoint && runFieldUpdate(context, floats, body, makeText, block, field, curVar))
+   {
+      VariableDictionary::Entry* counter = selectedLocal(context, step + 2);
+      if (!counter || !floatRoom(2) || gValueStacks.intTop + 1 >= ValueStacks::Size)
+         return step;
+      curVar = counter;
+      storeCompoundFloat(counter, U32(code[step + 5]), floats[U32(code[step + 1])]);
+      if (!compareFloats(U32(code[test + 5]), F64(counter->getFloatValue()), floats[U32(code[test + 1])]) ||
+          runWholeFieldPasses(context, floats, body, makeText, block, field, counter))
+         return test + FusedStep::ComparisonJumpWords;
+      next = body;
+   }
+   return next;
 }
 
 /// A comparison's flag: taken straight into a conditional jump that follows, else pushed.
@@ -1230,7 +1447,15 @@ resume:
       case Op::SelectVariable:
       case Op::SelectVariableCreate:
       {
-         const U8 kind = fusedKinds[ip - 1];
+         const U8 marked = fusedKinds[ip - 1];
+         if (marked & FusedStep::LoopsBack)
+            if (const U32 next = runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
+                                                marked & FusedStep::KindMask, curVar))
+            {
+               ip = next;
+               break;
+            }
+         const U8 kind = marked & FusedStep::KindMask;
          if (kind == FusedStep::TextAppendStore && appendTarget)
          {
             // Past the select and the store: the variable selected at the start is this one.
@@ -1421,10 +1646,28 @@ resume:
          break;
       case Op::LoadFloat:
       {
-         const U8 kind = fusedKinds[ip - 1];
+         const U8 marked = fusedKinds[ip - 1];
+         const U8 kind = marked & FusedStep::KindMask;
+         if (marked & FusedStep::LoopsBack)
+            if (const U32 next =
+                   kind == FusedStep::ConstantIntoLocal
+                      ? runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, curVar)
+                      : runFieldLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
+                                            kind == FusedStep::FieldUpdate, block, field, curVar))
+            {
+               ip = next;
+               break;
+            }
+         if (kind == FusedStep::FieldUpdate || kind == FusedStep::FieldUpdateUnread)
+            if (const U32 next = runFieldUpdate({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
+                                                kind == FusedStep::FieldUpdate, block, field, curVar))
+            {
+               ip = next;
+               break;
+            }
          const F64 constant = curFloats[U32(code[ip++])];
          // A constant is mostly combined with a local at once (`%i < 10`, `%i += 2`).
-         if (kind != FusedStep::None && floatRoom(2))
+         if (kind != FusedStep::None && kind < FusedStep::TextAppend && floatRoom(2))
             if (VariableDictionary::Entry* var = selectedLocal({code, siteSlots, slots, fusedKinds}, ip))
             {
                curVar = var;

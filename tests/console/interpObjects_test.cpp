@@ -286,6 +286,8 @@ TEST_F(InterpObjectsTest, AMethodCallGoesToTheObjectItsFirstArgumentNamedWhenPus
                  "new ScriptObject(SameLenA) { tag = \"a\"; }; new ScriptObject(SameLenB) { tag = \"b\"; };");
    EXPECT_STREQ(Con::evaluate("%o = SameLenA; return %o.tagPlus(%o = \"SameLenB\") @ %o.tagPlus(1);"), "aSameLenBb1");
    EXPECT_STREQ(Con::evaluate("%o = SameLenA; return %o.tagPlus(%o = 7) @ \"|\" @ %o;"), "a7|7");
+}
+
 TEST_F(InterpObjectsTest, FieldUpdatesThroughALocalGiveWhatTheSingleInstructionsGive)
 {
    // `%o.f = %o.f op k;` through a local runs as one step; through a global it runs

@@ -306,6 +306,7 @@ TEST_F(InterpObjectsTest, FieldUpdatesThroughALocalGiveWhatTheSingleInstructions
       {"%o = Upd; %o.f = 3; for (%i = 0; %i < 30; %i++) %o.f = %o.f * 2; return %o.f;", "3.22122e+09"},
       {"%o = Upd; %o.f = 0; for (%i = 0; %i < 3; %i += 0.1) %o.f = %o.f + 1; return %o.f;", "31"},
       {"%o = Upd; %o.f = 0; for (%i = 0; %i < 3; %i += 0.5) %o.f = %o.f + 0.5; return %o.f;", "3"},
+      {"%o = Upd; %o.f = 0; %n = 6; for (%i = 0; %i < %n; %i++) %o.f = %o.f + 1; return %o.f;", "6"},
    };
    Con::evaluate("new ScriptObject(Upd); new ScriptObject(UpdOther);");
    for (const auto& c : cases)

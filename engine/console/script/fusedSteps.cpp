@@ -68,6 +68,9 @@ public:
          return FusedStep::VariableCompoundStore;
       if (isLocalSelect(loaded + 1) && isCompoundStore(loaded + 3))
          return FusedStep::VariableIntoLocal;
+      if (isLocalSelect(loaded + 1) && inside(loaded + 3) == Op::LoadVariableFloat &&
+          isFloatComparison(inside(loaded + 4)))
+         return FusedStep::VariableComparison;
       return FusedStep::VariableLoad;
    }
 
@@ -134,9 +137,18 @@ public:
       else
          return false;
       const U32 step = ip + words;
-      if (step >= mBlock.codeSize || kinds[step] != FusedStep::ConstantIntoLocalThenComparison)
+      const U32 test = step + FusedStep::ConstantIntoLocalWords;
+      U32 jump;
+      if (step >= mBlock.codeSize)
          return false;
-      const U32 jump = step + FusedStep::ConstantIntoLocalWords + FusedStep::ComparisonJumpWords - 2;
+      if (kinds[step] == FusedStep::ConstantIntoLocalThenComparison)
+         jump = test + FusedStep::ComparisonJumpWords - 2;
+      else if (kinds[step] == FusedStep::ConstantIntoLocal && test < mBlock.codeSize &&
+               kinds[test] == FusedStep::VariableComparison && mSites[test + 1] != LocalSlotTable::NoSlot &&
+               mBlock.code[test + 4] == mBlock.code[step + 3])
+         jump = test + FusedStep::VariableComparisonWords;
+      else
+         return false;
       return inside(jump) == Op::JumpIfNonZero && mBlock.code[jump + 1] == ip;
    }
 

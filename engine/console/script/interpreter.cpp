@@ -354,31 +354,6 @@ inline bool floatRoom(U32 count)
    return gValueStacks.floatTop + count < ValueStacks::Size;
 }
 
-/// After a variable is selected (ip is past the select): the numeric fused step of the kind
-/// the select starts, if any. Returns the position after it; curVar is the variable
-/// selected last.
-inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, VariableDictionary::Entry*& curVar)
-{
-   if (kind == FusedStep::None || !floatRoom(2))
-      return ip;
-   const CodeWord* code = context.code;
-   const F64 value = F64(curVar->getFloatValue());
-   if (kind == FusedStep::VariableCompoundStore)
-   {
-      storeCompoundFloat(curVar, U32(code[ip + 1]), popFloat());
-      return ip + FusedStep::CompoundStoreWords;
-   }
-   if (kind == FusedStep::VariableIntoLocal)
-      if (VariableDictionary::Entry* target = selectedLocal(context, ip + 1))
-      {
-         curVar = target;
-         storeCompoundFloat(target, U32(code[ip + 4]), value);
-         return ip + 3 + FusedStep::CompoundStoreWords;
-      }
-   pushFloat(value);
-   return ip + 1;
-}
-
 /// `number op constant` as the small whole number the F64 arithmetic gives, when it gives
 /// one. A whole constant is added or subtracted in integers: exact there as in F64, and
 /// never -0 (the constant is not -0, and x - x is +0 in F64 as well).
@@ -494,13 +469,76 @@ inline bool holdsFloat(const VariableDictionary::Entry* var)
    return var && var->type == VariableDictionary::TypeInternalFloat;
 }
 
+/// The test of a loop's step and test (see FusedStep::LoopsBack), the step at `step`: the
+/// counter compared with a constant, or with another local.
+struct LoopTest
+{
+   U32 compareOp;
+   U32 exit; ///< past the loop's jump
+   F64 constant;
+   VariableDictionary::Entry* bound; ///< the local compared with, else null
+
+   F64 boundValue() const { return bound ? F64(bound->getFloatValue()) : constant; }
+};
+
+/// The test after the step; false where a local bound was not selected before in this call
+/// (the single instructions select it, and warn when it is undefined).
+inline bool loopTest(const FuseContext& context, const F64* floats, U32 step, LoopTest* test)
+{
+   const CodeWord* code = context.code;
+   const U32 at = step + FusedStep::ConstantIntoLocalWords;
+   if ((context.kinds[step] & FusedStep::KindMask) == FusedStep::ConstantIntoLocalThenComparison)
+   {
+      *test = LoopTest{U32(code[at + 5]), at + FusedStep::ComparisonJumpWords, floats[U32(code[at + 1])], nullptr};
+      return true;
+   }
+   *test = LoopTest{U32(code[at + 6]), at + FusedStep::VariableComparisonWords + 2, 0.0, selectedLocal(context, at)};
+   return test->bound != nullptr;
+}
+
+/// Runs `pass` (one pass of a loop: false to stop at once, else true with the counter it
+/// stepped) while `counter op bound` holds; the comparison is chosen once, outside the loop.
+template <class Pass>
+[[gnu::always_inline]] inline void whileHolds(U32 op, F64 bound, Pass pass)
+{
+   F32 count;
+   switch (op)
+   {
+   case Op::CompareEqual:
+      while (pass(count) && F64(count) == bound)
+         ;
+      break;
+   case Op::CompareGreater:
+      while (pass(count) && F64(count) > bound)
+         ;
+      break;
+   case Op::CompareGreaterEqual:
+      while (pass(count) && F64(count) >= bound)
+         ;
+      break;
+   case Op::CompareLess:
+      while (pass(count) && F64(count) < bound)
+         ;
+      break;
+   case Op::CompareLessEqual:
+      while (pass(count) && F64(count) <= bound)
+         ;
+      break;
+   default:
+      while (pass(count) && F64(count) != bound)
+         ;
+      break;
+   }
+}
+
 /// A loop whose whole body is the fused step at `body` (FusedStep::LoopsBack), run here
 /// to its end: the body `%z op= x` (x a local or a constant), the step `%c op= k` and the
-/// test `%c cmp n`, repeated while the test holds. Only locals that this call selected
-/// before and that hold floats, with F32 constants, and no breakpoint over the body: no
-/// instruction of the loop can warn, make text, or reach a statement start other than the
-/// body's, and nothing that runs here can patch one in. Returns the position past the
-/// loop's jump, or 0 where the steps must run one at a time.
+/// test `%c cmp n` (n a constant or another local), repeated while the test holds. Only
+/// locals that this call selected before and that hold floats (a local bound any number),
+/// with F32 constants, and no breakpoint over the body: no instruction of the loop can
+/// warn, make text, or reach a statement start other than the body's, and nothing that
+/// runs here can patch one in or change a local. Returns the position past the loop's
+/// jump, or 0 where the steps must run one at a time.
 U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 kind,
                    VariableDictionary::Entry*& curVar)
 {
@@ -511,40 +549,44 @@ U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 k
    const bool constantBody = kind == FusedStep::ConstantIntoLocal;
    const U32 store = constantBody ? body + 2 : body + 3; // the target's select
    const U32 step = store + 2 + FusedStep::CompoundStoreWords;
-   const U32 test = step + FusedStep::ConstantIntoLocalWords;
    VariableDictionary::Entry* operand = constantBody ? nullptr : selectedLocal(context, body);
    VariableDictionary::Entry* target = selectedLocal(context, store);
    VariableDictionary::Entry* counter = selectedLocal(context, step + 2);
+   LoopTest test;
    F32 fixed, stepBy;
    if (!holdsFloat(target) || !holdsFloat(counter) || !(constantBody || holdsFloat(operand)) ||
-       !exactF32(floats[U32(code[step + 1])], &stepBy))
+       !exactF32(floats[U32(code[step + 1])], &stepBy) || !loopTest(context, floats, step, &test) ||
+       test.bound == target || test.bound == counter || (test.bound && test.bound->type >= 0))
       return 0;
    if (constantBody ? !exactF32(floats[U32(code[body + 1])], &fixed) : (fixed = operand->fval, false))
       return 0;
-   const U32 bodyOp = U32(code[store + 3]), stepOp = U32(code[step + 5]), compareOp = U32(code[test + 5]);
-   const F64 bound = floats[U32(code[test + 1])];
+   const U32 bodyOp = U32(code[store + 3]), stepOp = U32(code[step + 5]);
    if (target != counter && target != operand)
    {
       // The values stay in registers; an operand other than the counter does not change.
       const bool countIsOperand = operand == counter;
       F32 total = target->fval, count = counter->fval;
-      do
-      {
-         total = arithmetic32(bodyOp, total, countIsOperand ? count : fixed);
-         count = arithmetic32(stepOp, count, stepBy);
-      } while (compareFloats(compareOp, F64(count), bound));
+      whileHolds(test.compareOp, test.boundValue(),
+                 [&](F32& stepped) __attribute__((always_inline))
+                 {
+                    total = arithmetic32(bodyOp, total, countIsOperand ? count : fixed);
+                    stepped = count = arithmetic32(stepOp, count, stepBy);
+                    return true;
+                 });
       target->fval = total;
       counter->fval = count;
    }
    else
-      do
-      {
-         const F32 value = operand ? operand->fval : fixed;
-         target->fval = arithmetic32(bodyOp, target->fval, value);
-         counter->fval = arithmetic32(stepOp, counter->fval, stepBy);
-      } while (compareFloats(compareOp, F64(counter->fval), bound));
+      whileHolds(test.compareOp, test.boundValue(),
+                 [&](F32& stepped) __attribute__((always_inline))
+                 {
+                    const F32 value = operand ? operand->fval : fixed;
+                    target->fval = arithmetic32(bodyOp, target->fval, value);
+                    stepped = counter->fval = arithmetic32(stepOp, counter->fval, stepBy);
+                    return true;
+                 });
    curVar = counter;
-   return test + FusedStep::ComparisonJumpWords;
+   return test.exit;
 }
 
 /// Further passes of a field-update loop (see runFieldLoopInPlace), right after one ran as a
@@ -554,31 +596,33 @@ U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 k
 /// code runs, so both stay in registers. Returns true once the loop's test failed; false
 /// where the next pass must run as a step.
 bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body, bool makeText, CodeBlock* block,
-                         const FieldAccess& field, VariableDictionary::Entry* counter)
+                         const FieldAccess& field, VariableDictionary::Entry* counter, const LoopTest& test)
 {
    const CodeWord* code = context.code;
    const U32 loadSite = body + 2 + FusedStep::LocalFieldSelectWords - 1;
    const U32 step = body + FusedStep::FieldUpdateWords;
-   const U32 test = step + FusedStep::ConstantIntoLocalWords;
    F32 stepBy;
-   if (!holdsFloat(counter) || !exactF32(floats[U32(code[step + 1])], &stepBy))
+   if (!holdsFloat(counter) || test.bound == counter || !exactF32(floats[U32(code[step + 1])], &stepBy))
       return false;
    const FieldAccess load{field.object, field.name, block->fieldSites.at(loadSite, block->codeSize), loadSite};
    DynamicFieldDictionary::Entry* entry;
    S32 number, whole;
    if (!load.rememberedEntry(&entry) || !entry->number(&number))
       return false;
-   const U32 op = U32(code[loadSite + 2]), stepOp = U32(code[step + 5]), compareOp = U32(code[test + 5]);
-   const F64 constant = floats[U32(code[body + 1])], bound = floats[U32(code[test + 1])];
+   const U32 op = U32(code[loadSite + 2]), stepOp = U32(code[step + 5]);
+   const F64 constant = floats[U32(code[body + 1])];
    F32 count = counter->fval;
-   bool ran = false, ended = false;
-   while (!ended && wholeArithmetic(op, number, constant, &whole))
-   {
-      number = whole;
-      count = arithmetic32(stepOp, count, stepBy);
-      ended = !compareFloats(compareOp, F64(count), bound);
-      ran = true;
-   }
+   bool ran = false, ended = true;
+   whileHolds(test.compareOp, test.boundValue(),
+              [&](F32& stepped) __attribute__((always_inline))
+              {
+                 if (!wholeArithmetic(op, number, constant, &whole))
+                    return ended = false;
+                 number = whole;
+                 ran = true;
+                 stepped = count = arithmetic32(stepOp, count, stepBy);
+                 return true;
+              });
    if (ran)
    {
       entry->setNumber(number);
@@ -599,18 +643,19 @@ U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body,
 {
    const CodeWord* code = context.code;
    const U32 step = body + FusedStep::FieldUpdateWords;
-   const U32 test = step + FusedStep::ConstantIntoLocalWords;
    U32 next = 0;
    while (U32(code[body]) != Op::Breakpoint && runFieldUpdate(context, floats, body, makeText, block, field, curVar))
    {
       VariableDictionary::Entry* counter = selectedLocal(context, step + 2);
-      if (!counter || !floatRoom(2) || gValueStacks.intTop + 1 >= ValueStacks::Size)
+      LoopTest test;
+      if (!counter || !floatRoom(2) || gValueStacks.intTop + 1 >= ValueStacks::Size ||
+          !loopTest(context, floats, step, &test))
          return step;
       curVar = counter;
       storeCompoundFloat(counter, U32(code[step + 5]), floats[U32(code[step + 1])]);
-      if (!compareFloats(U32(code[test + 5]), F64(counter->getFloatValue()), floats[U32(code[test + 1])]) ||
-          runWholeFieldPasses(context, floats, body, makeText, block, field, counter))
-         return test + FusedStep::ComparisonJumpWords;
+      if (!compareFloats(test.compareOp, F64(counter->getFloatValue()), test.boundValue()) ||
+          runWholeFieldPasses(context, floats, body, makeText, block, field, counter, test))
+         return test.exit;
       next = body;
    }
    return next;
@@ -624,6 +669,37 @@ inline U32 branchOnFlag(const CodeWord* code, U32 ip, bool flag)
       return flag == (next == Op::JumpIfNonZero) ? U32(code[ip + 1]) : ip + 2;
    pushInt(flag);
    return ip;
+}
+
+/// After a variable is selected (ip is past the select): the numeric fused step of the kind
+/// the select starts, if any. Returns the position after it; curVar is the variable
+/// selected last.
+inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, VariableDictionary::Entry*& curVar)
+{
+   if (kind == FusedStep::None || !floatRoom(2))
+      return ip;
+   const CodeWord* code = context.code;
+   const F64 value = F64(curVar->getFloatValue());
+   if (kind == FusedStep::VariableCompoundStore)
+   {
+      storeCompoundFloat(curVar, U32(code[ip + 1]), popFloat());
+      return ip + FusedStep::CompoundStoreWords;
+   }
+   if (kind == FusedStep::VariableIntoLocal)
+      if (VariableDictionary::Entry* target = selectedLocal(context, ip + 1))
+      {
+         curVar = target;
+         storeCompoundFloat(target, U32(code[ip + 4]), value);
+         return ip + 3 + FusedStep::CompoundStoreWords;
+      }
+   if (kind == FusedStep::VariableComparison)
+      if (VariableDictionary::Entry* compared = selectedLocal(context, ip + 1))
+      {
+         curVar = compared;
+         return branchOnFlag(code, ip + 5, compareFloats(U32(code[ip + 4]), F64(compared->getFloatValue()), value));
+      }
+   pushFloat(value);
+   return ip + 1;
 }
 
 // ---- Variables ----------------------------------------------------------------

@@ -104,8 +104,19 @@ public:
              inside(store + 8) == Op::StringToNone;
    }
 
+   /// `%o.f op= k;` after the constant's load at ip.
+   bool isFieldCompoundStore(U32 ip) const
+   {
+      const U32 load = ip + 2;
+      return isLocalFieldSelect(load) && inside(load + 6) == Op::LoadFieldFloat &&
+             isFloatArithmetic(inside(load + 7)) && inside(load + 8) == Op::StoreFieldFloat &&
+             inside(load + 9) == Op::FloatToNone;
+   }
+
    FusedStep::Kind afterConstant(U32 ip) const
    {
+      if (isFieldCompoundStore(ip))
+         return FusedStep::FieldCompoundStore;
       if (isFieldUpdate(ip))
          return textSetBeforeRead(ip + FusedStep::FieldUpdateWords) ? FusedStep::FieldUpdateUnread
                                                                      : FusedStep::FieldUpdate;
@@ -132,8 +143,8 @@ public:
          words = FusedStep::ConstantIntoLocalWords;
       else if (kind == FusedStep::VariableIntoLocal && mSites[ip + 1] != LocalSlotTable::NoSlot)
          words = FusedStep::VariableIntoLocalWords;
-      else if (kind == FusedStep::FieldUpdate || kind == FusedStep::FieldUpdateUnread)
-         words = FusedStep::FieldUpdateWords;
+      else if (FusedStep::isFieldStep(kind))
+         words = FusedStep::fieldStepWords(kind);
       else
          return false;
       const U32 step = ip + words;

@@ -47,8 +47,10 @@ enum Kind : U8
    /// The same where every way on replaces the current string before reading it: the
    /// value's text is not made on the string stack.
    FieldUpdateUnread,
+   /// Load float k, then the rest of `%o.f op= k;` with %o a local.
+   FieldCompoundStore,
 
-   /// Flag on a VariableIntoLocal, ConstantIntoLocal or FieldUpdate step that is a loop's
+   /// Flag on a VariableIntoLocal, ConstantIntoLocal or field step that is a loop's
    /// whole body: the loop's step and test right after it (a ConstantIntoLocalThenComparison,
    /// or a ConstantIntoLocal and a VariableComparison of the same local with another local)
    /// jump back to it while the test holds (`for (...; %i < n; %i++) %sum += %i;`). The
@@ -75,7 +77,21 @@ enum : U32
    /// Words of a FieldUpdate step: constant, selection, load, arithmetic, to text, advance,
    /// selection, terminate, store, drop.
    FieldUpdateWords = 2 + LocalFieldSelectWords + 1 + 1 + 1 + 1 + LocalFieldSelectWords + 1 + 1 + 1,
+   /// Words of a FieldCompoundStore step: constant, selection, load, arithmetic, store, drop.
+   FieldCompoundStoreWords = 2 + LocalFieldSelectWords + 1 + 1 + 1 + 1,
 };
+
+/// FieldUpdate, FieldUpdateUnread and FieldCompoundStore: a field of a local's object
+/// combined with a constant and stored back.
+constexpr bool isFieldStep(U32 kind)
+{
+   return kind >= FieldUpdate && kind <= FieldCompoundStore;
+}
+
+constexpr U32 fieldStepWords(U32 kind)
+{
+   return kind == FieldCompoundStore ? FieldCompoundStoreWords : FieldUpdateWords;
+}
 }
 
 class FusedStepTable

@@ -356,29 +356,46 @@ inline bool floatRoom(U32 count)
 
 /// `number op constant` as the small whole number the F64 arithmetic gives, when it gives
 /// one. A whole constant is added or subtracted in integers: exact there as in F64, and
-/// never -0 (the constant is not -0, and x - x is +0 in F64 as well).
-inline bool wholeArithmetic(U32 op, S32 number, F64 constant, S32* whole)
+/// never -0 (the constant is not -0, and x - x is +0 in F64 as well). The constant is
+/// looked at once, for the passes of a loop.
+class WholeArithmetic
 {
-   S32 step;
-   if ((op == Op::Add || op == Op::Subtract) && scriptFloatIsSmallWhole(constant, &step))
+public:
+   WholeArithmetic(U32 op, F64 constant) : mOp(op), mConstant(constant)
    {
-      const S64 result = op == Op::Add ? S64(number) + step : S64(number) - step;
+      mIntegral = (op == Op::Add || op == Op::Subtract) && scriptFloatIsSmallWhole(constant, &mAdded);
+      if (mIntegral && op == Op::Subtract)
+         mAdded = -mAdded;
+   }
+
+   bool operator()(S32 number, S32* whole) const
+   {
+      if (!mIntegral)
+         return scriptFloatIsSmallWhole(floatArithmetic(mOp, F64(number), mConstant), whole);
+      const S64 result = S64(number) + mAdded;
       *whole = S32(result);
       return result > -1000000 && result < 1000000;
    }
-   return scriptFloatIsSmallWhole(floatArithmetic(op, F64(number), constant), whole);
-}
 
-/// `%o.f = %o.f op k;` (a FusedStep::FieldUpdate step at ip) as one step, where the local
-/// was selected before and still remembers the object its text names: nothing between the
-/// field's load and its store can change the local, the object or the field, so the object
-/// is taken once, and a whole result goes into a dynamic field as the number. The current
-/// string becomes the value's text as the single instructions leave it, unless nothing
-/// reads it (`makeText` false). Returns the position after the step, or 0 where the
-/// instructions must run one at a time.
-U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, bool makeText, CodeBlock* block,
+private:
+   U32 mOp;
+   F64 mConstant;
+   bool mIntegral;
+   S32 mAdded; ///< the whole constant, negated for a subtraction
+};
+
+/// `%o.f = %o.f op k;` or `%o.f op= k;` (a field step of `kind` at ip, see
+/// FusedStep::isFieldStep) as one step, where the local was selected before and still
+/// remembers the object its text names: nothing between the field's load and its store can
+/// change the local, the object or the field, so the object is taken once, and a whole
+/// result goes into a dynamic field as the number. After `%o.f = ...` the current string
+/// is the value's text as the single instructions leave it, unless nothing reads it
+/// (FieldUpdateUnread). Returns the position after the step, or 0 where the instructions
+/// must run one at a time.
+U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 kind, CodeBlock* block,
                    FieldAccess& field, VariableDictionary::Entry*& curVar)
 {
+   const bool makeText = kind == FusedStep::FieldUpdate;
    VariableDictionary::Entry* var = selectedLocal(context, ip + 2);
    if (!var || var->type != VariableDictionary::TypeInternalString ||
        var->objectEpoch != Sim::objectTablesEpoch() || !var->object || !floatRoom(2) ||
@@ -386,8 +403,9 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, bool m
       return 0;
    const CodeWord* code = context.code;
    const U32 loadSite = ip + 2 + FusedStep::LocalFieldSelectWords - 1;
-   // Past the load, arithmetic, conversion and advance: the store's selection.
-   const U32 storeSite = loadSite + 4 + FusedStep::LocalFieldSelectWords;
+   // An update selects the field again past the load, arithmetic, conversion and advance.
+   const U32 storeSite =
+      kind == FusedStep::FieldCompoundStore ? loadSite : loadSite + 4 + FusedStep::LocalFieldSelectWords;
    const U32 op = U32(code[loadSite + 2]);
    const F64 constant = floats[U32(code[ip + 1])];
    curVar = var;
@@ -397,13 +415,13 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, bool m
    DynamicFieldDictionary::Entry* entry;
    S32 number, whole;
    if (!makeText && field.rememberedEntry(&entry) && entry->number(&number) &&
-       wholeArithmetic(op, number, constant, &whole))
+       WholeArithmetic(op, constant)(number, &whole))
    {
       // The store reaches the entry the load reached: the dictionary has not changed.
       entry->setNumber(whole);
       field.memory = nullptr;
       field.siteIp = storeSite;
-      return ip + FusedStep::FieldUpdateWords;
+      return ip + FusedStep::fieldStepWords(kind);
    }
    const F64 value = floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), constant);
    field.memory = block->fieldSites.at(storeSite, block->codeSize);
@@ -415,7 +433,7 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, bool m
    }
    else
       storeFieldFloat(field, value);
-   return ip + FusedStep::FieldUpdateWords;
+   return ip + FusedStep::fieldStepWords(kind);
 }
 
 /// Comparison `op` of a (the top) with b (the one below).
@@ -595,12 +613,12 @@ U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 k
 /// but the field's number and the counter changes from one pass to the next, and no engine
 /// code runs, so both stay in registers. Returns true once the loop's test failed; false
 /// where the next pass must run as a step.
-bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body, bool makeText, CodeBlock* block,
+bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body, U32 kind, CodeBlock* block,
                          const FieldAccess& field, VariableDictionary::Entry* counter, const LoopTest& test)
 {
    const CodeWord* code = context.code;
    const U32 loadSite = body + 2 + FusedStep::LocalFieldSelectWords - 1;
-   const U32 step = body + FusedStep::FieldUpdateWords;
+   const U32 step = body + FusedStep::fieldStepWords(kind);
    F32 stepBy;
    if (!holdsFloat(counter) || test.bound == counter || !exactF32(floats[U32(code[step + 1])], &stepBy))
       return false;
@@ -610,13 +628,13 @@ bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body
    if (!load.rememberedEntry(&entry) || !entry->number(&number))
       return false;
    const U32 op = U32(code[loadSite + 2]), stepOp = U32(code[step + 5]);
-   const F64 constant = floats[U32(code[body + 1])];
+   const WholeArithmetic combine(op, floats[U32(code[body + 1])]);
    F32 count = counter->fval;
    bool ran = false, ended = true;
    whileHolds(test.compareOp, test.boundValue(),
               [&](F32& stepped) __attribute__((always_inline))
               {
-                 if (!wholeArithmetic(op, number, constant, &whole))
+                 if (!combine(number, &whole))
                     return ended = false;
                  number = whole;
                  ran = true;
@@ -627,7 +645,7 @@ bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body
    {
       entry->setNumber(number);
       counter->fval = count;
-      if (makeText)
+      if (kind == FusedStep::FieldUpdate)
          gStringStack.setFloatValue(F64(number));
    }
    return ended;
@@ -638,13 +656,13 @@ bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body
 /// field runs engine code, which may run script). Returns where to go on: past the loop's
 /// jump once the test fails, the body or the step where one must run by itself, or 0 when
 /// no pass ran.
-U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body, bool makeText, CodeBlock* block,
+U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U32 kind, CodeBlock* block,
                         FieldAccess& field, VariableDictionary::Entry*& curVar)
 {
    const CodeWord* code = context.code;
-   const U32 step = body + FusedStep::FieldUpdateWords;
+   const U32 step = body + FusedStep::fieldStepWords(kind);
    U32 next = 0;
-   while (U32(code[body]) != Op::Breakpoint && runFieldUpdate(context, floats, body, makeText, block, field, curVar))
+   while (U32(code[body]) != Op::Breakpoint && runFieldUpdate(context, floats, body, kind, block, field, curVar))
    {
       VariableDictionary::Entry* counter = selectedLocal(context, step + 2);
       LoopTest test;
@@ -654,7 +672,7 @@ U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body,
       curVar = counter;
       storeCompoundFloat(counter, U32(code[step + 5]), floats[U32(code[step + 1])]);
       if (!compareFloats(test.compareOp, F64(counter->getFloatValue()), test.boundValue()) ||
-          runWholeFieldPasses(context, floats, body, makeText, block, field, counter, test))
+          runWholeFieldPasses(context, floats, body, kind, block, field, counter, test))
          return test.exit;
       next = body;
    }
@@ -1628,15 +1646,15 @@ resume:
             if (const U32 next =
                    kind == FusedStep::ConstantIntoLocal
                       ? runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, curVar)
-                      : runFieldLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
-                                            kind == FusedStep::FieldUpdate, block, field, curVar))
+                      : runFieldLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, block,
+                                            field, curVar))
             {
                ip = next;
                break;
             }
-         if (kind == FusedStep::FieldUpdate || kind == FusedStep::FieldUpdateUnread)
-            if (const U32 next = runFieldUpdate({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
-                                                kind == FusedStep::FieldUpdate, block, field, curVar))
+         if (FusedStep::isFieldStep(kind))
+            if (const U32 next =
+                   runFieldUpdate({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, block, field, curVar))
             {
                ip = next;
                break;

@@ -257,6 +257,13 @@ TEST_F(InterpFusedSteps, LoopsWhoseBodyIsOneStepGiveWhatTheSingleInstructionsGiv
       {"%s = \"5 apples\"; for (%i = 0; %i < 3; %i++) %s += %i; return %s;", "8"},
       {"%s = 1; for (%i = 0; %i < 4; %i++) %s /= %i; return %s;", "inf"},
       {"%s = 0; for (%i = 0; %i != 7; %i++) %s -= 0.5; return %s;", "-3.5"},
+      {"%n = 1000; %s = 0; for (%i = 0; %i < %n; %i++) %s += %i; return %s;", "499500"},
+      {"%n = \"7 things\"; %s = 0; for (%i = 0; %i < %n; %i++) %s += 2; return %s;", "14"},
+      {"%n = 5; %s = 0; for (%i = 10; %i > %n; %i--) %s += %i; return %s;", "40"},
+      {"%s = 1; for (%i = 0; %i < %s; %i++) %s += 0.5; return %s @ \" \" @ %i;", "2 2"},
+      {"$fusedLimit = 5; %s = 0; for (%i = 0; %i < $fusedLimit; %i++) %s += %i; return %s;", "10"},
+      {"%a = 3; %b = 4; return (%a < %b) @ (%a > %b) @ (%a <= %b) @ (%a >= %b) @ (%a == %b) @ (%a != %b);",
+       "101001"},
    };
    for (const Case& c : cases)
    {
@@ -266,6 +273,15 @@ TEST_F(InterpFusedSteps, LoopsWhoseBodyIsOneStepGiveWhatTheSingleInstructionsGiv
       EXPECT_EQ(runBody(c.body), c.result) << c.body;
       EXPECT_EQ(runBody(globals.c_str()), c.result) << globals;
    }
+
+   // A local bound that is not defined warns at every test, as it always did.
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   EXPECT_EQ(runBody("%s = 0; for (%i = -3; %i < %never; %i++) %s += 1; return %s;"), "3");
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+   U32 warnings = 0;
+   for (const std::string& text : capture.texts())
+      warnings += text.find("Variable referenced before assignment: %never") != std::string::npos;
+   EXPECT_EQ(warnings, 4u);
 }
 
 TEST_F(InterpFusedSteps, ABreakpointOverALoopBodyOfOneStepIsHitOnEveryPass)

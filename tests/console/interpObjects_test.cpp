@@ -290,9 +290,10 @@ TEST_F(InterpObjectsTest, AMethodCallGoesToTheObjectItsFirstArgumentNamedWhenPus
 
 TEST_F(InterpObjectsTest, FieldUpdatesThroughALocalGiveWhatTheSingleInstructionsGive)
 {
-   // `%o.f = %o.f op k;` through a local runs as one step; through a global it runs
-   // instruction by instruction. Both see fields removed and added again, other objects at
-   // the same site, renamed and deleted objects, and leave the same current string.
+   // `%o.f = %o.f op k;` and `%o.f op= k;` through a local run as one step; through a
+   // global they run instruction by instruction. Both see fields removed and added again,
+   // other objects at the same site, renamed and deleted objects, and leave the same
+   // current string.
    const struct
    {
       const char* body;
@@ -329,6 +330,11 @@ TEST_F(InterpObjectsTest, FieldUpdatesThroughALocalGiveWhatTheSingleInstructions
       {"%o = Upd; %o.f = 3; for (%i = 0; %i < 30; %i++) %o.f = %o.f * 2; return %o.f;", "3.22122e+09"},
       {"%o = Upd; %o.f = 0; for (%i = 0; %i < 3; %i += 0.1) %o.f = %o.f + 1; return %o.f;", "31"},
       {"%o = Upd; %o.f = 0; for (%i = 0; %i < 3; %i += 0.5) %o.f = %o.f + 0.5; return %o.f;", "3"},
+      {"%o = Upd; %o.f = 0; %n = 6; for (%i = 0; %i < %n; %i++) %o.f = %o.f + 1; return %o.f;", "6"},
+      {"%o = Upd; %o.f = 0; for (%i = 0; %i < 5; %i++) %o.f += 2; return %o.f;", "10"},
+      {"%o = Upd; %o.f = 999999; %o.f += 1; %o.f -= 0.5; return %o.f;", "1e+06"},
+      {"%o = Upd; %o.f = 7; %o.f *= 0.5; %o.f /= 0; return %o.f;", "inf"},
+      {"%o = Upd; %o.f = 3; %o.f += 1;", "3"}, // the store leaves the current string alone
    };
    Con::evaluate("new ScriptObject(Upd); new ScriptObject(UpdOther);");
    for (const auto& c : cases)

@@ -68,6 +68,9 @@ public:
          return FusedStep::VariableCompoundStore;
       if (isLocalSelect(loaded + 1) && isCompoundStore(loaded + 3))
          return FusedStep::VariableIntoLocal;
+      if (isLocalSelect(loaded + 1) && inside(loaded + 3) == Op::LoadVariableFloat &&
+          isFloatComparison(inside(loaded + 4)))
+         return FusedStep::VariableComparison;
       return FusedStep::VariableLoad;
    }
 
@@ -101,8 +104,19 @@ public:
              inside(store + 8) == Op::StringToNone;
    }
 
+   /// `%o.f op= k;` after the constant's load at ip.
+   bool isFieldCompoundStore(U32 ip) const
+   {
+      const U32 load = ip + 2;
+      return isLocalFieldSelect(load) && inside(load + 6) == Op::LoadFieldFloat &&
+             isFloatArithmetic(inside(load + 7)) && inside(load + 8) == Op::StoreFieldFloat &&
+             inside(load + 9) == Op::FloatToNone;
+   }
+
    FusedStep::Kind afterConstant(U32 ip) const
    {
+      if (isFieldCompoundStore(ip))
+         return FusedStep::FieldCompoundStore;
       if (isFieldUpdate(ip))
          return textSetBeforeRead(ip + FusedStep::FieldUpdateWords) ? FusedStep::FieldUpdateUnread
                                                                      : FusedStep::FieldUpdate;
@@ -129,14 +143,23 @@ public:
          words = FusedStep::ConstantIntoLocalWords;
       else if (kind == FusedStep::VariableIntoLocal && mSites[ip + 1] != LocalSlotTable::NoSlot)
          words = FusedStep::VariableIntoLocalWords;
-      else if (kind == FusedStep::FieldUpdate || kind == FusedStep::FieldUpdateUnread)
-         words = FusedStep::FieldUpdateWords;
+      else if (FusedStep::isFieldStep(kind))
+         words = FusedStep::fieldStepWords(kind);
       else
          return false;
       const U32 step = ip + words;
-      if (step >= mBlock.codeSize || kinds[step] != FusedStep::ConstantIntoLocalThenComparison)
+      const U32 test = step + FusedStep::ConstantIntoLocalWords;
+      U32 jump;
+      if (step >= mBlock.codeSize)
          return false;
-      const U32 jump = step + FusedStep::ConstantIntoLocalWords + FusedStep::ComparisonJumpWords - 2;
+      if (kinds[step] == FusedStep::ConstantIntoLocalThenComparison)
+         jump = test + FusedStep::ComparisonJumpWords - 2;
+      else if (kinds[step] == FusedStep::ConstantIntoLocal && test < mBlock.codeSize &&
+               kinds[test] == FusedStep::VariableComparison && mSites[test + 1] != LocalSlotTable::NoSlot &&
+               mBlock.code[test + 4] == mBlock.code[step + 3])
+         jump = test + FusedStep::VariableComparisonWords;
+      else
+         return false;
       return inside(jump) == Op::JumpIfNonZero && mBlock.code[jump + 1] == ip;
    }
 

@@ -33,6 +33,8 @@ enum Kind : U8
    ConstantComparison,
    /// Load float k, select a local, load float, arithmetic: `%z - k`.
    ConstantArithmetic,
+   /// Select %x, load float, select a local, load float, comparison: `%z < %x`.
+   VariableComparison,
    /// Select %s, load its text, then pieces joined to it: `%s = %s @ ...`, with pieces
    /// that read values only (no call, store or jump can change %s before the store).
    /// The pieces may be appended to the variable's own text.
@@ -45,11 +47,14 @@ enum Kind : U8
    /// The same where every way on replaces the current string before reading it: the
    /// value's text is not made on the string stack.
    FieldUpdateUnread,
+   /// Load float k, then the rest of `%o.f op= k;` with %o a local.
+   FieldCompoundStore,
 
-   /// Flag on a VariableIntoLocal, ConstantIntoLocal or FieldUpdate step that is a loop's whole body:
-   /// the ConstantIntoLocalThenComparison right after it jumps back to it while the
-   /// test holds (`for (...; %i < n; %i++) %sum += %i;`). The statement start of the
-   /// body is the one word of the loop a breakpoint can cover.
+   /// Flag on a VariableIntoLocal, ConstantIntoLocal or field step that is a loop's
+   /// whole body: the loop's step and test right after it (a ConstantIntoLocalThenComparison,
+   /// or a ConstantIntoLocal and a VariableComparison of the same local with another local)
+   /// jump back to it while the test holds (`for (...; %i < n; %i++) %sum += %i;`). The
+   /// statement start of the body is the one word of the loop a breakpoint can cover.
    LoopsBack = 0x80,
    KindMask = 0x7F,
 };
@@ -64,13 +69,29 @@ enum : U32
    VariableIntoLocalWords = 2 + 1 + 2 + CompoundStoreWords,
    /// Words of the test in a ConstantIntoLocalThenComparison step, with its jump.
    ComparisonJumpWords = 2 + 2 + 1 + 1 + 2,
+   /// Words of a VariableComparison step.
+   VariableComparisonWords = 2 + 1 + 2 + 1 + 1,
    /// Words of a field's selection through a local: select, load text, select object,
    /// select field.
    LocalFieldSelectWords = 2 + 1 + 1 + 2,
    /// Words of a FieldUpdate step: constant, selection, load, arithmetic, to text, advance,
    /// selection, terminate, store, drop.
    FieldUpdateWords = 2 + LocalFieldSelectWords + 1 + 1 + 1 + 1 + LocalFieldSelectWords + 1 + 1 + 1,
+   /// Words of a FieldCompoundStore step: constant, selection, load, arithmetic, store, drop.
+   FieldCompoundStoreWords = 2 + LocalFieldSelectWords + 1 + 1 + 1 + 1,
 };
+
+/// FieldUpdate, FieldUpdateUnread and FieldCompoundStore: a field of a local's object
+/// combined with a constant and stored back.
+constexpr bool isFieldStep(U32 kind)
+{
+   return kind >= FieldUpdate && kind <= FieldCompoundStore;
+}
+
+constexpr U32 fieldStepWords(U32 kind)
+{
+   return kind == FieldCompoundStore ? FieldCompoundStoreWords : FieldUpdateWords;
+}
 }
 
 class FusedStepTable

@@ -354,56 +354,48 @@ inline bool floatRoom(U32 count)
    return gValueStacks.floatTop + count < ValueStacks::Size;
 }
 
-/// After a variable is selected (ip is past the select): the numeric fused step of the kind
-/// the select starts, if any. Returns the position after it; curVar is the variable
-/// selected last.
-inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, VariableDictionary::Entry*& curVar)
-{
-   if (kind == FusedStep::None || !floatRoom(2))
-      return ip;
-   const CodeWord* code = context.code;
-   const F64 value = F64(curVar->getFloatValue());
-   if (kind == FusedStep::VariableCompoundStore)
-   {
-      storeCompoundFloat(curVar, U32(code[ip + 1]), popFloat());
-      return ip + FusedStep::CompoundStoreWords;
-   }
-   if (kind == FusedStep::VariableIntoLocal)
-      if (VariableDictionary::Entry* target = selectedLocal(context, ip + 1))
-      {
-         curVar = target;
-         storeCompoundFloat(target, U32(code[ip + 4]), value);
-         return ip + 3 + FusedStep::CompoundStoreWords;
-      }
-   pushFloat(value);
-   return ip + 1;
-}
-
 /// `number op constant` as the small whole number the F64 arithmetic gives, when it gives
 /// one. A whole constant is added or subtracted in integers: exact there as in F64, and
-/// never -0 (the constant is not -0, and x - x is +0 in F64 as well).
-inline bool wholeArithmetic(U32 op, S32 number, F64 constant, S32* whole)
+/// never -0 (the constant is not -0, and x - x is +0 in F64 as well). The constant is
+/// looked at once, for the passes of a loop.
+class WholeArithmetic
 {
-   S32 step;
-   if ((op == Op::Add || op == Op::Subtract) && scriptFloatIsSmallWhole(constant, &step))
+public:
+   WholeArithmetic(U32 op, F64 constant) : mOp(op), mConstant(constant)
    {
-      const S64 result = op == Op::Add ? S64(number) + step : S64(number) - step;
+      mIntegral = (op == Op::Add || op == Op::Subtract) && scriptFloatIsSmallWhole(constant, &mAdded);
+      if (mIntegral && op == Op::Subtract)
+         mAdded = -mAdded;
+   }
+
+   bool operator()(S32 number, S32* whole) const
+   {
+      if (!mIntegral)
+         return scriptFloatIsSmallWhole(floatArithmetic(mOp, F64(number), mConstant), whole);
+      const S64 result = S64(number) + mAdded;
       *whole = S32(result);
       return result > -1000000 && result < 1000000;
    }
-   return scriptFloatIsSmallWhole(floatArithmetic(op, F64(number), constant), whole);
-}
 
-/// `%o.f = %o.f op k;` (a FusedStep::FieldUpdate step at ip) as one step, where the local
-/// was selected before and still remembers the object its text names: nothing between the
-/// field's load and its store can change the local, the object or the field, so the object
-/// is taken once, and a whole result goes into a dynamic field as the number. The current
-/// string becomes the value's text as the single instructions leave it, unless nothing
-/// reads it (`makeText` false). Returns the position after the step, or 0 where the
-/// instructions must run one at a time.
-U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, bool makeText, CodeBlock* block,
+private:
+   U32 mOp;
+   F64 mConstant;
+   bool mIntegral;
+   S32 mAdded; ///< the whole constant, negated for a subtraction
+};
+
+/// `%o.f = %o.f op k;` or `%o.f op= k;` (a field step of `kind` at ip, see
+/// FusedStep::isFieldStep) as one step, where the local was selected before and still
+/// remembers the object its text names: nothing between the field's load and its store can
+/// change the local, the object or the field, so the object is taken once, and a whole
+/// result goes into a dynamic field as the number. After `%o.f = ...` the current string
+/// is the value's text as the single instructions leave it, unless nothing reads it
+/// (FieldUpdateUnread). Returns the position after the step, or 0 where the instructions
+/// must run one at a time.
+U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 kind, CodeBlock* block,
                    FieldAccess& field, VariableDictionary::Entry*& curVar)
 {
+   const bool makeText = kind == FusedStep::FieldUpdate;
    VariableDictionary::Entry* var = selectedLocal(context, ip + 2);
    if (!var || var->type != VariableDictionary::TypeInternalString ||
        var->objectEpoch != Sim::objectTablesEpoch() || !var->object || !floatRoom(2) ||
@@ -411,8 +403,9 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, bool m
       return 0;
    const CodeWord* code = context.code;
    const U32 loadSite = ip + 2 + FusedStep::LocalFieldSelectWords - 1;
-   // Past the load, arithmetic, conversion and advance: the store's selection.
-   const U32 storeSite = loadSite + 4 + FusedStep::LocalFieldSelectWords;
+   // An update selects the field again past the load, arithmetic, conversion and advance.
+   const U32 storeSite =
+      kind == FusedStep::FieldCompoundStore ? loadSite : loadSite + 4 + FusedStep::LocalFieldSelectWords;
    const U32 op = U32(code[loadSite + 2]);
    const F64 constant = floats[U32(code[ip + 1])];
    curVar = var;
@@ -422,13 +415,13 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, bool m
    DynamicFieldDictionary::Entry* entry;
    S32 number, whole;
    if (!makeText && field.rememberedEntry(&entry) && entry->number(&number) &&
-       wholeArithmetic(op, number, constant, &whole))
+       WholeArithmetic(op, constant)(number, &whole))
    {
       // The store reaches the entry the load reached: the dictionary has not changed.
       entry->setNumber(whole);
       field.memory = nullptr;
       field.siteIp = storeSite;
-      return ip + FusedStep::FieldUpdateWords;
+      return ip + FusedStep::fieldStepWords(kind);
    }
    const F64 value = floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), constant);
    field.memory = block->fieldSites.at(storeSite, block->codeSize);
@@ -440,7 +433,7 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, bool m
    }
    else
       storeFieldFloat(field, value);
-   return ip + FusedStep::FieldUpdateWords;
+   return ip + FusedStep::fieldStepWords(kind);
 }
 
 /// Comparison `op` of a (the top) with b (the one below).
@@ -494,13 +487,76 @@ inline bool holdsFloat(const VariableDictionary::Entry* var)
    return var && var->type == VariableDictionary::TypeInternalFloat;
 }
 
+/// The test of a loop's step and test (see FusedStep::LoopsBack), the step at `step`: the
+/// counter compared with a constant, or with another local.
+struct LoopTest
+{
+   U32 compareOp;
+   U32 exit; ///< past the loop's jump
+   F64 constant;
+   VariableDictionary::Entry* bound; ///< the local compared with, else null
+
+   F64 boundValue() const { return bound ? F64(bound->getFloatValue()) : constant; }
+};
+
+/// The test after the step; false where a local bound was not selected before in this call
+/// (the single instructions select it, and warn when it is undefined).
+inline bool loopTest(const FuseContext& context, const F64* floats, U32 step, LoopTest* test)
+{
+   const CodeWord* code = context.code;
+   const U32 at = step + FusedStep::ConstantIntoLocalWords;
+   if ((context.kinds[step] & FusedStep::KindMask) == FusedStep::ConstantIntoLocalThenComparison)
+   {
+      *test = LoopTest{U32(code[at + 5]), at + FusedStep::ComparisonJumpWords, floats[U32(code[at + 1])], nullptr};
+      return true;
+   }
+   *test = LoopTest{U32(code[at + 6]), at + FusedStep::VariableComparisonWords + 2, 0.0, selectedLocal(context, at)};
+   return test->bound != nullptr;
+}
+
+/// Runs `pass` (one pass of a loop: false to stop at once, else true with the counter it
+/// stepped) while `counter op bound` holds; the comparison is chosen once, outside the loop.
+template <class Pass>
+[[gnu::always_inline]] inline void whileHolds(U32 op, F64 bound, Pass pass)
+{
+   F32 count;
+   switch (op)
+   {
+   case Op::CompareEqual:
+      while (pass(count) && F64(count) == bound)
+         ;
+      break;
+   case Op::CompareGreater:
+      while (pass(count) && F64(count) > bound)
+         ;
+      break;
+   case Op::CompareGreaterEqual:
+      while (pass(count) && F64(count) >= bound)
+         ;
+      break;
+   case Op::CompareLess:
+      while (pass(count) && F64(count) < bound)
+         ;
+      break;
+   case Op::CompareLessEqual:
+      while (pass(count) && F64(count) <= bound)
+         ;
+      break;
+   default:
+      while (pass(count) && F64(count) != bound)
+         ;
+      break;
+   }
+}
+
 /// A loop whose whole body is the fused step at `body` (FusedStep::LoopsBack), run here
 /// to its end: the body `%z op= x` (x a local or a constant), the step `%c op= k` and the
-/// test `%c cmp n`, repeated while the test holds. Only locals that this call selected
-/// before and that hold floats, with F32 constants, and no breakpoint over the body: no
-/// instruction of the loop can warn, make text, or reach a statement start other than the
-/// body's, and nothing that runs here can patch one in. Returns the position past the
-/// loop's jump, or 0 where the steps must run one at a time.
+/// test `%c cmp n` (n a constant or another local), repeated while the test holds. Only
+/// locals that this call selected before and that hold floats (a local bound any number),
+/// with F32 constants, and no breakpoint over the body: no instruction of the loop can
+/// warn, make text, or reach a statement start other than the body's, and nothing that
+/// runs here can patch one in or change a local. Returns the position past the loop's
+/// jump, or 0 where the steps must run one at a time.
 U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 kind,
                    VariableDictionary::Entry*& curVar)
 {
@@ -511,40 +567,44 @@ U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 k
    const bool constantBody = kind == FusedStep::ConstantIntoLocal;
    const U32 store = constantBody ? body + 2 : body + 3; // the target's select
    const U32 step = store + 2 + FusedStep::CompoundStoreWords;
-   const U32 test = step + FusedStep::ConstantIntoLocalWords;
    VariableDictionary::Entry* operand = constantBody ? nullptr : selectedLocal(context, body);
    VariableDictionary::Entry* target = selectedLocal(context, store);
    VariableDictionary::Entry* counter = selectedLocal(context, step + 2);
+   LoopTest test;
    F32 fixed, stepBy;
    if (!holdsFloat(target) || !holdsFloat(counter) || !(constantBody || holdsFloat(operand)) ||
-       !exactF32(floats[U32(code[step + 1])], &stepBy))
+       !exactF32(floats[U32(code[step + 1])], &stepBy) || !loopTest(context, floats, step, &test) ||
+       test.bound == target || test.bound == counter || (test.bound && test.bound->type >= 0))
       return 0;
    if (constantBody ? !exactF32(floats[U32(code[body + 1])], &fixed) : (fixed = operand->fval, false))
       return 0;
-   const U32 bodyOp = U32(code[store + 3]), stepOp = U32(code[step + 5]), compareOp = U32(code[test + 5]);
-   const F64 bound = floats[U32(code[test + 1])];
+   const U32 bodyOp = U32(code[store + 3]), stepOp = U32(code[step + 5]);
    if (target != counter && target != operand)
    {
       // The values stay in registers; an operand other than the counter does not change.
       const bool countIsOperand = operand == counter;
       F32 total = target->fval, count = counter->fval;
-      do
-      {
-         total = arithmetic32(bodyOp, total, countIsOperand ? count : fixed);
-         count = arithmetic32(stepOp, count, stepBy);
-      } while (compareFloats(compareOp, F64(count), bound));
+      whileHolds(test.compareOp, test.boundValue(),
+                 [&](F32& stepped) __attribute__((always_inline))
+                 {
+                    total = arithmetic32(bodyOp, total, countIsOperand ? count : fixed);
+                    stepped = count = arithmetic32(stepOp, count, stepBy);
+                    return true;
+                 });
       target->fval = total;
       counter->fval = count;
    }
    else
-      do
-      {
-         const F32 value = operand ? operand->fval : fixed;
-         target->fval = arithmetic32(bodyOp, target->fval, value);
-         counter->fval = arithmetic32(stepOp, counter->fval, stepBy);
-      } while (compareFloats(compareOp, F64(counter->fval), bound));
+      whileHolds(test.compareOp, test.boundValue(),
+                 [&](F32& stepped) __attribute__((always_inline))
+                 {
+                    const F32 value = operand ? operand->fval : fixed;
+                    target->fval = arithmetic32(bodyOp, target->fval, value);
+                    stepped = counter->fval = arithmetic32(stepOp, counter->fval, stepBy);
+                    return true;
+                 });
    curVar = counter;
-   return test + FusedStep::ComparisonJumpWords;
+   return test.exit;
 }
 
 /// Further passes of a field-update loop (see runFieldLoopInPlace), right after one ran as a
@@ -553,37 +613,39 @@ U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 k
 /// but the field's number and the counter changes from one pass to the next, and no engine
 /// code runs, so both stay in registers. Returns true once the loop's test failed; false
 /// where the next pass must run as a step.
-bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body, bool makeText, CodeBlock* block,
-                         const FieldAccess& field, VariableDictionary::Entry* counter)
+bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body, U32 kind, CodeBlock* block,
+                         const FieldAccess& field, VariableDictionary::Entry* counter, const LoopTest& test)
 {
    const CodeWord* code = context.code;
    const U32 loadSite = body + 2 + FusedStep::LocalFieldSelectWords - 1;
-   const U32 step = body + FusedStep::FieldUpdateWords;
-   const U32 test = step + FusedStep::ConstantIntoLocalWords;
+   const U32 step = body + FusedStep::fieldStepWords(kind);
    F32 stepBy;
-   if (!holdsFloat(counter) || !exactF32(floats[U32(code[step + 1])], &stepBy))
+   if (!holdsFloat(counter) || test.bound == counter || !exactF32(floats[U32(code[step + 1])], &stepBy))
       return false;
    const FieldAccess load{field.object, field.name, block->fieldSites.at(loadSite, block->codeSize), loadSite};
    DynamicFieldDictionary::Entry* entry;
    S32 number, whole;
    if (!load.rememberedEntry(&entry) || !entry->number(&number))
       return false;
-   const U32 op = U32(code[loadSite + 2]), stepOp = U32(code[step + 5]), compareOp = U32(code[test + 5]);
-   const F64 constant = floats[U32(code[body + 1])], bound = floats[U32(code[test + 1])];
+   const U32 op = U32(code[loadSite + 2]), stepOp = U32(code[step + 5]);
+   const WholeArithmetic combine(op, floats[U32(code[body + 1])]);
    F32 count = counter->fval;
-   bool ran = false, ended = false;
-   while (!ended && wholeArithmetic(op, number, constant, &whole))
-   {
-      number = whole;
-      count = arithmetic32(stepOp, count, stepBy);
-      ended = !compareFloats(compareOp, F64(count), bound);
-      ran = true;
-   }
+   bool ran = false, ended = true;
+   whileHolds(test.compareOp, test.boundValue(),
+              [&](F32& stepped) __attribute__((always_inline))
+              {
+                 if (!combine(number, &whole))
+                    return ended = false;
+                 number = whole;
+                 ran = true;
+                 stepped = count = arithmetic32(stepOp, count, stepBy);
+                 return true;
+              });
    if (ran)
    {
       entry->setNumber(number);
       counter->fval = count;
-      if (makeText)
+      if (kind == FusedStep::FieldUpdate)
          gStringStack.setFloatValue(F64(number));
    }
    return ended;
@@ -594,23 +656,24 @@ bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body
 /// field runs engine code, which may run script). Returns where to go on: past the loop's
 /// jump once the test fails, the body or the step where one must run by itself, or 0 when
 /// no pass ran.
-U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body, bool makeText, CodeBlock* block,
+U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U32 kind, CodeBlock* block,
                         FieldAccess& field, VariableDictionary::Entry*& curVar)
 {
    const CodeWord* code = context.code;
-   const U32 step = body + FusedStep::FieldUpdateWords;
-   const U32 test = step + FusedStep::ConstantIntoLocalWords;
+   const U32 step = body + FusedStep::fieldStepWords(kind);
    U32 next = 0;
-   while (U32(code[body]) != Op::Breakpoint && runFieldUpdate(context, floats, body, makeText, block, field, curVar))
+   while (U32(code[body]) != Op::Breakpoint && runFieldUpdate(context, floats, body, kind, block, field, curVar))
    {
       VariableDictionary::Entry* counter = selectedLocal(context, step + 2);
-      if (!counter || !floatRoom(2) || gValueStacks.intTop + 1 >= ValueStacks::Size)
+      LoopTest test;
+      if (!counter || !floatRoom(2) || gValueStacks.intTop + 1 >= ValueStacks::Size ||
+          !loopTest(context, floats, step, &test))
          return step;
       curVar = counter;
       storeCompoundFloat(counter, U32(code[step + 5]), floats[U32(code[step + 1])]);
-      if (!compareFloats(U32(code[test + 5]), F64(counter->getFloatValue()), floats[U32(code[test + 1])]) ||
-          runWholeFieldPasses(context, floats, body, makeText, block, field, counter))
-         return test + FusedStep::ComparisonJumpWords;
+      if (!compareFloats(test.compareOp, F64(counter->getFloatValue()), test.boundValue()) ||
+          runWholeFieldPasses(context, floats, body, kind, block, field, counter, test))
+         return test.exit;
       next = body;
    }
    return next;
@@ -624,6 +687,37 @@ inline U32 branchOnFlag(const CodeWord* code, U32 ip, bool flag)
       return flag == (next == Op::JumpIfNonZero) ? U32(code[ip + 1]) : ip + 2;
    pushInt(flag);
    return ip;
+}
+
+/// After a variable is selected (ip is past the select): the numeric fused step of the kind
+/// the select starts, if any. Returns the position after it; curVar is the variable
+/// selected last.
+inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, VariableDictionary::Entry*& curVar)
+{
+   if (kind == FusedStep::None || !floatRoom(2))
+      return ip;
+   const CodeWord* code = context.code;
+   const F64 value = F64(curVar->getFloatValue());
+   if (kind == FusedStep::VariableCompoundStore)
+   {
+      storeCompoundFloat(curVar, U32(code[ip + 1]), popFloat());
+      return ip + FusedStep::CompoundStoreWords;
+   }
+   if (kind == FusedStep::VariableIntoLocal)
+      if (VariableDictionary::Entry* target = selectedLocal(context, ip + 1))
+      {
+         curVar = target;
+         storeCompoundFloat(target, U32(code[ip + 4]), value);
+         return ip + 3 + FusedStep::CompoundStoreWords;
+      }
+   if (kind == FusedStep::VariableComparison)
+      if (VariableDictionary::Entry* compared = selectedLocal(context, ip + 1))
+      {
+         curVar = compared;
+         return branchOnFlag(code, ip + 5, compareFloats(U32(code[ip + 4]), F64(compared->getFloatValue()), value));
+      }
+   pushFloat(value);
+   return ip + 1;
 }
 
 // ---- Variables ----------------------------------------------------------------
@@ -1652,15 +1746,15 @@ resume:
             if (const U32 next =
                    kind == FusedStep::ConstantIntoLocal
                       ? runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, curVar)
-                      : runFieldLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
-                                            kind == FusedStep::FieldUpdate, block, field, curVar))
+                      : runFieldLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, block,
+                                            field, curVar))
             {
                ip = next;
                break;
             }
-         if (kind == FusedStep::FieldUpdate || kind == FusedStep::FieldUpdateUnread)
-            if (const U32 next = runFieldUpdate({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
-                                                kind == FusedStep::FieldUpdate, block, field, curVar))
+         if (FusedStep::isFieldStep(kind))
+            if (const U32 next =
+                   runFieldUpdate({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, block, field, curVar))
             {
                ip = next;
                break;

@@ -195,6 +195,7 @@ TEST_F(InterpCalls, NumbersPassedOnWithoutTextReadAsTheirTextWhereverTextIsRead)
        "3:1|6:1|-4:2|-5:2|2.5:3|1e+06:5|-0:2"},
       {"return joinArgs(2147483647 | 0, (-2147483647 - 1) | 0, 16777217 | 0, -2147483647 - 1);",
        "2147483647:10|-2147483648:11|16777217:8|-2.14748e+09:12"},
+      {"return growThenJoin(twice(2), 5 + 5) @ joinArgs(pass(3));", "4103:1"},
       {"return twice(2) @ twice(3) SPC pass(7) TAB (1 + 1) NL twice(-1);", "46 7\t2\n-2"},
       {"return (twice(2) $= \"4\") @ (twice(2) $= twice(2)) @ (pass(1 + 1) $= \"2.0\");", "110"},
       {"return pass(0.5 + 0) @ \"|\" @ pass(1e7 + 1) @ \"|\" @ twice(1e6) @ \"|\" @ pass(-0) @ \"|\" @ textOf(0.1 * 3);",

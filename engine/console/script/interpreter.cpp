@@ -2088,10 +2088,9 @@ done:
       publishRunningFile(call->previousBlock, block);
    }
 
-   // A result that is the current string stays as it is for a caller in this loop
-   // (a number is handed over without text); anyone else gets the text.
-   // (This call's own record is still counted.)
-   result = gActivationCount - 1 > activationBase ? gStringStack.currentStart() : gStringStack.getStringValue();
+   // The result is the current string: a caller in this loop takes it as it is (a number
+   // without text); the text is written only where it leaves the loop.
+   result = gStringStack.currentStart();
    // An ended evaluation stops unwinding at the top-level code that started it.
    if (!call->isFunction)
    {
@@ -2133,7 +2132,7 @@ returned:
          goto unwind;
       goto resume;
    }
-   return result;
+   return gStringStack.isCurrent(result) ? gStringStack.getStringValue() : result;
 }
 }
 

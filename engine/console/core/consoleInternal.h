@@ -270,8 +270,10 @@ public:
       S32 count; ///< entries in the buckets
       Entry** data;
       /// Locals the owner made for its slots, linked through nextEntry and not yet in the
-      /// buckets: a call that never names a variable at run time hashes nothing.
+      /// buckets: a call that never names a variable at run time hashes nothing. Oldest
+      /// first; unhashedEnd is the link the next one goes into.
       Entry* unhashed;
+      Entry** unhashedEnd;
    };
 
    /// A dictionary with its own table, or sharing `ref`'s table.
@@ -298,8 +300,8 @@ public:
       }
       else
          entry = makeEntry(name);
-      entry->nextEntry = hashTable->unhashed;
-      hashTable->unhashed = entry;
+      *hashTable->unhashedEnd = entry;
+      hashTable->unhashedEnd = &entry->nextEntry;
       return entry;
    }
    /// The same as lookup, for such a local.
@@ -307,13 +309,14 @@ public:
    void remove(Entry* entry);
    /// Deletes every entry (the cost is that of the entries, not of the table); the table
    /// goes back to its first size. Inline for a call frame whose variables all sat in
-   /// slots: its entries are set aside whole for the frame's next call.
+   /// slots: its entries are set aside whole for the frame's next call, in the order they
+   /// were made, so that each local of the next call gets the entry the same local had,
+   /// with a buffer that fits its kind of value.
    void reset()
    {
       if (hashTable->count != 0 || mSpareLocals)
          return resetEntries();
-      mSpareLocals = hashTable->unhashed;
-      hashTable->unhashed = nullptr;
+      mSpareLocals = takeUnhashed();
       hashTable->size = InitialSize;
    }
 
@@ -370,6 +373,14 @@ private:
    static Entry* makeEntry(StringTableEntry name);
    /// reset() for a frame with hashed entries or spare locals left.
    void resetEntries();
+   /// The unhashed slot locals, leaving none.
+   Entry* takeUnhashed()
+   {
+      Entry* list = hashTable->unhashed;
+      hashTable->unhashed = nullptr;
+      hashTable->unhashedEnd = &hashTable->unhashed;
+      return list;
+   }
    /// True when every entry of the table is one of this frame's slot locals.
    bool onlySlotsHoldEntries() const { return hashTable->owner == this && hashTable->count == 0; }
    /// Puts the slot locals not yet hashed into the buckets.

@@ -210,6 +210,7 @@ VariableDictionary::VariableDictionary(EvalState* state, HashTableData* ref) : e
    hashTable->count = 0;
    hashTable->data = new Entry*[InitialSize]();
    hashTable->unhashed = nullptr;
+   hashTable->unhashedEnd = &hashTable->unhashed;
 }
 
 VariableDictionary::~VariableDictionary()
@@ -241,8 +242,7 @@ VariableDictionary::Entry* VariableDictionary::makeEntry(StringTableEntry name)
 
 void VariableDictionary::resetEntries()
 {
-   Entry* walk = hashTable->unhashed;
-   hashTable->unhashed = nullptr;
+   Entry* walk = takeUnhashed();
    if (!mSpareLocals)
    {
       mSpareLocals = walk;
@@ -293,8 +293,7 @@ VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
 
 void VariableDictionary::hashUnhashed()
 {
-   Entry* walk = hashTable->unhashed;
-   hashTable->unhashed = nullptr;
+   Entry* walk = takeUnhashed();
    while (walk)
    {
       Entry* next = walk->nextEntry;

@@ -1204,8 +1204,10 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    const U16* siteSlots;
    const char* curStrings;
    const F64* curFloats;
-   /// The call entered next runs in its caller's block; the call that ended ran in it.
+   /// The call about to be entered runs in its caller's block.
    bool sameBlock = false;
+   /// The call that just ended (or could not start) ran in its caller's block: the
+   /// caller's code and tables are still in place.
    bool blockKept;
    VariableDictionary* frame;
    VariableDictionary::Entry** slots;

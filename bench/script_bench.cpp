@@ -49,11 +49,17 @@ const Program programs[] = {
     "function Counter:bump(n) return n + 1 end "
     "local c = setmetatable({}, Counter) "
     "function run() local n = 0 for i = 1, 100000 do n = c:bump(n) end return n end"},
-   // A loop body of more than one statement: loops whose body is a single numeric or
-   // field step run in place, so this one shows what the step-by-step path costs.
+   // A loop body of more than one statement, run in place like a body of one.
    {"twoStatementLoop",
     "function run() { %a = 0; %b = 0; for (%i = 0; %i < 1000000; %i++) { %a += %i; %b += 2; } return %a + %b; }",
     "function run() local a, b = 0, 0 for i = 0, 999999 do a = a + i b = b + 2 end return a + b end"},
+   // A loop body with a branch: no loop runs in place, so this one shows what the
+   // step-by-step path costs.
+   {"branchingLoop",
+    "function run() { %a = 0; %b = 0; for (%i = 0; %i < 1000000; %i++) { if (%i < 500000) %a += %i; else %b += 2; } "
+    "return %a + %b; }",
+    "function run() local a, b = 0, 0 for i = 0, 999999 do if i < 500000 then a = a + i else b = b + 2 end end "
+    "return a + b end"},
    {"stringBuilding",
     "function run() { %s = \"\"; for (%i = 0; %i < 20000; %i++) %s = %s @ \"x\" @ %i; return strlen(%s); }",
     "function run() local s = '' for i = 0, 19999 do s = s .. 'x' .. i end return #s end"},

@@ -234,10 +234,10 @@ TEST_F(InterpFusedSteps, StepsFoundUnderBreakpointsRunAsTheInstructionsTheyCover
    EXPECT_EQ(breakpoints.hitLines().size(), 6u);
 }
 
-TEST_F(InterpFusedSteps, LoopsWhoseBodyIsOneStepGiveWhatTheSingleInstructionsGive)
+TEST_F(InterpFusedSteps, LoopsWhoseBodyIsStepsAloneGiveWhatTheSingleInstructionsGive)
 {
-   // Each body runs on locals (a loop of one fused step runs in place) and on globals
-   // (instruction by instruction): both give the expected text.
+   // Each body runs on locals (a loop whose body is fused steps alone runs in place) and on
+   // globals (instruction by instruction): both give the expected text.
    struct Case
    {
       const char* body;
@@ -262,6 +262,22 @@ TEST_F(InterpFusedSteps, LoopsWhoseBodyIsOneStepGiveWhatTheSingleInstructionsGiv
       {"%n = 5; %s = 0; for (%i = 10; %i > %n; %i--) %s += %i; return %s;", "40"},
       {"%s = 1; for (%i = 0; %i < %s; %i++) %s += 0.5; return %s @ \" \" @ %i;", "2 2"},
       {"$fusedLimit = 5; %s = 0; for (%i = 0; %i < $fusedLimit; %i++) %s += %i; return %s;", "10"},
+      // Bodies of several steps, run in order: a target may be a later step's operand, the
+      // counter or the bound, and a body longer than the in-place limit runs step by step.
+      {"%a = 0; %b = 0; for (%i = 0; %i < 1000; %i++) { %a += %i; %b += 2; } return %a @ \" \" @ %b @ \" \" @ %i;",
+       "499500 2000 1000"},
+      {"%a = 0; %b = 0; for (%i = 0; %i < 10; %i++) { %a += %i; %b += %a; } return %a @ \" \" @ %b;", "45 165"},
+      {"%a = 16777216; %b = 0; for (%i = 0; %i < 10; %i++) { %a += 1; %b += %a; } return (%a - 16777216) @ \" \" @ %b;",
+       "0 1.67772e+08"},
+      {"%a = 1; %b = 0; for (%i = 0; %i < 30; %i++) { %a *= 3; %b -= 0.25; %a /= 2; } return %a @ \" \" @ %b;",
+       "191751 -7.5"},
+      {"%a = 0; %b = 0; for (%i = 0; %i < 100; %i++) { %a += 0.1; %b += %i; } return %a @ \" \" @ %b;", "10 4950"},
+      {"%s = 0; for (%i = 0; %i < 20; %i++) { %s += %i; %i += 2; } return %s @ \" \" @ %i;", "63 21"},
+      {"%n = 5; %s = 0; for (%i = 0; %i < %n; %i++) { %s += 1; %n += 0.5; } return %s @ \" \" @ %n;", "10 10"},
+      {"%a = \"3 apples\"; %b = 0; for (%i = 0; %i < 3; %i++) { %a += %i; %b += %a; } return %a @ \" \" @ %b;", "6 13"},
+      {"%a = 0; for (%i = 0; %i < 4; %i++) { %a += 1; %a += 1; %a += 1; %a += 1; %a += 1; %a += 1; %a += 1; %a += 1; "
+       "%a += 1; } return %a;",
+       "36"},
       {"%a = 3; %b = 4; return (%a < %b) @ (%a > %b) @ (%a <= %b) @ (%a >= %b) @ (%a == %b) @ (%a != %b);",
        "101001"},
    };
@@ -300,4 +316,39 @@ TEST_F(InterpFusedSteps, ABreakpointOverALoopBodyOfOneStepIsHitOnEveryPass)
    Con::evaluate("setBreakpointOnLine(5, 7);");
    EXPECT_STREQ(Con::executef(2, "fusedTight", "5"), "18");
    EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{5, 5, 5, 5, 5, 7, 7, 7, 7}));
+}
+
+TEST_F(InterpFusedSteps, ALoopBodyOfSeveralStepsStopsAtBreakpointsAndWarnsOnEveryRead)
+{
+   const char* script = "function fusedPair()\n"                    // 1
+                        "{\n"                                       // 2
+                        "   %a = 0;\n"                              // 3
+                        "   %b = 0;\n"                              // 4
+                        "   for (%j = 0; %j < 3; %j++)\n"           // 5
+                        "   {\n"                                    // 6
+                        "      if (%j == 1) setBreakpointOnLine(11);\n" // 7
+                        "      if (%j == 2) clearBreakpointOnLine(11);\n" // 8
+                        "      for (%i = 0; %i < 4; %i++)\n"        // 9
+                        "      {\n"                                 // 10
+                        "         %a += %i;\n"                      // 11
+                        "         %b += 2;\n"                       // 12
+                        "      }\n"                                 // 13
+                        "   }\n"                                    // 14
+                        "   return %a @ \" \" @ %b;\n"              // 15
+                        "}\n";
+   Con::evaluate(script, false, "test/fused.cs");
+   EXPECT_STREQ(Con::executef(1, "fusedPair"), "18 24");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{11, 11, 11, 11}));
+   Con::evaluate("setBreakpointOnLine(12);");
+   EXPECT_STREQ(Con::executef(1, "fusedPair"), "18 24");
+   EXPECT_EQ(breakpoints.hitLines(),
+             (std::vector<U32>{11, 11, 11, 11, 12, 12, 12, 12, 11, 12, 11, 12, 11, 12, 11, 12, 12, 12, 12, 12}));
+
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   EXPECT_EQ(runBody("%s = 0; for (%i = 0; %i < 3; %i++) { %s += 1; %s += %never; } return %s;"), "3");
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+   U32 warnings = 0;
+   for (const std::string& text : capture.texts())
+      warnings += text.find("Variable referenced before assignment: %never") != std::string::npos;
+   EXPECT_EQ(warnings, 3u);
 }

@@ -134,33 +134,54 @@ public:
       return FusedStep::ConstantIntoLocal;
    }
 
-   /// True when the step of `kind` at ip is followed by a loop's step and test whose jump
-   /// goes back to it (see FusedStep::LoopsBack); `kinds` holds the steps found so far.
-   bool loopsBack(U32 ip, U8 kind, const U8* kinds) const
+   /// The words of the numeric step of `kind` at ip when it may be one of a loop body's
+   /// steps (see FusedStep::LoopsBack), else 0.
+   U32 loopBodyStepWords(U32 ip, U32 kind) const
    {
-      U32 words;
-      if (kind == FusedStep::ConstantIntoLocal)
-         words = FusedStep::ConstantIntoLocalWords;
-      else if (kind == FusedStep::VariableIntoLocal && mSites[ip + 1] != LocalSlotTable::NoSlot)
-         words = FusedStep::VariableIntoLocalWords;
-      else if (FusedStep::isFieldStep(kind))
-         words = FusedStep::fieldStepWords(kind);
-      else
-         return false;
-      const U32 step = ip + words;
+      const bool fits = kind == FusedStep::ConstantIntoLocal ||
+                        (kind == FusedStep::VariableIntoLocal && mSites[ip + 1] != LocalSlotTable::NoSlot);
+      return fits ? FusedStep::loopBodyStepWords(kind) : 0;
+   }
+
+   /// True when a loop's step and test start at `step` and jump back to `body`.
+   bool isLoopStepBackTo(U32 step, U32 body, const U8* kinds) const
+   {
       const U32 test = step + FusedStep::ConstantIntoLocalWords;
       U32 jump;
       if (step >= mBlock.codeSize)
          return false;
-      if (kinds[step] == FusedStep::ConstantIntoLocalThenComparison)
+      const U32 kind = kinds[step] & FusedStep::KindMask;
+      if (kind == FusedStep::ConstantIntoLocalThenComparison)
          jump = test + FusedStep::ComparisonJumpWords - 2;
-      else if (kinds[step] == FusedStep::ConstantIntoLocal && test < mBlock.codeSize &&
+      else if (kind == FusedStep::ConstantIntoLocal && test < mBlock.codeSize &&
                kinds[test] == FusedStep::VariableComparison && mSites[test + 1] != LocalSlotTable::NoSlot &&
                mBlock.code[test + 4] == mBlock.code[step + 3])
          jump = test + FusedStep::VariableComparisonWords;
       else
          return false;
-      return inside(jump) == Op::JumpIfNonZero && mBlock.code[jump + 1] == ip;
+      return inside(jump) == Op::JumpIfNonZero && mBlock.code[jump + 1] == body;
+   }
+
+   /// The steps from ip that make a loop's whole body, followed by its step and test
+   /// jumping back to ip (see FusedStep::LoopsBack): the number of steps, or 0.
+   U32 loopBodySteps(U32 ip, const U8* kinds) const
+   {
+      const U32 kind = kinds[ip] & FusedStep::KindMask;
+      if (FusedStep::isFieldStep(kind))
+         return isLoopStepBackTo(ip + FusedStep::fieldStepWords(kind), ip, kinds) ? 1 : 0;
+      U32 at = ip;
+      for (U32 count = 1; count <= FusedStep::MaxLoopBodySteps; count++)
+      {
+         const U32 words = loopBodyStepWords(at, kinds[at] & FusedStep::KindMask);
+         if (!words)
+            return 0;
+         at += words;
+         if (at >= mBlock.codeSize)
+            return 0;
+         if (isLoopStepBackTo(at, ip, kinds))
+            return count;
+      }
+      return 0;
    }
 
    /// Where the statement started by the select at ip stores `%s @ ...` back into the
@@ -354,8 +375,15 @@ void FusedStepTable::build(const CodeBlock& block, const U16* sites)
       ip += instructionWords(block, U32(ip), op);
    }
    for (U32 ip = 0; ip < size; ip++)
-      if (reader.loopsBack(ip, mKinds[ip], mKinds))
+      if (const U32 steps = reader.loopBodySteps(ip, mKinds))
+      {
          mKinds[ip] |= FusedStep::LoopsBack;
+         for (U32 at = ip, step = 1; step < steps; step++)
+         {
+            at += FusedStep::loopBodyStepWords(mKinds[at] & FusedStep::KindMask);
+            mKinds[at] |= FusedStep::InLoopBody;
+         }
+      }
    for (U64 ip = 0; ip < size;)
    {
       const U32 op = reader.first(U32(ip));

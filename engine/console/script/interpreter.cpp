@@ -549,40 +549,69 @@ template <class Pass>
    }
 }
 
-/// A loop whose whole body is the fused step at `body` (FusedStep::LoopsBack), run here
-/// to its end: the body `%z op= x` (x a local or a constant), the step `%c op= k` and the
-/// test `%c cmp n` (n a constant or another local), repeated while the test holds. Only
-/// locals that this call selected before and that hold floats (a local bound any number),
-/// with F32 constants, and no breakpoint over the body: no instruction of the loop can
-/// warn, make text, or reach a statement start other than the body's, and nothing that
-/// runs here can patch one in or change a local. Returns the position past the loop's
-/// jump, or 0 where the steps must run one at a time.
-U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 kind,
-                   VariableDictionary::Entry*& curVar)
+/// One numeric step of a loop body run in place: `*target op= *operand`.
+struct InPlaceStep
+{
+   F32* target;
+   const F32* operand;
+   U32 op;
+};
+
+/// A loop whose whole body is the numeric steps from `body` (FusedStep::LoopsBack), run
+/// here to its end: the body steps `%z op= x` (x a local or a constant) in order, the step
+/// `%c op= k` and the test `%c cmp n` (n a constant or another local), repeated while the
+/// test holds. Only locals that this call selected before and that hold floats (a local
+/// bound any number, and no target of the body), with F32 constants, and no breakpoint over
+/// a body step: no instruction of the loop can warn, make text, or reach a statement start
+/// other than the body steps', and nothing that runs here can patch one in or change a
+/// local. Returns the position past the loop's jump, or 0 where the steps must run one at
+/// a time.
+U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, VariableDictionary::Entry*& curVar)
 {
    const CodeWord* code = context.code;
-   if (!context.slots || U32(code[body]) == Op::Breakpoint || !floatRoom(2) ||
-       gValueStacks.intTop + 1 >= ValueStacks::Size)
+   if (!context.slots || !floatRoom(2) || gValueStacks.intTop + 1 >= ValueStacks::Size)
       return 0;
-   const bool constantBody = kind == FusedStep::ConstantIntoLocal;
-   const U32 store = constantBody ? body + 2 : body + 3; // the target's select
-   const U32 step = store + 2 + FusedStep::CompoundStoreWords;
-   VariableDictionary::Entry* operand = constantBody ? nullptr : selectedLocal(context, body);
-   VariableDictionary::Entry* target = selectedLocal(context, store);
+   InPlaceStep steps[FusedStep::MaxLoopBodySteps];
+   F32 constants[FusedStep::MaxLoopBodySteps];
+   VariableDictionary::Entry* targets[FusedStep::MaxLoopBodySteps];
+   VariableDictionary::Entry* operand = nullptr; // the first step's local operand
+   U32 stepCount = 0, at = body;
+   do
+   {
+      const U32 kind = context.kinds[at] & FusedStep::KindMask;
+      const bool constantStep = kind == FusedStep::ConstantIntoLocal;
+      const U32 store = constantStep ? at + 2 : at + 3; // the target's select
+      VariableDictionary::Entry* target = selectedLocal(context, store);
+      VariableDictionary::Entry* source = constantStep ? nullptr : selectedLocal(context, at);
+      if (U32(code[at]) == Op::Breakpoint || !holdsFloat(target) ||
+          (constantStep ? !exactF32(floats[U32(code[at + 1])], &constants[stepCount]) : !holdsFloat(source)))
+         return 0;
+      if (stepCount == 0)
+         operand = source;
+      targets[stepCount] = target;
+      steps[stepCount] =
+         InPlaceStep{&target->fval, source ? &source->fval : &constants[stepCount], U32(code[store + 3])};
+      stepCount++;
+      at += FusedStep::loopBodyStepWords(kind);
+   } while (context.kinds[at] & FusedStep::InLoopBody);
+   const U32 step = at;
    VariableDictionary::Entry* counter = selectedLocal(context, step + 2);
    LoopTest test;
-   F32 fixed, stepBy;
-   if (!holdsFloat(target) || !holdsFloat(counter) || !(constantBody || holdsFloat(operand)) ||
-       !exactF32(floats[U32(code[step + 1])], &stepBy) || !loopTest(context, floats, step, &test) ||
-       test.bound == target || test.bound == counter || (test.bound && test.bound->type >= 0))
+   F32 stepBy;
+   if (!holdsFloat(counter) || !exactF32(floats[U32(code[step + 1])], &stepBy) ||
+       !loopTest(context, floats, step, &test) || test.bound == counter || (test.bound && test.bound->type >= 0))
       return 0;
-   if (constantBody ? !exactF32(floats[U32(code[body + 1])], &fixed) : (fixed = operand->fval, false))
-      return 0;
-   const U32 bodyOp = U32(code[store + 3]), stepOp = U32(code[step + 5]);
-   if (target != counter && target != operand)
+   for (U32 s = 0; s < stepCount; s++)
+      if (test.bound == targets[s])
+         return 0;
+   const U32 stepOp = U32(code[step + 5]);
+   VariableDictionary::Entry* target = targets[0];
+   if (stepCount == 1 && target != counter && target != operand)
    {
       // The values stay in registers; an operand other than the counter does not change.
       const bool countIsOperand = operand == counter;
+      const U32 bodyOp = steps[0].op;
+      const F32 fixed = *steps[0].operand;
       F32 total = target->fval, count = counter->fval;
       whileHolds(test.compareOp, test.boundValue(),
                  [&](F32& stepped) __attribute__((always_inline))
@@ -595,14 +624,28 @@ U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, U8 k
       counter->fval = count;
    }
    else
-      whileHolds(test.compareOp, test.boundValue(),
-                 [&](F32& stepped) __attribute__((always_inline))
-                 {
-                    const F32 value = operand ? operand->fval : fixed;
-                    target->fval = arithmetic32(bodyOp, target->fval, value);
-                    stepped = counter->fval = arithmetic32(stepOp, counter->fval, stepBy);
-                    return true;
-                 });
+   {
+      // The steps go through memory, in order: a target may be another step's operand.
+      // Steps that all add (`+=`, the usual body) skip the choice of operation.
+      const auto passes = [&](auto combine) __attribute__((always_inline))
+      {
+         whileHolds(test.compareOp, test.boundValue(),
+                    [&](F32& stepped) __attribute__((always_inline))
+                    {
+                       for (U32 s = 0; s < stepCount; s++)
+                          *steps[s].target = combine(steps[s].op, *steps[s].target, *steps[s].operand);
+                       stepped = counter->fval = arithmetic32(stepOp, counter->fval, stepBy);
+                       return true;
+                    });
+      };
+      bool allAdd = true;
+      for (U32 s = 0; s < stepCount; s++)
+         allAdd &= steps[s].op == Op::Add;
+      if (allAdd)
+         passes([](U32, F32 a, F32 b) { return a + b; });
+      else
+         passes(arithmetic32);
+   }
    curVar = counter;
    return test.exit;
 }
@@ -1545,8 +1588,7 @@ resume:
       {
          const U8 marked = fusedKinds[ip - 1];
          if (marked & FusedStep::LoopsBack)
-            if (const U32 next = runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1,
-                                                marked & FusedStep::KindMask, curVar))
+            if (const U32 next = runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, curVar))
             {
                ip = next;
                break;
@@ -1747,7 +1789,7 @@ resume:
          if (marked & FusedStep::LoopsBack)
             if (const U32 next =
                    kind == FusedStep::ConstantIntoLocal
-                      ? runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, curVar)
+                      ? runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, curVar)
                       : runFieldLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, block,
                                             field, curVar))
             {

@@ -1695,9 +1695,9 @@ done:
    CodeBlock::smCurrentCodeBlock = previousBlock;
    publishRunningFile(previousBlock, block);
 
-   // The result is the current string: a caller in this loop takes it as it is (a number
-   // without text); the text is written only where it leaves the loop.
-   result = gStringStack.currentStart();
+   // A result that is the current string stays as it is for a caller in this loop
+   // (a number is handed over without text); anyone else gets the text.
+   result = gActivationCount > activationBase ? gStringStack.currentStart() : gStringStack.getStringValue();
    // An ended evaluation stops unwinding at the top-level code that started it.
    if (!isFunction)
    {
@@ -1751,7 +1751,7 @@ returned:
          goto unwind;
       goto resume;
    }
-   return gStringStack.isCurrent(result) ? gStringStack.getStringValue() : result;
+   return result;
 }
 }
 

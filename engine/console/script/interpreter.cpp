@@ -2132,9 +2132,9 @@ done:
       publishRunningFile(call->previousBlock, block);
    }
 
-   // The result is the current string: a caller in this loop takes it as it is (a number
-   // without text); the text is written only where it leaves the loop.
-   result = gStringStack.currentStart();
+   // A result that is the current string stays as it is for a caller in this loop
+   // (a number is handed over without text); anyone else gets the text.
+   result = gActivationCount > activationBase ? gStringStack.currentStart() : gStringStack.getStringValue();
    // An ended evaluation stops unwinding at the top-level code that started it.
    if (!call->isFunction)
    {
@@ -2176,7 +2176,7 @@ returned:
          goto unwind;
       goto resume;
    }
-   return gStringStack.isCurrent(result) ? gStringStack.getStringValue() : result;
+   return result;
 }
 }
 

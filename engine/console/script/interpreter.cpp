@@ -2134,7 +2134,8 @@ done:
 
    // A result that is the current string stays as it is for a caller in this loop
    // (a number is handed over without text); anyone else gets the text.
-   result = gActivationCount > activationBase ? gStringStack.currentStart() : gStringStack.getStringValue();
+   // (This call's own record is still counted.)
+   result = gActivationCount - 1 > activationBase ? gStringStack.currentStart() : gStringStack.getStringValue();
    // An ended evaluation stops unwinding at the top-level code that started it.
    if (!call->isFunction)
    {

@@ -381,7 +381,7 @@ private:
    U32 mOp;
    F64 mConstant;
    bool mIntegral;
-   S32 mAdded; ///< the whole constant, negated for a subtraction
+   S32 mAdded = 0; ///< the whole constant, negated for a subtraction
 };
 
 /// `%o.f = %o.f op k;` or `%o.f op= k;` (a field step of `kind` at ip, see

@@ -272,6 +272,12 @@ TEST_F(InterpFusedSteps, LoopsWhoseBodyIsStepsAloneGiveWhatTheSingleInstructions
       {"%a = 1; %b = 0; for (%i = 0; %i < 30; %i++) { %a *= 3; %b -= 0.25; %a /= 2; } return %a @ \" \" @ %b;",
        "191751 -7.5"},
       {"%a = 0; %b = 0; for (%i = 0; %i < 100; %i++) { %a += 0.1; %b += %i; } return %a @ \" \" @ %b;", "10 4950"},
+      {"%x = 0.5; %a = 1; %b = 0; %c = 0; for (%i = 0; %i < 8; %i++) { %a *= 2; %b += %x; %c -= %i; } "
+       "return %a @ \" \" @ %b @ \" \" @ %c;",
+       "256 4 -28"},
+      {"%a = 0; %b = 0; %c = 0; %d = 0; %e = 0; for (%i = 0; %i < 10; %i++) { %a += 1; %b += 2; %c += 3; %d += 4; "
+       "%e += %i; } return %a @ \" \" @ %b @ \" \" @ %c @ \" \" @ %d @ \" \" @ %e;",
+       "10 20 30 40 45"},
       {"%s = 0; for (%i = 0; %i < 20; %i++) { %s += %i; %i += 2; } return %s @ \" \" @ %i;", "63 21"},
       {"%n = 5; %s = 0; for (%i = 0; %i < %n; %i++) { %s += 1; %n += 0.5; } return %s @ \" \" @ %n;", "10 10"},
       {"%a = \"3 apples\"; %b = 0; for (%i = 0; %i < 3; %i++) { %a += %i; %b += %a; } return %a @ \" \" @ %b;", "6 13"},

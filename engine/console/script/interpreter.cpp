@@ -557,6 +557,63 @@ struct InPlaceStep
    U32 op;
 };
 
+/// Passes of a loop body of N steps whose targets are distinct locals other than the
+/// counter that no step reads: the targets and the counter stay in registers, and an
+/// operand other than the counter does not change.
+template <U32 N>
+void runPassesInRegisters(const InPlaceStep* steps, F32* counter, const LoopTest& test, U32 stepOp, F32 stepBy)
+{
+   F32 totals[N], fixed[N];
+   bool counted[N];
+   U32 ops[N];
+   for (U32 s = 0; s < N; s++)
+   {
+      totals[s] = *steps[s].target;
+      fixed[s] = *steps[s].operand;
+      counted[s] = steps[s].operand == counter;
+      ops[s] = steps[s].op;
+   }
+   F32 count = *counter;
+   whileHolds(test.compareOp, test.boundValue(),
+              [&](F32& stepped) __attribute__((always_inline))
+              {
+#pragma GCC unroll 4
+                 for (U32 s = 0; s < N; s++)
+                    totals[s] = arithmetic32(ops[s], totals[s], counted[s] ? count : fixed[s]);
+                 stepped = count = arithmetic32(stepOp, count, stepBy);
+                 return true;
+              });
+   for (U32 s = 0; s < N; s++)
+      *steps[s].target = totals[s];
+   *counter = count;
+}
+
+/// Passes of any loop body of steps: in memory, in order, for a target may be another
+/// step's operand or the counter. Steps that all add (`+=`, the usual body) skip the
+/// choice of operation.
+void runPassesInMemory(const InPlaceStep* steps, U32 stepCount, F32* counter, const LoopTest& test, U32 stepOp,
+                       F32 stepBy)
+{
+   const auto passes = [&](auto combine) __attribute__((always_inline))
+   {
+      whileHolds(test.compareOp, test.boundValue(),
+                 [&](F32& stepped) __attribute__((always_inline))
+                 {
+                    for (U32 s = 0; s < stepCount; s++)
+                       *steps[s].target = combine(steps[s].op, *steps[s].target, *steps[s].operand);
+                    stepped = *counter = arithmetic32(stepOp, *counter, stepBy);
+                    return true;
+                 });
+   };
+   bool allAdd = true;
+   for (U32 s = 0; s < stepCount; s++)
+      allAdd &= steps[s].op == Op::Add;
+   if (allAdd)
+      passes([](U32, F32 a, F32 b) { return a + b; });
+   else
+      passes([](U32 op, F32 a, F32 b) __attribute__((always_inline)) { return arithmetic32(op, a, b); });
+}
+
 /// A loop whose whole body is the numeric steps from `body` (FusedStep::LoopsBack), run
 /// here to its end: the body steps `%z op= x` (x a local or a constant) in order, the step
 /// `%c op= k` and the test `%c cmp n` (n a constant or another local), repeated while the
@@ -574,7 +631,6 @@ U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, Vari
    InPlaceStep steps[FusedStep::MaxLoopBodySteps];
    F32 constants[FusedStep::MaxLoopBodySteps];
    VariableDictionary::Entry* targets[FusedStep::MaxLoopBodySteps];
-   VariableDictionary::Entry* operand = nullptr; // the first step's local operand
    U32 stepCount = 0, at = body;
    do
    {
@@ -586,8 +642,6 @@ U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, Vari
       if (U32(code[at]) == Op::Breakpoint || !holdsFloat(target) ||
           (constantStep ? !exactF32(floats[U32(code[at + 1])], &constants[stepCount]) : !holdsFloat(source)))
          return 0;
-      if (stepCount == 0)
-         operand = source;
       targets[stepCount] = target;
       steps[stepCount] =
          InPlaceStep{&target->fval, source ? &source->fval : &constants[stepCount], U32(code[store + 3])};
@@ -601,50 +655,34 @@ U32 runLoopInPlace(const FuseContext& context, const F64* floats, U32 body, Vari
    if (!holdsFloat(counter) || !exactF32(floats[U32(code[step + 1])], &stepBy) ||
        !loopTest(context, floats, step, &test) || test.bound == counter || (test.bound && test.bound->type >= 0))
       return 0;
+   // The targets in registers: distinct, not the counter, and read by no step.
+   bool inRegisters = true;
    for (U32 s = 0; s < stepCount; s++)
+   {
       if (test.bound == targets[s])
          return 0;
-   const U32 stepOp = U32(code[step + 5]);
-   VariableDictionary::Entry* target = targets[0];
-   if (stepCount == 1 && target != counter && target != operand)
-   {
-      // The values stay in registers; an operand other than the counter does not change.
-      const bool countIsOperand = operand == counter;
-      const U32 bodyOp = steps[0].op;
-      const F32 fixed = *steps[0].operand;
-      F32 total = target->fval, count = counter->fval;
-      whileHolds(test.compareOp, test.boundValue(),
-                 [&](F32& stepped) __attribute__((always_inline))
-                 {
-                    total = arithmetic32(bodyOp, total, countIsOperand ? count : fixed);
-                    stepped = count = arithmetic32(stepOp, count, stepBy);
-                    return true;
-                 });
-      target->fval = total;
-      counter->fval = count;
+      inRegisters &= targets[s] != counter;
+      for (U32 other = 0; other < stepCount; other++)
+         inRegisters &= (other == s || targets[other] != targets[s]) && steps[other].operand != steps[s].target;
    }
-   else
+   const U32 stepOp = U32(code[step + 5]);
+   switch (inRegisters ? stepCount : 0)
    {
-      // The steps go through memory, in order: a target may be another step's operand.
-      // Steps that all add (`+=`, the usual body) skip the choice of operation.
-      const auto passes = [&](auto combine) __attribute__((always_inline))
-      {
-         whileHolds(test.compareOp, test.boundValue(),
-                    [&](F32& stepped) __attribute__((always_inline))
-                    {
-                       for (U32 s = 0; s < stepCount; s++)
-                          *steps[s].target = combine(steps[s].op, *steps[s].target, *steps[s].operand);
-                       stepped = counter->fval = arithmetic32(stepOp, counter->fval, stepBy);
-                       return true;
-                    });
-      };
-      bool allAdd = true;
-      for (U32 s = 0; s < stepCount; s++)
-         allAdd &= steps[s].op == Op::Add;
-      if (allAdd)
-         passes([](U32, F32 a, F32 b) { return a + b; });
-      else
-         passes(arithmetic32);
+   case 1:
+      runPassesInRegisters<1>(steps, &counter->fval, test, stepOp, stepBy);
+      break;
+   case 2:
+      runPassesInRegisters<2>(steps, &counter->fval, test, stepOp, stepBy);
+      break;
+   case 3:
+      runPassesInRegisters<3>(steps, &counter->fval, test, stepOp, stepBy);
+      break;
+   case 4:
+      runPassesInRegisters<4>(steps, &counter->fval, test, stepOp, stepBy);
+      break;
+   default:
+      runPassesInMemory(steps, stepCount, &counter->fval, test, stepOp, stepBy);
+      break;
    }
    curVar = counter;
    return test.exit;

@@ -297,14 +297,14 @@ TEST_F(SimObjectTest, DumpListsSortedFieldsAndMethods)
    EXPECT_NE(std::find(all.begin(), all.end(), "Methods:"), all.end());
 }
 
-TEST_F(SimObjectTest, ScriptFieldSitesFollowRegisteredFieldsAndTheFieldFlags)
+namespace
 {
-   // The same sites run while the object's registered fields are hidden, then exposed
-   // (they shadow the dynamic field of the same name and go through type, validator and
-   // notification), and while dynamic fields are switched off.
-   FieldProbe* object = make<FieldProbe>("probe");
-   Con::evaluate("function readProbe() { return probe.single @ \"/\" @ probe.checked @ \"/\" @ probe.tagged; }"
-                 "function bumpProbe() { probe.single += 2; probe.checked += 6; probe.tagged = probe.tagged + 2; }");
+/// Runs `bump` (which adds 2, 6 and 2 to probe.single, .checked and .tagged) while the
+/// probe's registered fields are hidden, then exposed (they shadow the dynamic field of the
+/// same name and go through type, validator and notification), and while dynamic fields
+/// are switched off; `read` gives the three fields.
+void expectFieldFlagsFollowed(FieldProbe* object, const char* bump, const char* read)
+{
    const struct
    {
       bool staticFields;
@@ -323,46 +323,30 @@ TEST_F(SimObjectTest, ScriptFieldSitesFollowRegisteredFieldsAndTheFieldFlags)
       SCOPED_TRACE(step.expected);
       object->setModStaticFields(step.staticFields);
       object->setModDynamicFields(step.dynamicFields);
-      Con::evaluate("bumpProbe();");
-      EXPECT_STREQ(Con::evaluate("return readProbe();"), step.expected);
+      Con::evaluate(bump);
+      EXPECT_STREQ(Con::evaluate(read), step.expected);
    }
    EXPECT_EQ(object->single, 6);
    EXPECT_EQ(object->checked, 10);
    EXPECT_EQ(object->modified,
              (std::vector<std::string>{"single", "checked", "single", "checked", "single", "checked"}));
 }
+} // namespace
+
+TEST_F(SimObjectTest, ScriptFieldSitesFollowRegisteredFieldsAndTheFieldFlags)
+{
+   FieldProbe* object = make<FieldProbe>("probe");
+   Con::evaluate("function readProbe() { return probe.single @ \"/\" @ probe.checked @ \"/\" @ probe.tagged; }"
+                 "function bumpProbe() { probe.single += 2; probe.checked += 6; probe.tagged = probe.tagged + 2; }");
+   expectFieldFlagsFollowed(object, "bumpProbe();", "return readProbe();");
+}
 
 TEST_F(SimObjectTest, FieldUpdatesThroughALocalKeepTheRegisteredFieldPath)
 {
-   // `%p.f = %p.f + k;` through a local runs as one step: registered fields still go
-   // through type, validator and notification, and the field flags still decide.
+   // `%p.f = %p.f + k;` through a local runs as one step.
    FieldProbe* object = make<FieldProbe>("probe");
    Con::evaluate("function readProbeFields() { return probe.single @ \"/\" @ probe.checked @ \"/\" @ probe.tagged; }"
                  "function bumpProbeByLocal() { %p = probe; %p.single = %p.single + 2;"
                  "  %p.checked = %p.checked + 6; %p.tagged = %p.tagged + 2; }");
-   const struct
-   {
-      bool staticFields;
-      bool dynamicFields;
-      const char* expected;
-   } cases[] = {
-      {false, true, "2/6/2"},
-      {false, true, "4/12/4"},
-      {true, true, "2/6/6"},
-      {true, false, "4/10/"},
-      {true, true, "6/10/8"},
-      {false, true, "6/18/10"},
-   };
-   for (const auto& step : cases)
-   {
-      SCOPED_TRACE(step.expected);
-      object->setModStaticFields(step.staticFields);
-      object->setModDynamicFields(step.dynamicFields);
-      Con::evaluate("bumpProbeByLocal();");
-      EXPECT_STREQ(Con::evaluate("return readProbeFields();"), step.expected);
-   }
-   EXPECT_EQ(object->single, 6);
-   EXPECT_EQ(object->checked, 10);
-   EXPECT_EQ(object->modified,
-             (std::vector<std::string>{"single", "checked", "single", "checked", "single", "checked"}));
+   expectFieldFlagsFollowed(object, "bumpProbeByLocal();", "return readProbeFields();");
 }

@@ -309,7 +309,9 @@ inline void setResult(const char* text)
 // breakpoint patched in while the code runs covers at most a step's first word, and is
 // hit there before the step runs.
 
-inline F64 floatArithmetic(U32 op, F64 a, F64 b)
+/// `a op b` for + - * /. In F32, for two F32 values, it gives the F64 result rounded to
+/// F32 (rounding twice over through F64 never differs from rounding once).
+template <class Number> inline Number floatArithmetic(U32 op, Number a, Number b)
 {
    switch (op)
    {
@@ -456,23 +458,6 @@ inline bool compareFloats(U32 op, F64 a, F64 b)
    }
 }
 
-/// `a op b` in F32: for + - * / of two F32 values the same as the F64 result rounded to
-/// F32 (rounding twice over through F64 never differs from rounding once).
-inline F32 arithmetic32(U32 op, F32 a, F32 b)
-{
-   switch (op)
-   {
-   case Op::Add:
-      return a + b;
-   case Op::Subtract:
-      return a - b;
-   case Op::Multiply:
-      return a * b;
-   default:
-      return a / b;
-   }
-}
-
 /// The constant as an F32, when it is one exactly.
 inline bool exactF32(F64 value, F32* narrowed)
 {
@@ -579,8 +564,8 @@ void runPassesInRegisters(const InPlaceStep* steps, F32* counter, const LoopTest
               {
 #pragma GCC unroll 4
                  for (U32 s = 0; s < N; s++)
-                    totals[s] = arithmetic32(ops[s], totals[s], counted[s] ? count : fixed[s]);
-                 stepped = count = arithmetic32(stepOp, count, stepBy);
+                    totals[s] = floatArithmetic<F32>(ops[s], totals[s], counted[s] ? count : fixed[s]);
+                 stepped = count = floatArithmetic<F32>(stepOp, count, stepBy);
                  return true;
               });
    for (U32 s = 0; s < N; s++)
@@ -601,7 +586,7 @@ void runPassesInMemory(const InPlaceStep* steps, U32 stepCount, F32* counter, co
                  {
                     for (U32 s = 0; s < stepCount; s++)
                        *steps[s].target = combine(steps[s].op, *steps[s].target, *steps[s].operand);
-                    stepped = *counter = arithmetic32(stepOp, *counter, stepBy);
+                    stepped = *counter = floatArithmetic<F32>(stepOp, *counter, stepBy);
                     return true;
                  });
    };
@@ -611,7 +596,7 @@ void runPassesInMemory(const InPlaceStep* steps, U32 stepCount, F32* counter, co
    if (allAdd)
       passes([](U32, F32 a, F32 b) { return a + b; });
    else
-      passes([](U32 op, F32 a, F32 b) __attribute__((always_inline)) { return arithmetic32(op, a, b); });
+      passes([](U32 op, F32 a, F32 b) __attribute__((always_inline)) { return floatArithmetic<F32>(op, a, b); });
 }
 
 /// A loop whose whole body is the numeric steps from `body` (FusedStep::LoopsBack), run
@@ -719,7 +704,7 @@ bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body
                     return ended = false;
                  number = whole;
                  ran = true;
-                 stepped = count = arithmetic32(stepOp, count, stepBy);
+                 stepped = count = floatArithmetic<F32>(stepOp, count, stepBy);
                  return true;
               });
    if (ran)

@@ -224,3 +224,29 @@ TEST_F(InterpCalls, NumbersPassedOnWithoutTextAreTracedAndExportedAsText)
    Con::evaluate("export(\"$numberArg\");");
    EXPECT_TRUE(capture.contains("$numberArg = \"3\";"));
 }
+
+TEST_F(InterpCalls, LocalCombinedWithAConstantReadsAsItsTextWhenMadeTextAtOnce)
+{
+   // `f(%n - 1)`, `%n + 1` joined or returned: the result of a local and a constant goes
+   // to the string stack as the number it is, or as its text where it is not a small
+   // whole number.
+   Con::evaluate("function pass(%x) { return %x; }"
+                 "function shapes(%n) { return joinArgs(%n - 1, %n * -1, %n + 0.25) @ \"|\" @ pass(%n / 4) @ \"|\" @"
+                 " (%n + 1) @ \"|\" @ pass(%n - 2); }"
+                 "function minusOne(%n) { return %n - 1; }");
+   const char* cases[][3] = {
+      {"0", "-1:2|-0:2|0.25:4|0|1|-2", "-1"},
+      {"5", "4:1|-5:2|5.25:4|1.25|6|3", "4"},
+      {"0.5", "-0.5:4|-0.5:4|0.75:4|0.125|1.5|-1.5", "-0.5"},
+      {"1000000", "999999:6|-1e+06:6|1e+06:5|250000|1e+06|999998", "999999"},
+      {"1000001", "1e+06:5|-1e+06:6|1e+06:5|250000|1e+06|999999", "1e+06"},
+      {"-999999", "-1e+06:6|999999:6|-999999:7|-250000|-999998|-1e+06", "-1e+06"},
+      {"16777217", "1.67772e+07:11|-1.67772e+07:12|1.67772e+07:11|4.1943e+06|1.67772e+07|1.67772e+07",
+       "1.67772e+07"},
+   };
+   for (auto& c : cases)
+   {
+      EXPECT_STREQ(Con::evaluate((std::string("return shapes(") + c[0] + ");").c_str()), c[1]) << c[0];
+      EXPECT_STREQ(Con::evaluate((std::string("return minusOne(\"") + c[0] + "\");").c_str()), c[2]) << c[0];
+   }
+}

@@ -4,6 +4,7 @@
 #include "console/consoleTypes.h"
 #include "console/script/stringStack.h"
 #include "harness/consoleHarness.h"
+#include "simTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -249,4 +250,32 @@ TEST_F(InterpCalls, LocalCombinedWithAConstantReadsAsItsTextWhenMadeTextAtOnce)
       EXPECT_STREQ(Con::evaluate((std::string("return shapes(") + c[0] + ");").c_str()), c[1]) << c[0];
       EXPECT_STREQ(Con::evaluate((std::string("return minusOne(\"") + c[0] + "\");").c_str()), c[2]) << c[0];
    }
+}
+
+using InterpMethodCalls = SimTest;
+
+TEST_F(InterpMethodCalls, ThisNamesTheObjectItWasCalledOnWhateverItsNameLength)
+{
+   // A method's %this takes the name text of the local the call came through, with the
+   // object it names; names of every length, a rename and a number left in the entry by
+   // an earlier call all read back as the text the call was made with.
+   Con::evaluate("function ScriptObject::who(%this, %n) { %this.seen = %n; return %this @ \"|\" @ %this.getName(); }"
+                 "function ScriptObject::count(%this) { %this = 7; return %this; }"
+                 "function callOn(%o, %n) { return %o.who(%n); }");
+   for (const char* name : {"O", "Obj", "Obje", "ObjectA", "ObjectAB", "ObjectNamedLong", "ObjectNamedLonge",
+                            "AnObjectNameLongerThanAnyShortCopy"})
+   {
+      Con::evaluate((std::string("new ScriptObject(") + name + ");").c_str());
+      const std::string expected = std::string(name) + "|" + name;
+      for (const std::string& call : {"return callOn(" + std::string(name) + ", 1);",
+                                      "%o = " + std::string(name) + "; %o.count(); return %o.who(2);"})
+         EXPECT_STREQ(Con::evaluate(call.c_str()), expected.c_str()) << call;
+      EXPECT_STREQ(Con::evaluate((std::string("return ") + name + ".seen;").c_str()), "2") << name;
+   }
+   // Renamed between two calls through the same local: the old name finds nothing, the new
+   // one the object.
+   EXPECT_STREQ(Con::evaluate("function renamedBetween() { %o = ObjectA; %a = %o.who(1); ObjectA.setName(ObjectC);"
+                              " %b = %o.who(2); %o = ObjectC; return %a @ \";\" @ %b @ \";\" @ %o.who(3); }"
+                              "return renamedBetween();"),
+                "ObjectA|ObjectA;;ObjectC|ObjectC");
 }

@@ -4,6 +4,7 @@
 #include "console/consoleTypes.h"
 #include "console/script/stringStack.h"
 #include "harness/consoleHarness.h"
+#include "simTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -223,4 +224,58 @@ TEST_F(InterpCalls, NumbersPassedOnWithoutTextAreTracedAndExportedAsText)
       EXPECT_TRUE(capture.contains(line)) << line;
    Con::evaluate("export(\"$numberArg\");");
    EXPECT_TRUE(capture.contains("$numberArg = \"3\";"));
+}
+
+TEST_F(InterpCalls, LocalCombinedWithAConstantReadsAsItsTextWhenMadeTextAtOnce)
+{
+   // `f(%n - 1)`, `%n + 1` joined or returned: the result of a local and a constant goes
+   // to the string stack as the number it is, or as its text where it is not a small
+   // whole number.
+   Con::evaluate("function pass(%x) { return %x; }"
+                 "function shapes(%n) { return joinArgs(%n - 1, %n * -1, %n + 0.25) @ \"|\" @ pass(%n / 4) @ \"|\" @"
+                 " (%n + 1) @ \"|\" @ pass(%n - 2); }"
+                 "function minusOne(%n) { return %n - 1; }");
+   const char* cases[][3] = {
+      {"0", "-1:2|-0:2|0.25:4|0|1|-2", "-1"},
+      {"5", "4:1|-5:2|5.25:4|1.25|6|3", "4"},
+      {"0.5", "-0.5:4|-0.5:4|0.75:4|0.125|1.5|-1.5", "-0.5"},
+      {"1000000", "999999:6|-1e+06:6|1e+06:5|250000|1e+06|999998", "999999"},
+      {"1000001", "1e+06:5|-1e+06:6|1e+06:5|250000|1e+06|999999", "1e+06"},
+      {"-999999", "-1e+06:6|999999:6|-999999:7|-250000|-999998|-1e+06", "-1e+06"},
+      {"16777217", "1.67772e+07:11|-1.67772e+07:12|1.67772e+07:11|4.1943e+06|1.67772e+07|1.67772e+07",
+       "1.67772e+07"},
+   };
+   for (auto& c : cases)
+   {
+      EXPECT_STREQ(Con::evaluate((std::string("return shapes(") + c[0] + ");").c_str()), c[1]) << c[0];
+      EXPECT_STREQ(Con::evaluate((std::string("return minusOne(\"") + c[0] + "\");").c_str()), c[2]) << c[0];
+   }
+}
+
+using InterpMethodCalls = SimTest;
+
+TEST_F(InterpMethodCalls, ThisNamesTheObjectItWasCalledOnWhateverItsNameLength)
+{
+   // A method's %this takes the name text of the local the call came through, with the
+   // object it names; names of every length, a rename and a number left in the entry by
+   // an earlier call all read back as the text the call was made with.
+   Con::evaluate("function ScriptObject::who(%this, %n) { %this.seen = %n; return %this @ \"|\" @ %this.getName(); }"
+                 "function ScriptObject::count(%this) { %this = 7; return %this; }"
+                 "function callOn(%o, %n) { return %o.who(%n); }");
+   for (const char* name : {"O", "Obj", "Obje", "ObjectA", "ObjectAB", "ObjectNamedLong", "ObjectNamedLonge",
+                            "AnObjectNameLongerThanAnyShortCopy"})
+   {
+      Con::evaluate((std::string("new ScriptObject(") + name + ");").c_str());
+      const std::string expected = std::string(name) + "|" + name;
+      for (const std::string& call : {"return callOn(" + std::string(name) + ", 1);",
+                                      "%o = " + std::string(name) + "; %o.count(); return %o.who(2);"})
+         EXPECT_STREQ(Con::evaluate(call.c_str()), expected.c_str()) << call;
+      EXPECT_STREQ(Con::evaluate((std::string("return ") + name + ".seen;").c_str()), "2") << name;
+   }
+   // Renamed between two calls through the same local: the old name finds nothing, the new
+   // one the object.
+   EXPECT_STREQ(Con::evaluate("function renamedBetween() { %o = ObjectA; %a = %o.who(1); ObjectA.setName(ObjectC);"
+                              " %b = %o.who(2); %o = ObjectC; return %a @ \";\" @ %b @ \";\" @ %o.who(3); }"
+                              "return renamedBetween();"),
+                "ObjectA|ObjectA;;ObjectC|ObjectC");
 }

@@ -231,7 +231,22 @@ public:
       /// buffer; the variable then reads as its whole new text, as after setStringValue.
       void appendText(const char* value, U32 length);
       /// The text of another script variable, with the number and the object it names.
-      void setTextOf(const Entry& source);
+      /// Inline into a buffer that holds it: a method's %this takes its object's name so on
+      /// every call.
+      [[gnu::always_inline]] void setTextOf(const Entry& source)
+      {
+         const U32 length = source.textLength;
+         if (type >= 0 || source.type != TypeInternalString || length >= bufferLen || &source == this)
+            return storeTextOf(source);
+         Platform::copyShort(sval, source.sval, length);
+         sval[length] = 0;
+         textLength = length;
+         type = TypeInternalString;
+         fval = source.fval;
+         ival = source.ival;
+         object = source.object;
+         objectEpoch = source.objectEpoch;
+      }
       /// Makes the entry a fresh, undefined variable of another name; a small text buffer
       /// is kept for the next value (inline: every call makes its locals this way).
       void reuse(StringTableEntry newName)
@@ -253,6 +268,8 @@ public:
    private:
       /// Largest text buffer a recycled entry keeps.
       static constexpr U32 KeptBufferSize = 64;
+      /// setTextOf where the text needs a new buffer or a conversion.
+      void storeTextOf(const Entry& source);
       S32 boundIntValue() const;
       F32 boundFloatValue() const;
       void setBoundInt(S32 val);

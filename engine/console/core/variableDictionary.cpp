@@ -131,7 +131,7 @@ void VariableDictionary::Entry::setNumberText(const char* value, U32 length, S32
       storeText(value, length, F64(number));
 }
 
-void VariableDictionary::Entry::setTextOf(const Entry& source)
+void VariableDictionary::Entry::storeTextOf(const Entry& source)
 {
    if (type >= 0 || source.type != TypeInternalString)
       return setStringValue(source.getStringValue());

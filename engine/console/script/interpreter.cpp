@@ -755,6 +755,17 @@ inline U32 branchOnFlag(const CodeWord* code, U32 ip, bool flag)
    return ip;
 }
 
+/// A number made text (ip is past the conversion), mostly an argument: pushed at once (an
+/// argument never starts a statement, so no breakpoint sits there). Returns where to go on.
+inline U32 floatToString(const CodeWord* code, U32 ip, F64 value)
+{
+   gStringStack.setFloatValue(value);
+   if (U32(code[ip]) != Op::PushArgument)
+      return ip;
+   gStringStack.advanceChar(0);
+   return ip + 1;
+}
+
 /// After a variable is selected (ip is past the select): the numeric fused step of the kind
 /// the select starts, if any. Returns the position after it; curVar is the variable
 /// selected last.
@@ -1775,14 +1786,7 @@ resume:
          pushInt(floatToWord(popFloat()));
          break;
       case Op::FloatToString:
-         gStringStack.setFloatValue(popFloat());
-         // Mostly an argument: pushed at once (an argument never starts a statement, so
-         // no breakpoint sits there).
-         if (U32(code[ip]) == Op::PushArgument)
-         {
-            ip++;
-            gStringStack.advanceChar(0);
-         }
+         ip = floatToString(code, ip, popFloat());
          break;
       case Op::FloatToNone:
          popFloat();
@@ -1851,8 +1855,13 @@ resume:
                   ip = branchOnFlag(code, ip + 4, compareFloats(op, F64(var->getFloatValue()), constant));
                else
                {
-                  pushFloat(floatArithmetic(op, F64(var->getFloatValue()), constant));
+                  // `f(%n - 1)`: a result made text at once goes straight to the string stack.
+                  const F64 result = floatArithmetic(op, F64(var->getFloatValue()), constant);
                   ip += 4;
+                  if (U32(code[ip]) == Op::FloatToString)
+                     ip = floatToString(code, ip + 1, result);
+                  else
+                     pushFloat(result);
                }
                break;
             }

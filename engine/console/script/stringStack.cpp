@@ -198,7 +198,7 @@ void StringValueStack::pushArgumentText(const char* text, U32 length, const void
    // The text lies outside the buffer (or in one retired by a growth: still readable).
    if (mStart + length + 3 > mBufferSize)
       growTo(mStart + length + 2050);
-   std::memcpy(mBuffer + mStart, text, length);
+   Platform::copyShort(mBuffer + mStart, text, length);
    mBuffer[mStart + length] = 0;
    mBuffer[mStart + length + 1] = 0;
    mPending = false;

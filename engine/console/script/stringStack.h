@@ -289,8 +289,9 @@ private:
    void writePendingText();
    static void writeArgumentText(const char* argument, KnownNumber& number);
    void setFloatText(F64 value);
-   /// Ends the current pending number as a string on the start stack, keeping room for its text.
-   void pushPendingStart(bool terminated)
+   /// Ends the current pending number as a string on the start stack, keeping room for its text
+   /// (inline: every numeric argument ends so).
+   [[gnu::always_inline]] void pushPendingStart(bool terminated)
    {
       pushStart(mStart, KnownNumber{mNumber, 0, true, true, terminated});
       mPending = false;

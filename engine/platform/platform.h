@@ -18,6 +18,16 @@ void* memcpy(void* dst, const void* src, dsize_t n);
 void* memmove(void* dst, const void* src, dsize_t n);
 void* memset(void* dst, S32 byte, dsize_t n);
 S32 memcmp(const void* a, const void* b, dsize_t n);
+/// Copies n bytes, Word's size <= n <= twice its size, as two words that may overlap.
+template <class Word> [[gnu::always_inline]] inline void copyTwoWords(char* dst, const char* src, dsize_t n)
+{
+   Word head, tail;
+   __builtin_memcpy(&head, src, sizeof(Word));
+   __builtin_memcpy(&tail, src + n - sizeof(Word), sizeof(Word));
+   __builtin_memcpy(dst, &head, sizeof(Word));
+   __builtin_memcpy(dst + n - sizeof(Word), &tail, sizeof(Word));
+}
+
 /// Copies a block inline, without a call, when it is short (an object's name, a number's
 /// text): two overlapping words cover it. The blocks do not overlap.
 [[gnu::always_inline]] inline void copyShort(char* dst, const char* src, dsize_t n)
@@ -25,21 +35,9 @@ S32 memcmp(const void* a, const void* b, dsize_t n);
    if (n > 16)
       __builtin_memcpy(dst, src, n);
    else if (n >= 8)
-   {
-      U64 head, tail;
-      __builtin_memcpy(&head, src, 8);
-      __builtin_memcpy(&tail, src + n - 8, 8);
-      __builtin_memcpy(dst, &head, 8);
-      __builtin_memcpy(dst + n - 8, &tail, 8);
-   }
+      copyTwoWords<U64>(dst, src, n);
    else if (n >= 4)
-   {
-      U32 head, tail;
-      __builtin_memcpy(&head, src, 4);
-      __builtin_memcpy(&tail, src + n - 4, 4);
-      __builtin_memcpy(dst, &head, 4);
-      __builtin_memcpy(dst + n - 4, &tail, 4);
-   }
+      copyTwoWords<U32>(dst, src, n);
    else if (n)
    {
       const char first = src[0], middle = src[n / 2], last = src[n - 1];

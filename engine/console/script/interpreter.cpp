@@ -500,37 +500,33 @@ inline bool loopTest(const FuseContext& context, const F64* floats, U32 step, Lo
 }
 
 /// Runs `pass` (one pass of a loop: false to stop at once, else true with the counter it
-/// stepped) while `counter op bound` holds; the comparison is chosen once, outside the loop.
+/// stepped) while `counter Compare bound` holds.
+template <U32 Compare, class Pass>
+[[gnu::always_inline]] inline void passWhile(F64 bound, Pass& pass)
+{
+   F32 count;
+   while (pass(count) && compareFloats(Compare, F64(count), bound))
+      ;
+}
+
+/// The same for the comparison `op`, chosen once, outside the loop.
 template <class Pass>
 [[gnu::always_inline]] inline void whileHolds(U32 op, F64 bound, Pass pass)
 {
-   F32 count;
    switch (op)
    {
    case Op::CompareEqual:
-      while (pass(count) && F64(count) == bound)
-         ;
-      break;
+      return passWhile<Op::CompareEqual>(bound, pass);
    case Op::CompareGreater:
-      while (pass(count) && F64(count) > bound)
-         ;
-      break;
+      return passWhile<Op::CompareGreater>(bound, pass);
    case Op::CompareGreaterEqual:
-      while (pass(count) && F64(count) >= bound)
-         ;
-      break;
+      return passWhile<Op::CompareGreaterEqual>(bound, pass);
    case Op::CompareLess:
-      while (pass(count) && F64(count) < bound)
-         ;
-      break;
+      return passWhile<Op::CompareLess>(bound, pass);
    case Op::CompareLessEqual:
-      while (pass(count) && F64(count) <= bound)
-         ;
-      break;
+      return passWhile<Op::CompareLessEqual>(bound, pass);
    default:
-      while (pass(count) && F64(count) != bound)
-         ;
-      break;
+      return passWhile<Op::CompareNotEqual>(bound, pass);
    }
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -157,6 +158,46 @@ TEST_F(InterpFusedSteps, ComparisonsWithAConstantTakeEveryJumpDirection)
          EXPECT_EQ(std::atoi(Con::executef(2, "fusedCompare", std::to_string(v).c_str())), expected)
             << c.op << " " << v;
       }
+   }
+}
+
+TEST_F(InterpFusedSteps, ComparisonsOfTwoLocalsTakeEveryJumpDirection)
+{
+   // Each comparison before a body (jump when false) and as a loop's test (jump when true),
+   // with a value that is not a number among the operands.
+   struct Comparison
+   {
+      const char* op;
+      bool (*holds)(F32, F32);
+   } comparisons[] = {
+      {"<", [](F32 a, F32 b) { return a < b; }},   {">", [](F32 a, F32 b) { return a > b; }},
+      {"<=", [](F32 a, F32 b) { return a <= b; }}, {">=", [](F32 a, F32 b) { return a >= b; }},
+      {"==", [](F32 a, F32 b) { return a == b; }}, {"!=", [](F32 a, F32 b) { return a != b; }},
+   };
+   const char* values[] = {"1", "2", "nan"};
+   const auto number = [](const char* value) { return value[0] == 'n' ? std::nanf("") : F32(std::atof(value)); };
+   for (const Comparison& c : comparisons)
+   {
+      // (The text "nan" reads as 0: the value is made by a division, and kept a number.)
+      std::string function = std::string("function fusedPairCompare(%a, %b) { %i = %a;"
+                                         " if (%a $= \"nan\") { %a = 0; %a /= 0; %i = 0; %i /= 0; }"
+                                         " %n = 0; for (%i += 0; %i ") +
+                             c.op + " %b; %i++) { if (%n >= 3) break; %n++; } if (%a " + c.op +
+                             " %b) %n += 10; return %n; }";
+      Con::evaluate(function.c_str(), false, nullptr);
+      for (const char* a : values)
+         for (const char* b : values)
+         {
+            if (b[0] == 'n')
+               continue;
+            S32 expected = 0;
+            for (F32 i = number(a); c.holds(i, number(b)); i++)
+               if (++expected >= 3)
+                  break;
+            if (c.holds(number(a), number(b)))
+               expected += 10;
+            EXPECT_EQ(std::atoi(Con::executef(3, "fusedPairCompare", a, b)), expected) << a << c.op << b;
+         }
    }
 }
 

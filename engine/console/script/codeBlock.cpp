@@ -355,6 +355,7 @@ bool CodeBlock::setBreakpoint(U32 line)
       if (U32(lineBreakPairs[2 * i] >> 8) == line)
       {
          code[lineBreakPairs[2 * i + 1]] = Op::Breakpoint;
+         fusedSteps.patched(*this, U32(lineBreakPairs[2 * i + 1]));
          return true;
       }
    }
@@ -368,6 +369,7 @@ void CodeBlock::clearBreakpoint(U32 line)
       if (U32(lineBreakPairs[2 * i] >> 8) == line)
       {
          code[lineBreakPairs[2 * i + 1]] = lineBreakPairs[2 * i] & 0xFF;
+         fusedSteps.patched(*this, U32(lineBreakPairs[2 * i + 1]));
          return;
       }
    }
@@ -376,13 +378,19 @@ void CodeBlock::clearBreakpoint(U32 line)
 void CodeBlock::setAllBreaks()
 {
    for (U32 i = 0; i < lineBreakPairCount; ++i)
+   {
       code[lineBreakPairs[2 * i + 1]] = Op::Breakpoint;
+      fusedSteps.patched(*this, U32(lineBreakPairs[2 * i + 1]));
+   }
 }
 
 void CodeBlock::clearAllBreaks()
 {
    for (U32 i = 0; i < lineBreakPairCount; ++i)
+   {
       code[lineBreakPairs[2 * i + 1]] = lineBreakPairs[2 * i] & 0xFF;
+      fusedSteps.patched(*this, U32(lineBreakPairs[2 * i + 1]));
+   }
 }
 
 U32 CodeBlock::findFirstBreakLine(U32 line) const

@@ -268,6 +268,57 @@ public:
       return true;
    }
 
+   /// The dispatch entry of the instruction `op` starting at ip, whose step is `marked`.
+   U32 dispatchEntry(U32 ip, U32 op, U8 marked) const
+   {
+      using namespace FusedStep;
+      if (op == Op::LoadTaggedString || op == Op::CallResolve || op == Op::Call)
+         return ByCode;
+      if (op > Op::Last)
+         return Op::Invalid;
+      if (marked & LoopsBack)
+         return op;
+      const auto code = [this](U32 at) { return U32(mBlock.code[at]); };
+      const auto jumpEntry = [this](U32 jump, U32 base, U32 comparison) -> U32
+      {
+         const U32 next = inside(jump);
+         if (next != Op::JumpIfZero && next != Op::JumpIfNonZero)
+            return Op::Invalid;
+         return base + 2 * (comparison - Op::CompareEqual) + (next == Op::JumpIfNonZero);
+      };
+      const bool localFirst = ip + 1 < mBlock.codeSize && mSites[ip + 1] != LocalSlotTable::NoSlot;
+      U32 entry = Op::Invalid;
+      switch (marked & KindMask)
+      {
+      case ConstantComparison:
+         entry = jumpEntry(ip + 6, ConstantCompareJump, code(ip + 5));
+         break;
+      case VariableComparison:
+         if (localFirst)
+            entry = jumpEntry(ip + 7, VariableCompareJump, code(ip + 6));
+         break;
+      case ConstantIntoLocal:
+         entry = ConstantIntoLocalStep + code(ip + 5) - Op::Add;
+         break;
+      case VariableIntoLocal:
+         if (localFirst)
+            entry = VariableIntoLocalStep + code(ip + 6) - Op::Add;
+         break;
+      case VariableCompoundStore:
+         if (localFirst)
+            entry = VariableCompoundStep + code(ip + 3) - Op::Add;
+         break;
+      case ConstantIntoLocalThenComparison:
+         if (inside(ip + ConstantIntoLocalWords + 6) == Op::JumpIfNonZero)
+            entry = LoopStepCompareJump + (code(ip + ConstantIntoLocalWords + 5) - Op::CompareEqual) *
+                                             FloatArithmetics + code(ip + 5) - Op::Add;
+         break;
+      default:
+         break;
+      }
+      return entry == Op::Invalid ? op : entry;
+   }
+
 private:
    /// Instructions that neither read nor replace the current string.
    static bool leavesTextAlone(U32 op)
@@ -356,7 +407,15 @@ FusedStepTable::~FusedStepTable()
 void FusedStepTable::clear()
 {
    delete[] mKinds;
-   mKinds = nullptr;
+   delete[] mDispatch;
+   delete[] mBuiltDispatch;
+   mKinds = mDispatch = mBuiltDispatch = nullptr;
+}
+
+void FusedStepTable::patched(const CodeBlock& block, U32 ip)
+{
+   if (mDispatch && ip < block.codeSize)
+      mDispatch[ip] = U32(block.code[ip]) == Op::Breakpoint ? U8(Op::Breakpoint) : mBuiltDispatch[ip];
 }
 
 void FusedStepTable::build(const CodeBlock& block, const U16* sites)
@@ -395,4 +454,18 @@ void FusedStepTable::build(const CodeBlock& block, const U16* sites)
          }
       ip += instructionWords(block, U32(ip), op);
    }
+   // Words that start no instruction keep what they read as (only damaged jumps reach them).
+   mBuiltDispatch = new U8[size + 1];
+   mDispatch = new U8[size + 1];
+   for (U32 ip = 0; ip < size; ip++)
+      mBuiltDispatch[ip] = U32(block.code[ip]) <= Op::Last ? U8(block.code[ip]) : U8(Op::Invalid);
+   mBuiltDispatch[size] = Op::Invalid;
+   for (U64 ip = 0; ip < size;)
+   {
+      const U32 op = reader.first(U32(ip));
+      mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, mKinds[ip]));
+      ip += instructionWords(block, U32(ip), op);
+   }
+   for (U32 ip = 0; ip <= size; ip++)
+      mDispatch[ip] = ip < size && U32(block.code[ip]) == Op::Breakpoint ? U8(Op::Breakpoint) : mBuiltDispatch[ip];
 }

@@ -9,6 +9,12 @@
 // when breakpoints come and go.
 //
 // Besides the numeric steps, the table marks text appends to a variable (TextAppend).
+//
+// From the kinds the table also makes what the interpreter dispatches on at each position
+// (FusedStep::Dispatch): the common steps get handlers specialised for their operations, so
+// the running code re-tests nothing the table knows. A breakpoint patched in or out changes
+// the position's entry at once (FusedStepTable::patched).
+#include "console/script/opcodes.h"
 #include "platform/types.h"
 
 class CodeBlock;
@@ -87,6 +93,39 @@ enum : U32
    FieldCompoundStoreWords = 2 + LocalFieldSelectWords + 1 + 1 + 1 + 1,
 };
 
+enum : U32
+{
+   FloatComparisons = Op::CompareNotEqual - Op::CompareEqual + 1,
+   FloatArithmetics = Op::Divide - Op::Add + 1,
+};
+
+/// What the interpreter runs at a code position: an instruction (its opcode; Op::Invalid
+/// ends the run), or one of the specialised steps below. A specialised step meets the
+/// same conditions the kind's step tests at run time (a local selected before, stack room)
+/// and otherwise runs its first instruction, which decides as before.
+enum Dispatch : U32
+{
+   /// An instruction the interpreter rewrites while it runs (a call site resolved, a
+   /// string tagged): read from the code word.
+   ByCode = Op::Invalid + 1,
+   /// A ConstantComparison whose flag feeds JumpIfZero (+ 2 * comparison) or
+   /// JumpIfNonZero (+ 2 * comparison + 1).
+   ConstantCompareJump,
+   /// A VariableComparison of a local with a local, its flag feeding a jump (as above).
+   VariableCompareJump = ConstantCompareJump + 2 * FloatComparisons,
+   /// A ConstantIntoLocal (+ arithmetic).
+   ConstantIntoLocalStep = VariableCompareJump + 2 * FloatComparisons,
+   /// A VariableIntoLocal of a local (+ arithmetic).
+   VariableIntoLocalStep = ConstantIntoLocalStep + FloatArithmetics,
+   /// A VariableCompoundStore of a local (+ arithmetic).
+   VariableCompoundStep = VariableIntoLocalStep + FloatArithmetics,
+   /// A ConstantIntoLocalThenComparison, the flag feeding JumpIfNonZero (a loop's step,
+   /// test and jump back): + comparison * FloatArithmetics + arithmetic.
+   LoopStepCompareJump = VariableCompoundStep + FloatArithmetics,
+   DispatchCount = LoopStepCompareJump + FloatComparisons * FloatArithmetics,
+};
+static_assert(DispatchCount <= 256, "dispatch entries are bytes");
+
 /// FieldUpdate, FieldUpdateUnread and FieldCompoundStore: a field of a local's object
 /// combined with a constant and stored back.
 constexpr bool isFieldStep(U32 kind)
@@ -121,7 +160,15 @@ public:
 
    /// Per code position: the FusedStep::Kind starting at the instruction there.
    const U8* kinds() const { return mKinds; }
+   /// Per code position: the FusedStep::Dispatch entry the interpreter runs there.
+   const U8* dispatch() const { return mDispatch; }
+
+   /// The instruction word at ip was patched (a breakpoint set or cleared there).
+   void patched(const CodeBlock& block, U32 ip);
 
 private:
    U8* mKinds = nullptr;
+   U8* mDispatch = nullptr;
+   /// The dispatch entries as built, for positions a breakpoint covers for a while.
+   U8* mBuiltDispatch = nullptr;
 };

@@ -540,30 +540,41 @@ struct InPlaceStep
 
 /// Passes of a loop body of N steps whose targets are distinct locals other than the
 /// counter that no step reads: the targets and the counter stay in registers, and an
-/// operand other than the counter does not change.
+/// operand other than the counter does not change. Where every step and the counter's step
+/// add (the usual loop), no operation is chosen inside the loop.
 template <U32 N>
-void runPassesInRegisters(const InPlaceStep* steps, F32* counter, const LoopTest& test, U32 stepOp, F32 stepBy)
+[[gnu::noinline]] void runPassesInRegisters(const InPlaceStep* steps, F32* counter, const LoopTest& test, U32 stepOp,
+                                            F32 stepBy)
 {
    F32 totals[N], fixed[N];
    bool counted[N];
    U32 ops[N];
+   bool allAdd = stepOp == Op::Add;
    for (U32 s = 0; s < N; s++)
    {
       totals[s] = *steps[s].target;
       fixed[s] = *steps[s].operand;
       counted[s] = steps[s].operand == counter;
       ops[s] = steps[s].op;
+      allAdd &= ops[s] == Op::Add;
    }
    F32 count = *counter;
-   whileHolds(test.compareOp, test.boundValue(),
-              [&](F32& stepped) __attribute__((always_inline))
-              {
+   const auto passes = [&](auto combine) __attribute__((always_inline))
+   {
+      whileHolds(test.compareOp, test.boundValue(),
+                 [&](F32& stepped) __attribute__((always_inline))
+                 {
 #pragma GCC unroll 4
-                 for (U32 s = 0; s < N; s++)
-                    totals[s] = floatArithmetic<F32>(ops[s], totals[s], counted[s] ? count : fixed[s]);
-                 stepped = count = floatArithmetic<F32>(stepOp, count, stepBy);
-                 return true;
-              });
+                    for (U32 s = 0; s < N; s++)
+                       totals[s] = combine(ops[s], totals[s], counted[s] ? count : fixed[s]);
+                    stepped = count = combine(stepOp, count, stepBy);
+                    return true;
+                 });
+   };
+   if (allAdd)
+      passes([](U32, F32 a, F32 b) { return a + b; });
+   else
+      passes([](U32 op, F32 a, F32 b) __attribute__((always_inline)) { return floatArithmetic<F32>(op, a, b); });
    for (U32 s = 0; s < N; s++)
       *steps[s].target = totals[s];
    *counter = count;
@@ -693,16 +704,25 @@ bool runWholeFieldPasses(const FuseContext& context, const F64* floats, U32 body
    const WholeArithmetic combine(op, floats[U32(code[body + 1])]);
    F32 count = counter->fval;
    bool ran = false, ended = true;
-   whileHolds(test.compareOp, test.boundValue(),
-              [&](F32& stepped) __attribute__((always_inline))
-              {
-                 if (!combine(number, &whole))
-                    return ended = false;
-                 number = whole;
-                 ran = true;
-                 stepped = count = floatArithmetic<F32>(stepOp, count, stepBy);
-                 return true;
-              });
+   // A counter stepped by adding (the usual loop) chooses no operation inside the loop.
+   const auto passes = [&](auto stepCounter) __attribute__((always_inline))
+   {
+      whileHolds(test.compareOp, test.boundValue(),
+                 [&](F32& stepped) __attribute__((always_inline))
+                 {
+                    if (!combine(number, &whole))
+                       return ended = false;
+                    number = whole;
+                    ran = true;
+                    stepped = count = stepCounter(count);
+                    return true;
+                 });
+   };
+   if (stepOp == Op::Add)
+      passes([stepBy](F32 value) { return value + stepBy; });
+   else
+      passes([stepOp, stepBy](F32 value) __attribute__((always_inline))
+             { return floatArithmetic<F32>(stepOp, value, stepBy); });
    if (ran)
    {
       entry->setNumber(number);
@@ -792,6 +812,116 @@ inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, Var
    pushFloat(value);
    return ip + 1;
 }
+
+// ---- Specialised steps ---------------------------------------------------------------
+//
+// The common fused steps with their operations fixed (FusedStep::Dispatch): each runs
+// where its local was selected before in this call and the stacks have the room its single
+// instructions would take; elsewhere it returns 0 and its first instruction runs, which
+// decides as before. ip is past the step's first word.
+
+/// The local the select's name operand at `site` names, when this call selected it.
+inline VariableDictionary::Entry* stepLocal(VariableDictionary::Entry** slots, const U16* siteSlots, U32 site)
+{
+   return slots ? slots[siteSlots[site]] : nullptr;
+}
+
+/// Room for the two floats and the flag the single instructions of a step push.
+inline bool stepRoom()
+{
+   return (gValueStacks.floatTop + 2 < ValueStacks::Size) & (gValueStacks.intTop + 1 < ValueStacks::Size);
+}
+
+/// Where a comparison's flag sends a JumpIfZero or JumpIfNonZero whose target is at `target`.
+template <bool JumpIfNonZero> inline U32 flagJump(const CodeWord* code, U32 target, bool flag)
+{
+   return flag == JumpIfNonZero ? U32(code[target]) : target + 1;
+}
+
+/// What every specialised step reads of the running call. Plain arguments, and the steps
+/// are not forced inline: a debug build would give each its own room in the interpreter's
+/// frame, and script recursion through engine code nests a frame per call.
+#define STEP_PARAMETERS                                                                                          \
+   [[maybe_unused]] const CodeWord *code, [[maybe_unused]] const F64 *floats, const U16 *siteSlots, VariableDictionary::Entry **slots,              \
+      VariableDictionary::Entry *&curVar, U32 ip
+
+/// `%z cmp k` then the jump.
+template <U32 Compare, bool JumpIfNonZero> inline U32 constantCompareJump(STEP_PARAMETERS)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 2);
+   if (!var || !stepRoom())
+      return 0;
+   curVar = var;
+   return flagJump<JumpIfNonZero>(code, ip + 6,
+                                  compareFloats(Compare, F64(var->getFloatValue()), floats[U32(code[ip])]));
+}
+
+/// `%z cmp %x` (both locals) then the jump.
+template <U32 Compare, bool JumpIfNonZero> inline U32 variableCompareJump(STEP_PARAMETERS)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
+   VariableDictionary::Entry* compared = stepLocal(slots, siteSlots, ip + 3);
+   if (!var || !compared || !stepRoom())
+      return 0;
+   curVar = compared;
+   return flagJump<JumpIfNonZero>(code, ip + 7,
+                                  compareFloats(Compare, F64(compared->getFloatValue()), F64(var->getFloatValue())));
+}
+
+/// `%z op= k`.
+template <U32 Arithmetic> inline U32 constantIntoLocal(STEP_PARAMETERS)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 2);
+   if (!var || !stepRoom())
+      return 0;
+   curVar = var;
+   storeCompoundFloat(var, Arithmetic, floats[U32(code[ip])]);
+   return ip - 1 + FusedStep::ConstantIntoLocalWords;
+}
+
+/// `%z op= %x` (both locals).
+template <U32 Arithmetic> inline U32 variableIntoLocal(STEP_PARAMETERS)
+{
+   VariableDictionary::Entry* source = stepLocal(slots, siteSlots, ip);
+   VariableDictionary::Entry* target = stepLocal(slots, siteSlots, ip + 3);
+   if (!source || !target || !stepRoom())
+      return 0;
+   curVar = target;
+   storeCompoundFloat(target, Arithmetic, F64(source->getFloatValue()));
+   return ip - 1 + FusedStep::VariableIntoLocalWords;
+}
+
+/// `%x op= y`, y on the float stack.
+template <U32 Arithmetic> inline U32 variableCompound(STEP_PARAMETERS)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
+   if (!var || !stepRoom())
+      return 0;
+   curVar = var;
+   storeCompoundFloat(var, Arithmetic, popFloat());
+   return ip + 1 + FusedStep::CompoundStoreWords;
+}
+
+/// A loop's `%i op= k`, its test `%i cmp n` and the jump back.
+template <U32 Compare, U32 Arithmetic> inline U32 loopStepCompareJump(STEP_PARAMETERS)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 2);
+   if (!var || !stepRoom())
+      return 0;
+   curVar = var;
+   storeCompoundFloat(var, Arithmetic, floats[U32(code[ip])]);
+   const U32 test = ip - 1 + FusedStep::ConstantIntoLocalWords;
+   return flagJump<true>(code, test + 7,
+                         compareFloats(Compare, F64(var->getFloatValue()), floats[U32(code[test + 1])]));
+}
+#undef STEP_PARAMETERS
+
+#define FLOAT_COMPARISONS(X)                                                                                     \
+   X(CompareEqual) X(CompareGreater) X(CompareGreaterEqual) X(CompareLess) X(CompareLessEqual) X(CompareNotEqual)
+#define FLOAT_ARITHMETICS(X) X(Add) X(Subtract) X(Multiply) X(Divide)
+#define FLOAT_ARITHMETICS_OF(X, first) X(first, Add) X(first, Subtract) X(first, Multiply) X(first, Divide)
+/// A case of the dispatch loop, with the label its dispatch entries jump to.
+#define OPCODE(name) case Op::name: op_##name
 
 // ---- Variables ----------------------------------------------------------------
 
@@ -1273,8 +1403,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    ConsoleServices::Hooks& services = ConsoleServices::hooks();
    /// The running call's record.
    Activation* call;
-   CodeWord* code;
-   const U16* siteSlots;
+   CodeWord* code = nullptr;
+   const U16* siteSlots = nullptr;
    const char* curStrings;
    const F64* curFloats;
    /// The call about to be entered runs in its caller's block.
@@ -1293,9 +1423,122 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    S32 callArgc = 0;
    const char* result;
    const U8* fusedKinds;
+   /// FusedStep::Dispatch per code position.
+   const U8* steps;
    /// The variable whose TextAppend statement is running in place: its pieces are being
    /// built on the string stack, to be appended where the statement stores.
    VariableDictionary::Entry* appendTarget = nullptr;
+   // Where each FusedStep::Dispatch entry runs: set on the first run.
+   static void* stepLabels[256];
+   if (!stepLabels[0]) [[unlikely]]
+   {
+      for (void*& label : stepLabels)
+         label = &&op_Invalid;
+      stepLabels[Op::DeclareFunction] = &&op_DeclareFunction;
+      stepLabels[Op::CreateObject] = &&op_CreateObject;
+      stepLabels[Op::AddObject] = &&op_AddObject;
+      stepLabels[Op::EndObject] = &&op_EndObject;
+      stepLabels[Op::JumpIfFloatZero] = &&op_JumpIfFloatZero;
+      stepLabels[Op::JumpIfZero] = &&op_JumpIfZero;
+      stepLabels[Op::JumpIfFloatNonZero] = &&op_JumpIfFloatNonZero;
+      stepLabels[Op::JumpIfNonZero] = &&op_JumpIfNonZero;
+      stepLabels[Op::JumpIfZeroKeep] = &&op_JumpIfZeroKeep;
+      stepLabels[Op::JumpIfNonZeroKeep] = &&op_JumpIfNonZeroKeep;
+      stepLabels[Op::Jump] = &&op_Jump;
+      stepLabels[Op::CompareEqual] = &&op_CompareEqual;
+      stepLabels[Op::CompareGreater] = &&op_CompareGreater;
+      stepLabels[Op::CompareGreaterEqual] = &&op_CompareGreaterEqual;
+      stepLabels[Op::CompareLess] = &&op_CompareLess;
+      stepLabels[Op::CompareLessEqual] = &&op_CompareLessEqual;
+      stepLabels[Op::CompareNotEqual] = &&op_CompareNotEqual;
+      stepLabels[Op::BitXor] = &&op_BitXor;
+      stepLabels[Op::Modulo] = &&op_Modulo;
+      stepLabels[Op::BitAnd] = &&op_BitAnd;
+      stepLabels[Op::BitOr] = &&op_BitOr;
+      stepLabels[Op::LogicalNot] = &&op_LogicalNot;
+      stepLabels[Op::FloatNot] = &&op_FloatNot;
+      stepLabels[Op::BitNot] = &&op_BitNot;
+      stepLabels[Op::ShiftRight] = &&op_ShiftRight;
+      stepLabels[Op::ShiftLeft] = &&op_ShiftLeft;
+      stepLabels[Op::LogicalAnd] = &&op_LogicalAnd;
+      stepLabels[Op::LogicalOr] = &&op_LogicalOr;
+      stepLabels[Op::Add] = &&op_Add;
+      stepLabels[Op::Subtract] = &&op_Subtract;
+      stepLabels[Op::Multiply] = &&op_Multiply;
+      stepLabels[Op::Divide] = &&op_Divide;
+      stepLabels[Op::Negate] = &&op_Negate;
+      stepLabels[Op::SelectVariable] = &&op_SelectVariable;
+      stepLabels[Op::SelectVariableCreate] = &&op_SelectVariableCreate;
+      stepLabels[Op::SelectArrayVariable] = &&op_SelectArrayVariable;
+      stepLabels[Op::SelectArrayVariableCreate] = &&op_SelectArrayVariableCreate;
+      stepLabels[Op::LoadVariableInt] = &&op_LoadVariableInt;
+      stepLabels[Op::LoadVariableFloat] = &&op_LoadVariableFloat;
+      stepLabels[Op::LoadVariableString] = &&op_LoadVariableString;
+      stepLabels[Op::StoreVariableInt] = &&op_StoreVariableInt;
+      stepLabels[Op::StoreVariableFloat] = &&op_StoreVariableFloat;
+      stepLabels[Op::StoreVariableString] = &&op_StoreVariableString;
+      stepLabels[Op::SelectObject] = &&op_SelectObject;
+      stepLabels[Op::SelectNewObject] = &&op_SelectNewObject;
+      stepLabels[Op::SelectField] = &&op_SelectField;
+      stepLabels[Op::SelectFieldIndex] = &&op_SelectFieldIndex;
+      stepLabels[Op::LoadFieldInt] = &&op_LoadFieldInt;
+      stepLabels[Op::LoadFieldFloat] = &&op_LoadFieldFloat;
+      stepLabels[Op::LoadFieldString] = &&op_LoadFieldString;
+      stepLabels[Op::StoreFieldInt] = &&op_StoreFieldInt;
+      stepLabels[Op::StoreFieldFloat] = &&op_StoreFieldFloat;
+      stepLabels[Op::StoreFieldString] = &&op_StoreFieldString;
+      stepLabels[Op::StringToInt] = &&op_StringToInt;
+      stepLabels[Op::StringToFloat] = &&op_StringToFloat;
+      stepLabels[Op::StringToNone] = &&op_StringToNone;
+      stepLabels[Op::FloatToInt] = &&op_FloatToInt;
+      stepLabels[Op::FloatToString] = &&op_FloatToString;
+      stepLabels[Op::FloatToNone] = &&op_FloatToNone;
+      stepLabels[Op::IntToFloat] = &&op_IntToFloat;
+      stepLabels[Op::IntToString] = &&op_IntToString;
+      stepLabels[Op::IntToNone] = &&op_IntToNone;
+      stepLabels[Op::LoadInt] = &&op_LoadInt;
+      stepLabels[Op::LoadFloat] = &&op_LoadFloat;
+      stepLabels[Op::LoadTaggedString] = &&op_LoadTaggedString;
+      stepLabels[Op::LoadString] = &&op_LoadString;
+      stepLabels[Op::LoadIdentifier] = &&op_LoadIdentifier;
+      stepLabels[Op::CallResolve] = &&op_CallResolve;
+      stepLabels[Op::Call] = &&op_Call;
+      stepLabels[Op::AdvanceString] = &&op_AdvanceString;
+      stepLabels[Op::AdvanceStringAppendChar] = &&op_AdvanceStringAppendChar;
+      stepLabels[Op::AdvanceStringComma] = &&op_AdvanceStringComma;
+      stepLabels[Op::AdvanceStringTerminate] = &&op_AdvanceStringTerminate;
+      stepLabels[Op::PushArgument] = &&op_PushArgument;
+      stepLabels[Op::RewindString] = &&op_RewindString;
+      stepLabels[Op::TerminateRewindString] = &&op_TerminateRewindString;
+      stepLabels[Op::CompareString] = &&op_CompareString;
+      stepLabels[Op::PushFrame] = &&op_PushFrame;
+      stepLabels[Op::Breakpoint] = &&op_Breakpoint;
+      stepLabels[Op::Reserved2] = &&op_Reserved2;
+      stepLabels[Op::Reserved3] = &&op_Reserved3;
+      stepLabels[Op::Reserved72] = &&op_Reserved72;
+      stepLabels[Op::Return] = &&op_Return;
+      stepLabels[FusedStep::ByCode] = &&step_ByCode;
+#define COMPARE_JUMP_LABELS(compare)                                                                             \
+   for (U32 nonZero = 0; nonZero < 2; nonZero++)                                                                 \
+   {                                                                                                             \
+      const U32 at = 2 * (Op::compare - Op::CompareEqual) + nonZero;                                             \
+      stepLabels[FusedStep::ConstantCompareJump + at] =                                                          \
+         nonZero ? &&step_ConstantCompareJump_##compare##_1 : &&step_ConstantCompareJump_##compare##_0;          \
+      stepLabels[FusedStep::VariableCompareJump + at] =                                                          \
+         nonZero ? &&step_VariableCompareJump_##compare##_1 : &&step_VariableCompareJump_##compare##_0;          \
+   }
+#define ARITHMETIC_LABELS(arithmetic)                                                                            \
+   stepLabels[FusedStep::ConstantIntoLocalStep + (Op::arithmetic - Op::Add)] = &&step_ConstantIntoLocal_##arithmetic; \
+   stepLabels[FusedStep::VariableIntoLocalStep + (Op::arithmetic - Op::Add)] = &&step_VariableIntoLocal_##arithmetic; \
+   stepLabels[FusedStep::VariableCompoundStep + (Op::arithmetic - Op::Add)] = &&step_VariableCompound_##arithmetic;
+#define LOOP_STEP_LABEL(compare, arithmetic)                                                                     \
+   stepLabels[FusedStep::LoopStepCompareJump + (Op::compare - Op::CompareEqual) * FusedStep::FloatArithmetics +   \
+              Op::arithmetic - Op::Add] = &&step_LoopStep_##compare##_##arithmetic;
+#define LOOP_STEP_LABELS(compare) FLOAT_ARITHMETICS_OF(LOOP_STEP_LABEL, compare)
+      FLOAT_COMPARISONS(COMPARE_JUMP_LABELS)
+      FLOAT_ARITHMETICS(ARITHMETIC_LABELS)
+      FLOAT_COMPARISONS(LOOP_STEP_LABELS)
+   }
 
 enter:
    // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
@@ -1331,6 +1574,7 @@ enter:
       code = block->code;
       siteSlots = block->localSlots.sites();
       fusedKinds = block->fusedSteps.kinds();
+      steps = block->fusedSteps.dispatch();
    }
    call->functionIp = ip;
    call->isFunction = argv != nullptr;
@@ -1428,11 +1672,45 @@ enter:
 resume:
    for (;;)
    {
-      U32 instruction = U32(code[ip++]);
+      U32 instruction = steps[ip++];
    dispatch:
+      goto* stepLabels[instruction];
+
+      // The specialised steps (FusedStep::Dispatch); ip is past the step's first word.
+#define RUN_STEP(run, firstOp)                                                                                   \
+   if (const U32 next = run)                                                                                     \
+   {                                                                                                             \
+      ip = next;                                                                                                 \
+      continue;                                                                                                  \
+   }                                                                                                             \
+   instruction = U32(code[ip - 1]); /* firstOp or its variant (a select that creates) */                       \
+   goto op_##firstOp;
+#define COMPARE_JUMP_STEPS(compare)                                                                              \
+   step_ConstantCompareJump_##compare##_0 : RUN_STEP((constantCompareJump<Op::compare, false>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat) \
+   step_ConstantCompareJump_##compare##_1 : RUN_STEP((constantCompareJump<Op::compare, true>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat) \
+   step_VariableCompareJump_##compare##_0 : RUN_STEP((variableCompareJump<Op::compare, false>(code, curFloats, siteSlots, slots, curVar, ip)), SelectVariable) \
+   step_VariableCompareJump_##compare##_1 : RUN_STEP((variableCompareJump<Op::compare, true>(code, curFloats, siteSlots, slots, curVar, ip)), SelectVariable)
+#define ARITHMETIC_STEPS(arithmetic)                                                                             \
+   step_ConstantIntoLocal_##arithmetic : RUN_STEP((constantIntoLocal<Op::arithmetic>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat)     \
+   step_VariableIntoLocal_##arithmetic : RUN_STEP((variableIntoLocal<Op::arithmetic>(code, curFloats, siteSlots, slots, curVar, ip)), SelectVariable) \
+   step_VariableCompound_##arithmetic : RUN_STEP((variableCompound<Op::arithmetic>(code, curFloats, siteSlots, slots, curVar, ip)), SelectVariable)
+#define LOOP_STEP(compare, arithmetic)                                                                           \
+   step_LoopStep_##compare##_##arithmetic                                                                        \
+      : RUN_STEP((loopStepCompareJump<Op::compare, Op::arithmetic>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat)
+#define LOOP_STEPS(compare) FLOAT_ARITHMETICS_OF(LOOP_STEP, compare)
+      FLOAT_COMPARISONS(COMPARE_JUMP_STEPS)
+      FLOAT_ARITHMETICS(ARITHMETIC_STEPS)
+      FLOAT_COMPARISONS(LOOP_STEPS)
+#undef RUN_STEP
+
+   step_ByCode:
+      // The word may have been rewritten since the table was built.
+      instruction = U32(code[ip - 1]);
+      goto* stepLabels[instruction <= Op::Last ? instruction : U32(Op::Invalid)];
+
       switch (instruction)
       {
-      case Op::DeclareFunction:
+      OPCODE(DeclareFunction):
       {
          StringTableEntry fnName = codeToIdentifier(code[ip]);
          StringTableEntry fnNamespace = codeToIdentifier(code[ip + Op::DeclareNamespaceOffset]);
@@ -1448,7 +1726,7 @@ resume:
          break;
       }
 
-      case Op::CreateObject:
+      OPCODE(CreateObject):
       {
          const U32 instructionIp = ip - 1;
          failJump = U32(code[ip + 2]);
@@ -1460,7 +1738,7 @@ resume:
          break;
       }
 
-      case Op::AddObject:
+      OPCODE(AddObject):
       {
          const bool placeAtRoot = U32(code[ip++]) != 0;
          if (!newObject || !registerNewObject(block, ip - 2, newObject))
@@ -1476,24 +1754,24 @@ resume:
          break;
       }
 
-      case Op::EndObject:
+      OPCODE(EndObject):
          if (U32(code[ip++]) == 0)
             popInt();
          break;
 
-      case Op::JumpIfFloatZero:
+      OPCODE(JumpIfFloatZero):
          ip = popFloat() == 0.0 ? U32(code[ip]) : ip + 1;
          break;
-      case Op::JumpIfZero:
+      OPCODE(JumpIfZero):
          ip = popInt() == 0 ? U32(code[ip]) : ip + 1;
          break;
-      case Op::JumpIfFloatNonZero:
+      OPCODE(JumpIfFloatNonZero):
          ip = popFloat() != 0.0 ? U32(code[ip]) : ip + 1;
          break;
-      case Op::JumpIfNonZero:
+      OPCODE(JumpIfNonZero):
          ip = popInt() != 0 ? U32(code[ip]) : ip + 1;
          break;
-      case Op::JumpIfZeroKeep:
+      OPCODE(JumpIfZeroKeep):
          if (topInt() == 0)
             ip = U32(code[ip]);
          else
@@ -1502,7 +1780,7 @@ resume:
             ip++;
          }
          break;
-      case Op::JumpIfNonZeroKeep:
+      OPCODE(JumpIfNonZeroKeep):
          if (topInt() != 0)
             ip = U32(code[ip]);
          else
@@ -1511,110 +1789,110 @@ resume:
             ip++;
          }
          break;
-      case Op::Jump:
+      OPCODE(Jump):
          ip = U32(code[ip]);
          break;
 
-      case Op::CompareEqual:
-      case Op::CompareGreater:
-      case Op::CompareGreaterEqual:
-      case Op::CompareLess:
-      case Op::CompareLessEqual:
-      case Op::CompareNotEqual:
+      OPCODE(CompareEqual):
+      OPCODE(CompareGreater):
+      OPCODE(CompareGreaterEqual):
+      OPCODE(CompareLess):
+      OPCODE(CompareLessEqual):
+      OPCODE(CompareNotEqual):
       {
          F64 a = popFloat(), b = popFloat();
          ip = branchOnFlag(code, ip, compareFloats(instruction, a, b));
          break;
       }
 
-      case Op::BitXor:
+      OPCODE(BitXor):
       {
          U32 a = popInt(), b = popInt();
          pushInt(a ^ b);
          break;
       }
-      case Op::Modulo:
+      OPCODE(Modulo):
       {
          U32 a = popInt(), b = popInt();
          pushInt(b ? a % b : 0);
          break;
       }
-      case Op::BitAnd:
+      OPCODE(BitAnd):
       {
          U32 a = popInt(), b = popInt();
          pushInt(a & b);
          break;
       }
-      case Op::BitOr:
+      OPCODE(BitOr):
       {
          U32 a = popInt(), b = popInt();
          pushInt(a | b);
          break;
       }
-      case Op::LogicalNot:
+      OPCODE(LogicalNot):
          topInt() = topInt() == 0;
          break;
-      case Op::FloatNot:
+      OPCODE(FloatNot):
          pushInt(popFloat() == 0.0);
          break;
-      case Op::BitNot:
+      OPCODE(BitNot):
          topInt() = ~topInt();
          break;
-      case Op::ShiftRight:
+      OPCODE(ShiftRight):
       {
          U32 a = popInt(), b = popInt();
          pushInt(a >> (b & 31));
          break;
       }
-      case Op::ShiftLeft:
+      OPCODE(ShiftLeft):
       {
          U32 a = popInt(), b = popInt();
          pushInt(a << (b & 31));
          break;
       }
-      case Op::LogicalAnd:
+      OPCODE(LogicalAnd):
       {
          U32 a = popInt(), b = popInt();
          pushInt(a && b);
          break;
       }
-      case Op::LogicalOr:
+      OPCODE(LogicalOr):
       {
          U32 a = popInt(), b = popInt();
          pushInt(a || b);
          break;
       }
 
-      case Op::Add:
+      OPCODE(Add):
       {
          F64 a = popFloat(), b = popFloat();
          pushFloat(a + b);
          break;
       }
-      case Op::Subtract:
+      OPCODE(Subtract):
       {
          F64 a = popFloat(), b = popFloat();
          pushFloat(a - b);
          break;
       }
-      case Op::Multiply:
+      OPCODE(Multiply):
       {
          F64 a = popFloat(), b = popFloat();
          pushFloat(a * b);
          break;
       }
-      case Op::Divide:
+      OPCODE(Divide):
       {
          F64 a = popFloat(), b = popFloat();
          pushFloat(a / b);
          break;
       }
-      case Op::Negate:
+      OPCODE(Negate):
          topFloat() = -topFloat();
          break;
 
-      case Op::SelectVariable:
-      case Op::SelectVariableCreate:
+      OPCODE(SelectVariable):
+      OPCODE(SelectVariableCreate):
       {
          const U8 marked = fusedKinds[ip - 1];
          if (marked & FusedStep::LoopsBack)
@@ -1662,20 +1940,20 @@ resume:
             ip = fuseVariableFloatUse({code, siteSlots, slots, fusedKinds}, ip, kind, curVar);
          break;
       }
-      case Op::SelectArrayVariable:
+      OPCODE(SelectArrayVariable):
          curVar = selectVariable(StringTable->insert(gStringStack.getStringValue()), frame);
          break;
-      case Op::SelectArrayVariableCreate:
+      OPCODE(SelectArrayVariableCreate):
          curVar = selectVariableCreate(StringTable->insert(gStringStack.getStringValue()), frame);
          break;
 
-      case Op::LoadVariableInt:
+      OPCODE(LoadVariableInt):
          pushInt(curVar ? U32(curVar->getIntValue()) : 0);
          break;
-      case Op::LoadVariableFloat:
+      OPCODE(LoadVariableFloat):
          pushFloat(curVar ? F64(curVar->getFloatValue()) : 0.0);
          break;
-      case Op::LoadVariableString:
+      OPCODE(LoadVariableString):
          // A variable holding an object's name remembers the object it names; while it
          // holds, selecting the object needs no copy of the text (nothing after a
          // selection reads the current string).
@@ -1712,15 +1990,15 @@ resume:
             gStringStack.advanceChar(0);
          }
          break;
-      case Op::StoreVariableInt:
+      OPCODE(StoreVariableInt):
          if (curVar)
             curVar->setIntValue(S32(topInt()));
          break;
-      case Op::StoreVariableFloat:
+      OPCODE(StoreVariableFloat):
          if (curVar)
             curVar->setFloatValue(F32(topFloat()));
          break;
-      case Op::StoreVariableString:
+      OPCODE(StoreVariableString):
          if (curVar)
          {
             S32 number;
@@ -1735,62 +2013,62 @@ resume:
          }
          break;
 
-      case Op::SelectObject:
+      OPCODE(SelectObject):
          field.object = Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
          if (U32(code[ip]) == Op::SelectField)
             ip = selectField(code, ip + 1, block->fieldSites, block->codeSize, field);
          break;
-      case Op::SelectNewObject:
+      OPCODE(SelectNewObject):
          field.object = newObject;
          if (U32(code[ip]) == Op::SelectField)
             ip = selectField(code, ip + 1, block->fieldSites, block->codeSize, field);
          break;
-      case Op::SelectField:
+      OPCODE(SelectField):
          ip = selectField(code, ip, block->fieldSites, block->codeSize, field);
          break;
-      case Op::SelectFieldIndex:
+      OPCODE(SelectFieldIndex):
          setFieldIndex(gStringStack.getStringValue());
          field.siteIp = 0;
          break;
 
-      case Op::LoadFieldInt:
-      case Op::LoadFieldFloat:
-      case Op::LoadFieldString:
-      case Op::StoreFieldInt:
-      case Op::StoreFieldFloat:
-      case Op::StoreFieldString:
+      OPCODE(LoadFieldInt):
+      OPCODE(LoadFieldFloat):
+      OPCODE(LoadFieldString):
+      OPCODE(StoreFieldInt):
+      OPCODE(StoreFieldFloat):
+      OPCODE(StoreFieldString):
          // Whatever ran since the selection may have moved the memories.
          field.memory = field.siteIp ? block->fieldSites.at(field.siteIp, block->codeSize) : nullptr;
          runFieldAccess(instruction, field);
          break;
 
-      case Op::StringToInt:
+      OPCODE(StringToInt):
       {
          S32 number;
          pushInt(gStringStack.currentNumber(&number) ? U32(number) : U32(scriptAtoi(gStringStack.getStringValue())));
          break;
       }
-      case Op::StringToFloat:
+      OPCODE(StringToFloat):
       {
          S32 number;
          pushFloat(gStringStack.currentNumber(&number) ? F64(number) : scriptAtof(gStringStack.getStringValue()));
          break;
       }
-      case Op::StringToNone:
+      OPCODE(StringToNone):
          break;
-      case Op::FloatToInt:
+      OPCODE(FloatToInt):
          pushInt(floatToWord(popFloat()));
          break;
-      case Op::FloatToString:
+      OPCODE(FloatToString):
          ip = floatToString(code, ip, popFloat());
          break;
-      case Op::FloatToNone:
+      OPCODE(FloatToNone):
          popFloat();
          break;
-      case Op::IntToFloat:
+      OPCODE(IntToFloat):
          pushFloat(F64(popInt()));
          break;
-      case Op::IntToString:
+      OPCODE(IntToString):
          gStringStack.setIntValue(S32(popInt()));
          if (U32(code[ip]) == Op::PushArgument)
          {
@@ -1798,14 +2076,14 @@ resume:
             gStringStack.advanceChar(0);
          }
          break;
-      case Op::IntToNone:
+      OPCODE(IntToNone):
          popInt();
          break;
 
-      case Op::LoadInt:
+      OPCODE(LoadInt):
          pushInt(U32(code[ip++]));
          break;
-      case Op::LoadFloat:
+      OPCODE(LoadFloat):
       {
          const U8 marked = fusedKinds[ip - 1];
          const U8 kind = marked & FusedStep::KindMask;
@@ -1865,7 +2143,7 @@ resume:
          break;
       }
 
-      case Op::LoadTaggedString:
+      OPCODE(LoadTaggedString):
       {
          char* text = const_cast<char*>(curStrings) + U32(code[ip]);
          if (text[0] != 1)
@@ -1887,15 +2165,15 @@ resume:
          ip++;
          break;
       }
-      case Op::LoadString:
+      OPCODE(LoadString):
          gStringStack.setStringValue(curStrings + U32(code[ip++]));
          break;
-      case Op::LoadIdentifier:
+      OPCODE(LoadIdentifier):
          gStringStack.setStringValue(codeToIdentifier(code[ip++]));
          break;
 
-      case Op::CallResolve:
-      case Op::Call:
+      OPCODE(CallResolve):
+      OPCODE(Call):
       {
          const U32 callIp = ip - 1;
          StringTableEntry fnName = codeToIdentifier(code[ip]);
@@ -2081,33 +2359,33 @@ resume:
          break;
       }
 
-      case Op::AdvanceString:
+      OPCODE(AdvanceString):
          gStringStack.advance();
          break;
-      case Op::AdvanceStringAppendChar:
+      OPCODE(AdvanceStringAppendChar):
          gStringStack.advanceChar(char(U32(code[ip++]) & 0xFF));
          break;
-      case Op::AdvanceStringComma:
+      OPCODE(AdvanceStringComma):
          gStringStack.advanceChar('_');
          break;
-      case Op::AdvanceStringTerminate:
-      case Op::PushArgument:
+      OPCODE(AdvanceStringTerminate):
+      OPCODE(PushArgument):
          gStringStack.advanceChar(0);
          break;
-      case Op::RewindString:
+      OPCODE(RewindString):
          gStringStack.rewind();
          break;
-      case Op::TerminateRewindString:
+      OPCODE(TerminateRewindString):
          gStringStack.rewindTerminate();
          break;
-      case Op::CompareString:
+      OPCODE(CompareString):
          pushInt(gStringStack.compare());
          break;
-      case Op::PushFrame:
+      OPCODE(PushFrame):
          gStringStack.pushFrame();
          break;
 
-      case Op::Breakpoint:
+      OPCODE(Breakpoint):
       {
          if (frame)
          {
@@ -2123,13 +2401,14 @@ resume:
          goto dispatch;
       }
 
-      case Op::Reserved2:
-      case Op::Reserved3:
-      case Op::Reserved72:
+      OPCODE(Reserved2):
+      OPCODE(Reserved3):
+      OPCODE(Reserved72):
          break;
 
-      case Op::Return:
+      OPCODE(Return):
       default:
+      op_Invalid:
          goto done;
       }
    }
@@ -2199,6 +2478,7 @@ returned:
          code = block->code;
          siteSlots = block->localSlots.sites();
          fusedKinds = block->fusedSteps.kinds();
+         steps = block->fusedSteps.dispatch();
       }
       setResult(result);
       if (finishCall(call->callType, call->savedThis))

@@ -87,6 +87,11 @@ TEST_F(InterpFusedSteps, CompoundStoresOfOneVariableIntoALocal)
       {"%z = 0; for (%i = 0; %i < 1000; %i++) %z += %i; return %z;", "499500"},
       {"%z = 0; for (%i = 0; %i < 10; %i++) %z -= %i; return %z @ \" \" @ %i;", "-45 10"},
       {"%z = 0; for (%i = 0; %i < 3; %i++) { %z += %i; %w = %z; } return %w;", "3"},
+      // A store as an if's branch, before its else.
+      {"%a = 0; %b = 1; for (%i = 0; %i < 6; %i++) { if (%i < 3) %a += %i; else %b *= 2; } return %a @ \" \" @ %b;",
+       "3 8"},
+      {"%a = 0; %b = 1; for (%i = 0; %i < 6; %i++) { if (%i >= 3) %a -= %i * 2; else %b /= 2; } return %a @ \" \" @ %b;",
+       "-24 0.125"},
    };
    for (const Case& c : cases)
       EXPECT_EQ(runBody(c.body), c.result) << c.body;

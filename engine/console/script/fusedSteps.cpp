@@ -286,6 +286,9 @@ public:
             return Op::Invalid;
          return base + 2 * (comparison - Op::CompareEqual) + (next == Op::JumpIfNonZero);
       };
+      // A store step, taken with a Jump that follows it within the statement.
+      const auto storeEntry = [this](U32 next, U32 base, U32 arithmetic) -> U32
+      { return base + arithmetic - Op::Add + (inside(next) == Op::Jump ? U32(FloatArithmetics) : 0u); };
       const bool localFirst = ip + 1 < mBlock.codeSize && mSites[ip + 1] != LocalSlotTable::NoSlot;
       U32 entry = Op::Invalid;
       switch (marked & KindMask)
@@ -298,15 +301,15 @@ public:
             entry = jumpEntry(ip + 7, VariableCompareJump, code(ip + 6));
          break;
       case ConstantIntoLocal:
-         entry = ConstantIntoLocalStep + code(ip + 5) - Op::Add;
+         entry = storeEntry(ip + ConstantIntoLocalWords, ConstantIntoLocalStep, code(ip + 5));
          break;
       case VariableIntoLocal:
          if (localFirst)
-            entry = VariableIntoLocalStep + code(ip + 6) - Op::Add;
+            entry = storeEntry(ip + VariableIntoLocalWords, VariableIntoLocalStep, code(ip + 6));
          break;
       case VariableCompoundStore:
          if (localFirst)
-            entry = VariableCompoundStep + code(ip + 3) - Op::Add;
+            entry = storeEntry(ip + 2 + CompoundStoreWords, VariableCompoundStep, code(ip + 3));
          break;
       case ConstantIntoLocalThenComparison:
          if (inside(ip + ConstantIntoLocalWords + 6) == Op::JumpIfNonZero)

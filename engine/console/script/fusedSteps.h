@@ -113,15 +113,16 @@ enum Dispatch : U32
    ConstantCompareJump,
    /// A VariableComparison of a local with a local, its flag feeding a jump (as above).
    VariableCompareJump = ConstantCompareJump + 2 * FloatComparisons,
-   /// A ConstantIntoLocal (+ arithmetic).
+   /// A ConstantIntoLocal (+ arithmetic); the same followed by a Jump (+ FloatArithmetics),
+   /// as an if's branch before its else, taken with it.
    ConstantIntoLocalStep = VariableCompareJump + 2 * FloatComparisons,
-   /// A VariableIntoLocal of a local (+ arithmetic).
-   VariableIntoLocalStep = ConstantIntoLocalStep + FloatArithmetics,
-   /// A VariableCompoundStore of a local (+ arithmetic).
-   VariableCompoundStep = VariableIntoLocalStep + FloatArithmetics,
+   /// A VariableIntoLocal of a local (+ arithmetic; + FloatArithmetics with a Jump).
+   VariableIntoLocalStep = ConstantIntoLocalStep + 2 * FloatArithmetics,
+   /// A VariableCompoundStore of a local (+ arithmetic; + FloatArithmetics with a Jump).
+   VariableCompoundStep = VariableIntoLocalStep + 2 * FloatArithmetics,
    /// A ConstantIntoLocalThenComparison, the flag feeding JumpIfNonZero (a loop's step,
    /// test and jump back): + comparison * FloatArithmetics + arithmetic.
-   LoopStepCompareJump = VariableCompoundStep + FloatArithmetics,
+   LoopStepCompareJump = VariableCompoundStep + 2 * FloatArithmetics,
    DispatchCount = LoopStepCompareJump + FloatComparisons * FloatArithmetics,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");

@@ -832,6 +832,20 @@ inline bool stepRoom()
    return (gValueStacks.floatTop + 2 < ValueStacks::Size) & (gValueStacks.intTop + 1 < ValueStacks::Size);
 }
 
+/// A slot local's number: locals are never bound to engine data, so it is fval whatever
+/// the value's type.
+inline F32 localFloat(const VariableDictionary::Entry* var)
+{
+   return var->fval;
+}
+
+/// Where a store step that ends at `next` goes on: past the Jump there, when it was taken
+/// with the step.
+template <bool ThenJump> inline U32 stepEnd(const CodeWord* code, U32 next)
+{
+   return ThenJump ? U32(code[next + 1]) : next;
+}
+
 /// Where a comparison's flag sends a JumpIfZero or JumpIfNonZero whose target is at `target`.
 template <bool JumpIfNonZero> inline U32 flagJump(const CodeWord* code, U32 target, bool flag)
 {
@@ -853,7 +867,7 @@ template <U32 Compare, bool JumpIfNonZero> inline U32 constantCompareJump(STEP_P
       return 0;
    curVar = var;
    return flagJump<JumpIfNonZero>(code, ip + 6,
-                                  compareFloats(Compare, F64(var->getFloatValue()), floats[U32(code[ip])]));
+                                  compareFloats(Compare, F64(localFloat(var)), floats[U32(code[ip])]));
 }
 
 /// `%z cmp %x` (both locals) then the jump.
@@ -865,41 +879,41 @@ template <U32 Compare, bool JumpIfNonZero> inline U32 variableCompareJump(STEP_P
       return 0;
    curVar = compared;
    return flagJump<JumpIfNonZero>(code, ip + 7,
-                                  compareFloats(Compare, F64(compared->getFloatValue()), F64(var->getFloatValue())));
+                                  compareFloats(Compare, F64(localFloat(compared)), F64(localFloat(var))));
 }
 
 /// `%z op= k`.
-template <U32 Arithmetic> inline U32 constantIntoLocal(STEP_PARAMETERS)
+template <U32 Arithmetic, bool ThenJump> inline U32 constantIntoLocal(STEP_PARAMETERS)
 {
    VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 2);
    if (!var || !stepRoom())
       return 0;
    curVar = var;
    storeCompoundFloat(var, Arithmetic, floats[U32(code[ip])]);
-   return ip - 1 + FusedStep::ConstantIntoLocalWords;
+   return stepEnd<ThenJump>(code, ip - 1 + FusedStep::ConstantIntoLocalWords);
 }
 
 /// `%z op= %x` (both locals).
-template <U32 Arithmetic> inline U32 variableIntoLocal(STEP_PARAMETERS)
+template <U32 Arithmetic, bool ThenJump> inline U32 variableIntoLocal(STEP_PARAMETERS)
 {
    VariableDictionary::Entry* source = stepLocal(slots, siteSlots, ip);
    VariableDictionary::Entry* target = stepLocal(slots, siteSlots, ip + 3);
    if (!source || !target || !stepRoom())
       return 0;
    curVar = target;
-   storeCompoundFloat(target, Arithmetic, F64(source->getFloatValue()));
-   return ip - 1 + FusedStep::VariableIntoLocalWords;
+   storeCompoundFloat(target, Arithmetic, F64(localFloat(source)));
+   return stepEnd<ThenJump>(code, ip - 1 + FusedStep::VariableIntoLocalWords);
 }
 
 /// `%x op= y`, y on the float stack.
-template <U32 Arithmetic> inline U32 variableCompound(STEP_PARAMETERS)
+template <U32 Arithmetic, bool ThenJump> inline U32 variableCompound(STEP_PARAMETERS)
 {
    VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
    if (!var || !stepRoom())
       return 0;
    curVar = var;
    storeCompoundFloat(var, Arithmetic, popFloat());
-   return ip + 1 + FusedStep::CompoundStoreWords;
+   return stepEnd<ThenJump>(code, ip + 1 + FusedStep::CompoundStoreWords);
 }
 
 /// A loop's `%i op= k`, its test `%i cmp n` and the jump back.
@@ -912,7 +926,7 @@ template <U32 Compare, U32 Arithmetic> inline U32 loopStepCompareJump(STEP_PARAM
    storeCompoundFloat(var, Arithmetic, floats[U32(code[ip])]);
    const U32 test = ip - 1 + FusedStep::ConstantIntoLocalWords;
    return flagJump<true>(code, test + 7,
-                         compareFloats(Compare, F64(var->getFloatValue()), floats[U32(code[test + 1])]));
+                         compareFloats(Compare, F64(localFloat(var)), floats[U32(code[test + 1])]));
 }
 #undef STEP_PARAMETERS
 
@@ -1527,10 +1541,14 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::VariableCompareJump + at] =                                                          \
          nonZero ? &&step_VariableCompareJump_##compare##_1 : &&step_VariableCompareJump_##compare##_0;          \
    }
-#define ARITHMETIC_LABELS(arithmetic)                                                                            \
-   stepLabels[FusedStep::ConstantIntoLocalStep + (Op::arithmetic - Op::Add)] = &&step_ConstantIntoLocal_##arithmetic; \
-   stepLabels[FusedStep::VariableIntoLocalStep + (Op::arithmetic - Op::Add)] = &&step_VariableIntoLocal_##arithmetic; \
-   stepLabels[FusedStep::VariableCompoundStep + (Op::arithmetic - Op::Add)] = &&step_VariableCompound_##arithmetic;
+#define STORE_LABELS(arithmetic, jump)                                                                           \
+   {                                                                                                             \
+      const U32 at = (Op::arithmetic - Op::Add) + (jump ? U32(FusedStep::FloatArithmetics) : 0u);                      \
+      stepLabels[FusedStep::ConstantIntoLocalStep + at] = &&step_ConstantIntoLocal_##arithmetic##_##jump;        \
+      stepLabels[FusedStep::VariableIntoLocalStep + at] = &&step_VariableIntoLocal_##arithmetic##_##jump;        \
+      stepLabels[FusedStep::VariableCompoundStep + at] = &&step_VariableCompound_##arithmetic##_##jump;          \
+   }
+#define ARITHMETIC_LABELS(arithmetic) STORE_LABELS(arithmetic, false) STORE_LABELS(arithmetic, true)
 #define LOOP_STEP_LABEL(compare, arithmetic)                                                                     \
    stepLabels[FusedStep::LoopStepCompareJump + (Op::compare - Op::CompareEqual) * FusedStep::FloatArithmetics +   \
               Op::arithmetic - Op::Add] = &&step_LoopStep_##compare##_##arithmetic;
@@ -1690,10 +1708,16 @@ resume:
    step_ConstantCompareJump_##compare##_1 : RUN_STEP((constantCompareJump<Op::compare, true>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat) \
    step_VariableCompareJump_##compare##_0 : RUN_STEP((variableCompareJump<Op::compare, false>(code, curFloats, siteSlots, slots, curVar, ip)), SelectVariable) \
    step_VariableCompareJump_##compare##_1 : RUN_STEP((variableCompareJump<Op::compare, true>(code, curFloats, siteSlots, slots, curVar, ip)), SelectVariable)
-#define ARITHMETIC_STEPS(arithmetic)                                                                             \
-   step_ConstantIntoLocal_##arithmetic : RUN_STEP((constantIntoLocal<Op::arithmetic>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat)     \
-   step_VariableIntoLocal_##arithmetic : RUN_STEP((variableIntoLocal<Op::arithmetic>(code, curFloats, siteSlots, slots, curVar, ip)), SelectVariable) \
-   step_VariableCompound_##arithmetic : RUN_STEP((variableCompound<Op::arithmetic>(code, curFloats, siteSlots, slots, curVar, ip)), SelectVariable)
+#define STORE_STEPS(arithmetic, jump)                                                                            \
+   step_ConstantIntoLocal_##arithmetic##_##jump                                                                  \
+      : RUN_STEP((constantIntoLocal<Op::arithmetic, jump>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat) \
+   step_VariableIntoLocal_##arithmetic##_##jump                                                                  \
+      : RUN_STEP((variableIntoLocal<Op::arithmetic, jump>(code, curFloats, siteSlots, slots, curVar, ip)),       \
+                 SelectVariable)                                                                                 \
+   step_VariableCompound_##arithmetic##_##jump                                                                   \
+      : RUN_STEP((variableCompound<Op::arithmetic, jump>(code, curFloats, siteSlots, slots, curVar, ip)),        \
+                 SelectVariable)
+#define ARITHMETIC_STEPS(arithmetic) STORE_STEPS(arithmetic, false) STORE_STEPS(arithmetic, true)
 #define LOOP_STEP(compare, arithmetic)                                                                           \
    step_LoopStep_##compare##_##arithmetic                                                                        \
       : RUN_STEP((loopStepCompareJump<Op::compare, Op::arithmetic>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat)

@@ -206,6 +206,42 @@ TEST_F(InterpFusedSteps, ComparisonsOfTwoLocalsTakeEveryJumpDirection)
    }
 }
 
+TEST_F(InterpFusedSteps, CodeRunningDeepOrCreatingObjectsGivesWhatTheSingleInstructionsGive)
+{
+   // The loop's steps run specialised only in code whose stacks stay shallow and that
+   // creates no object: with a deep expression or an object made in the same function they
+   // run as single instructions, with the same result.
+   std::string deep = "%d = ";
+   for (int i = 0; i < 300; i++)
+      deep += "(";
+   deep += "%i";
+   for (int i = 0; i < 300; i++)
+      deep += " + 1)";
+   const std::string loop = "%s = 0; for (%i = 0; %i < 10; %i++) { if (%i < 5) %s += %i; else %s *= 2; } ";
+   struct Case
+   {
+      std::string body;
+      const char* result;
+      bool specialised;
+   } cases[] = {
+      {loop + "return %s;", "320", true},
+      {loop + deep + "; return %s @ \" \" @ %d;", "320 310", false},
+      {loop + "%o = new SimObject(); %o.delete(); return %s;", "320", false},
+   };
+   for (const Case& c : cases)
+   {
+      EXPECT_EQ(runBody(c.body.c_str()), c.result) << c.body.substr(0, 120);
+      CodeBlock block;
+      ASSERT_TRUE(block.compileSource(nullptr, ("function fusedDepth() { " + c.body + " }").c_str()));
+      block.localSlots.build(block);
+      block.fusedSteps.build(block, block.localSlots.sites());
+      bool specialised = false;
+      for (U32 ip = 0; ip < block.codeSize; ip++)
+         specialised |= block.fusedSteps.dispatch()[ip] > FusedStep::ByCode;
+      EXPECT_EQ(specialised, c.specialised) << c.body.substr(0, 120);
+   }
+}
+
 TEST_F(InterpFusedSteps, AnUndefinedOperandWarnsOnEveryRead)
 {
    Con::setBoolVariable("Con::warnUndefinedVariables", true);

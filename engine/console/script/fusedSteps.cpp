@@ -390,6 +390,175 @@ private:
    std::vector<U8> mStatementStart;
 };
 
+/// How deep the integer and float stacks may be at each instruction, relative to where the
+/// running call found them: followed from the top-level code's start and from each function
+/// body's start along every jump, each pop at an empty stack leaving it empty (as the
+/// interpreter does). A function body or top-level code that creates objects is not followed
+/// (an object's registration may jump to where its creation said), and nothing that stack
+/// reaches beyond MaxVerifiedDepth is known.
+class StackDepths
+{
+public:
+   StackDepths(const CodeBlock& block, const Reader& reader)
+      : mBlock(block), mReader(reader), mInts(block.codeSize, Unreached), mFloats(block.codeSize, Unreached)
+   {
+   }
+
+   /// Follows the code of the region that starts at ip; false (every depth it set made
+   /// unknown) where it creates objects or runs too deep.
+   bool follow(U32 ip)
+   {
+      std::vector<U32> reached;
+      std::vector<U32> pending;
+      bool followed = reach(ip, 0, 0, pending, reached);
+      while (followed && !pending.empty())
+      {
+         const U32 at = pending.back();
+         pending.pop_back();
+         followed = step(at, pending, reached);
+      }
+      if (!followed)
+         // Nothing is known where this region goes, whichever other region reaches it.
+         for (U32 position : reached)
+            mInts[position] = mFloats[position] = Unknown;
+      return followed;
+   }
+
+   bool known(U32 ip) const { return mInts[ip] >= 0; }
+
+private:
+   enum : S32
+   {
+      Unreached = -1,
+      Unknown = -2,
+   };
+
+   /// Moves the depths on from the instruction at `at` to where it goes.
+   bool step(U32 at, std::vector<U32>& pending, std::vector<U32>& reached)
+   {
+      const U32 op = mReader.first(at);
+      if (op > Op::Last || op == Op::Return)
+         return true; // the run ends there
+      if (op == Op::CreateObject || op == Op::AddObject)
+         return false;
+      const U32 words = 1 + Op::info(op).operandCount;
+      if (U64(at) + words > mBlock.codeSize)
+         return true; // (the verifier refuses such code)
+      const auto pop = [](S32 depth, S32 count) { return depth > count ? depth - count : 0; };
+      S32 ints = mInts[at], floats = mFloats[at];
+      const S32 intsBefore = ints;
+      U32 target = NoTarget;
+      bool fallsThrough = true, keeps = false;
+      switch (op)
+      {
+      case Op::DeclareFunction:
+         target = U32(mBlock.code[at + 1 + Op::DeclareEndOffset]);
+         fallsThrough = false;
+         break;
+      case Op::Jump:
+         target = U32(mBlock.code[at + 1]);
+         fallsThrough = false;
+         break;
+      case Op::JumpIfFloatZero:
+      case Op::JumpIfFloatNonZero:
+         floats = pop(floats, 1);
+         target = U32(mBlock.code[at + 1]);
+         break;
+      case Op::JumpIfZero:
+      case Op::JumpIfNonZero:
+         ints = pop(ints, 1);
+         target = U32(mBlock.code[at + 1]);
+         break;
+      case Op::JumpIfZeroKeep:
+      case Op::JumpIfNonZeroKeep:
+         ints = pop(ints, 1); // where it does not jump
+         keeps = true;
+         target = U32(mBlock.code[at + 1]);
+         break;
+      case Op::EndObject:
+         ints = pop(ints, U32(mBlock.code[at + 1]) == 0 ? 1 : 0);
+         break;
+      case Op::FloatNot:
+      case Op::FloatToInt:
+         floats = pop(floats, 1);
+         ints++;
+         break;
+      case Op::Add:
+      case Op::Subtract:
+      case Op::Multiply:
+      case Op::Divide:
+      case Op::FloatToString:
+      case Op::FloatToNone:
+         floats = pop(floats, 1);
+         break;
+      case Op::BitXor:
+      case Op::Modulo:
+      case Op::BitAnd:
+      case Op::BitOr:
+      case Op::ShiftRight:
+      case Op::ShiftLeft:
+      case Op::LogicalAnd:
+      case Op::LogicalOr:
+         ints = pop(ints, 2) + 1;
+         break;
+      case Op::IntToString:
+      case Op::IntToNone:
+         ints = pop(ints, 1);
+         break;
+      case Op::IntToFloat:
+         ints = pop(ints, 1);
+         floats++;
+         break;
+      case Op::LoadVariableInt:
+      case Op::LoadFieldInt:
+      case Op::StringToInt:
+      case Op::LoadInt:
+      case Op::CompareString:
+         ints++;
+         break;
+      case Op::LoadVariableFloat:
+      case Op::LoadFieldFloat:
+      case Op::StringToFloat:
+      case Op::LoadFloat:
+         floats++;
+         break;
+      default:
+         if (op >= Op::CompareEqual && op <= Op::CompareNotEqual)
+         {
+            floats = pop(floats, 2);
+            ints++;
+         }
+         break;
+      }
+      if (ints > S32(FusedStep::MaxVerifiedDepth) || floats > S32(FusedStep::MaxVerifiedDepth))
+         return false;
+      return (!fallsThrough || reach(at + words, ints, floats, pending, reached)) &&
+             (target == NoTarget || reach(target, keeps ? intsBefore : ints, floats, pending, reached));
+   }
+
+   /// The depths at ip may be these: kept where they are deeper than any seen there. False
+   /// where nothing is known there.
+   bool reach(U32 ip, S32 ints, S32 floats, std::vector<U32>& pending, std::vector<U32>& reached)
+   {
+      if (ip >= mBlock.codeSize)
+         return true;
+      if (mInts[ip] == Unknown)
+         return false;
+      if (mInts[ip] != Unreached && ints <= mInts[ip] && floats <= mFloats[ip])
+         return true;
+      reached.push_back(ip);
+      mInts[ip] = ints > mInts[ip] ? ints : mInts[ip];
+      mFloats[ip] = floats > mFloats[ip] ? floats : mFloats[ip];
+      pending.push_back(ip);
+      return true;
+   }
+
+   static constexpr U32 NoTarget = 0xFFFFFFFFu;
+   const CodeBlock& mBlock;
+   const Reader& mReader;
+   std::vector<S32> mInts, mFloats;
+};
+
 /// Words of the instruction `op` at ip (the one a breakpoint there covers); at least one.
 U64 instructionWords(const CodeBlock& block, U32 ip, U32 op)
 {
@@ -463,10 +632,20 @@ void FusedStepTable::build(const CodeBlock& block, const U16* sites)
    for (U32 ip = 0; ip < size; ip++)
       mBuiltDispatch[ip] = U32(block.code[ip]) <= Op::Last ? U8(block.code[ip]) : U8(Op::Invalid);
    mBuiltDispatch[size] = Op::Invalid;
+   StackDepths depths(block, reader);
+   depths.follow(0);
    for (U64 ip = 0; ip < size;)
    {
       const U32 op = reader.first(U32(ip));
-      mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, mKinds[ip]));
+      const U64 body = ip + 1 + Op::DeclareFirstParamOffset;
+      if (op == Op::DeclareFunction && body < size && block.code[ip + 1 + Op::DeclareHasBodyOffset] != 0)
+         depths.follow(U32(body + U32(block.code[ip + 1 + Op::DeclareParamCountOffset])));
+      ip += instructionWords(block, U32(ip), op);
+   }
+   for (U64 ip = 0; ip < size;)
+   {
+      const U32 op = reader.first(U32(ip));
+      mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, depths.known(U32(ip)) ? mKinds[ip] : 0));
       ip += instructionWords(block, U32(ip), op);
    }
    for (U32 ip = 0; ip <= size; ip++)

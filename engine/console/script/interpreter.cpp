@@ -24,6 +24,9 @@ enum
    TraceLineSize = 1024,
    PreloadErrorSize = 256,
 };
+// The specialised steps check no room: their code never goes deeper than this below where a
+// call started, and every call starts with StackHeadroom free.
+static_assert(U32(FusedStep::MaxVerifiedDepth) < U32(StackHeadroom));
 
 /// Set when a run overflowed the stacks or the call depth: every run unwinds until
 /// the outermost one ends.
@@ -816,20 +819,14 @@ inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, Var
 // ---- Specialised steps ---------------------------------------------------------------
 //
 // The common fused steps with their operations fixed (FusedStep::Dispatch): each runs
-// where its local was selected before in this call and the stacks have the room its single
-// instructions would take; elsewhere it returns 0 and its first instruction runs, which
-// decides as before. ip is past the step's first word.
+// where its locals were selected before in this call (the stacks have room, see
+// FusedStep::MaxVerifiedDepth); elsewhere it returns 0 and its first instruction runs,
+// which decides as before. ip is past the step's first word.
 
 /// The local the select's name operand at `site` names, when this call selected it.
 inline VariableDictionary::Entry* stepLocal(VariableDictionary::Entry** slots, const U16* siteSlots, U32 site)
 {
    return slots ? slots[siteSlots[site]] : nullptr;
-}
-
-/// Room for the two floats and the flag the single instructions of a step push.
-inline bool stepRoom()
-{
-   return (gValueStacks.floatTop + 2 < ValueStacks::Size) & (gValueStacks.intTop + 1 < ValueStacks::Size);
 }
 
 /// A slot local's number: locals are never bound to engine data, so it is fval whatever
@@ -863,7 +860,7 @@ template <bool JumpIfNonZero> inline U32 flagJump(const CodeWord* code, U32 targ
 template <U32 Compare, bool JumpIfNonZero> inline U32 constantCompareJump(STEP_PARAMETERS)
 {
    VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 2);
-   if (!var || !stepRoom())
+   if (!var)
       return 0;
    curVar = var;
    return flagJump<JumpIfNonZero>(code, ip + 6,
@@ -875,7 +872,7 @@ template <U32 Compare, bool JumpIfNonZero> inline U32 variableCompareJump(STEP_P
 {
    VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
    VariableDictionary::Entry* compared = stepLocal(slots, siteSlots, ip + 3);
-   if (!var || !compared || !stepRoom())
+   if (!var || !compared)
       return 0;
    curVar = compared;
    return flagJump<JumpIfNonZero>(code, ip + 7,
@@ -886,7 +883,7 @@ template <U32 Compare, bool JumpIfNonZero> inline U32 variableCompareJump(STEP_P
 template <U32 Arithmetic, bool ThenJump> inline U32 constantIntoLocal(STEP_PARAMETERS)
 {
    VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 2);
-   if (!var || !stepRoom())
+   if (!var)
       return 0;
    curVar = var;
    storeCompoundFloat(var, Arithmetic, floats[U32(code[ip])]);
@@ -898,7 +895,7 @@ template <U32 Arithmetic, bool ThenJump> inline U32 variableIntoLocal(STEP_PARAM
 {
    VariableDictionary::Entry* source = stepLocal(slots, siteSlots, ip);
    VariableDictionary::Entry* target = stepLocal(slots, siteSlots, ip + 3);
-   if (!source || !target || !stepRoom())
+   if (!source || !target)
       return 0;
    curVar = target;
    storeCompoundFloat(target, Arithmetic, F64(localFloat(source)));
@@ -909,7 +906,7 @@ template <U32 Arithmetic, bool ThenJump> inline U32 variableIntoLocal(STEP_PARAM
 template <U32 Arithmetic, bool ThenJump> inline U32 variableCompound(STEP_PARAMETERS)
 {
    VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
-   if (!var || !stepRoom())
+   if (!var)
       return 0;
    curVar = var;
    storeCompoundFloat(var, Arithmetic, popFloat());
@@ -920,7 +917,7 @@ template <U32 Arithmetic, bool ThenJump> inline U32 variableCompound(STEP_PARAME
 template <U32 Compare, U32 Arithmetic> inline U32 loopStepCompareJump(STEP_PARAMETERS)
 {
    VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 2);
-   if (!var || !stepRoom())
+   if (!var)
       return 0;
    curVar = var;
    storeCompoundFloat(var, Arithmetic, floats[U32(code[ip])]);

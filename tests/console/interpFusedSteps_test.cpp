@@ -111,6 +111,8 @@ TEST_F(InterpFusedSteps, ALocalCombinedWithAConstantGivesTheUnroundedResult)
       {"%x = 1; return %x / 0;", "inf"},
       {"$fusedGlobalOperand = 7; return $fusedGlobalOperand - 2;", "5"},
       {"%x = 3; %y = 2 * (%x + 1) - (%x - 1); return %y;", "6"},
+      {"%x = 7; return strlen(%x * 100) @ getWord(%x - 0.5, 0) @ (%x / 0.5);", "36.514"}, // arguments, text
+      {"return %never * 2;", "0"},
    };
    for (const Case& c : cases)
       EXPECT_EQ(runBody(c.body), c.result) << c.body;

@@ -311,6 +311,12 @@ public:
          if (localFirst)
             entry = storeEntry(ip + 2 + CompoundStoreWords, VariableCompoundStep, code(ip + 3));
          break;
+      case ConstantArithmetic:
+      {
+         const U32 use = inside(ip + 6) != Op::FloatToString ? 0 : inside(ip + 7) == Op::PushArgument ? 2 : 1;
+         entry = ConstantArithmeticStep + use * FloatArithmetics + code(ip + 5) - Op::Add;
+         break;
+      }
       case ConstantIntoLocalThenComparison:
          if (inside(ip + ConstantIntoLocalWords + 6) == Op::JumpIfNonZero)
             entry = LoopStepCompareJump + (code(ip + ConstantIntoLocalWords + 5) - Op::CompareEqual) *

@@ -129,7 +129,10 @@ enum Dispatch : U32
    /// A ConstantIntoLocalThenComparison, the flag feeding JumpIfNonZero (a loop's step,
    /// test and jump back): + comparison * FloatArithmetics + arithmetic.
    LoopStepCompareJump = VariableCompoundStep + 2 * FloatArithmetics,
-   DispatchCount = LoopStepCompareJump + FloatComparisons * FloatArithmetics,
+   /// A ConstantArithmetic (+ arithmetic): its result pushed; made text (+ FloatArithmetics);
+   /// made text and pushed as an argument (+ 2 * FloatArithmetics).
+   ConstantArithmeticStep = LoopStepCompareJump + FloatComparisons * FloatArithmetics,
+   DispatchCount = ConstantArithmeticStep + 3 * FloatArithmetics,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");
 

@@ -925,6 +925,33 @@ template <U32 Compare, U32 Arithmetic> inline U32 loopStepCompareJump(STEP_PARAM
    return flagJump<true>(code, test + 7,
                          compareFloats(Compare, F64(localFloat(var)), floats[U32(code[test + 1])]));
 }
+/// How a ConstantArithmetic step's result is used (FusedStep::ConstantArithmeticStep).
+enum ResultUse : U32
+{
+   ResultPushed,
+   ResultText,
+   ResultArgument,
+};
+
+/// `%z op k`, its result pushed, made text, or made text and pushed as an argument.
+template <U32 Arithmetic, U32 Use> inline U32 constantArithmetic(STEP_PARAMETERS)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 2);
+   if (!var)
+      return 0;
+   curVar = var;
+   const F64 result = floatArithmetic(Arithmetic, F64(localFloat(var)), floats[U32(code[ip])]);
+   if (Use == ResultPushed)
+   {
+      pushFloat(result);
+      return ip + 5;
+   }
+   gStringStack.setFloatValue(result);
+   if (Use == ResultText)
+      return ip + 6;
+   gStringStack.advanceChar(0);
+   return ip + 7;
+}
 #undef STEP_PARAMETERS
 
 #define FLOAT_COMPARISONS(X)                                                                                     \
@@ -1545,7 +1572,15 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::VariableIntoLocalStep + at] = &&step_VariableIntoLocal_##arithmetic##_##jump;        \
       stepLabels[FusedStep::VariableCompoundStep + at] = &&step_VariableCompound_##arithmetic##_##jump;          \
    }
-#define ARITHMETIC_LABELS(arithmetic) STORE_LABELS(arithmetic, false) STORE_LABELS(arithmetic, true)
+#define ARITHMETIC_RESULT_LABEL(arithmetic, use)                                                                 \
+   stepLabels[FusedStep::ConstantArithmeticStep + U32(use) * FusedStep::FloatArithmetics +                          \
+              (Op::arithmetic - Op::Add)] = &&step_ConstantArithmetic_##arithmetic##_##use;
+#define ARITHMETIC_LABELS(arithmetic)                                                                            \
+   STORE_LABELS(arithmetic, false)                                                                               \
+   STORE_LABELS(arithmetic, true)                                                                                \
+   ARITHMETIC_RESULT_LABEL(arithmetic, ResultPushed)                                                             \
+   ARITHMETIC_RESULT_LABEL(arithmetic, ResultText)                                                               \
+   ARITHMETIC_RESULT_LABEL(arithmetic, ResultArgument)
 #define LOOP_STEP_LABEL(compare, arithmetic)                                                                     \
    stepLabels[FusedStep::LoopStepCompareJump + (Op::compare - Op::CompareEqual) * FusedStep::FloatArithmetics +   \
               Op::arithmetic - Op::Add] = &&step_LoopStep_##compare##_##arithmetic;
@@ -1714,7 +1749,15 @@ resume:
    step_VariableCompound_##arithmetic##_##jump                                                                   \
       : RUN_STEP((variableCompound<Op::arithmetic, jump>(code, curFloats, siteSlots, slots, curVar, ip)),        \
                  SelectVariable)
-#define ARITHMETIC_STEPS(arithmetic) STORE_STEPS(arithmetic, false) STORE_STEPS(arithmetic, true)
+#define ARITHMETIC_RESULT_STEP(arithmetic, use)                                                                  \
+   step_ConstantArithmetic_##arithmetic##_##use                                                                  \
+      : RUN_STEP((constantArithmetic<Op::arithmetic, use>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat)
+#define ARITHMETIC_STEPS(arithmetic)                                                                             \
+   STORE_STEPS(arithmetic, false)                                                                                \
+   STORE_STEPS(arithmetic, true)                                                                                 \
+   ARITHMETIC_RESULT_STEP(arithmetic, ResultPushed)                                                              \
+   ARITHMETIC_RESULT_STEP(arithmetic, ResultText)                                                                \
+   ARITHMETIC_RESULT_STEP(arithmetic, ResultArgument)
 #define LOOP_STEP(compare, arithmetic)                                                                           \
    step_LoopStep_##compare##_##arithmetic                                                                        \
       : RUN_STEP((loopStepCompareJump<Op::compare, Op::arithmetic>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat)

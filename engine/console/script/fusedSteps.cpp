@@ -311,6 +311,14 @@ public:
          if (localFirst)
             entry = storeEntry(ip + 2 + CompoundStoreWords, VariableCompoundStep, code(ip + 3));
          break;
+      case None:
+         if (localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
+            entry = SelectLocalStep;
+         break;
+      case VariableLoad:
+         if (localFirst)
+            entry = LocalLoadStep;
+         break;
       case ConstantArithmetic:
       {
          const U32 use = inside(ip + 6) != Op::FloatToString ? 0 : inside(ip + 7) == Op::PushArgument ? 2 : 1;

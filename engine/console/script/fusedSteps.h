@@ -132,7 +132,11 @@ enum Dispatch : U32
    /// A ConstantArithmetic (+ arithmetic): its result pushed; made text (+ FloatArithmetics);
    /// made text and pushed as an argument (+ 2 * FloatArithmetics).
    ConstantArithmeticStep = LoopStepCompareJump + FloatComparisons * FloatArithmetics,
-   DispatchCount = ConstantArithmeticStep + 3 * FloatArithmetics,
+   /// A select of a local, nothing fused after it (SelectVariable or SelectVariableCreate).
+   SelectLocalStep = ConstantArithmeticStep + 3 * FloatArithmetics,
+   /// A VariableLoad of a local: its number pushed.
+   LocalLoadStep,
+   DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");
 

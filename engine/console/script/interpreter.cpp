@@ -952,6 +952,26 @@ template <U32 Arithmetic, U32 Use> inline U32 constantArithmetic(STEP_PARAMETERS
    gStringStack.advanceChar(0);
    return ip + 7;
 }
+/// A local selected again.
+inline U32 selectLocalStep(STEP_PARAMETERS)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
+   if (!var)
+      return 0;
+   curVar = var;
+   return ip + 1;
+}
+
+/// A local's number pushed.
+inline U32 localLoadStep(STEP_PARAMETERS)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
+   if (!var)
+      return 0;
+   curVar = var;
+   pushFloat(F64(localFloat(var)));
+   return ip + 2;
+}
 #undef STEP_PARAMETERS
 
 #define FLOAT_COMPARISONS(X)                                                                                     \
@@ -1588,6 +1608,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       FLOAT_COMPARISONS(COMPARE_JUMP_LABELS)
       FLOAT_ARITHMETICS(ARITHMETIC_LABELS)
       FLOAT_COMPARISONS(LOOP_STEP_LABELS)
+      stepLabels[FusedStep::SelectLocalStep] = &&step_SelectLocal;
+      stepLabels[FusedStep::LocalLoadStep] = &&step_LocalLoad;
    }
 
 enter:
@@ -1765,6 +1787,10 @@ resume:
       FLOAT_COMPARISONS(COMPARE_JUMP_STEPS)
       FLOAT_ARITHMETICS(ARITHMETIC_STEPS)
       FLOAT_COMPARISONS(LOOP_STEPS)
+   step_SelectLocal:
+      RUN_STEP(selectLocalStep(code, curFloats, siteSlots, slots, curVar, ip), SelectVariable)
+   step_LocalLoad:
+      RUN_STEP(localLoadStep(code, curFloats, siteSlots, slots, curVar, ip), SelectVariable)
 #undef RUN_STEP
 
    step_ByCode:

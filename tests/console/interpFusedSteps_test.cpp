@@ -239,7 +239,8 @@ TEST_F(InterpFusedSteps, CodeRunningDeepOrCreatingObjectsGivesWhatTheSingleInstr
       block.fusedSteps.build(block, block.localSlots.sites());
       bool specialised = false;
       for (U32 ip = 0; ip < block.codeSize; ip++)
-         specialised |= block.fusedSteps.dispatch()[ip] > FusedStep::ByCode;
+         specialised |= block.fusedSteps.dispatch()[ip] > FusedStep::ByCode &&
+                        block.fusedSteps.dispatch()[ip] < FusedStep::SelectLocalStep; // steps taking room
       EXPECT_EQ(specialised, c.specialised) << c.body.substr(0, 120);
    }
 }

@@ -268,8 +268,9 @@ public:
       return true;
    }
 
-   /// The dispatch entry of the instruction `op` starting at ip, whose step is `marked`.
-   U32 dispatchEntry(U32 ip, U32 op, U8 marked) const
+   /// The dispatch entry of the instruction `op` starting at ip, whose step is `marked`;
+   /// `roomKnown` where the stacks' depth there is known (see FusedStep::MaxVerifiedDepth).
+   U32 dispatchEntry(U32 ip, U32 op, U8 marked, bool roomKnown) const
    {
       using namespace FusedStep;
       if (op == Op::LoadTaggedString || op == Op::CallResolve || op == Op::Call)
@@ -291,7 +292,9 @@ public:
       { return base + arithmetic - Op::Add + (inside(next) == Op::Jump ? U32(FloatArithmetics) : 0u); };
       const bool localFirst = ip + 1 < mBlock.codeSize && mSites[ip + 1] != LocalSlotTable::NoSlot;
       U32 entry = Op::Invalid;
-      switch (marked & KindMask)
+      const U32 kind = marked & KindMask;
+      // Steps that take stack room only where it is known.
+      switch (roomKnown || kind == None || kind == VariableLoad ? kind : U32(None))
       {
       case ConstantComparison:
          entry = jumpEntry(ip + 6, ConstantCompareJump, code(ip + 5));
@@ -312,7 +315,7 @@ public:
             entry = storeEntry(ip + 2 + CompoundStoreWords, VariableCompoundStep, code(ip + 3));
          break;
       case None:
-         if (localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
+         if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
          break;
       case VariableLoad:
@@ -659,7 +662,7 @@ void FusedStepTable::build(const CodeBlock& block, const U16* sites)
    for (U64 ip = 0; ip < size;)
    {
       const U32 op = reader.first(U32(ip));
-      mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, depths.known(U32(ip)) ? mKinds[ip] : 0));
+      mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, mKinds[ip], depths.known(U32(ip))));
       ip += instructionWords(block, U32(ip), op);
    }
    for (U32 ip = 0; ip <= size; ip++)

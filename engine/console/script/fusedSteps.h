@@ -105,10 +105,11 @@ enum : U32
 /// What the interpreter runs at a code position: an instruction (its opcode; Op::Invalid
 /// ends the run), or one of the specialised steps below. A specialised step runs where its
 /// locals were selected before in the call, and otherwise runs its first instruction, which
-/// decides as before. It is chosen only where the integer and float stacks of the running
-/// call are known to stay within MaxVerifiedDepth of where the call found them on every way
-/// there, so that the room each call keeps (checked once, when it starts) holds whatever
-/// the step's single instructions would push: the step checks no room itself.
+/// decides as before. The steps before SelectLocalStep are chosen only where the integer
+/// and float stacks of the running call are known to stay within MaxVerifiedDepth of where
+/// the call found them on every way there, so that the room each call keeps (checked once,
+/// when it starts) holds whatever the step's single instructions would push: such a step
+/// checks no room itself.
 enum Dispatch : U32
 {
    /// An instruction the interpreter rewrites while it runs (a call site resolved, a

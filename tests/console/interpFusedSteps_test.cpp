@@ -299,6 +299,28 @@ TEST_F(InterpFusedSteps, BreakpointsOverEachFusedStatementOfARunningLoopAreHit)
    EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{10, 11, 12, 10, 11, 12}));
 }
 
+TEST_F(InterpFusedSteps, BreakpointsOverTheBranchesOfARunningLoopAreHit)
+{
+   const char* script = "function fusedBranches()\n"                         // 1
+                        "{\n"                                                // 2
+                        "   %a = 0;\n"                                       // 3
+                        "   %b = 1;\n"                                       // 4
+                        "   for (%i = 0; %i < 8; %i++)\n"                    // 5
+                        "   {\n"                                             // 6
+                        "      if (%i == 2) setBreakpointOnLine(9, 11);\n"   // 7
+                        "      if (%i < 4)\n"                                // 8
+                        "         %a += %i;\n"                               // 9
+                        "      else\n"                                       // 10
+                        "         %b *= 2;\n"                                // 11
+                        "      if (%i == 5) clearBreakpointOnLine(9, 11);\n" // 12
+                        "   }\n"                                             // 13
+                        "   return %a @ \" \" @ %b;\n"                       // 14
+                        "}\n";
+   Con::evaluate(script, false, "test/fused.cs");
+   EXPECT_STREQ(Con::executef(1, "fusedBranches"), "6 16");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{9, 9, 11, 11}));
+}
+
 TEST_F(InterpFusedSteps, StepsFoundUnderBreakpointsRunAsTheInstructionsTheyCover)
 {
    const char* script = "function fusedAllBreaks()\n"        // 1

@@ -1483,6 +1483,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    const U8* fusedKinds;
    /// FusedStep::Dispatch per code position.
    const U8* steps;
+   /// Where a specialised step goes on (one for all: a debug build gives each its own room).
+   U32 stepNext;
    /// The variable whose TextAppend statement is running in place: its pieces are being
    /// built on the string stack, to be appended where the statement stores.
    VariableDictionary::Entry* appendTarget = nullptr;
@@ -1750,9 +1752,9 @@ resume:
 
       // The specialised steps (FusedStep::Dispatch); ip is past the step's first word.
 #define RUN_STEP(run, firstOp)                                                                                   \
-   if (const U32 next = run)                                                                                     \
+   if ((stepNext = run) != 0)                                                                                    \
    {                                                                                                             \
-      ip = next;                                                                                                 \
+      ip = stepNext;                                                                                             \
       continue;                                                                                                  \
    }                                                                                                             \
    instruction = U32(code[ip - 1]); /* firstOp or its variant (a select that creates) */                       \

@@ -852,9 +852,9 @@ template <bool JumpIfNonZero> inline U32 flagJump(const CodeWord* code, U32 targ
 /// What every specialised step reads of the running call. Plain arguments, and the steps
 /// are not forced inline: a debug build would give each its own room in the interpreter's
 /// frame, and script recursion through engine code nests a frame per call.
-#define STEP_PARAMETERS                                                                                          \
-   [[maybe_unused]] const CodeWord *code, [[maybe_unused]] const F64 *floats, const U16 *siteSlots, VariableDictionary::Entry **slots,              \
-      VariableDictionary::Entry *&curVar, U32 ip
+#define STEP_PARAMETERS                                                                                              \
+   [[maybe_unused]] const CodeWord *code, [[maybe_unused]] const F64 *floats, const U16 *siteSlots,                  \
+      VariableDictionary::Entry **slots, VariableDictionary::Entry *&curVar, U32 ip
 
 /// `%z cmp k` then the jump.
 template <U32 Compare, bool JumpIfNonZero> inline U32 constantCompareJump(STEP_PARAMETERS)
@@ -925,6 +925,7 @@ template <U32 Compare, U32 Arithmetic> inline U32 loopStepCompareJump(STEP_PARAM
    return flagJump<true>(code, test + 7,
                          compareFloats(Compare, F64(localFloat(var)), floats[U32(code[test + 1])]));
 }
+
 /// How a ConstantArithmetic step's result is used (FusedStep::ConstantArithmeticStep).
 enum ResultUse : U32
 {
@@ -952,6 +953,7 @@ template <U32 Arithmetic, U32 Use> inline U32 constantArithmetic(STEP_PARAMETERS
    gStringStack.advanceChar(0);
    return ip + 7;
 }
+
 /// A local selected again.
 inline U32 selectLocalStep(STEP_PARAMETERS)
 {
@@ -974,12 +976,28 @@ inline U32 localLoadStep(STEP_PARAMETERS)
 }
 #undef STEP_PARAMETERS
 
-#define FLOAT_COMPARISONS(X)                                                                                     \
+#define FLOAT_COMPARISONS(X)                                                                                         \
    X(CompareEqual) X(CompareGreater) X(CompareGreaterEqual) X(CompareLess) X(CompareLessEqual) X(CompareNotEqual)
 #define FLOAT_ARITHMETICS(X) X(Add) X(Subtract) X(Multiply) X(Divide)
 #define FLOAT_ARITHMETICS_OF(X, first) X(first, Add) X(first, Subtract) X(first, Multiply) X(first, Divide)
 /// A case of the dispatch loop, with the label its dispatch entries jump to.
 #define OPCODE(name) case Op::name: op_##name
+/// Every instruction the dispatch loop has a case for (OPCODE).
+#define INTERPRETER_OPCODES(X)                                                                                       \
+   X(DeclareFunction) X(CreateObject) X(AddObject) X(EndObject) X(JumpIfFloatZero) X(JumpIfZero)                     \
+   X(JumpIfFloatNonZero) X(JumpIfNonZero) X(JumpIfZeroKeep) X(JumpIfNonZeroKeep) X(Jump) X(CompareEqual)             \
+   X(CompareGreater) X(CompareGreaterEqual) X(CompareLess) X(CompareLessEqual) X(CompareNotEqual) X(BitXor)          \
+   X(Modulo) X(BitAnd) X(BitOr) X(LogicalNot) X(FloatNot) X(BitNot) X(ShiftRight) X(ShiftLeft) X(LogicalAnd)         \
+   X(LogicalOr) X(Add) X(Subtract) X(Multiply) X(Divide) X(Negate) X(SelectVariable) X(SelectVariableCreate)         \
+   X(SelectArrayVariable) X(SelectArrayVariableCreate) X(LoadVariableInt) X(LoadVariableFloat)                       \
+   X(LoadVariableString) X(StoreVariableInt) X(StoreVariableFloat) X(StoreVariableString) X(SelectObject)            \
+   X(SelectNewObject) X(SelectField) X(SelectFieldIndex) X(LoadFieldInt) X(LoadFieldFloat) X(LoadFieldString)        \
+   X(StoreFieldInt) X(StoreFieldFloat) X(StoreFieldString) X(StringToInt) X(StringToFloat) X(StringToNone)           \
+   X(FloatToInt) X(FloatToString) X(FloatToNone) X(IntToFloat) X(IntToString) X(IntToNone) X(LoadInt)                \
+   X(LoadFloat) X(LoadTaggedString) X(LoadString) X(LoadIdentifier) X(CallResolve) X(Call) X(AdvanceString)          \
+   X(AdvanceStringAppendChar) X(AdvanceStringComma) X(AdvanceStringTerminate) X(PushArgument) X(RewindString)        \
+   X(TerminateRewindString) X(CompareString) X(PushFrame) X(Breakpoint) X(Reserved2) X(Reserved3) X(Reserved72)      \
+   X(Return)
 
 // ---- Variables ----------------------------------------------------------------
 
@@ -1494,117 +1512,36 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    {
       for (void*& label : stepLabels)
          label = &&op_Invalid;
-      stepLabels[Op::DeclareFunction] = &&op_DeclareFunction;
-      stepLabels[Op::CreateObject] = &&op_CreateObject;
-      stepLabels[Op::AddObject] = &&op_AddObject;
-      stepLabels[Op::EndObject] = &&op_EndObject;
-      stepLabels[Op::JumpIfFloatZero] = &&op_JumpIfFloatZero;
-      stepLabels[Op::JumpIfZero] = &&op_JumpIfZero;
-      stepLabels[Op::JumpIfFloatNonZero] = &&op_JumpIfFloatNonZero;
-      stepLabels[Op::JumpIfNonZero] = &&op_JumpIfNonZero;
-      stepLabels[Op::JumpIfZeroKeep] = &&op_JumpIfZeroKeep;
-      stepLabels[Op::JumpIfNonZeroKeep] = &&op_JumpIfNonZeroKeep;
-      stepLabels[Op::Jump] = &&op_Jump;
-      stepLabels[Op::CompareEqual] = &&op_CompareEqual;
-      stepLabels[Op::CompareGreater] = &&op_CompareGreater;
-      stepLabels[Op::CompareGreaterEqual] = &&op_CompareGreaterEqual;
-      stepLabels[Op::CompareLess] = &&op_CompareLess;
-      stepLabels[Op::CompareLessEqual] = &&op_CompareLessEqual;
-      stepLabels[Op::CompareNotEqual] = &&op_CompareNotEqual;
-      stepLabels[Op::BitXor] = &&op_BitXor;
-      stepLabels[Op::Modulo] = &&op_Modulo;
-      stepLabels[Op::BitAnd] = &&op_BitAnd;
-      stepLabels[Op::BitOr] = &&op_BitOr;
-      stepLabels[Op::LogicalNot] = &&op_LogicalNot;
-      stepLabels[Op::FloatNot] = &&op_FloatNot;
-      stepLabels[Op::BitNot] = &&op_BitNot;
-      stepLabels[Op::ShiftRight] = &&op_ShiftRight;
-      stepLabels[Op::ShiftLeft] = &&op_ShiftLeft;
-      stepLabels[Op::LogicalAnd] = &&op_LogicalAnd;
-      stepLabels[Op::LogicalOr] = &&op_LogicalOr;
-      stepLabels[Op::Add] = &&op_Add;
-      stepLabels[Op::Subtract] = &&op_Subtract;
-      stepLabels[Op::Multiply] = &&op_Multiply;
-      stepLabels[Op::Divide] = &&op_Divide;
-      stepLabels[Op::Negate] = &&op_Negate;
-      stepLabels[Op::SelectVariable] = &&op_SelectVariable;
-      stepLabels[Op::SelectVariableCreate] = &&op_SelectVariableCreate;
-      stepLabels[Op::SelectArrayVariable] = &&op_SelectArrayVariable;
-      stepLabels[Op::SelectArrayVariableCreate] = &&op_SelectArrayVariableCreate;
-      stepLabels[Op::LoadVariableInt] = &&op_LoadVariableInt;
-      stepLabels[Op::LoadVariableFloat] = &&op_LoadVariableFloat;
-      stepLabels[Op::LoadVariableString] = &&op_LoadVariableString;
-      stepLabels[Op::StoreVariableInt] = &&op_StoreVariableInt;
-      stepLabels[Op::StoreVariableFloat] = &&op_StoreVariableFloat;
-      stepLabels[Op::StoreVariableString] = &&op_StoreVariableString;
-      stepLabels[Op::SelectObject] = &&op_SelectObject;
-      stepLabels[Op::SelectNewObject] = &&op_SelectNewObject;
-      stepLabels[Op::SelectField] = &&op_SelectField;
-      stepLabels[Op::SelectFieldIndex] = &&op_SelectFieldIndex;
-      stepLabels[Op::LoadFieldInt] = &&op_LoadFieldInt;
-      stepLabels[Op::LoadFieldFloat] = &&op_LoadFieldFloat;
-      stepLabels[Op::LoadFieldString] = &&op_LoadFieldString;
-      stepLabels[Op::StoreFieldInt] = &&op_StoreFieldInt;
-      stepLabels[Op::StoreFieldFloat] = &&op_StoreFieldFloat;
-      stepLabels[Op::StoreFieldString] = &&op_StoreFieldString;
-      stepLabels[Op::StringToInt] = &&op_StringToInt;
-      stepLabels[Op::StringToFloat] = &&op_StringToFloat;
-      stepLabels[Op::StringToNone] = &&op_StringToNone;
-      stepLabels[Op::FloatToInt] = &&op_FloatToInt;
-      stepLabels[Op::FloatToString] = &&op_FloatToString;
-      stepLabels[Op::FloatToNone] = &&op_FloatToNone;
-      stepLabels[Op::IntToFloat] = &&op_IntToFloat;
-      stepLabels[Op::IntToString] = &&op_IntToString;
-      stepLabels[Op::IntToNone] = &&op_IntToNone;
-      stepLabels[Op::LoadInt] = &&op_LoadInt;
-      stepLabels[Op::LoadFloat] = &&op_LoadFloat;
-      stepLabels[Op::LoadTaggedString] = &&op_LoadTaggedString;
-      stepLabels[Op::LoadString] = &&op_LoadString;
-      stepLabels[Op::LoadIdentifier] = &&op_LoadIdentifier;
-      stepLabels[Op::CallResolve] = &&op_CallResolve;
-      stepLabels[Op::Call] = &&op_Call;
-      stepLabels[Op::AdvanceString] = &&op_AdvanceString;
-      stepLabels[Op::AdvanceStringAppendChar] = &&op_AdvanceStringAppendChar;
-      stepLabels[Op::AdvanceStringComma] = &&op_AdvanceStringComma;
-      stepLabels[Op::AdvanceStringTerminate] = &&op_AdvanceStringTerminate;
-      stepLabels[Op::PushArgument] = &&op_PushArgument;
-      stepLabels[Op::RewindString] = &&op_RewindString;
-      stepLabels[Op::TerminateRewindString] = &&op_TerminateRewindString;
-      stepLabels[Op::CompareString] = &&op_CompareString;
-      stepLabels[Op::PushFrame] = &&op_PushFrame;
-      stepLabels[Op::Breakpoint] = &&op_Breakpoint;
-      stepLabels[Op::Reserved2] = &&op_Reserved2;
-      stepLabels[Op::Reserved3] = &&op_Reserved3;
-      stepLabels[Op::Reserved72] = &&op_Reserved72;
-      stepLabels[Op::Return] = &&op_Return;
+#define OPCODE_LABEL(name) stepLabels[Op::name] = &&op_##name;
+      INTERPRETER_OPCODES(OPCODE_LABEL)
       stepLabels[FusedStep::ByCode] = &&step_ByCode;
-#define COMPARE_JUMP_LABELS(compare)                                                                             \
-   for (U32 nonZero = 0; nonZero < 2; nonZero++)                                                                 \
-   {                                                                                                             \
-      const U32 at = 2 * (Op::compare - Op::CompareEqual) + nonZero;                                             \
-      stepLabels[FusedStep::ConstantCompareJump + at] =                                                          \
-         nonZero ? &&step_ConstantCompareJump_##compare##_1 : &&step_ConstantCompareJump_##compare##_0;          \
-      stepLabels[FusedStep::VariableCompareJump + at] =                                                          \
-         nonZero ? &&step_VariableCompareJump_##compare##_1 : &&step_VariableCompareJump_##compare##_0;          \
+#define COMPARE_JUMP_LABELS(compare)                                                                                 \
+   for (U32 nonZero = 0; nonZero < 2; nonZero++)                                                                     \
+   {                                                                                                                 \
+      const U32 at = 2 * (Op::compare - Op::CompareEqual) + nonZero;                                                 \
+      stepLabels[FusedStep::ConstantCompareJump + at] =                                                              \
+         nonZero ? &&step_ConstantCompareJump_##compare##_1 : &&step_ConstantCompareJump_##compare##_0;              \
+      stepLabels[FusedStep::VariableCompareJump + at] =                                                              \
+         nonZero ? &&step_VariableCompareJump_##compare##_1 : &&step_VariableCompareJump_##compare##_0;              \
    }
-#define STORE_LABELS(arithmetic, jump)                                                                           \
-   {                                                                                                             \
-      const U32 at = (Op::arithmetic - Op::Add) + (jump ? U32(FusedStep::FloatArithmetics) : 0u);                      \
-      stepLabels[FusedStep::ConstantIntoLocalStep + at] = &&step_ConstantIntoLocal_##arithmetic##_##jump;        \
-      stepLabels[FusedStep::VariableIntoLocalStep + at] = &&step_VariableIntoLocal_##arithmetic##_##jump;        \
-      stepLabels[FusedStep::VariableCompoundStep + at] = &&step_VariableCompound_##arithmetic##_##jump;          \
+#define STORE_LABELS(arithmetic, jump)                                                                               \
+   {                                                                                                                 \
+      const U32 at = (Op::arithmetic - Op::Add) + (jump ? U32(FusedStep::FloatArithmetics) : 0u);                    \
+      stepLabels[FusedStep::ConstantIntoLocalStep + at] = &&step_ConstantIntoLocal_##arithmetic##_##jump;            \
+      stepLabels[FusedStep::VariableIntoLocalStep + at] = &&step_VariableIntoLocal_##arithmetic##_##jump;            \
+      stepLabels[FusedStep::VariableCompoundStep + at] = &&step_VariableCompound_##arithmetic##_##jump;              \
    }
-#define ARITHMETIC_RESULT_LABEL(arithmetic, use)                                                                 \
-   stepLabels[FusedStep::ConstantArithmeticStep + U32(use) * FusedStep::FloatArithmetics +                          \
+#define ARITHMETIC_RESULT_LABEL(arithmetic, use)                                                                     \
+   stepLabels[FusedStep::ConstantArithmeticStep + U32(use) * FusedStep::FloatArithmetics +                           \
               (Op::arithmetic - Op::Add)] = &&step_ConstantArithmetic_##arithmetic##_##use;
-#define ARITHMETIC_LABELS(arithmetic)                                                                            \
-   STORE_LABELS(arithmetic, false)                                                                               \
-   STORE_LABELS(arithmetic, true)                                                                                \
-   ARITHMETIC_RESULT_LABEL(arithmetic, ResultPushed)                                                             \
-   ARITHMETIC_RESULT_LABEL(arithmetic, ResultText)                                                               \
+#define ARITHMETIC_LABELS(arithmetic)                                                                                \
+   STORE_LABELS(arithmetic, false)                                                                                   \
+   STORE_LABELS(arithmetic, true)                                                                                    \
+   ARITHMETIC_RESULT_LABEL(arithmetic, ResultPushed)                                                                 \
+   ARITHMETIC_RESULT_LABEL(arithmetic, ResultText)                                                                   \
    ARITHMETIC_RESULT_LABEL(arithmetic, ResultArgument)
-#define LOOP_STEP_LABEL(compare, arithmetic)                                                                     \
-   stepLabels[FusedStep::LoopStepCompareJump + (Op::compare - Op::CompareEqual) * FusedStep::FloatArithmetics +   \
+#define LOOP_STEP_LABEL(compare, arithmetic)                                                                         \
+   stepLabels[FusedStep::LoopStepCompareJump + (Op::compare - Op::CompareEqual) * FusedStep::FloatArithmetics +      \
               Op::arithmetic - Op::Add] = &&step_LoopStep_##compare##_##arithmetic;
 #define LOOP_STEP_LABELS(compare) FLOAT_ARITHMETICS_OF(LOOP_STEP_LABEL, compare)
       FLOAT_COMPARISONS(COMPARE_JUMP_LABELS)
@@ -1751,49 +1688,53 @@ resume:
       goto* stepLabels[instruction];
 
       // The specialised steps (FusedStep::Dispatch); ip is past the step's first word.
-#define RUN_STEP(run, firstOp)                                                                                   \
-   if ((stepNext = run) != 0)                                                                                    \
-   {                                                                                                             \
-      ip = stepNext;                                                                                             \
-      continue;                                                                                                  \
-   }                                                                                                             \
-   instruction = U32(code[ip - 1]); /* firstOp or its variant (a select that creates) */                       \
+#define STEP_ARGUMENTS code, curFloats, siteSlots, slots, curVar, ip
+#define RUN_STEP(run, firstOp)                                                                                       \
+   if ((stepNext = run) != 0)                                                                                        \
+   {                                                                                                                 \
+      ip = stepNext;                                                                                                 \
+      continue;                                                                                                      \
+   }                                                                                                                 \
+   instruction = U32(code[ip - 1]); /* firstOp or its variant (a select that creates) */                             \
    goto op_##firstOp;
-#define COMPARE_JUMP_STEPS(compare)                                                                              \
-   step_ConstantCompareJump_##compare##_0 : RUN_STEP((constantCompareJump<Op::compare, false>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat) \
-   step_ConstantCompareJump_##compare##_1 : RUN_STEP((constantCompareJump<Op::compare, true>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat) \
-   step_VariableCompareJump_##compare##_0 : RUN_STEP((variableCompareJump<Op::compare, false>(code, curFloats, siteSlots, slots, curVar, ip)), SelectVariable) \
-   step_VariableCompareJump_##compare##_1 : RUN_STEP((variableCompareJump<Op::compare, true>(code, curFloats, siteSlots, slots, curVar, ip)), SelectVariable)
-#define STORE_STEPS(arithmetic, jump)                                                                            \
-   step_ConstantIntoLocal_##arithmetic##_##jump                                                                  \
-      : RUN_STEP((constantIntoLocal<Op::arithmetic, jump>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat) \
-   step_VariableIntoLocal_##arithmetic##_##jump                                                                  \
-      : RUN_STEP((variableIntoLocal<Op::arithmetic, jump>(code, curFloats, siteSlots, slots, curVar, ip)),       \
-                 SelectVariable)                                                                                 \
-   step_VariableCompound_##arithmetic##_##jump                                                                   \
-      : RUN_STEP((variableCompound<Op::arithmetic, jump>(code, curFloats, siteSlots, slots, curVar, ip)),        \
-                 SelectVariable)
-#define ARITHMETIC_RESULT_STEP(arithmetic, use)                                                                  \
-   step_ConstantArithmetic_##arithmetic##_##use                                                                  \
-      : RUN_STEP((constantArithmetic<Op::arithmetic, use>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat)
-#define ARITHMETIC_STEPS(arithmetic)                                                                             \
-   STORE_STEPS(arithmetic, false)                                                                                \
-   STORE_STEPS(arithmetic, true)                                                                                 \
-   ARITHMETIC_RESULT_STEP(arithmetic, ResultPushed)                                                              \
-   ARITHMETIC_RESULT_STEP(arithmetic, ResultText)                                                                \
+#define COMPARE_JUMP_STEPS(compare)                                                                                  \
+   step_ConstantCompareJump_##compare##_0                                                                            \
+      : RUN_STEP((constantCompareJump<Op::compare, false>(STEP_ARGUMENTS)), LoadFloat)                               \
+   step_ConstantCompareJump_##compare##_1                                                                            \
+      : RUN_STEP((constantCompareJump<Op::compare, true>(STEP_ARGUMENTS)), LoadFloat)                                \
+   step_VariableCompareJump_##compare##_0                                                                            \
+      : RUN_STEP((variableCompareJump<Op::compare, false>(STEP_ARGUMENTS)), SelectVariable)                          \
+   step_VariableCompareJump_##compare##_1                                                                            \
+      : RUN_STEP((variableCompareJump<Op::compare, true>(STEP_ARGUMENTS)), SelectVariable)
+#define STORE_STEPS(arithmetic, jump)                                                                                \
+   step_ConstantIntoLocal_##arithmetic##_##jump                                                                      \
+      : RUN_STEP((constantIntoLocal<Op::arithmetic, jump>(STEP_ARGUMENTS)), LoadFloat)                               \
+   step_VariableIntoLocal_##arithmetic##_##jump                                                                      \
+      : RUN_STEP((variableIntoLocal<Op::arithmetic, jump>(STEP_ARGUMENTS)), SelectVariable)                          \
+   step_VariableCompound_##arithmetic##_##jump                                                                       \
+      : RUN_STEP((variableCompound<Op::arithmetic, jump>(STEP_ARGUMENTS)), SelectVariable)
+#define ARITHMETIC_RESULT_STEP(arithmetic, use)                                                                      \
+   step_ConstantArithmetic_##arithmetic##_##use                                                                      \
+      : RUN_STEP((constantArithmetic<Op::arithmetic, use>(STEP_ARGUMENTS)), LoadFloat)
+#define ARITHMETIC_STEPS(arithmetic)                                                                                 \
+   STORE_STEPS(arithmetic, false)                                                                                    \
+   STORE_STEPS(arithmetic, true)                                                                                     \
+   ARITHMETIC_RESULT_STEP(arithmetic, ResultPushed)                                                                  \
+   ARITHMETIC_RESULT_STEP(arithmetic, ResultText)                                                                    \
    ARITHMETIC_RESULT_STEP(arithmetic, ResultArgument)
-#define LOOP_STEP(compare, arithmetic)                                                                           \
-   step_LoopStep_##compare##_##arithmetic                                                                        \
-      : RUN_STEP((loopStepCompareJump<Op::compare, Op::arithmetic>(code, curFloats, siteSlots, slots, curVar, ip)), LoadFloat)
+#define LOOP_STEP(compare, arithmetic)                                                                               \
+   step_LoopStep_##compare##_##arithmetic                                                                            \
+      : RUN_STEP((loopStepCompareJump<Op::compare, Op::arithmetic>(STEP_ARGUMENTS)), LoadFloat)
 #define LOOP_STEPS(compare) FLOAT_ARITHMETICS_OF(LOOP_STEP, compare)
       FLOAT_COMPARISONS(COMPARE_JUMP_STEPS)
       FLOAT_ARITHMETICS(ARITHMETIC_STEPS)
       FLOAT_COMPARISONS(LOOP_STEPS)
    step_SelectLocal:
-      RUN_STEP(selectLocalStep(code, curFloats, siteSlots, slots, curVar, ip), SelectVariable)
+      RUN_STEP(selectLocalStep(STEP_ARGUMENTS), SelectVariable)
    step_LocalLoad:
-      RUN_STEP(localLoadStep(code, curFloats, siteSlots, slots, curVar, ip), SelectVariable)
+      RUN_STEP(localLoadStep(STEP_ARGUMENTS), SelectVariable)
 #undef RUN_STEP
+#undef STEP_ARGUMENTS
 
    step_ByCode:
       // The word may have been rewritten since the table was built.

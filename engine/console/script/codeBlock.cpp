@@ -206,6 +206,7 @@ void CodeBlock::freeCode()
    methodSites.clear();
    fusedSteps.clear();
    fieldSites.clear();
+   directCalls.clear();
    lineBreakPairs = nullptr;
    lineBreakPairCount = 0;
    delete[] breakList;
@@ -355,6 +356,7 @@ bool CodeBlock::setBreakpoint(U32 line)
       if (U32(lineBreakPairs[2 * i] >> 8) == line)
       {
          code[lineBreakPairs[2 * i + 1]] = Op::Breakpoint;
+         DirectCalls::noteCodePatched();
          return true;
       }
    }
@@ -368,6 +370,7 @@ void CodeBlock::clearBreakpoint(U32 line)
       if (U32(lineBreakPairs[2 * i] >> 8) == line)
       {
          code[lineBreakPairs[2 * i + 1]] = lineBreakPairs[2 * i] & 0xFF;
+         DirectCalls::noteCodePatched();
          return;
       }
    }
@@ -375,12 +378,14 @@ void CodeBlock::clearBreakpoint(U32 line)
 
 void CodeBlock::setAllBreaks()
 {
+   DirectCalls::noteCodePatched();
    for (U32 i = 0; i < lineBreakPairCount; ++i)
       code[lineBreakPairs[2 * i + 1]] = Op::Breakpoint;
 }
 
 void CodeBlock::clearAllBreaks()
 {
+   DirectCalls::noteCodePatched();
    for (U32 i = 0; i < lineBreakPairCount; ++i)
       code[lineBreakPairs[2 * i + 1]] = lineBreakPairs[2 * i] & 0xFF;
 }

@@ -122,11 +122,12 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
 
 TEST_F(InterpDirectCalls, UnsetLocalsWarnAsInTheOrdinaryPath)
 {
-   Con::evaluate("function f(%a) { return %zz + %a + %b; } function g(%a, %b) { return %b @ \"\"; }"
-                 "function h(%a, %b) { %c++; return %b + %c; } function t() { return f(1) @ h(1) @ f(2); }");
+   Con::evaluate("function f(%a) { return %zz + %a + %b; } function h(%a, %b) { %c++; return %b + %c; }"
+                 "function k() { return f(%q - 1) + none(%q * 2); } function none() { return 1; }"
+                 "function t() { return f(1) @ h(1) @ f(2) @ k(); }");
    Con::setBoolVariable("Con::warnUndefinedVariables", true);
    expectSameBothWays("return t();");
-   EXPECT_EQ(run("return t();").messages.size(), 5u);
+   EXPECT_EQ(run("return t();").messages.size(), 9u);
 }
 
 TEST_F(InterpDirectCalls, RunawayRecursionEndsTheEvaluationAtTheSameDepth)

@@ -38,6 +38,12 @@ enum FusedOp : U8
    LocalConstantArithmetic,
    /// The same made text and pushed as an argument: `f(%x - k)`.
    LocalConstantArgument,
+   /// Open an argument frame, a LocalConstantArgument, the call: `f(%x - k)` whole.
+   CallWithLocalConstant,
+   /// Arithmetic, made text, returned: `return a + b;`.
+   ReturnArithmetic,
+   /// A SelectLoadString, returned: `return %x;`.
+   ReturnLocal,
    StepOpCount,
 };
 
@@ -48,6 +54,13 @@ enum : U32
    LocalConstantJumpSteps = 5,
    LocalConstantArithmeticSteps = 4,
    LocalConstantArgumentSteps = 6,
+   /// Up to its call step.
+   CallWithLocalConstantSteps = 1 + LocalConstantArgumentSteps,
+   ReturnArithmeticSteps = 3,
+   /// In a call step's `sub`: a conversion to a float follows, taken with the result.
+   ResultToFloat = 1,
+   /// A call's argument count when its one argument is a number made text.
+   OneNumberArgument = ~0u,
 };
 
 bool isComparison(U32 op)
@@ -391,6 +404,24 @@ void fuseSteps(const std::vector<Instruction>& body, const std::vector<bool>& la
          continue;
       step.slot = select.slot;
       step.name = select.name;
+   }
+   for (U32 i = 0; i < body.size(); i++)
+   {
+      Step& step = steps[i];
+      const U32 op = body[i].op;
+      if (op == Op::Call && opAt(i, 1) == Op::StringToFloat)
+         step.sub = ResultToFloat;
+      else if (op == Op::PushFrame && opAt(i, 1) == Op::LoadFloat && steps[i + 1].op == LocalConstantArgument &&
+               opAt(i, CallWithLocalConstantSteps) == Op::Call &&
+               !landed[i + 2] && !landed[i + 3] && !landed[i + 4] && !landed[i + 5] && !landed[i + 6])
+         step.op = CallWithLocalConstant;
+      else if (isArithmetic(op) && opAt(i, 1) == Op::FloatToString && opAt(i, 2) == Op::Return)
+      {
+         step.op = ReturnArithmetic;
+         step.sub = U8(op);
+      }
+      else if (step.op == SelectLoadString && opAt(i, 2) == Op::Return)
+         step.op = ReturnLocal;
    }
 }
 }
@@ -784,6 +815,7 @@ struct Frame
    U32 intTop;
    U32 floatTop;
    S32 curSlot; ///< the selected local, -1 for none
+   bool resultToFloat; ///< the result is taken as a float at once (the step before resume)
 };
 
 /// The stacks the executor runs on; the depths of the ordinary stacks a call found count
@@ -865,7 +897,7 @@ bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value
       &&invalid, &&invalid, &&invalid, &&invalid, &&invalid, &&invalid, &&invalid,
       &&pushArgument, &&pushFrame, &&invalid,
       &&selectLoadFloat, &&selectLoadString, &&localConstantJump, &&localConstantArithmetic,
-      &&localConstantArgument,
+      &&localConstantArgument, &&callWithLocalConstant, &&returnArithmetic, &&returnLocal,
       // clang-format on
    };
    static_assert(Op::PushFrame == 81 && Op::LoadString == 68 && Op::StringToInt == 56, "step table out of order");
@@ -874,7 +906,12 @@ bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value
    F64* const floats = m.floats;
    U32 intTop = 0, floatTop = 0, argumentTop = 0, openFrames = 0, depth = 1;
    const Function* function = root;
-   const Step* s = root->steps.data();
+   const Step* steps = root->steps.data();
+   const Step* s = steps;
+   // The arguments of the call being entered: callCount from callFirst on the argument
+   // stack, or the one number callNumber.
+   U32 callFirst = 0, callCount;
+   F64 callNumber = 0.0;
    U32 localsBase = 0;
    Value* locals = m.locals.data();
    Value* cur = nullptr;
@@ -888,7 +925,7 @@ bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value
 #define JUMP(to)                                                                                               \
    do                                                                                                          \
    {                                                                                                           \
-      s = function->steps.data() + (to);                                                                       \
+      s = steps + (to);                                                                                        \
       goto* labels[s->op];                                                                                     \
    } while (0)
 
@@ -1114,26 +1151,61 @@ pushArgument:
    NEXT();
 
 call:
+   callFirst = m.frameArguments[--openFrames];
+   callCount = std::min<U32>(argumentTop - callFirst, StringValueStack::MaxArgs);
+   argumentTop = callFirst;
+   current = m.frameCurrent[openFrames];
+   goto enter;
+callWithLocalConstant:
+{
+   // The frame opened and closed at once: the callee finds the current string as it is.
+   // The argument goes straight into the callee's parameter.
+   const Step* argument = s + 1;
+   callNumber = floatArithmetic<F64>(argument->sub, selectedFloat(locals, argument, cur), argument->number);
+   callCount = OneNumberArgument;
+   s += CallWithLocalConstantSteps;
+   goto enter;
+}
+enter:
 {
    const Function* callee = s->callee;
-   const U32 first = m.frameArguments[--openFrames];
-   const U32 count = std::min<U32>(argumentTop - first, StringValueStack::MaxArgs);
-   argumentTop = first;
-   current = m.frameCurrent[openFrames];
    if (limits.noRoom(depth, intTop, floatTop, openFrames, openFrames + argumentTop)) [[unlikely]]
    {
       reportOverflow(block, callee, s->name);
       return false;
    }
-   m.frames[depth++] = Frame{function, s + 1, localsBase, intTop, floatTop, cur ? S32(cur - locals) : -1};
+   const bool resultToFloat = s->sub == ResultToFloat;
+   m.frames[depth++] =
+      Frame{function, s + 1 + resultToFloat, localsBase, intTop, floatTop, cur ? S32(cur - locals) : -1, resultToFloat};
    localsBase += function->slotCount;
    locals = prepareLocals(localsBase, callee->slotCount);
-   bindArguments(callee, locals, m.arguments + first, count);
+   if (callCount != OneNumberArgument)
+      bindArguments(callee, locals, m.arguments + callFirst, callCount);
+   else if (!callee->paramSlots.empty())
+      locals[callee->paramSlots[0]] = Value::fromFloat(callNumber);
    cur = nullptr;
    function = callee;
-   s = callee->steps.data();
+   steps = callee->steps.data();
+   s = steps;
    goto* labels[s->op];
 }
+
+returnArithmetic:
+{
+   const F64 a = floats[floatTop], b = floats[floatTop - 1];
+   current = Value::fromFloat(floatArithmetic<F64>(s->sub, a, b));
+   goto returned;
+}
+returnLocal:
+   cur = locals + s->slot;
+   if (cur->kind() == Value::Unset) [[unlikely]]
+   {
+      warnUnset(s->name);
+      current = EmptyText;
+   }
+   else
+      current = localText(*cur);
+   goto returned;
 
 returned:
    if (--depth == 0)
@@ -1141,12 +1213,15 @@ returned:
    {
       const Frame& caller = m.frames[depth];
       function = caller.function;
+      steps = function->steps.data();
       s = caller.resume;
       localsBase = caller.localsBase;
       locals = m.locals.data() + localsBase;
       intTop = caller.intTop;
       floatTop = caller.floatTop;
       cur = caller.curSlot < 0 ? nullptr : locals + caller.curSlot;
+      if (caller.resultToFloat)
+         floats[++floatTop] = currentFloat(current);
       goto* labels[s->op];
    }
 #undef NEXT

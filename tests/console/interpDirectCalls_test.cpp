@@ -67,6 +67,22 @@ protected:
       EXPECT_EQ(gValueStacks.floatTop, 0u);
       EXPECT_EQ(gStringStack.frameCount(), 0u);
    }
+   /// The same for t() called by engine code, which runs t itself frameless.
+   void expectSameFromEngine()
+   {
+      const auto call = [this]
+      {
+         capture.clear();
+         const char* result = Con::executef(1, "t");
+         return Outcome{result ? result : "", capture.texts()};
+      };
+      const Outcome direct = call();
+      ConsoleServices::hooks().debuggerEnterFrame = debuggerFrame;
+      const Outcome ordinary = call();
+      ConsoleServices::hooks().debuggerEnterFrame = nullptr;
+      EXPECT_EQ(direct.result, ordinary.result);
+      EXPECT_EQ(direct.messages, ordinary.messages);
+   }
 };
 }
 
@@ -108,6 +124,11 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
       {"function f(%a) { if (%a > 2 && %a < 5 || %a == 10) return \"in\"; else return \"out\"; } "
        "function t() { return f(3) @ f(10) @ f(1) @ f(\"4\"); }",
        "ininoutin"},
+      // Loops other than those the ordinary path runs in place.
+      {"function f(%n) { %s = 0; for (%i = 0; %i < %n; %i++) { if (%i % 3) %s += %i * 0.1; else %s -= g(%i); } "
+       "return %s; } function g(%x) { %k = 0; while (%k < %x) { %k += 2; if (%k > 6) break; } return %k; }"
+       "function t() { return f(20) @ \"|\" @ f(\"3\") @ \"|\" @ f(0); }",
+       nullptr},
    };
    for (const Case& c : cases)
    {
@@ -115,6 +136,7 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
       Con::evaluate(c.program);
       EXPECT_TRUE(frameless("f"));
       expectSameBothWays("return t();");
+      expectSameFromEngine();
       if (c.result)
          EXPECT_EQ(run("return t();").result, c.result);
    }
@@ -142,6 +164,7 @@ TEST_F(InterpDirectCalls, RunawayRecursionEndsTheEvaluationAtTheSameDepth)
       SCOPED_TRACE(program);
       Con::evaluate(program);
       expectSameBothWays("%r = t(); return \"after\" @ %r;");
+      expectSameFromEngine();
       EXPECT_TRUE(run("return t();").messages.back().find("script call stack overflow in ") != std::string::npos);
       EXPECT_STREQ(Con::evaluate("return 1 + 1;"), "2");
    }
@@ -208,4 +231,23 @@ TEST_F(InterpDirectMethodCalls, CalleeRunsFramelessWithTheSameResults)
                  "function t() { %o = DirectCallsTarget; return %o.bump(1) @ %o.self() @ %o.bump(\"2.5\") @ %o.bump(); }");
    expectSameBothWays("return t();");
    EXPECT_EQ(run("return t();").result, "2DirectCallsTarget3.51");
+}
+
+TEST_F(InterpDirectCalls, EngineCallsPublishTheRunningFileAsTheOrdinaryPathDoes)
+{
+   CodeBlock* file = new CodeBlock(); // kept by the function it declares
+   ASSERT_TRUE(file->compileSource("game/direct.cs", "function fileSeven() { return 7; }"));
+   file->exec(0, "game/direct.cs", nullptr, 0, nullptr, false, nullptr, -1);
+   ASSERT_TRUE(frameless("fileSeven"));
+   std::string files[2];
+   for (std::string& file : files)
+   {
+      Con::setVariable("$Con::File", "elsewhere");
+      EXPECT_STREQ(Con::executef(1, "fileSeven"), "7");
+      file = Con::getVariable("$Con::File");
+      ConsoleServices::hooks().debuggerEnterFrame = debuggerFrame;
+   }
+   ConsoleServices::hooks().debuggerEnterFrame = nullptr;
+   EXPECT_EQ(files[0], files[1]);
+   EXPECT_EQ(files[0], "game/direct.cs");
 }

@@ -21,7 +21,8 @@ U32 gCodeGeneration = 1;
 enum : U32
 {
    /// Deepest any stack of a qualifying function may grow within one call: far below the
-   /// room every call keeps (ScriptLimits::StackHeadroom), so only call entries check.
+   /// room every call keeps (ScriptLimits::StackHeadroom), so only call entries check. Also
+   /// the most locals it may have.
    MaxFunctionDepth = 256,
 };
 
@@ -44,6 +45,11 @@ enum FusedOp : U8
    ReturnArithmetic,
    /// A SelectLoadString, returned: `return %x;`.
    ReturnLocal,
+   /// Select %x to store, load float, arithmetic, store float, drop: `%x op= y`, y on the
+   /// stack.
+   CompoundStore,
+   /// Load float k, then a CompoundStore: `%x op= k`.
+   ConstantCompoundStore,
    StepOpCount,
 };
 
@@ -57,6 +63,8 @@ enum : U32
    /// Up to its call step.
    CallWithLocalConstantSteps = 1 + LocalConstantArgumentSteps,
    ReturnArithmeticSteps = 3,
+   CompoundStoreSteps = 5,
+   ConstantCompoundStoreSteps = 1 + CompoundStoreSteps,
    /// In a call step's `sub`: a conversion to a float follows, taken with the result.
    ResultToFloat = 1,
    /// A call's argument count when its one argument is a number made text.
@@ -423,6 +431,21 @@ void fuseSteps(const std::vector<Instruction>& body, const std::vector<bool>& la
       else if (step.op == SelectLoadString && opAt(i, 2) == Op::Return)
          step.op = ReturnLocal;
    }
+   const auto compoundStoreAt = [&](U32 i)
+   {
+      return i < body.size() && body[i].op == Op::SelectVariableCreate && opAt(i, 1) == Op::LoadVariableFloat &&
+             isArithmetic(opAt(i, 2)) && opAt(i, 3) == Op::StoreVariableFloat && opAt(i, 4) == Op::FloatToNone;
+   };
+   for (U32 i = 0; i < body.size(); i++)
+   {
+      Step& step = steps[i];
+      const U32 at = body[i].op == Op::LoadFloat && !landed[i + 1 < body.size() ? i + 1 : i] ? i + 1 : i;
+      if (!compoundStoreAt(at) || (at != i && steps[i].op != Op::LoadFloat))
+         continue;
+      step.op = at == i ? CompoundStore : ConstantCompoundStore;
+      step.sub = U8(body[at + 2].op);
+      step.slot = steps[at].slot;
+   }
 }
 }
 
@@ -455,15 +478,19 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
    function.state = Function::Ineligible;
    const CodeWord* code = block.code;
    const U32 fip = function.functionIp;
-   if (!block.localSlots.built() || fip + Op::DeclareFirstParamOffset > block.codeSize)
+   if (fip + Op::DeclareFirstParamOffset > block.codeSize)
       return;
    const U16* sites = block.localSlots.sites();
+   const U8* kinds = block.fusedSteps.kinds();
    const U32 paramCount = U32(code[fip + Op::DeclareParamCountOffset]);
    const U32 first = fip + Op::DeclareFirstParamOffset + paramCount;
    const U32 end = U32(code[fip + Op::DeclareEndOffset]);
    if (first > end || end > block.codeSize)
       return;
    function.slotCount = block.localSlots.slotCount(fip);
+   // The executor keeps room for the deepest run of the most slots.
+   if (function.slotCount > MaxFunctionDepth)
+      return;
    function.paramSlots.clear();
    for (U32 i = 0; i < paramCount; i++)
    {
@@ -483,13 +510,11 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
       if (size == 0)
          return;
       Instruction instruction{ip, op, 0};
+      // Loops whose body the ordinary path runs in place stay there: it is faster.
+      if (kinds[ip] & FusedStep::LoopsBack)
+         return;
       if (op >= Op::JumpIfFloatZero && op <= Op::Jump)
-      {
          instruction.target = U32(code[ip + 1]);
-         // Loops stay on the ordinary path, which runs numeric loop bodies in place.
-         if (instruction.target <= ip)
-            return;
-      }
       else if (op == Op::SelectVariable || op == Op::SelectVariableCreate)
       {
          const U16 slot = sites[ip + 1];
@@ -588,6 +613,26 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
 
 Function* DirectCallTable::closedFunction(CodeBlock& block, U32 functionIp)
 {
+   // What every call after the first finds: the verdict taken under the same namespaces and code.
+   if (mSequence == Namespace::getCacheSequence() && mGeneration == gCodeGeneration && functionIp < mIndexAt.size())
+      if (const U32 index = mIndexAt[functionIp])
+      {
+         Function* known = mFunctions[index - 1].get();
+         if (known->closure != Function::Unknown)
+            return known->closure == Function::Closed ? known : nullptr;
+      }
+   return decideClosure(block, functionIp);
+}
+
+Function* DirectCallTable::decideClosure(CodeBlock& block, U32 functionIp)
+{
+   if (!block.fusedSteps.built())
+   {
+      // As the ordinary path builds them when it enters the block.
+      if (!block.localSlots.built())
+         block.localSlots.build(block);
+      block.fusedSteps.build(block, block.localSlots.sites());
+   }
    if (mSequence != Namespace::getCacheSequence() || mGeneration != gCodeGeneration)
    {
       clear();
@@ -898,6 +943,7 @@ bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value
       &&pushArgument, &&pushFrame, &&invalid,
       &&selectLoadFloat, &&selectLoadString, &&localConstantJump, &&localConstantArithmetic,
       &&localConstantArgument, &&callWithLocalConstant, &&returnArithmetic, &&returnLocal,
+      &&compoundStore, &&constantCompoundStore,
       // clang-format on
    };
    static_assert(Op::PushFrame == 81 && Op::LoadString == 68 && Op::StringToInt == 56, "step table out of order");
@@ -1082,6 +1128,21 @@ localConstantArgument:
    s += LocalConstantArgumentSteps - 1;
    NEXT();
 
+compoundStore:
+   cur = locals + s->slot;
+   if (cur->kind() == Value::Unset)
+      *cur = CreatedLocal;
+   *cur = Value::singleOf(F32(floatArithmetic<F64>(s->sub, F64(localFloat(*cur)), floats[floatTop--])));
+   s += CompoundStoreSteps - 1;
+   NEXT();
+constantCompoundStore:
+   cur = locals + s->slot;
+   if (cur->kind() == Value::Unset)
+      *cur = CreatedLocal;
+   *cur = Value::singleOf(F32(floatArithmetic<F64>(s->sub, F64(localFloat(*cur)), s->number)));
+   s += ConstantCompoundStoreSteps - 1;
+   NEXT();
+
 loadVariableInt:
    ints[++intTop] = cur ? U32(localInt(*cur)) : 0;
    NEXT();
@@ -1259,19 +1320,18 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, cons
    if (limits.noRoom(0, 0, 0, 0, 0))
    {
       reportOverflow(block, root, fnName);
-      return Outcome::Overflow;
+      return Outcome::NoRoom;
    }
    const size_t slotsNeeded = size_t(MaxCallDepth + 1) * root->frameSlots;
    if (gMachine.locals.size() < slotsNeeded)
       gMachine.locals.resize(slotsNeeded);
    gStringStack.resetArgBuffer();
-   const U32 count = argc > 1 ? U32(argc - 1) : 0;
-   for (U32 i = 0; i < count; i++)
-      gMachine.arguments[i] = numbers[i + 1].known
-                                 ? Value::number(numbers[i + 1].value)
-                                 : Value::textOf(argv[i + 1], U32(std::strlen(argv[i + 1])));
+   // The arguments go straight into their parameters (as bindArguments binds).
    Value* locals = prepareLocals(0, root->slotCount);
-   bindArguments(root, locals, gMachine.arguments, count);
+   const U32 bound = std::min<U32>(argc > 1 ? U32(argc - 1) : 0, U32(root->paramSlots.size()));
+   for (U32 i = 0; i < bound; i++)
+      locals[root->paramSlots[i]] = numbers && numbers[i + 1].known ? Value::number(numbers[i + 1].value)
+                                                         : Value::textOf(argv[i + 1], U32(std::strlen(argv[i + 1])));
 
    Value current = Value::outer();
    gMachine.running = true;

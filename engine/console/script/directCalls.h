@@ -36,12 +36,15 @@ enum class Outcome
    Ran,
    /// A call made while it ran found no room: the error is printed, the evaluation must end.
    Overflow,
+   /// The call itself found no room (the function did not start): the error is printed.
+   NoRoom,
 };
 
 /// Runs the call of the function whose DeclareFunction name operand is at functionIp in
 /// `block` (the block of the running caller) with the arguments an argument frame gave
-/// (argv[0] the name called, numbers as StringValueStack::getArgcArgv gives them), when
-/// it qualifies; `callDepth` is the number of calls running (the caller's included).
+/// (argv[0] the name called, numbers as StringValueStack::getArgcArgv gives them, or null
+/// when every argument is text), when it qualifies; `callDepth` is the number of calls
+/// running (the caller's included).
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, const char** argv,
             const KnownNumber* numbers, U32 callDepth);
 
@@ -68,6 +71,8 @@ private:
    /// The record of the function at functionIp, made (not yet analysed) on first use.
    DirectCalls::Function* record(CodeBlock& block, U32 functionIp);
    void analyse(CodeBlock& block, DirectCalls::Function& function);
+   /// closedFunction where no verdict holds: taken now.
+   DirectCalls::Function* decideClosure(CodeBlock& block, U32 functionIp);
 
    std::vector<U32> mIndexAt; ///< per code position: 1 + the index of its function's record
    std::vector<std::unique_ptr<DirectCalls::Function>> mFunctions;

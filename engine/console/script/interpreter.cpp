@@ -1212,6 +1212,37 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    return isFunction ? block->functionFloats : block->globalFloats;
 }
 
+/// After a function that engine code called ran frameless (DirectCalls::run): what the
+/// ordinary path does once such a call ends, and its result as text.
+[[gnu::noinline]] const char* finishEngineCall(CodeBlock* block, DirectCalls::Outcome outcome)
+{
+   if (outcome == DirectCalls::Outcome::NoRoom)
+   {
+      // The function never started: the evaluation stays ended.
+      gAbortEvaluation = true;
+      return "";
+   }
+   if (outcome == DirectCalls::Outcome::Overflow)
+      gStringStack.setStringValue("");
+   // The running file was published on the way in and back (nothing read it meanwhile).
+   CodeBlock* previous = CodeBlock::smCurrentCodeBlock;
+   if (previous != block)
+   {
+      publishRunningFile(block, previous);
+      publishRunningFile(previous, block);
+   }
+   const char* result = gStringStack.getStringValue();
+   if (gActivationCount == 0)
+   {
+      gAbortEvaluation = false;
+      gStringStack.clearOverflow();
+      gStringStack.releaseRetired();
+   }
+   else if (outcome == DirectCalls::Outcome::Overflow)
+      gAbortEvaluation = true;
+   return result;
+}
+
 const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc,
                       const char** argv, bool noCalls, const char* packageName, S32 setFrame,
                       const KnownNumber* argNumbers)
@@ -1245,6 +1276,13 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    /// The variable whose TextAppend statement is running in place: its pieces are being
    /// built on the string stack, to be appended where the statement stores.
    VariableDictionary::Entry* appendTarget = nullptr;
+
+   // Engine code calling a script function whose run nothing can observe: it runs frameless.
+   if (argv && setFrame < 0 && !noCalls && !gAbortEvaluation)
+      if (const DirectCalls::Outcome outcome =
+             DirectCalls::run(block, ip, functionName, argc, argv, argNumbers, gActivationCount);
+          outcome != DirectCalls::Outcome::NotRun)
+         return finishEngineCall(block, outcome);
 
 enter:
    // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
@@ -1936,7 +1974,7 @@ resume:
                                           gActivationCount);
                       outcome != DirectCalls::Outcome::NotRun)
                   {
-                     if (outcome == DirectCalls::Outcome::Overflow)
+                     if (outcome != DirectCalls::Outcome::Ran)
                      {
                         gAbortEvaluation = true;
                         gStringStack.setStringValue("");

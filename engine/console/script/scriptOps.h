@@ -1,8 +1,8 @@
 #pragma once
 // Semantics of the numeric instructions and the call limits, shared by the interpreter's
 // dispatch loop and the frameless executor of direct calls (directCalls.*), so that both
-// give the same results. The helpers are always inlined: both loops choose the operation
-// once where they can, and rely on the rest folding away.
+// give the same results. The helpers are local to each file that includes them, as they
+// were to the interpreter: its in-place loops are compiled around them as before.
 #include "console/script/opcodes.h"
 #include "platform/types.h"
 
@@ -19,7 +19,7 @@ enum : U32
 
 /// Truncation toward zero, keeping the low 32 bits of the 64-bit result; values
 /// beyond the 64-bit range saturate there first and NaN gives 0.
-[[gnu::always_inline]] inline U32 floatToWord(F64 value)
+static inline U32 floatToWord(F64 value)
 {
    if (value != value)
       return 0;
@@ -32,7 +32,7 @@ enum : U32
 
 /// `a op b` for + - * /. In F32, for two F32 values, it gives the F64 result rounded to
 /// F32 (rounding twice over through F64 never differs from rounding once).
-template <class Number> [[gnu::always_inline]] inline Number floatArithmetic(U32 op, Number a, Number b)
+template <class Number> static inline Number floatArithmetic(U32 op, Number a, Number b)
 {
    switch (op)
    {
@@ -48,7 +48,7 @@ template <class Number> [[gnu::always_inline]] inline Number floatArithmetic(U32
 }
 
 /// Comparison `op` of a (the top) with b (the one below).
-[[gnu::always_inline]] inline bool compareFloats(U32 op, F64 a, F64 b)
+static inline bool compareFloats(U32 op, F64 a, F64 b)
 {
    switch (op)
    {

@@ -146,10 +146,10 @@ TEST_F(InterpDirectCalls, UnsetLocalsWarnAsInTheOrdinaryPath)
 {
    Con::evaluate("function f(%a) { return %zz + %a + %b; } function h(%a, %b) { %c++; return %b + %c; }"
                  "function k() { return f(%q - 1) + none(%q * 2); } function none() { return 1; }"
-                 "function t() { return f(1) @ h(1) @ f(2) @ k(); }");
+                 "function u() { return %nope * 2; } function t() { return f(1) @ h(1) @ f(2) @ k() @ u(); }");
    Con::setBoolVariable("Con::warnUndefinedVariables", true);
    expectSameBothWays("return t();");
-   EXPECT_EQ(run("return t();").messages.size(), 9u);
+   EXPECT_EQ(run("return t();").messages.size(), 10u);
 }
 
 TEST_F(InterpDirectCalls, RunawayRecursionEndsTheEvaluationAtTheSameDepth)

@@ -45,6 +45,8 @@ enum FusedOp : U8
    ReturnArithmetic,
    /// A SelectLoadString, returned: `return %x;`.
    ReturnLocal,
+   /// A LocalConstantArithmetic made text and returned: `return %x + k;`.
+   ReturnLocalConstant,
    /// Select %x to store, load float, arithmetic, store float, drop: `%x op= y`, y on the
    /// stack.
    CompoundStore,
@@ -430,6 +432,9 @@ void fuseSteps(const std::vector<Instruction>& body, const std::vector<bool>& la
       }
       else if (step.op == SelectLoadString && opAt(i, 2) == Op::Return)
          step.op = ReturnLocal;
+      else if (step.op == LocalConstantArithmetic && opAt(i, LocalConstantArithmeticSteps) == Op::FloatToString &&
+               opAt(i, LocalConstantArithmeticSteps + 1) == Op::Return)
+         step.op = ReturnLocalConstant;
    }
    const auto compoundStoreAt = [&](U32 i)
    {
@@ -921,7 +926,7 @@ inline void bindArguments(const Function* function, Value* locals, const Value* 
 bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value& current)
 {
    Machine& m = gMachine;
-   static const void* const labels[StepOpCount] = {
+   static const void* const labels[] = {
       // clang-format off
       &&invalid, &&invalid, &&invalid, &&invalid, &&invalid, &&invalid,
       &&jumpIfFloatZero, &&jumpIfZero, &&jumpIfFloatNonZero, &&jumpIfNonZero, &&jumpIfZeroKeep,
@@ -942,10 +947,11 @@ bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value
       &&invalid, &&invalid, &&invalid, &&invalid, &&invalid, &&invalid, &&invalid,
       &&pushArgument, &&pushFrame, &&invalid,
       &&selectLoadFloat, &&selectLoadString, &&localConstantJump, &&localConstantArithmetic,
-      &&localConstantArgument, &&callWithLocalConstant, &&returnArithmetic, &&returnLocal,
+      &&localConstantArgument, &&callWithLocalConstant, &&returnArithmetic, &&returnLocal, &&returnLocalConstant,
       &&compoundStore, &&constantCompoundStore,
       // clang-format on
    };
+   static_assert(sizeof(labels) / sizeof(labels[0]) == StepOpCount, "a step without its label");
    static_assert(Op::PushFrame == 81 && Op::LoadString == 68 && Op::StringToInt == 56, "step table out of order");
 
    U32* const ints = m.ints;
@@ -1257,6 +1263,9 @@ returnArithmetic:
    current = Value::fromFloat(floatArithmetic<F64>(s->sub, a, b));
    goto returned;
 }
+returnLocalConstant:
+   current = Value::fromFloat(floatArithmetic<F64>(s->sub, selectedFloat(locals, s, cur), s->number));
+   goto returned;
 returnLocal:
    cur = locals + s->slot;
    if (cur->kind() == Value::Unset) [[unlikely]]

@@ -204,6 +204,40 @@ TEST_F(InterpDirectCalls, VerdictFollowsDefinitionsPackagesAndBreakpoints)
    EXPECT_TRUE(frameless("f"));
 }
 
+namespace
+{
+U32 gFramesEntered = 0;
+bool gClientAttached = false;
+void countFrame()
+{
+   gFramesEntered++;
+}
+bool clientAttached()
+{
+   return gClientAttached;
+}
+}
+
+TEST_F(InterpDirectCalls, OnlyAnAttachedDebuggerClientSeesEveryFrame)
+{
+   Con::evaluate("function f(%n) { if (%n < 1) return 0; return f(%n - 1) + 1; } function t() { return f(5); }");
+   ConsoleServices::Hooks& hooks = ConsoleServices::hooks();
+   hooks.debuggerEnterFrame = countFrame;
+   hooks.debuggerAttached = clientAttached;
+   U32 frames[2];
+   for (bool attached : {false, true})
+   {
+      gClientAttached = attached;
+      gFramesEntered = 0;
+      EXPECT_STREQ(Con::evaluate("return t();"), "5");
+      frames[attached] = gFramesEntered;
+   }
+   hooks.debuggerEnterFrame = nullptr;
+   hooks.debuggerAttached = nullptr;
+   EXPECT_EQ(frames[0], 2u); // the evaluated line and t
+   EXPECT_EQ(frames[1], 8u); // and the six calls of f
+}
+
 TEST_F(InterpDirectCalls, TracingSendsEveryCallDownTheOrdinaryPath)
 {
    Con::evaluate("function f(%n) { if (%n < 1) return 0; return f(%n - 1) + 1; } function t() { return f(2); }");

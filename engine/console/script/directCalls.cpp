@@ -1302,6 +1302,19 @@ returned:
 }
 }
 
+namespace
+{
+/// Whether a debugger may watch calls come and go: a client attached, or frame hooks that
+/// cannot tell. (Breakpoints patched into the code are seen by the analysis.)
+bool debuggerWatching()
+{
+   const ConsoleServices::Hooks& services = ConsoleServices::hooks();
+   if (services.debuggerAttached)
+      return services.debuggerAttached();
+   return services.debuggerEnterFrame || services.debuggerLeaveFrame || services.debuggerBreakpointHit;
+}
+}
+
 namespace DirectCalls
 {
 void noteCodePatched()
@@ -1312,9 +1325,7 @@ void noteCodePatched()
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, const char** argv,
             const KnownNumber* numbers, U32 callDepth)
 {
-   const ConsoleServices::Hooks& services = ConsoleServices::hooks();
-   if (gMachine.running || gEvalState.traceOn || services.debuggerEnterFrame || services.debuggerLeaveFrame ||
-       services.debuggerBreakpointHit)
+   if (gMachine.running || gEvalState.traceOn || debuggerWatching())
       return Outcome::NotRun;
    const Function* root = block->directCalls.closedFunction(*block, functionIp);
    if (!root)

@@ -14,8 +14,8 @@
 //
 // The verdict is kept per function and taken again when the namespaces change (a function
 // defined, a package activated: Namespace::getCacheSequence()) or any code is patched (a
-// breakpoint set or cleared). Tracing and an attached debugger send every call down the
-// ordinary path.
+// breakpoint set or cleared). Tracing and an attached debugger client send every call down
+// the ordinary path.
 #include "platform/types.h"
 
 #include <memory>

@@ -129,6 +129,9 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
        "return %s; } function g(%x) { %k = 0; while (%k < %x) { %k += 2; if (%k > 6) break; } return %k; }"
        "function t() { return f(20) @ \"|\" @ f(\"3\") @ \"|\" @ f(0); }",
        nullptr},
+      {"function f(%n) { for (%i = 0; %i < 10; %i++) { if (%i < 5) %a += %i; else %b -= %i * %n; } "
+       "%c += %unset; return %a + %b * 1000 + %c; } function t() { return f(0.5) @ \"|\" @ f(\"x\"); }",
+       "-17490|10"},
    };
    for (const Case& c : cases)
    {

@@ -1102,6 +1102,12 @@ selectVariableCreate:
 selectLoadFloat:
    floats[++floatTop] = selectedFloat(locals, s, cur);
    s++; // past the load
+   // Mostly added into another local at once (`%a += %i`).
+   if (s[1].op == CompoundStore)
+   {
+      s++;
+      goto compoundStore;
+   }
    NEXT();
 selectLoadString:
    cur = locals + s->slot;
@@ -1146,8 +1152,11 @@ constantCompoundStore:
    if (cur->kind() == Value::Unset)
       *cur = CreatedLocal;
    *cur = Value::singleOf(F32(floatArithmetic<F64>(s->sub, F64(localFloat(*cur)), s->number)));
-   s += ConstantCompoundStoreSteps - 1;
-   NEXT();
+   s += ConstantCompoundStoreSteps;
+   // A loop's step is followed by its test (`%i++; %i < n`).
+   if (s->op == LocalConstantJump)
+      goto localConstantJump;
+   goto* labels[s->op];
 
 loadVariableInt:
    ints[++intTop] = cur ? U32(localInt(*cur)) : 0;

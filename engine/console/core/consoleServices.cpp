@@ -42,7 +42,8 @@ Hooks& hooks()
 {
    static Hooks installed = {standInAddTaggedString, standInOpenWebBrowser, standInIsInputActive,
                              standInActivateInput,   standInDeactivateInput, nullptr,
-                             nullptr,                nullptr,                nullptr};
+                             nullptr,                nullptr,                nullptr,
+                             nullptr};
    return installed;
 }
 }

@@ -25,6 +25,9 @@ struct Hooks
    void (*debuggerBreakpointHit)(CodeBlock* code, U32 line);
    /// A named code block has been compiled or read: the debugger sets its breakpoints in it.
    void (*debuggerApplyBreakpoints)(CodeBlock* code);
+   /// Whether a debugger client is attached now. Null where no debugger can say: then the
+   /// frame and breakpoint hooks count as attached while they are installed.
+   bool (*debuggerAttached)();
 };
 
 /// The installed services (stand-ins until their subsystems replace them).

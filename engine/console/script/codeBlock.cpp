@@ -206,6 +206,7 @@ void CodeBlock::freeCode()
    methodSites.clear();
    fusedSteps.clear();
    fieldSites.clear();
+   directCalls.clear();
    lineBreakPairs = nullptr;
    lineBreakPairCount = 0;
    delete[] breakList;
@@ -356,6 +357,7 @@ bool CodeBlock::setBreakpoint(U32 line)
       {
          code[lineBreakPairs[2 * i + 1]] = Op::Breakpoint;
          fusedSteps.patched(*this, U32(lineBreakPairs[2 * i + 1]));
+         DirectCalls::noteCodePatched();
          return true;
       }
    }
@@ -370,6 +372,7 @@ void CodeBlock::clearBreakpoint(U32 line)
       {
          code[lineBreakPairs[2 * i + 1]] = lineBreakPairs[2 * i] & 0xFF;
          fusedSteps.patched(*this, U32(lineBreakPairs[2 * i + 1]));
+         DirectCalls::noteCodePatched();
          return;
       }
    }
@@ -377,6 +380,7 @@ void CodeBlock::clearBreakpoint(U32 line)
 
 void CodeBlock::setAllBreaks()
 {
+   DirectCalls::noteCodePatched();
    for (U32 i = 0; i < lineBreakPairCount; ++i)
    {
       code[lineBreakPairs[2 * i + 1]] = Op::Breakpoint;
@@ -386,6 +390,7 @@ void CodeBlock::setAllBreaks()
 
 void CodeBlock::clearAllBreaks()
 {
+   DirectCalls::noteCodePatched();
    for (U32 i = 0; i < lineBreakPairCount; ++i)
    {
       code[lineBreakPairs[2 * i + 1]] = lineBreakPairs[2 * i] & 0xFF;

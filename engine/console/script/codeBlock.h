@@ -2,6 +2,7 @@
 // One compiled unit of script: code words, the string and float tables they refer
 // to, the line table and the breakpoint bookkeeping; plus the compiled-script file.
 #include "console/core/consoleInternal.h"
+#include "console/script/directCalls.h"
 #include "console/script/fusedSteps.h"
 #include "console/script/fieldSites.h"
 #include "console/script/localSlots.h"
@@ -125,6 +126,7 @@ public:
    Vector<MethodCallSite> methodSites;
    FusedStepTable fusedSteps; ///< built with the local slots
    FieldSiteTable fieldSites; ///< by the position of each field access's name operand
+   DirectCallTable directCalls; ///< the functions that run frameless
 
    S32 refCount = 0;
    CodeBlock* nextFile = nullptr; ///< link of the code block list

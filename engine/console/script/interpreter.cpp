@@ -5,6 +5,7 @@
 #include "console/core/consoleInternal.h"
 #include "console/core/consoleServices.h"
 #include "console/script/opcodes.h"
+#include "console/script/scriptOps.h"
 #include "platform/scriptConversions.h"
 #include "console/objects/simBase.h"
 #include "console/script/stringStack.h"
@@ -17,10 +18,8 @@ namespace
 {
 enum
 {
-   /// Nested script calls allowed before a runaway recursion ends the evaluation.
-   MaxCallDepth = 1000,
-   /// Room every call keeps free on the stacks for its own expressions.
-   StackHeadroom = 512,
+   MaxCallDepth = ScriptLimits::MaxCallDepth,
+   StackHeadroom = ScriptLimits::StackHeadroom,
    TraceLineSize = 1024,
    PreloadErrorSize = 256,
 };
@@ -103,19 +102,6 @@ inline F64 popFloat()
 inline F64& topFloat()
 {
    return gValueStacks.floatStack[gValueStacks.floatTop];
-}
-
-/// Truncation toward zero, keeping the low 32 bits of the 64-bit result; values
-/// beyond the 64-bit range saturate there first and NaN gives 0.
-U32 floatToWord(F64 value)
-{
-   if (value != value)
-      return 0;
-   if (value >= 9223372036854775807.0)
-      return 0xFFFFFFFFu;
-   if (value <= -9223372036854775808.0)
-      return 0;
-   return U32(U64(S64(value)));
 }
 
 // ---- Fields: the access a SelectField (and SelectFieldIndex) chose -----------------
@@ -312,23 +298,6 @@ inline void setResult(const char* text)
 // breakpoint patched in while the code runs covers at most a step's first word, and is
 // hit there before the step runs.
 
-/// `a op b` for + - * /. In F32, for two F32 values, it gives the F64 result rounded to
-/// F32 (rounding twice over through F64 never differs from rounding once).
-template <class Number> inline Number floatArithmetic(U32 op, Number a, Number b)
-{
-   switch (op)
-   {
-   case Op::Add:
-      return a + b;
-   case Op::Subtract:
-      return a - b;
-   case Op::Multiply:
-      return a * b;
-   default:
-      return a / b;
-   }
-}
-
 /// The running call's code, locals and fused steps, as the fused steps read them.
 struct FuseContext
 {
@@ -439,26 +408,6 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
    else
       storeFieldFloat(field, value);
    return ip + FusedStep::fieldStepWords(kind);
-}
-
-/// Comparison `op` of a (the top) with b (the one below).
-inline bool compareFloats(U32 op, F64 a, F64 b)
-{
-   switch (op)
-   {
-   case Op::CompareEqual:
-      return a == b;
-   case Op::CompareGreater:
-      return a > b;
-   case Op::CompareGreaterEqual:
-      return a >= b;
-   case Op::CompareLess:
-      return a < b;
-   case Op::CompareLessEqual:
-      return a <= b;
-   default:
-      return a != b;
-   }
 }
 
 /// The constant as an F32, when it is one exactly.
@@ -1469,6 +1418,37 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    return isFunction ? block->functionFloats : block->globalFloats;
 }
 
+/// After a function that engine code called ran frameless (DirectCalls::run): what the
+/// ordinary path does once such a call ends, and its result as text.
+[[gnu::noinline]] const char* finishEngineCall(CodeBlock* block, DirectCalls::Outcome outcome)
+{
+   if (outcome == DirectCalls::Outcome::NoRoom)
+   {
+      // The function never started: the evaluation stays ended.
+      gAbortEvaluation = true;
+      return "";
+   }
+   if (outcome == DirectCalls::Outcome::Overflow)
+      gStringStack.setStringValue("");
+   // The running file was published on the way in and back (nothing read it meanwhile).
+   CodeBlock* previous = CodeBlock::smCurrentCodeBlock;
+   if (previous != block)
+   {
+      publishRunningFile(block, previous);
+      publishRunningFile(previous, block);
+   }
+   const char* result = gStringStack.getStringValue();
+   if (gActivationCount == 0)
+   {
+      gAbortEvaluation = false;
+      gStringStack.clearOverflow();
+      gStringStack.releaseRetired();
+   }
+   else if (outcome == DirectCalls::Outcome::Overflow)
+      gAbortEvaluation = true;
+   return result;
+}
+
 const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc,
                       const char** argv, bool noCalls, const char* packageName, S32 setFrame,
                       const KnownNumber* argNumbers)
@@ -1550,6 +1530,13 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::SelectLocalStep] = &&step_SelectLocal;
       stepLabels[FusedStep::LocalLoadStep] = &&step_LocalLoad;
    }
+
+   // Engine code calling a script function whose run nothing can observe: it runs frameless.
+   if (argv && setFrame < 0 && !noCalls && !gAbortEvaluation)
+      if (const DirectCalls::Outcome outcome =
+             DirectCalls::run(block, ip, functionName, argc, argv, argNumbers, gActivationCount);
+          outcome != DirectCalls::Outcome::NotRun)
+         return finishEngineCall(block, outcome);
 
 enter:
    // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
@@ -2291,6 +2278,22 @@ resume:
          {
             if (entry->mFunctionOffset && entry->mCode)
             {
+               // A function of this block whose run nothing can observe runs frameless.
+               if (entry->mCode == block)
+                  if (const DirectCalls::Outcome outcome =
+                         DirectCalls::run(block, entry->mFunctionOffset, fnName, callArgc, callArgv, callNumbers,
+                                          gActivationCount);
+                      outcome != DirectCalls::Outcome::NotRun)
+                  {
+                     if (outcome != DirectCalls::Outcome::Ran)
+                     {
+                        gAbortEvaluation = true;
+                        gStringStack.setStringValue("");
+                     }
+                     if (finishCall(callType, savedThis))
+                        goto unwind;
+                     break;
+                  }
                call->block = block;
                call->ip = ip;
                call->frame = frame;

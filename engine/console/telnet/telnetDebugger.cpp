@@ -45,6 +45,11 @@ void hookApplyBreakpoints(CodeBlock* code)
       TelDebugger->applyBreakpoints(code);
 }
 
+bool hookAttached()
+{
+   return TelDebugger && TelDebugger->getState() != TelnetDebugger::NotConnected;
+}
+
 void installHooks(bool on)
 {
    ConsoleServices::Hooks& hooks = ConsoleServices::hooks();
@@ -52,6 +57,7 @@ void installHooks(bool on)
    hooks.debuggerLeaveFrame = on ? hookLeaveFrame : nullptr;
    hooks.debuggerBreakpointHit = on ? hookBreakpointHit : nullptr;
    hooks.debuggerApplyBreakpoints = on ? hookApplyBreakpoints : nullptr;
+   hooks.debuggerAttached = on ? hookAttached : nullptr;
 }
 
 S32 frameCount()

@@ -1,0 +1,83 @@
+#pragma once
+// Direct calls: a script function whose whole run nothing can observe runs frameless.
+//
+// A function qualifies when its code reads and writes only its own locals (all in slots),
+// computes with numbers, compares, jumps forward and returns, builds no text but whole
+// values (constants, a local's text, a number made text), and calls only plain functions
+// of its own block that qualify as well: every call site it can reach resolves, now, to
+// such a function (the closed world). While it runs, no engine code and no other script
+// can run (the one exception is the warning for an unset local, printed as it always is),
+// so nothing can look at frames, definitions or variables: the run needs no dictionary
+// frame, no string-stack frame and no activation record. Its locals are typed values in a
+// flat array, its calls go on in one loop, and its result is handed back as the current
+// string exactly as the ordinary path leaves it.
+//
+// The verdict is kept per function and taken again when the namespaces change (a function
+// defined, a package activated: Namespace::getCacheSequence()) or any code is patched (a
+// breakpoint set or cleared). Tracing and an attached debugger client send every call down
+// the ordinary path.
+#include "platform/types.h"
+
+#include <memory>
+#include <vector>
+
+class CodeBlock;
+struct KnownNumber;
+
+namespace DirectCalls
+{
+struct Function;
+
+enum class Outcome
+{
+   /// The ordinary path runs the call.
+   NotRun,
+   /// The call ran; its result is the current string.
+   Ran,
+   /// A call made while it ran found no room: the error is printed, the evaluation must end.
+   Overflow,
+   /// The call itself found no room (the function did not start): the error is printed.
+   NoRoom,
+};
+
+/// Runs the call of the function whose DeclareFunction name operand is at functionIp in
+/// `block` (the block of the running caller) with the arguments an argument frame gave
+/// (argv[0] the name called, numbers as StringValueStack::getArgcArgv gives them, or null
+/// when every argument is text), when it qualifies; `callDepth` is the number of calls
+/// running (the caller's included).
+Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, const char** argv,
+            const KnownNumber* numbers, U32 callDepth);
+
+/// Some code block's words were patched (breakpoints): every verdict is taken again.
+void noteCodePatched();
+}
+
+/// The functions of one code block as the frameless executor knows them.
+class DirectCallTable
+{
+public:
+   DirectCallTable();
+   ~DirectCallTable();
+   DirectCallTable(const DirectCallTable&) = delete;
+   DirectCallTable& operator=(const DirectCallTable&) = delete;
+
+   /// Forgets every function (the code changed or is gone).
+   void clear();
+
+   /// The function whose name operand is at functionIp when it runs frameless now, else null.
+   DirectCalls::Function* closedFunction(CodeBlock& block, U32 functionIp);
+
+private:
+   /// The record of the function at functionIp, made (not yet analysed) on first use.
+   DirectCalls::Function* record(CodeBlock& block, U32 functionIp);
+   void analyse(CodeBlock& block, DirectCalls::Function& function);
+   /// closedFunction where no verdict holds: taken now.
+   DirectCalls::Function* decideClosure(CodeBlock& block, U32 functionIp);
+
+   std::vector<U32> mIndexAt; ///< per code position: 1 + the index of its function's record
+   std::vector<std::unique_ptr<DirectCalls::Function>> mFunctions;
+   U32 mSequence = 0;
+   U32 mGeneration = 0;
+   U32 mMaxSlots = 0; ///< the most slots of an eligible function analysed
+
+};

@@ -1,0 +1,68 @@
+#pragma once
+// Semantics of the numeric instructions and the call limits, shared by the interpreter's
+// dispatch loop and the frameless executor of direct calls (directCalls.*), so that both
+// give the same results. The helpers are local to each file that includes them, as they
+// were to the interpreter: its in-place loops are compiled around them as before.
+#include "console/script/opcodes.h"
+#include "platform/types.h"
+
+namespace ScriptLimits
+{
+enum : U32
+{
+   /// Nested script calls allowed before a runaway recursion ends the evaluation.
+   MaxCallDepth = 1000,
+   /// Room every call keeps free on the stacks for its own expressions.
+   StackHeadroom = 512,
+};
+}
+
+/// Truncation toward zero, keeping the low 32 bits of the 64-bit result; values
+/// beyond the 64-bit range saturate there first and NaN gives 0.
+static inline U32 floatToWord(F64 value)
+{
+   if (value != value)
+      return 0;
+   if (value >= 9223372036854775807.0)
+      return 0xFFFFFFFFu;
+   if (value <= -9223372036854775808.0)
+      return 0;
+   return U32(U64(S64(value)));
+}
+
+/// `a op b` for + - * /. In F32, for two F32 values, it gives the F64 result rounded to
+/// F32 (rounding twice over through F64 never differs from rounding once).
+template <class Number> static inline Number floatArithmetic(U32 op, Number a, Number b)
+{
+   switch (op)
+   {
+   case Op::Add:
+      return a + b;
+   case Op::Subtract:
+      return a - b;
+   case Op::Multiply:
+      return a * b;
+   default:
+      return a / b;
+   }
+}
+
+/// Comparison `op` of a (the top) with b (the one below).
+static inline bool compareFloats(U32 op, F64 a, F64 b)
+{
+   switch (op)
+   {
+   case Op::CompareEqual:
+      return a == b;
+   case Op::CompareGreater:
+      return a > b;
+   case Op::CompareGreaterEqual:
+      return a >= b;
+   case Op::CompareLess:
+      return a < b;
+   case Op::CompareLessEqual:
+      return a <= b;
+   default:
+      return a != b;
+   }
+}

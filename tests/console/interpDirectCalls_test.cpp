@@ -1,0 +1,292 @@
+// Frameless direct calls: functions whose run nothing can observe give the same results
+// and messages as the ordinary path, and fall back to it where a condition fails.
+#include "console/console.h"
+#include "console/core/consoleInternal.h"
+#include "console/core/consoleServices.h"
+#include "console/objects/simBase.h"
+#include "console/script/codeBlock.h"
+#include "console/script/stringStack.h"
+#include "core/stringTable.h"
+#include "harness/consoleHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using morvel::test::ConsoleTest;
+
+namespace
+{
+void debuggerFrame() {}
+
+struct Outcome
+{
+   std::string result;
+   std::vector<std::string> messages;
+};
+
+class InterpDirectCalls : public ConsoleTest
+{
+protected:
+   ~InterpDirectCalls() override { Con::setBoolVariable("Con::warnUndefinedVariables", false); }
+
+   Outcome run(const char* expression)
+   {
+      capture.clear();
+      const char* result = Con::evaluate(expression);
+      return Outcome{result ? result : "", capture.texts()};
+   }
+   /// The same with a debugger's frame hook installed: every call takes the ordinary path.
+   Outcome runOrdinary(const char* expression)
+   {
+      ConsoleServices::Hooks& hooks = ConsoleServices::hooks();
+      hooks.debuggerEnterFrame = debuggerFrame;
+      Outcome outcome = run(expression);
+      hooks.debuggerEnterFrame = nullptr;
+      return outcome;
+   }
+   static Namespace::Entry* function(const char* name)
+   {
+      return Namespace::global()->lookup(StringTable->insert(name));
+   }
+   /// Whether a call of the function from its own block runs frameless now.
+   static bool frameless(const char* name)
+   {
+      Namespace::Entry* entry = function(name);
+      return entry && entry->mCode && entry->mCode->directCalls.closedFunction(*entry->mCode, entry->mFunctionOffset);
+   }
+   void expectSameBothWays(const char* expression)
+   {
+      SCOPED_TRACE(expression);
+      const Outcome direct = run(expression);
+      const Outcome ordinary = runOrdinary(expression);
+      EXPECT_EQ(direct.result, ordinary.result);
+      EXPECT_EQ(direct.messages, ordinary.messages);
+      EXPECT_EQ(gValueStacks.intTop, 0u);
+      EXPECT_EQ(gValueStacks.floatTop, 0u);
+      EXPECT_EQ(gStringStack.frameCount(), 0u);
+   }
+   /// The same for t() called by engine code, which runs t itself frameless.
+   void expectSameFromEngine()
+   {
+      const auto call = [this]
+      {
+         capture.clear();
+         const char* result = Con::executef(1, "t");
+         return Outcome{result ? result : "", capture.texts()};
+      };
+      const Outcome direct = call();
+      ConsoleServices::hooks().debuggerEnterFrame = debuggerFrame;
+      const Outcome ordinary = call();
+      ConsoleServices::hooks().debuggerEnterFrame = nullptr;
+      EXPECT_EQ(direct.result, ordinary.result);
+      EXPECT_EQ(direct.messages, ordinary.messages);
+   }
+};
+}
+
+TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
+{
+   // Each program's t() runs ordinarily and calls f (of its own block) frameless.
+   struct Case
+   {
+      const char* program;
+      const char* result;
+   };
+   const Case cases[] = {
+      {"function f(%n) { if (%n < 2) return %n; return f(%n - 1) + f(%n - 2); } function t() { return f(15); }",
+       "610"},
+      {"function f(%x) { return %x * 1.5; } function t() { return f(0.1) @ \"|\" @ f(3) @ \"|\" @ f(-4); }",
+       "0.15|4.5|-6"},
+      {"function f(%x) { return %x + 0; } function t() { return f(\"12abc\") @ \"|\" @ f(\"1e3\") @ \"|\" @ f(\" 7\") @ "
+       "\"|\" @ f(\"x\"); }",
+       "12|1000|7|0"},
+      {"function f(%x) { return %x | 0; } function t() { return f(\"1e3\") @ \"|\" @ f(\"12.9\") @ \"|\" @ f(-2.5); }",
+       "1000|12|-2"},
+      {"function f(%x) { return %x; } function g(%x) { return f(%x); } function t() { return g(1 / 3) @ \"|\" @ "
+       "g(2000000) @ \"|\" @ g(\"text\") @ \"|\" @ g(-0.5 * 0); }",
+       nullptr},
+      {"function f(%x) { %y = %x * 1; return %y; } function g(%x) { %z = %x; %z += 0.1; return %z; }"
+       "function t() { return f(16777217) @ \"|\" @ g(0.2) @ \"|\" @ g(16777215); }",
+       nullptr},
+      {"function f(%a, %b) { return %b; } function t() { return \"[\" @ f(1) @ \"|\" @ f(1, 2, 3) @ \"]\"; }",
+       "[|2]"},
+      {"function f(%a) { %b = %a; } function g(%a) { %b = %a + 1; } function t() { return f(5) @ \"|\" @ f(\"q\"); }",
+       "5|q"},
+      {"function f(%a) { return %a / 0; } function g(%a) { return 0 / %a; } "
+       "function t() { return f(1) @ \"|\" @ f(-1) @ \"|\" @ g(0) @ \"|\" @ (f(1) + 0); }",
+       nullptr},
+      {"function f(%a, %b) { return (%a & %b) | (%a ^ %b) << 1 | %a % 3 | ~%b | (%a >> 1); }"
+       "function g(%a, %b) { return (%a && %b) + (%a || %b) * 2 + !%a * 4 + (%a < %b) * 8 + (%a == %b) * 16 - -%b; }"
+       "function t() { return f(13, 6) @ \"|\" @ f(7, 7) @ \"|\" @ g(0, 3) @ \"|\" @ g(2.5, 2.5); }",
+       nullptr},
+      {"function f(%a) { if (%a > 2 && %a < 5 || %a == 10) return \"in\"; else return \"out\"; } "
+       "function t() { return f(3) @ f(10) @ f(1) @ f(\"4\"); }",
+       "ininoutin"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.program);
+      Con::evaluate(c.program);
+      EXPECT_TRUE(frameless("f"));
+      expectSameBothWays("return t();");
+      expectSameFromEngine();
+      if (c.result)
+         EXPECT_EQ(run("return t();").result, c.result);
+   }
+}
+
+TEST_F(InterpDirectCalls, UnsetLocalsWarnAsInTheOrdinaryPath)
+{
+   Con::evaluate("function f(%a) { return %zz + %a + %b; } function h(%a, %b) { %c++; return %b + %c; }"
+                 "function k() { return f(%q - 1) + none(%q * 2); } function none() { return 1; }"
+                 "function u() { return %nope * 2; } function t() { return f(1) @ h(1) @ f(2) @ k() @ u(); }");
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   expectSameBothWays("return t();");
+   EXPECT_EQ(run("return t();").messages.size(), 10u);
+}
+
+TEST_F(InterpDirectCalls, RunawayRecursionEndsTheEvaluationAtTheSameDepth)
+{
+   for (const char* program :
+        {"function f(%n) { return f(%n + 1) + 1; } function t() { return f(0); }",
+         "function f(%n) { if (%n > 900) return g(%n); return f(%n + 1); } function g(%n) { return g(%n); }"
+         "function t() { return f(0); }",
+         // Pending values on the stacks fill them before the call depth runs out.
+         "function f(%n) { return 1 + (2 + (3 + (4 + (5 + f(%n + 1))))); } function t() { return f(0); }"})
+   {
+      SCOPED_TRACE(program);
+      Con::evaluate(program);
+      expectSameBothWays("%r = t(); return \"after\" @ %r;");
+      expectSameFromEngine();
+      EXPECT_TRUE(run("return t();").messages.back().find("script call stack overflow in ") != std::string::npos);
+      EXPECT_STREQ(Con::evaluate("return 1 + 1;"), "2");
+   }
+}
+
+TEST_F(InterpDirectCalls, VerdictFollowsDefinitionsPackagesAndBreakpoints)
+{
+   Con::evaluate("function f(%n) { return g(%n) + 1; } function g(%n) { return %n * 2; }"
+                 "function t() { return f(4); }");
+   EXPECT_TRUE(frameless("f"));
+   EXPECT_STREQ(Con::evaluate("return t();"), "9");
+
+   // A callee redefined to read a global: no longer a closed world.
+   Con::evaluate("function g(%n) { return %n * $scale; }");
+   Con::evaluate("$scale = 3;");
+   EXPECT_FALSE(frameless("f"));
+   EXPECT_STREQ(Con::evaluate("return t();"), "13");
+   Con::evaluate("function g(%n) { return %n * 2; } function f(%n) { return g(%n) + 1; }"
+                 "function t() { return f(4); }");
+   EXPECT_TRUE(frameless("f"));
+
+   // A package's function of the same name: calls reach it (it is another block's).
+   Con::evaluate("package Over { function g(%n) { return %n * 10; } };");
+   EXPECT_STREQ(Con::evaluate("return t();"), "9");
+   Con::evaluate("activatePackage(Over);");
+   EXPECT_FALSE(frameless("f"));
+   EXPECT_STREQ(Con::evaluate("return t();"), "41");
+   Con::evaluate("deactivatePackage(Over);");
+   EXPECT_TRUE(frameless("f"));
+   EXPECT_STREQ(Con::evaluate("return t();"), "9");
+
+   // A loop keeps its function, and every function reaching it, on the ordinary path.
+   const char* withLoop = "function g(%n) { %s = 0; for (%i = 0; %i < %n; %i++) { if (%i < 2) %s += %i; else %s -= 1; } "
+                          "return %s; } function f(%n) { return g(%n) + 1; } function t() { return f(4); }";
+   Con::evaluate(withLoop);
+   EXPECT_FALSE(frameless("f"));
+   EXPECT_STREQ(Con::evaluate("return t();"), "0");
+   Con::evaluate("function g(%n) { return %n * 2; } function f(%n) { return g(%n) + 1; }"
+                 "function t() { return f(4); }");
+   EXPECT_TRUE(frameless("f"));
+
+   // A breakpoint over a line of the closure, set and cleared.
+   CodeBlock* block = function("g")->mCode;
+   ASSERT_TRUE(block->setBreakpoint(1));
+   EXPECT_FALSE(frameless("f"));
+   block->clearBreakpoint(1);
+   EXPECT_TRUE(frameless("f"));
+}
+
+namespace
+{
+U32 gFramesEntered = 0;
+bool gClientAttached = false;
+void countFrame()
+{
+   gFramesEntered++;
+}
+bool clientAttached()
+{
+   return gClientAttached;
+}
+}
+
+TEST_F(InterpDirectCalls, OnlyAnAttachedDebuggerClientSeesEveryFrame)
+{
+   Con::evaluate("function f(%n) { if (%n < 1) return 0; return f(%n - 1) + 1; } function t() { return f(5); }");
+   ConsoleServices::Hooks& hooks = ConsoleServices::hooks();
+   hooks.debuggerEnterFrame = countFrame;
+   hooks.debuggerAttached = clientAttached;
+   U32 frames[2];
+   for (bool attached : {false, true})
+   {
+      gClientAttached = attached;
+      gFramesEntered = 0;
+      EXPECT_STREQ(Con::evaluate("return t();"), "5");
+      frames[attached] = gFramesEntered;
+   }
+   hooks.debuggerEnterFrame = nullptr;
+   hooks.debuggerAttached = nullptr;
+   EXPECT_EQ(frames[0], 2u); // the evaluated line and t
+   EXPECT_EQ(frames[1], 8u); // and the six calls of f
+}
+
+TEST_F(InterpDirectCalls, TracingSendsEveryCallDownTheOrdinaryPath)
+{
+   Con::evaluate("function f(%n) { if (%n < 1) return 0; return f(%n - 1) + 1; } function t() { return f(2); }");
+   Con::evaluate("trace(1);");
+   EXPECT_EQ(run("return t();").result, "2");
+   Con::evaluate("trace(0);");
+   EXPECT_TRUE(capture.contains("Entering f(0)"));
+   EXPECT_TRUE(capture.contains("Leaving f() - return 1"));
+}
+
+namespace
+{
+class InterpDirectMethodCalls : public InterpDirectCalls
+{
+protected:
+   void SetUp() override { Sim::init(); }
+   void TearDown() override { Sim::shutdown(); }
+};
+}
+
+TEST_F(InterpDirectMethodCalls, CalleeRunsFramelessWithTheSameResults)
+{
+   Con::evaluate("new ScriptObject(DirectCallsTarget);"
+                 "function ScriptObject::bump(%this, %n) { return %n + 1; } function ScriptObject::self(%this) { return %this; }"
+                 "function t() { %o = DirectCallsTarget; return %o.bump(1) @ %o.self() @ %o.bump(\"2.5\") @ %o.bump(); }");
+   expectSameBothWays("return t();");
+   EXPECT_EQ(run("return t();").result, "2DirectCallsTarget3.51");
+}
+
+TEST_F(InterpDirectCalls, EngineCallsPublishTheRunningFileAsTheOrdinaryPathDoes)
+{
+   CodeBlock* file = new CodeBlock(); // kept by the function it declares
+   ASSERT_TRUE(file->compileSource("game/direct.cs", "function fileSeven() { return 7; }"));
+   file->exec(0, "game/direct.cs", nullptr, 0, nullptr, false, nullptr, -1);
+   ASSERT_TRUE(frameless("fileSeven"));
+   std::string files[2];
+   for (std::string& file : files)
+   {
+      Con::setVariable("$Con::File", "elsewhere");
+      EXPECT_STREQ(Con::executef(1, "fileSeven"), "7");
+      file = Con::getVariable("$Con::File");
+      ConsoleServices::hooks().debuggerEnterFrame = debuggerFrame;
+   }
+   ConsoleServices::hooks().debuggerEnterFrame = nullptr;
+   EXPECT_EQ(files[0], files[1]);
+   EXPECT_EQ(files[0], "game/direct.cs");
+}

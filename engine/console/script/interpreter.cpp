@@ -793,6 +793,36 @@ inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, Var
    return ip + 1;
 }
 
+/// A script call's result that is a whole number, read where the caller goes on: pushed
+/// as a float for a number read, or stored into a local already in its slot (`%x =
+/// f();`), as the steps that follow would; `ip` is past them then. Anything else is left
+/// to the steps (a breakpoint among them is not one of these steps).
+inline U32 readCallResult(const FuseContext& context, U32 ip, VariableDictionary::Entry*& curVar)
+{
+   S32 number;
+   if (!gStringStack.currentNumber(&number))
+      return ip;
+   const CodeWord* code = context.code;
+   const U32 next = U32(code[ip]);
+   if (next == Op::StringToFloat)
+   {
+      pushFloat(F64(number));
+      return ip + 1;
+   }
+   if ((next != Op::SelectVariableCreate && next != Op::SelectVariable) || context.kinds[ip] != FusedStep::None ||
+       U32(code[ip + 2]) != Op::StoreVariableString)
+      return ip;
+   const U16 slot = context.slots ? context.siteSlots[ip + 1] : U16(LocalSlotTable::NoSlot);
+   VariableDictionary::Entry* var = slot == LocalSlotTable::NoSlot ? nullptr : context.slots[slot];
+   if (!var)
+      return ip;
+   // Slots hold locals only: a local takes a whole number as the number.
+   curVar = var;
+   var->setIntValue(number);
+   ip += 3;
+   return U32(code[ip]) == Op::StringToNone ? ip + 1 : ip;
+}
+
 // ---- Variables ----------------------------------------------------------------
 
 VariableDictionary::Entry* warnWhenUnassigned(VariableDictionary::Entry* entry, StringTableEntry name)
@@ -1275,13 +1305,15 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    Activation* call;
    CodeWord* code;
    const U16* siteSlots;
-   const char* curStrings;
-   const F64* curFloats;
+   const char* curStrings = nullptr;
+   const F64* curFloats = nullptr;
    /// The call about to be entered runs in its caller's block.
    bool sameBlock = false;
    /// The call that just ended (or could not start) ran in its caller's block: the
    /// caller's code and tables are still in place.
    bool blockKept;
+   /// The call about to be entered reads its caller's constants.
+   bool constantsKept;
    VariableDictionary* frame;
    VariableDictionary::Entry** slots;
    VariableDictionary::Entry* curVar;
@@ -1291,6 +1323,10 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    const char* callArgv[StringValueStack::MaxArgs + 1];
    KnownNumber callNumbers[StringValueStack::MaxArgs + 1];
    S32 callArgc = 0;
+   /// The arguments of the call being made, still on the string stack.
+   ArgumentFrame callArgs{0, 0, {nullptr, 0}};
+   /// Set once a call from this loop is entered: its arguments are callArgs, not argv.
+   bool argsOnStack = false;
    const char* result;
    const U8* fusedKinds;
    /// The variable whose TextAppend statement is running in place: its pieces are being
@@ -1312,6 +1348,8 @@ enter:
       goto returned;
    }
 
+   // A function called from a function of its own block reads the caller's constants.
+   constantsKept = sameBlock && call->isFunction;
    call = &gActivations[gActivationCount++];
    call->functionName = functionName;
    call->thisNamespace = thisNamespace;
@@ -1352,6 +1390,14 @@ enter:
          bindCount = 0;
       if (gEvalState.traceOn)
       {
+         // Tracing reads the arguments as texts: they are bound from the vector then.
+         if (argsOnStack)
+         {
+            gStringStack.argumentVector(callArgs, functionName, &argc, callArgv, callNumbers);
+            argv = callArgv;
+            argNumbers = callNumbers;
+            argsOnStack = false;
+         }
          if (argNumbers)
             StringValueStack::writeNumberTexts(bindCount + 1, argv, argNumbers);
          traceEntering(packageName, thisNamespace, codeToIdentifier(code[ip]), bindCount, argv);
@@ -1372,20 +1418,29 @@ enter:
             var = slots[slot] = frame->addLocal(param);
          else
             var = slots[slot] ? slots[slot] : slots[slot] = frame->addLocal(param);
+         KnownNumber number{0, 0, false};
+         const char* text;
+         if (argsOnStack)
+            text = gStringStack.argument(callArgs, U32(i), &number);
+         else
+         {
+            text = argv[i + 1];
+            if (argNumbers)
+               number = argNumbers[i + 1];
+         }
          // A local takes a whole number as the number: its text reads the same. Other
          // variables keep the text, written now if the caller left it pending.
-         if (argNumbers && argNumbers[i + 1].known && slot != LocalSlotTable::NoSlot)
-            var->setIntValue(argNumbers[i + 1].value);
-         else if (argNumbers && argNumbers[i + 1].known)
+         if (number.known && slot != LocalSlotTable::NoSlot)
+            var->setIntValue(number.value);
+         else if (number.known)
          {
-            KnownNumber number = argNumbers[i + 1];
-            StringValueStack::writeNumberText(argv[i + 1], number);
-            var->setNumberText(argv[i + 1], number.length, number.value);
+            StringValueStack::writeNumberText(text, number);
+            var->setNumberText(text, number.length, number.value);
          }
          else if (i == 0 && firstArgVar)
             var->setTextOf(*firstArgVar);
          else
-            var->setStringValue(argv[i + 1]);
+            var->setStringValue(text);
       }
       firstArgVar = nullptr;
       ip = ip + Op::DeclareFirstParamOffset + paramCount;
@@ -1406,8 +1461,11 @@ enter:
       frame = call->pushedFrame ? gEvalState.stack.last() : nullptr;
       slots = frame ? frame->prepareSlots(block->localSlots.topLevelSlotCount()) : nullptr;
    }
-   curStrings = constantStrings(block, call->isFunction);
-   curFloats = constantFloats(block, call->isFunction);
+   if (!constantsKept)
+   {
+      curStrings = constantStrings(block, call->isFunction);
+      curFloats = constantFloats(block, call->isFunction);
+   }
 
    if (services.debuggerEnterFrame && setFrame < 0)
       services.debuggerEnterFrame();
@@ -1937,22 +1995,27 @@ resume:
             frame->code = block;
             frame->ip = callIp;
          }
-         ArgumentSource firstSource;
-         gStringStack.getArgcArgv(fnName, &callArgc, callArgv, callNumbers, &firstSource);
+         // The arguments stay on the string stack: a script function binds them from there,
+         // only engine functions get them as an argument vector.
+         gStringStack.closeArguments(&callArgs);
+         callArgc = S32(callArgs.count + 1);
+         // A method's object is named by the first argument's text.
+         const char* firstText = callArgs.count && (callType == 1 || callArgs.firstSource.variable)
+                                    ? gStringStack.argumentText(callArgs, 0)
+                                    : nullptr;
          VariableDictionary::Entry* firstVar =
-            callArgc > 1 ? firstArgumentVariable(callArgv[1], firstSource) : nullptr;
+            firstText && callArgs.firstSource.variable ? firstArgumentVariable(firstText, callArgs.firstSource)
+                                                       : nullptr;
 
          SimObject* savedThis = gEvalState.thisObject;
          if (callType == 1)
          {
-            // The object is named by the first argument's text.
-            if (callArgc > 1)
-               StringValueStack::writeNumberText(callArgv[1], callNumbers[1]);
-            SimObject* object = callArgc > 1 ? methodObject(callArgv[1], firstVar) : nullptr;
+            const char* objectName = firstText;
+            SimObject* object = objectName ? methodObject(objectName, firstVar) : nullptr;
             if (!object)
             {
                Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'",
-                          block->getFileLine(callIp), callArgc > 1 ? callArgv[1] : "", fnName);
+                          block->getFileLine(callIp), objectName ? objectName : "", fnName);
                gStringStack.setStringValue("");
                break;
             }
@@ -1995,11 +2058,11 @@ resume:
                functionName = fnName;
                thisNamespace = entry->mNamespace;
                argc = callArgc;
-               argv = callArgv;
+               argv = callArgv; // marks a function call: the arguments are bound from callArgs
                noCalls = false;
                packageName = entry->mPackage;
                setFrame = -1;
-               argNumbers = callNumbers;
+               argsOnStack = true;
                firstArgVar = firstVar;
                goto enter;
             }
@@ -2020,7 +2083,7 @@ resume:
          {
             const U32 next = U32(code[ip]);
             SimObject* self = gEvalState.thisObject;
-            StringValueStack::writeNumberTexts(callArgc, callArgv, callNumbers);
+            gStringStack.argumentVector(callArgs, fnName, &callArgc, callArgv);
             U32 savedStart = gStringStack.enterCallback(callArgv, callArgc);
             switch (entry->mType)
             {
@@ -2188,8 +2251,11 @@ returned:
       ip = call->ip;
       frame = call->frame;
       slots = frame ? frame->slots : nullptr;
-      curStrings = constantStrings(block, call->isFunction);
-      curFloats = constantFloats(block, call->isFunction);
+      if (!blockKept || !call->isFunction)
+      {
+         curStrings = constantStrings(block, call->isFunction);
+         curFloats = constantFloats(block, call->isFunction);
+      }
       curVar = call->curVar;
       field = call->field;
       newObject = call->newObject;
@@ -2203,6 +2269,7 @@ returned:
       setResult(result);
       if (finishCall(call->callType, call->savedThis))
          goto unwind;
+      ip = readCallResult({code, siteSlots, slots, fusedKinds}, ip, curVar);
       goto resume;
    }
    return result;

@@ -1,6 +1,7 @@
 #pragma once
 // The interpreter's value stores: the string value stack on which all script text
 // is built in place, and the integer and float stacks.
+#include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/scriptConversions.h"
 #include "platform/types.h"
@@ -174,8 +175,25 @@ public:
    }
    /// Pushes a script variable's text as an argument (as setStringValue, then
    /// advanceChar(0)); when it is the first argument of the innermost frame, `variable` is
-   /// kept for getArgcArgv.
-   void pushArgumentText(const char* text, U32 length, const void* variable);
+   /// kept for closeArguments. Inline: a method call's object goes so.
+   [[gnu::always_inline]] void pushArgumentText(const char* text, U32 length, const void* variable)
+   {
+      // The text lies outside the buffer (or in one retired by a growth: still readable).
+      if (mStart + length + 3 > mBufferSize)
+         growTo(mStart + length + 2050);
+      Platform::copyShort(mBuffer + mStart, text, length);
+      mBuffer[mStart + length] = 0;
+      mBuffer[mStart + length + 1] = 0;
+      mPending = false;
+      mNumberKnown = false;
+      // The frame's own start, then the first argument's.
+      const bool first = mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 1;
+      pushStart(mStart, KnownNumber{0, 0, false, false, false, first});
+      if (first)
+         mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
+      mStart += length + 1;
+      mLen = 0;
+   }
    /// Closes the innermost frame. argv must hold MaxArgs + 1 pointers; it is the
    /// caller's own array so that nested calls cannot overwrite it. With `numbers`
    /// (MaxArgs + 1 entries) argument i's known number goes to numbers[i], and a number

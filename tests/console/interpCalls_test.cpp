@@ -2,6 +2,7 @@
 // stack, typed callback results, tracing, frames of top-level code and runaway recursion.
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/core/consoleServices.h"
 #include "console/script/stringStack.h"
 #include "harness/consoleHarness.h"
 #include "simTestSupport.h"
@@ -313,6 +314,33 @@ TEST_F(InterpCalls, CallResultsReadAsNumbersOrStoredIntoLocalsAsTheStepsWould)
    };
    for (auto& c : cases)
       EXPECT_STREQ(Con::evaluate(c[0]), c[1]) << c[0];
+}
+
+TEST_F(InterpCalls, CallsEndAsWatchedWhenTracingOrADebuggerStartsOrStopsInside)
+{
+   // A call's end tells tracing and the debugger whatever they are when it ends.
+   Con::evaluate("function tracedInner(%on) { trace(%on); return 5; }"
+                 "function tracedOuter(%on) { return tracedInner(%on) + 1; }");
+   Con::evaluate("trace(0); tracedOuter(1); trace(0);");
+   for (const char* line : {"Leaving tracedInner() - return 5", "Leaving tracedOuter() - return 6"})
+      EXPECT_TRUE(capture.contains(line)) << line;
+   EXPECT_FALSE(capture.contains("Entering tracedInner"));
+   capture.clear();
+   Con::evaluate("trace(1); tracedOuter(0); trace(0);");
+   EXPECT_TRUE(capture.contains("Entering tracedInner(0)"));
+   EXPECT_FALSE(capture.contains("Leaving"));
+
+   static S32 depth;
+   depth = 0;
+   ConsoleServices::Hooks& hooks = ConsoleServices::hooks();
+   const auto savedEnter = hooks.debuggerEnterFrame, savedLeave = hooks.debuggerLeaveFrame;
+   hooks.debuggerEnterFrame = [] { depth++; };
+   hooks.debuggerLeaveFrame = [] { depth--; };
+   Con::evaluate("function fibWatched(%n) { if (%n < 2) return %n; return fibWatched(%n - 1) + fibWatched(%n - 2); }");
+   EXPECT_STREQ(Con::evaluate("return fibWatched(10);"), "55");
+   EXPECT_EQ(depth, 0);
+   hooks.debuggerEnterFrame = savedEnter;
+   hooks.debuggerLeaveFrame = savedLeave;
 }
 
 using InterpMethodCalls = SimTest;

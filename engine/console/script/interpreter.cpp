@@ -1248,6 +1248,10 @@ struct Activation
    /// The call runs in its caller's code block (a function calling itself or a neighbour):
    /// the block, its reference, its tables and the running file stay as they are.
    bool sameBlock;
+   /// The call was made from this loop into the caller's block (a function running in
+   /// place of its caller): unless a debugger or tracing watches, its end only pops its
+   /// frame and hands the current string back.
+   bool quietReturn;
 
    // Kept while a call it made runs: what that call may change and cannot be found again
    // from the block and the frame (the code, its tables and the frame's slots can).
@@ -1367,6 +1371,7 @@ enter:
    call->setFrame = setFrame;
    call->noCalls = noCalls;
    call->sameBlock = sameBlock;
+   call->quietReturn = sameBlock && argsOnStack;
    if (!sameBlock)
    {
       block->incRefCount();
@@ -2217,6 +2222,16 @@ done:
    gValueStacks.floatTop = call->floatMark;
    if (gStringStack.frameCount() != call->frameMark || gStringStack.startCount() != call->startMark)
       gStringStack.unwindTo(call->frameMark, call->startMark, call->stringMark);
+   if (call->quietReturn && !services.debuggerLeaveFrame && !gEvalState.traceOn) [[likely]]
+   {
+      // Nothing to tell and nothing of the block to give back: only the frame goes, and
+      // the result is the current string already.
+      gEvalState.popFrame();
+      blockKept = true;
+      result = gStringStack.currentStart();
+      call = &gActivations[--gActivationCount - 1];
+      goto backInCaller;
+   }
    if (services.debuggerLeaveFrame && call->setFrame < 0)
       services.debuggerLeaveFrame();
    if (call->pushedFrame)
@@ -2257,6 +2272,7 @@ returned:
    {
       // Back in the caller that this loop ran the function for.
       call = &gActivations[gActivationCount - 1];
+   backInCaller:
       block = call->block;
       ip = call->ip;
       frame = call->frame;

@@ -1338,7 +1338,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    KnownNumber callNumbers[StringValueStack::MaxArgs + 1];
    S32 callArgc = 0;
    /// The arguments of the call being made, still on the string stack.
-   ArgumentFrame callArgs{0, 0, {nullptr, 0}};
+   ArgumentFrame callArgs{0, 0, nullptr};
    /// Set once a call from this loop is entered: its arguments are callArgs, not argv.
    bool argsOnStack = false;
    const char* result;
@@ -2015,11 +2015,11 @@ resume:
          gStringStack.closeArguments(&callArgs);
          callArgc = S32(callArgs.count + 1);
          // A method's object is named by the first argument's text.
-         const char* firstText = callArgs.count && (callType == 1 || callArgs.firstSource.variable)
+         const char* firstText = callArgs.count && (callType == 1 || callArgs.firstSource)
                                     ? gStringStack.argumentText(callArgs, 0)
                                     : nullptr;
          VariableDictionary::Entry* firstVar =
-            firstText && callArgs.firstSource.variable ? firstArgumentVariable(firstText, callArgs.firstSource)
+            firstText && callArgs.firstSource ? firstArgumentVariable(firstText, *callArgs.firstSource)
                                                        : nullptr;
 
          SimObject* savedThis = gEvalState.thisObject;

@@ -38,7 +38,9 @@ struct ArgumentFrame
 {
    U32 first;                  ///< start-stack index of the first argument
    U32 count;                  ///< arguments, at most MaxArgs (further ones are dropped)
-   ArgumentSource firstSource; ///< what pushed the first argument (when count > 0)
+   /// What pushed the first argument when a variable did (else null); valid until the
+   /// next frame opens.
+   const ArgumentSource* firstSource;
 };
 
 /// Text is built back to back in one growable buffer; a stack of start offsets
@@ -194,19 +196,14 @@ public:
       mStart += length + 1;
       mLen = 0;
    }
-   /// Closes the innermost frame. argv must hold MaxArgs + 1 pointers; it is the
-   /// caller's own array so that nested calls cannot overwrite it. With `numbers`
-   /// (MaxArgs + 1 entries) argument i's known number goes to numbers[i], and a number
-   /// whose text is not written yet stays so (see writeNumberText); without, every
-   /// argument's text is written. With `firstSource` what pushed the first argument.
-   [[gnu::always_inline]] void getArgcArgv(const char* name, S32* argc, const char** argv,
-                                           KnownNumber* numbers = nullptr, ArgumentSource* firstSource = nullptr)
+   /// Closes the innermost frame with every argument's text written into argv, which must
+   /// hold MaxArgs + 1 pointers; it is the caller's own array so that nested calls cannot
+   /// overwrite it.
+   void getArgcArgv(const char* name, S32* argc, const char** argv)
    {
       ArgumentFrame args;
       closeArguments(&args);
-      argumentVector(args, name, argc, argv, numbers);
-      if (firstSource)
-         *firstSource = args.count ? args.firstSource : ArgumentSource{nullptr, 0};
+      argumentVector(args, name, argc, argv);
    }
    /// Closes the innermost frame without copying its arguments out: they stay where they
    /// were pushed, above the current string, and are read through argument() or
@@ -226,8 +223,7 @@ public:
       const U32 count = mStartStackSize - startStack;
       args->first = startStack;
       args->count = count > MaxArgs ? U32(MaxArgs) : count;
-      args->firstSource = count && mStartNumbers[startStack].fromVariable ? mFirstArgumentSources[mNumFrames]
-                                                                          : ArgumentSource{nullptr, 0};
+      args->firstSource = count && mStartNumbers[startStack].fromVariable ? &mFirstArgumentSources[mNumFrames] : nullptr;
       mStart = mStartStack[startStack - 1];
       mStartStackSize = startStack - 1;
       mLen = 0;
@@ -261,7 +257,10 @@ public:
          writeArgumentText(text, held);
       return text;
    }
-   /// The arguments of a closed frame as an argument vector (see getArgcArgv).
+   /// The arguments of a closed frame as an argument vector (see getArgcArgv). With
+   /// `numbers` (MaxArgs + 1 entries) argument i's known number goes to numbers[i], and a
+   /// number whose text is not written yet stays so (see writeNumberText); without, every
+   /// argument's text is written.
    void argumentVector(const ArgumentFrame& args, const char* name, S32* argc, const char** argv,
                        KnownNumber* numbers = nullptr)
    {

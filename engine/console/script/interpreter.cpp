@@ -1335,7 +1335,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    SimObject* newObject;
    U32 failJump;
    const char* callArgv[StringValueStack::MaxArgs + 1];
-   KnownNumber callNumbers[StringValueStack::MaxArgs + 1];
+   /// The numbers of a traced call's arguments (the arguments are read as text then).
+   KnownNumber tracedNumbers[StringValueStack::MaxArgs + 1];
    S32 callArgc = 0;
    /// The arguments of the call being made, still on the string stack.
    ArgumentFrame callArgs{0, 0, nullptr};
@@ -1408,9 +1409,9 @@ enter:
          // Tracing reads the arguments as texts: they are bound from the vector then.
          if (argsOnStack)
          {
-            gStringStack.argumentVector(callArgs, functionName, &argc, callArgv, callNumbers);
+            gStringStack.argumentVector(callArgs, functionName, &argc, callArgv, tracedNumbers);
             argv = callArgv;
-            argNumbers = callNumbers;
+            argNumbers = tracedNumbers;
             argsOnStack = false;
          }
          if (argNumbers)

@@ -793,36 +793,6 @@ inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, Var
    return ip + 1;
 }
 
-/// A script call's result that is a whole number, read where the caller goes on: pushed
-/// as a float for a number read, or stored into a local already in its slot (`%x =
-/// f();`), as the steps that follow would; `ip` is past them then. Anything else is left
-/// to the steps (a breakpoint among them is not one of these steps).
-inline U32 readCallResult(const FuseContext& context, U32 ip, VariableDictionary::Entry*& curVar)
-{
-   S32 number;
-   if (!gStringStack.currentNumber(&number))
-      return ip;
-   const CodeWord* code = context.code;
-   const U32 next = U32(code[ip]);
-   if (next == Op::StringToFloat)
-   {
-      pushFloat(F64(number));
-      return ip + 1;
-   }
-   if ((next != Op::SelectVariableCreate && next != Op::SelectVariable) || context.kinds[ip] != FusedStep::None ||
-       U32(code[ip + 2]) != Op::StoreVariableString)
-      return ip;
-   const U16 slot = context.slots ? context.siteSlots[ip + 1] : U16(LocalSlotTable::NoSlot);
-   VariableDictionary::Entry* var = slot == LocalSlotTable::NoSlot ? nullptr : context.slots[slot];
-   if (!var)
-      return ip;
-   // Slots hold locals only: a local takes a whole number as the number.
-   curVar = var;
-   var->setIntValue(number);
-   ip += 3;
-   return U32(code[ip]) == Op::StringToNone ? ip + 1 : ip;
-}
-
 // ---- Variables ----------------------------------------------------------------
 
 VariableDictionary::Entry* warnWhenUnassigned(VariableDictionary::Entry* entry, StringTableEntry name)
@@ -1319,15 +1289,13 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    Activation* call;
    CodeWord* code;
    const U16* siteSlots;
-   const char* curStrings = nullptr;
-   const F64* curFloats = nullptr;
+   const char* curStrings;
+   const F64* curFloats;
    /// The call about to be entered runs in its caller's block.
    bool sameBlock = false;
    /// The call that just ended (or could not start) ran in its caller's block: the
    /// caller's code and tables are still in place.
    bool blockKept;
-   /// The call about to be entered reads its caller's constants.
-   bool constantsKept;
    VariableDictionary* frame;
    VariableDictionary::Entry** slots;
    VariableDictionary::Entry* curVar;
@@ -1363,8 +1331,6 @@ enter:
       goto returned;
    }
 
-   // A function called from a function of its own block reads the caller's constants.
-   constantsKept = sameBlock && call->isFunction;
    call = &gActivations[gActivationCount++];
    call->functionName = functionName;
    call->thisNamespace = thisNamespace;
@@ -1477,11 +1443,8 @@ enter:
       frame = call->pushedFrame ? gEvalState.stack.last() : nullptr;
       slots = frame ? frame->prepareSlots(block->localSlots.topLevelSlotCount()) : nullptr;
    }
-   if (!constantsKept)
-   {
-      curStrings = constantStrings(block, call->isFunction);
-      curFloats = constantFloats(block, call->isFunction);
-   }
+   curStrings = constantStrings(block, call->isFunction);
+   curFloats = constantFloats(block, call->isFunction);
 
    if (services.debuggerEnterFrame && setFrame < 0)
       services.debuggerEnterFrame();
@@ -2230,8 +2193,8 @@ done:
       gEvalState.popFrame();
       blockKept = true;
       result = gStringStack.currentStart();
-      call = &gActivations[--gActivationCount - 1];
-      goto backInCaller;
+      --gActivationCount;
+      goto returned;
    }
    if (services.debuggerLeaveFrame && call->setFrame < 0)
       services.debuggerLeaveFrame();
@@ -2273,16 +2236,12 @@ returned:
    {
       // Back in the caller that this loop ran the function for.
       call = &gActivations[gActivationCount - 1];
-   backInCaller:
       block = call->block;
       ip = call->ip;
       frame = call->frame;
       slots = frame ? frame->slots : nullptr;
-      if (!blockKept || !call->isFunction)
-      {
-         curStrings = constantStrings(block, call->isFunction);
-         curFloats = constantFloats(block, call->isFunction);
-      }
+      curStrings = constantStrings(block, call->isFunction);
+      curFloats = constantFloats(block, call->isFunction);
       curVar = call->curVar;
       field = call->field;
       newObject = call->newObject;
@@ -2296,7 +2255,6 @@ returned:
       setResult(result);
       if (finishCall(call->callType, call->savedThis))
          goto unwind;
-      ip = readCallResult({code, siteSlots, slots, fusedKinds}, ip, curVar);
       goto resume;
    }
    return result;

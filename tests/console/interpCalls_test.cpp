@@ -295,10 +295,11 @@ TEST_F(InterpCalls, ScriptCallsBindTheirArgumentsAsTheyWereMadeWithOrWithoutTrac
    EXPECT_TRUE(capture.contains("Entering takes3(2.5, -0, 7)"));
 }
 
-TEST_F(InterpCalls, CallResultsReadAsNumbersOrStoredIntoLocalsAsTheStepsWould)
+TEST_F(InterpCalls, CallResultsReadAsNumbersOrStoredReadBackAsTheirText)
 {
-   // A whole-number result goes straight to a number read or a local already in use;
-   // other results, targets and first uses take the steps one by one, with the same values.
+   // Results handed back without text (whole numbers) and with text (other numbers, texts,
+   // nothing), read as numbers or stored into a local in use, a first-used local, a global
+   // or an array element.
    Con::evaluate("function twice(%x) { return %x * 2; } function halve(%x) { return %x / 2; }"
                  "function named(%x) { return \"t\" @ %x; } function noResult() {}");
    const char* cases[][2] = {

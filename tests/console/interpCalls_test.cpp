@@ -2,6 +2,7 @@
 // stack, typed callback results, tracing, frames of top-level code and runaway recursion.
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/core/consoleServices.h"
 #include "console/script/stringStack.h"
 #include "harness/consoleHarness.h"
 #include "simTestSupport.h"
@@ -250,6 +251,97 @@ TEST_F(InterpCalls, LocalCombinedWithAConstantReadsAsItsTextWhenMadeTextAtOnce)
       EXPECT_STREQ(Con::evaluate((std::string("return shapes(") + c[0] + ");").c_str()), c[1]) << c[0];
       EXPECT_STREQ(Con::evaluate((std::string("return minusOne(\"") + c[0] + "\");").c_str()), c[2]) << c[0];
    }
+}
+
+TEST_F(InterpCalls, ScriptCallsBindTheirArgumentsAsTheyWereMadeWithOrWithoutTracing)
+{
+   // A script function binds its arguments straight from where the caller built them;
+   // tracing reads them as text first. Both give what the text of each argument gives:
+   // missing parameters empty, extra arguments and those past the twentieth dropped.
+   std::string params, joined;
+   for (int i = 1; i <= 22; i++)
+   {
+      params += std::string(i > 1 ? ", " : "") + "%p" + std::to_string(i);
+      joined += std::string(i > 1 ? " @ \"|\" @ " : "") + "%p" + std::to_string(i);
+   }
+   Con::evaluate(("function takes22(" + params + ") { return " + joined + "; }"
+                  "function takes3(%a, %b, %c) { return %a @ \"|\" @ %b @ \"|\" @ %c @ \"|\" @ (%a + %b); }"
+                  "function pass(%x) { return %x; }")
+                    .c_str());
+   std::string args22, expected22;
+   for (int i = 1; i <= 22; i++)
+   {
+      args22 += std::string(i > 1 ? ", " : "") + (i % 2 ? std::to_string(i) + " * 1" : "\"t" + std::to_string(i) + "\"");
+      if (i > 1)
+         expected22 += "|";
+      if (i <= 20)
+         expected22 += i % 2 ? std::to_string(i) : "t" + std::to_string(i);
+   }
+   const std::string cases[][2] = {
+      {"return takes3();", "|||0"},
+      {"return takes3(1 + 1);", "2|||2"},
+      {"return takes3(2.5 * 1, -0, 7 | 0, \"extra\");", "2.5|-0|7|2.5"},
+      {"%t = \"12abc\"; return takes3(%t, pass(3) @ \"\", 1e6 + 0);", "12abc|3|1e+06|15"},
+      {"%n = 4; return takes3(%n, %n - 1, %n * 0.5);", "4|3|2|7"},
+      {"return takes22(" + args22 + ");", expected22},
+   };
+   for (bool traced : {false, true})
+      for (auto& c : cases)
+      {
+         Con::evaluate(traced ? "trace(1);" : "trace(0);");
+         EXPECT_STREQ(Con::evaluate(c[0].c_str()), c[1].c_str()) << c[0] << (traced ? " traced" : "");
+      }
+   Con::evaluate("trace(0);");
+   EXPECT_TRUE(capture.contains("Entering takes3(2.5, -0, 7)"));
+}
+
+TEST_F(InterpCalls, CallResultsReadAsNumbersOrStoredReadBackAsTheirText)
+{
+   // Results handed back without text (whole numbers) and with text (other numbers, texts,
+   // nothing), read as numbers or stored into a local in use, a first-used local, a global
+   // or an array element.
+   Con::evaluate("function twice(%x) { return %x * 2; } function halve(%x) { return %x / 2; }"
+                 "function named(%x) { return \"t\" @ %x; } function noResult() {}");
+   const char* cases[][2] = {
+      {"%r = twice(3); return %r @ \"|\" @ (%r + 1);", "6|7"},
+      {"%r = 1; %r = twice(3); return %r @ \"|\" @ strlen(%r);", "6|1"},
+      {"%r = 1; %r = halve(3); return %r;", "1.5"},
+      {"%r = 1; %r = named(3); return %r + 0;", "0"},
+      {"%r = 1; %r = noResult(); return \"[\" @ %r @ \"]\";", "[]"},
+      {"$resultGlobal = 1; $resultGlobal = twice(4); return $resultGlobal;", "8"},
+      {"%r = 0; for (%i = 0; %i < 3; %i++) %r = twice(%r + 1); return %r;", "14"},
+      {"%r = 0; %r[1] = twice(2); return %r1 @ %r;", "40"},
+      {"return twice(2) + 0.5 @ \"|\" @ halve(3) * 2 @ \"|\" @ (twice(1e6) - 1);", "4.5|3|2e+06"},
+   };
+   for (auto& c : cases)
+      EXPECT_STREQ(Con::evaluate(c[0]), c[1]) << c[0];
+}
+
+TEST_F(InterpCalls, CallsEndAsWatchedWhenTracingOrADebuggerStartsOrStopsInside)
+{
+   // A call's end tells tracing and the debugger whatever they are when it ends.
+   Con::evaluate("function tracedInner(%on) { trace(%on); return 5; }"
+                 "function tracedOuter(%on) { return tracedInner(%on) + 1; }");
+   Con::evaluate("trace(0); tracedOuter(1); trace(0);");
+   for (const char* line : {"Leaving tracedInner() - return 5", "Leaving tracedOuter() - return 6"})
+      EXPECT_TRUE(capture.contains(line)) << line;
+   EXPECT_FALSE(capture.contains("Entering tracedInner"));
+   capture.clear();
+   Con::evaluate("trace(1); tracedOuter(0); trace(0);");
+   EXPECT_TRUE(capture.contains("Entering tracedInner(0)"));
+   EXPECT_FALSE(capture.contains("Leaving"));
+
+   static S32 depth;
+   depth = 0;
+   ConsoleServices::Hooks& hooks = ConsoleServices::hooks();
+   const auto savedEnter = hooks.debuggerEnterFrame, savedLeave = hooks.debuggerLeaveFrame;
+   hooks.debuggerEnterFrame = [] { depth++; };
+   hooks.debuggerLeaveFrame = [] { depth--; };
+   Con::evaluate("function fibWatched(%n) { if (%n < 2) return %n; return fibWatched(%n - 1) + fibWatched(%n - 2); }");
+   EXPECT_STREQ(Con::evaluate("return fibWatched(10);"), "55");
+   EXPECT_EQ(depth, 0);
+   hooks.debuggerEnterFrame = savedEnter;
+   hooks.debuggerLeaveFrame = savedLeave;
 }
 
 using InterpMethodCalls = SimTest;

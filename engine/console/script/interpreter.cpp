@@ -992,17 +992,27 @@ inline SimObject* rememberedObject(VariableDictionary::Entry* var, const char* t
    return var->object = Sim::findObjectRemembered(text, length, &var->objectEpoch);
 }
 
+/// Two words of the same type, read at a and at the end of a run of `length` bytes
+/// (overlapping when shorter than two words), equal in a and b.
+template <class Word> inline bool sameEnds(const char* a, const char* b, U32 length)
+{
+   Word x0, y0, x1, y1;
+   std::memcpy(&x0, a, sizeof(Word));
+   std::memcpy(&y0, b, sizeof(Word));
+   std::memcpy(&x1, a + length - sizeof(Word), sizeof(Word));
+   std::memcpy(&y1, b + length - sizeof(Word), sizeof(Word));
+   return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+}
+
 /// Inline comparison for the short texts of object names (no library call).
 inline bool sameBytes(const char* a, const char* b, U32 length)
 {
-   for (; length >= 8; a += 8, b += 8, length -= 8)
-   {
-      U64 x, y;
-      std::memcpy(&x, a, 8);
-      std::memcpy(&y, b, 8);
-      if (x != y)
-         return false;
-   }
+   if (length > 16)
+      return std::memcmp(a, b, length) == 0;
+   if (length >= 8)
+      return sameEnds<U64>(a, b, length);
+   if (length >= 4)
+      return sameEnds<U32>(a, b, length);
    for (; length; a++, b++, length--)
       if (*a != *b)
          return false;
@@ -1363,6 +1373,10 @@ struct Activation
    /// The call runs in its caller's code block (a function calling itself or a neighbour):
    /// the block, its reference, its tables and the running file stay as they are.
    bool sameBlock;
+   /// The call was made from this loop into the caller's block (a function running in
+   /// place of its caller): unless a debugger or tracing watches, its end only pops its
+   /// frame and hands the current string back.
+   bool quietReturn;
 
    // Kept while a call it made runs: what that call may change and cannot be found again
    // from the block and the frame (the code, its tables and the frame's slots can).
@@ -1475,8 +1489,13 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    SimObject* newObject;
    U32 failJump;
    const char* callArgv[StringValueStack::MaxArgs + 1];
-   KnownNumber callNumbers[StringValueStack::MaxArgs + 1];
+   /// The numbers of a traced call's arguments (the arguments are read as text then).
+   KnownNumber tracedNumbers[StringValueStack::MaxArgs + 1];
    S32 callArgc = 0;
+   /// The arguments of the call being made, still on the string stack.
+   ArgumentFrame callArgs{0, 0, nullptr};
+   /// Set once a call from this loop is entered: its arguments are callArgs, not argv.
+   bool argsOnStack = false;
    const char* result;
    const U8* fusedKinds;
    /// FusedStep::Dispatch per code position.
@@ -1560,6 +1579,7 @@ enter:
    call->setFrame = setFrame;
    call->noCalls = noCalls;
    call->sameBlock = sameBlock;
+   call->quietReturn = sameBlock && argsOnStack;
    if (!sameBlock)
    {
       block->incRefCount();
@@ -1594,6 +1614,14 @@ enter:
          bindCount = 0;
       if (gEvalState.traceOn)
       {
+         // Tracing reads the arguments as texts: they are bound from the vector then.
+         if (argsOnStack)
+         {
+            gStringStack.argumentVector(callArgs, functionName, &argc, callArgv, tracedNumbers);
+            argv = callArgv;
+            argNumbers = tracedNumbers;
+            argsOnStack = false;
+         }
          if (argNumbers)
             StringValueStack::writeNumberTexts(bindCount + 1, argv, argNumbers);
          traceEntering(packageName, thisNamespace, codeToIdentifier(code[ip]), bindCount, argv);
@@ -1614,20 +1642,29 @@ enter:
             var = slots[slot] = frame->addLocal(param);
          else
             var = slots[slot] ? slots[slot] : slots[slot] = frame->addLocal(param);
+         KnownNumber number{0, 0, false};
+         const char* text;
+         if (argsOnStack)
+            text = gStringStack.argument(callArgs, U32(i), &number);
+         else
+         {
+            text = argv[i + 1];
+            if (argNumbers)
+               number = argNumbers[i + 1];
+         }
          // A local takes a whole number as the number: its text reads the same. Other
          // variables keep the text, written now if the caller left it pending.
-         if (argNumbers && argNumbers[i + 1].known && slot != LocalSlotTable::NoSlot)
-            var->setIntValue(argNumbers[i + 1].value);
-         else if (argNumbers && argNumbers[i + 1].known)
+         if (number.known && slot != LocalSlotTable::NoSlot)
+            var->setIntValue(number.value);
+         else if (number.known)
          {
-            KnownNumber number = argNumbers[i + 1];
-            StringValueStack::writeNumberText(argv[i + 1], number);
-            var->setNumberText(argv[i + 1], number.length, number.value);
+            StringValueStack::writeNumberText(text, number);
+            var->setNumberText(text, number.length, number.value);
          }
          else if (i == 0 && firstArgVar)
             var->setTextOf(*firstArgVar);
          else
-            var->setStringValue(argv[i + 1]);
+            var->setStringValue(text);
       }
       firstArgVar = nullptr;
       ip = ip + Op::DeclareFirstParamOffset + paramCount;
@@ -2235,22 +2272,27 @@ resume:
             frame->code = block;
             frame->ip = callIp;
          }
-         ArgumentSource firstSource;
-         gStringStack.getArgcArgv(fnName, &callArgc, callArgv, callNumbers, &firstSource);
+         // The arguments stay on the string stack: a script function binds them from there,
+         // only engine functions get them as an argument vector.
+         gStringStack.closeArguments(&callArgs);
+         callArgc = S32(callArgs.count + 1);
+         // A method's object is named by the first argument's text.
+         const char* firstText = callArgs.count && (callType == 1 || callArgs.firstSource)
+                                    ? gStringStack.argumentText(callArgs, 0)
+                                    : nullptr;
          VariableDictionary::Entry* firstVar =
-            callArgc > 1 ? firstArgumentVariable(callArgv[1], firstSource) : nullptr;
+            firstText && callArgs.firstSource ? firstArgumentVariable(firstText, *callArgs.firstSource)
+                                                       : nullptr;
 
          SimObject* savedThis = gEvalState.thisObject;
          if (callType == 1)
          {
-            // The object is named by the first argument's text.
-            if (callArgc > 1)
-               StringValueStack::writeNumberText(callArgv[1], callNumbers[1]);
-            SimObject* object = callArgc > 1 ? methodObject(callArgv[1], firstVar) : nullptr;
+            const char* objectName = firstText;
+            SimObject* object = objectName ? methodObject(objectName, firstVar) : nullptr;
             if (!object)
             {
                Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'",
-                          block->getFileLine(callIp), callArgc > 1 ? callArgv[1] : "", fnName);
+                          block->getFileLine(callIp), objectName ? objectName : "", fnName);
                gStringStack.setStringValue("");
                break;
             }
@@ -2309,11 +2351,11 @@ resume:
                functionName = fnName;
                thisNamespace = entry->mNamespace;
                argc = callArgc;
-               argv = callArgv;
+               argv = callArgv; // marks a function call: the arguments are bound from callArgs
                noCalls = false;
                packageName = entry->mPackage;
                setFrame = -1;
-               argNumbers = callNumbers;
+               argsOnStack = true;
                firstArgVar = firstVar;
                goto enter;
             }
@@ -2334,7 +2376,7 @@ resume:
          {
             const U32 next = U32(code[ip]);
             SimObject* self = gEvalState.thisObject;
-            StringValueStack::writeNumberTexts(callArgc, callArgv, callNumbers);
+            gStringStack.argumentVector(callArgs, fnName, &callArgc, callArgv);
             U32 savedStart = gStringStack.enterCallback(callArgv, callArgc);
             switch (entry->mType)
             {
@@ -2459,6 +2501,16 @@ done:
    gValueStacks.floatTop = call->floatMark;
    if (gStringStack.frameCount() != call->frameMark || gStringStack.startCount() != call->startMark)
       gStringStack.unwindTo(call->frameMark, call->startMark, call->stringMark);
+   if (call->quietReturn && !services.debuggerLeaveFrame && !gEvalState.traceOn) [[likely]]
+   {
+      // Nothing to tell and nothing of the block to give back: only the frame goes, and
+      // the result is the current string already.
+      gEvalState.popFrame();
+      blockKept = true;
+      result = gStringStack.currentStart();
+      --gActivationCount;
+      goto returned;
+   }
    if (services.debuggerLeaveFrame && call->setFrame < 0)
       services.debuggerLeaveFrame();
    if (call->pushedFrame)

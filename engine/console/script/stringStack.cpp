@@ -193,27 +193,6 @@ bool StringValueStack::compare()
    return equal;
 }
 
-void StringValueStack::pushArgumentText(const char* text, U32 length, const void* variable)
-{
-   // The text lies outside the buffer (or in one retired by a growth: still readable).
-   if (mStart + length + 3 > mBufferSize)
-      growTo(mStart + length + 2050);
-   Platform::copyShort(mBuffer + mStart, text, length);
-   mBuffer[mStart + length] = 0;
-   mBuffer[mStart + length + 1] = 0;
-   mPending = false;
-   mNumberKnown = false;
-   pushStart(mStart);
-   mStart += length + 1;
-   mLen = 0;
-   // The frame's own start, then the first argument's.
-   if (mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 2)
-   {
-      mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
-      mStartNumbers[mStartStackSize - 1].fromVariable = true;
-   }
-}
-
 U32 StringValueStack::enterCallback(const char* const* argv, S32 argc)
 {
    forgetNumber();

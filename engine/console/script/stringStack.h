@@ -1,6 +1,7 @@
 #pragma once
 // The interpreter's value stores: the string value stack on which all script text
 // is built in place, and the integer and float stacks.
+#include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/scriptConversions.h"
 #include "platform/types.h"
@@ -30,6 +31,16 @@ struct ArgumentSource
 {
    const void* variable; ///< null when the argument was not pushed from a variable
    U32 length;           ///< of the text pushed
+};
+
+/// A closed argument frame (see StringValueStack::closeArguments).
+struct ArgumentFrame
+{
+   U32 first;                  ///< start-stack index of the first argument
+   U32 count;                  ///< arguments, at most MaxArgs (further ones are dropped)
+   /// What pushed the first argument when a variable did (else null); valid until the
+   /// next frame opens.
+   const ArgumentSource* firstSource;
 };
 
 /// Text is built back to back in one growable buffer; a stack of start offsets
@@ -166,22 +177,42 @@ public:
    }
    /// Pushes a script variable's text as an argument (as setStringValue, then
    /// advanceChar(0)); when it is the first argument of the innermost frame, `variable` is
-   /// kept for getArgcArgv.
-   void pushArgumentText(const char* text, U32 length, const void* variable);
-   /// Closes the innermost frame. argv must hold MaxArgs + 1 pointers; it is the
-   /// caller's own array so that nested calls cannot overwrite it. With `numbers`
-   /// (MaxArgs + 1 entries) argument i's known number goes to numbers[i], and a number
-   /// whose text is not written yet stays so (see writeNumberText); without, every
-   /// argument's text is written. With `firstSource` what pushed the first argument.
-   /// Inline: every call closes a frame.
-   [[gnu::always_inline]] void getArgcArgv(const char* name, S32* argc, const char** argv,
-                                           KnownNumber* numbers = nullptr, ArgumentSource* firstSource = nullptr)
+   /// kept for closeArguments. Inline: a method call's object goes so.
+   [[gnu::always_inline]] void pushArgumentText(const char* text, U32 length, const void* variable)
+   {
+      // The text lies outside the buffer (or in one retired by a growth: still readable).
+      if (mStart + length + 3 > mBufferSize)
+         growTo(mStart + length + 2050);
+      Platform::copyShort(mBuffer + mStart, text, length);
+      mBuffer[mStart + length] = 0;
+      mBuffer[mStart + length + 1] = 0;
+      mPending = false;
+      mNumberKnown = false;
+      // The frame's own start, then the first argument's.
+      const bool first = mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 1;
+      pushStart(mStart, KnownNumber{0, 0, false, false, false, first});
+      if (first)
+         mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
+      mStart += length + 1;
+      mLen = 0;
+   }
+   /// Closes the innermost frame with every argument's text written into argv, which must
+   /// hold MaxArgs + 1 pointers; it is the caller's own array so that nested calls cannot
+   /// overwrite it.
+   void getArgcArgv(const char* name, S32* argc, const char** argv)
+   {
+      ArgumentFrame args;
+      closeArguments(&args);
+      argumentVector(args, name, argc, argv);
+   }
+   /// Closes the innermost frame without copying its arguments out: they stay where they
+   /// were pushed, above the current string, and are read through argument() or
+   /// argumentVector() before anything is pushed again (a script call binds them straight
+   /// into its parameters). Inline: every call closes a frame.
+   [[gnu::always_inline]] void closeArguments(ArgumentFrame* args)
    {
       forgetNumber();
-      argv[0] = name;
-      *argc = 1;
-      if (firstSource)
-         *firstSource = ArgumentSource{nullptr, 0};
+      args->count = 0;
       if (mNumFrames == 0)
          return;
       const U32 startStack = mFrameStarts[--mNumFrames] + 1;
@@ -189,27 +220,10 @@ public:
       // arguments left, and the starts it lost are not brought back.
       if (mStartStackSize < startStack)
          return;
-      U32 count = mStartStackSize - startStack;
-      if (firstSource && count && mStartNumbers[startStack].fromVariable)
-         *firstSource = mFirstArgumentSources[mNumFrames];
-      if (count > MaxArgs)
-         count = MaxArgs;
-      for (U32 i = 0; i < count; i++)
-      {
-         argv[i + 1] = mBuffer + mStartStack[startStack + i];
-         KnownNumber& number = mStartNumbers[startStack + i];
-         // Only damaged code continues an argument with the next one: its text is written
-         // where it starts, the room kept for it ending it.
-         if (number.pending && (!numbers || !number.known || !number.terminated))
-            writeArgumentText(argv[i + 1], number);
-         if (numbers)
-         {
-            // A number holds only for an argument whose text ends where the number's did.
-            numbers[i + 1] = number;
-            numbers[i + 1].known = number.known && (number.pending || argv[i + 1][number.length] == 0);
-         }
-      }
-      *argc = S32(count + 1);
+      const U32 count = mStartStackSize - startStack;
+      args->first = startStack;
+      args->count = count > MaxArgs ? U32(MaxArgs) : count;
+      args->firstSource = count && mStartNumbers[startStack].fromVariable ? &mFirstArgumentSources[mNumFrames] : nullptr;
       mStart = mStartStack[startStack - 1];
       mStartStackSize = startStack - 1;
       mLen = 0;
@@ -217,6 +231,43 @@ public:
       const KnownNumber& left = mStartNumbers[startStack - 1];
       mPending = left.pending;
       mNumber = left.value;
+   }
+   /// Argument i of a closed frame (0 the first): its text, and in `number` the whole
+   /// number it was made of (known only while its text ends where the number's did). A
+   /// number whose text is not written yet stays so.
+   [[gnu::always_inline]] const char* argument(const ArgumentFrame& args, U32 i, KnownNumber* number)
+   {
+      char* text = mBuffer + mStartStack[args.first + i];
+      KnownNumber& held = mStartNumbers[args.first + i];
+      // Only damaged code continues an argument with the next one: its text is written
+      // where it starts, the room kept for it ending it.
+      if (held.pending && !(held.known && held.terminated))
+         writeArgumentText(text, held);
+      *number = held;
+      if (!held.pending)
+         number->known = held.known && text[held.length] == 0;
+      return text;
+   }
+   /// The same with its text written.
+   const char* argumentText(const ArgumentFrame& args, U32 i)
+   {
+      char* text = mBuffer + mStartStack[args.first + i];
+      KnownNumber& held = mStartNumbers[args.first + i];
+      if (held.pending)
+         writeArgumentText(text, held);
+      return text;
+   }
+   /// The arguments of a closed frame as an argument vector (see getArgcArgv). With
+   /// `numbers` (MaxArgs + 1 entries) argument i's known number goes to numbers[i], and a
+   /// number whose text is not written yet stays so (see writeNumberText); without, every
+   /// argument's text is written.
+   void argumentVector(const ArgumentFrame& args, const char* name, S32* argc, const char** argv,
+                       KnownNumber* numbers = nullptr)
+   {
+      argv[0] = name;
+      *argc = S32(args.count + 1);
+      for (U32 i = 0; i < args.count; i++)
+         argv[i + 1] = numbers ? argument(args, i, &numbers[i + 1]) : argumentText(args, i);
    }
    /// Writes a pending argument's text in the room kept for it (nothing moves).
    static void writeNumberText(const char* argument, KnownNumber& number)

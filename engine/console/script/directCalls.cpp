@@ -1324,8 +1324,10 @@ void noteCodePatched()
    gCodeGeneration++;
 }
 
-Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, const char** argv,
-            const KnownNumber* numbers, U32 callDepth)
+/// A run with its arguments read by argument(i) (0 the first), `count` of them.
+template <class ReadArgument>
+Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count, U32 callDepth,
+                ReadArgument argument)
 {
    if (gMachine.running || gEvalState.traceOn || debuggerWatching())
       return Outcome::NotRun;
@@ -1350,10 +1352,9 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, cons
    gStringStack.resetArgBuffer();
    // The arguments go straight into their parameters (as bindArguments binds).
    Value* locals = prepareLocals(0, root->slotCount);
-   const U32 bound = std::min<U32>(argc > 1 ? U32(argc - 1) : 0, U32(root->paramSlots.size()));
+   const U32 bound = std::min<U32>(count, U32(root->paramSlots.size()));
    for (U32 i = 0; i < bound; i++)
-      locals[root->paramSlots[i]] = numbers && numbers[i + 1].known ? Value::number(numbers[i + 1].value)
-                                                         : Value::textOf(argv[i + 1], U32(std::strlen(argv[i + 1])));
+      locals[root->paramSlots[i]] = argument(i);
 
    Value current = Value::outer();
    gMachine.running = true;
@@ -1376,5 +1377,28 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, cons
       break;
    }
    return Outcome::Ran;
+}
+
+Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, const char** argv,
+            const KnownNumber* numbers, U32 callDepth)
+{
+   return runWith(block, functionIp, fnName, argc > 1 ? U32(argc - 1) : 0, callDepth,
+                  [&](U32 i)
+                  {
+                     return numbers && numbers[i + 1].known
+                               ? Value::number(numbers[i + 1].value)
+                               : Value::textOf(argv[i + 1], U32(std::strlen(argv[i + 1])));
+                  });
+}
+
+Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const ArgumentFrame& args, U32 callDepth)
+{
+   return runWith(block, functionIp, fnName, args.count, callDepth,
+                  [&](U32 i)
+                  {
+                     KnownNumber number;
+                     const char* text = gStringStack.argument(args, i, &number);
+                     return number.known ? Value::number(number.value) : Value::textOf(text, U32(std::strlen(text)));
+                  });
 }
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 class CodeBlock;
+struct ArgumentFrame;
 struct KnownNumber;
 
 namespace DirectCalls
@@ -41,12 +42,14 @@ enum class Outcome
 };
 
 /// Runs the call of the function whose DeclareFunction name operand is at functionIp in
-/// `block` (the block of the running caller) with the arguments an argument frame gave
-/// (argv[0] the name called, numbers as StringValueStack::getArgcArgv gives them, or null
-/// when every argument is text), when it qualifies; `callDepth` is the number of calls
-/// running (the caller's included).
+/// `block` (the block of the running caller) with the arguments engine code gave (argv[0]
+/// the name called, numbers as StringValueStack::argumentVector gives them, or null when
+/// every argument is text), when it qualifies; `callDepth` is the number of calls running
+/// (the caller's included).
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, const char** argv,
             const KnownNumber* numbers, U32 callDepth);
+/// The same for a script call, its arguments still in their closed frame on the string stack.
+Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const ArgumentFrame& args, U32 callDepth);
 
 /// Some code block's words were patched (breakpoints): every verdict is taken again.
 void noteCodePatched();

@@ -2323,8 +2323,7 @@ resume:
                // A function of this block whose run nothing can observe runs frameless.
                if (entry->mCode == block)
                   if (const DirectCalls::Outcome outcome =
-                         DirectCalls::run(block, entry->mFunctionOffset, fnName, callArgc, callArgv, callNumbers,
-                                          gActivationCount);
+                         DirectCalls::run(block, entry->mFunctionOffset, fnName, callArgs, gActivationCount);
                       outcome != DirectCalls::Outcome::NotRun)
                   {
                      if (outcome != DirectCalls::Outcome::Ran)

@@ -214,87 +214,6 @@ struct Depths
    }
 };
 
-/// The int and float values an instruction takes and leaves (a jump that keeps its flag
-/// when taken is handled by the caller).
-void stackEffect(U32 op, S32& takesInts, S32& leavesInts, S32& takesFloats, S32& leavesFloats)
-{
-   takesInts = leavesInts = takesFloats = leavesFloats = 0;
-   switch (op)
-   {
-   case Op::JumpIfFloatZero:
-   case Op::JumpIfFloatNonZero:
-   case Op::FloatToString:
-   case Op::FloatToNone:
-      takesFloats = 1;
-      break;
-   case Op::JumpIfZero:
-   case Op::JumpIfNonZero:
-   case Op::JumpIfZeroKeep:
-   case Op::JumpIfNonZeroKeep:
-   case Op::IntToString:
-   case Op::IntToNone:
-      takesInts = 1;
-      break;
-   case Op::CompareEqual:
-   case Op::CompareGreater:
-   case Op::CompareGreaterEqual:
-   case Op::CompareLess:
-   case Op::CompareLessEqual:
-   case Op::CompareNotEqual:
-      takesFloats = 2;
-      leavesInts = 1;
-      break;
-   case Op::BitXor:
-   case Op::Modulo:
-   case Op::BitAnd:
-   case Op::BitOr:
-   case Op::ShiftRight:
-   case Op::ShiftLeft:
-   case Op::LogicalAnd:
-   case Op::LogicalOr:
-      takesInts = 2;
-      leavesInts = 1;
-      break;
-   case Op::LogicalNot:
-   case Op::BitNot:
-   case Op::StoreVariableInt:
-      takesInts = leavesInts = 1;
-      break;
-   case Op::FloatNot:
-   case Op::FloatToInt:
-      takesFloats = 1;
-      leavesInts = 1;
-      break;
-   case Op::Add:
-   case Op::Subtract:
-   case Op::Multiply:
-   case Op::Divide:
-      takesFloats = 2;
-      leavesFloats = 1;
-      break;
-   case Op::Negate:
-   case Op::StoreVariableFloat:
-      takesFloats = leavesFloats = 1;
-      break;
-   case Op::LoadVariableInt:
-   case Op::StringToInt:
-   case Op::LoadInt:
-      leavesInts = 1;
-      break;
-   case Op::LoadVariableFloat:
-   case Op::StringToFloat:
-   case Op::LoadFloat:
-      leavesFloats = 1;
-      break;
-   case Op::IntToFloat:
-      takesInts = 1;
-      leavesFloats = 1;
-      break;
-   default:
-      break;
-   }
-}
-
 /// One instruction of a function body: its position and what it does to the depths.
 struct Instruction
 {
@@ -333,13 +252,13 @@ bool depthsHold(const std::vector<Instruction>& body, const std::vector<U32>& at
       seen[index] = depths;
       const Instruction& instruction = body[index];
       const U32 op = instruction.op;
-      S32 takesInts, leavesInts, takesFloats, leavesFloats;
-      stackEffect(op, takesInts, leavesInts, takesFloats, leavesFloats);
-      if (depths.ints < takesInts || depths.floats < takesFloats)
+      // (The instructions of a body have no operand that changes their effect.)
+      const Op::StackEffect effect = Op::stackEffect(op, 0);
+      if (depths.ints < effect.takesInts || depths.floats < effect.takesFloats)
          return false;
       Depths next = depths;
-      next.ints += leavesInts - takesInts;
-      next.floats += leavesFloats - takesFloats;
+      next.ints += effect.leavesInts - effect.takesInts;
+      next.floats += effect.leavesFloats - effect.takesFloats;
       if (op == Op::PushFrame)
          next.frameArgs.push_back(0);
       else if (op == Op::PushArgument)

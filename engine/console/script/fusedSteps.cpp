@@ -478,75 +478,21 @@ private:
          break;
       case Op::JumpIfFloatZero:
       case Op::JumpIfFloatNonZero:
-         floats = pop(floats, 1);
-         target = U32(mBlock.code[at + 1]);
-         break;
       case Op::JumpIfZero:
       case Op::JumpIfNonZero:
-         ints = pop(ints, 1);
          target = U32(mBlock.code[at + 1]);
          break;
       case Op::JumpIfZeroKeep:
       case Op::JumpIfNonZeroKeep:
-         ints = pop(ints, 1); // where it does not jump
          keeps = true;
          target = U32(mBlock.code[at + 1]);
          break;
-      case Op::EndObject:
-         ints = pop(ints, U32(mBlock.code[at + 1]) == 0 ? 1 : 0);
-         break;
-      case Op::FloatNot:
-      case Op::FloatToInt:
-         floats = pop(floats, 1);
-         ints++;
-         break;
-      case Op::Add:
-      case Op::Subtract:
-      case Op::Multiply:
-      case Op::Divide:
-      case Op::FloatToString:
-      case Op::FloatToNone:
-         floats = pop(floats, 1);
-         break;
-      case Op::BitXor:
-      case Op::Modulo:
-      case Op::BitAnd:
-      case Op::BitOr:
-      case Op::ShiftRight:
-      case Op::ShiftLeft:
-      case Op::LogicalAnd:
-      case Op::LogicalOr:
-         ints = pop(ints, 2) + 1;
-         break;
-      case Op::IntToString:
-      case Op::IntToNone:
-         ints = pop(ints, 1);
-         break;
-      case Op::IntToFloat:
-         ints = pop(ints, 1);
-         floats++;
-         break;
-      case Op::LoadVariableInt:
-      case Op::LoadFieldInt:
-      case Op::StringToInt:
-      case Op::LoadInt:
-      case Op::CompareString:
-         ints++;
-         break;
-      case Op::LoadVariableFloat:
-      case Op::LoadFieldFloat:
-      case Op::StringToFloat:
-      case Op::LoadFloat:
-         floats++;
-         break;
       default:
-         if (op >= Op::CompareEqual && op <= Op::CompareNotEqual)
-         {
-            floats = pop(floats, 2);
-            ints++;
-         }
          break;
       }
+      const Op::StackEffect effect = Op::stackEffect(op, words > 1 ? U32(mBlock.code[at + 1]) : 0);
+      ints = pop(ints, effect.takesInts) + effect.leavesInts;
+      floats = pop(floats, effect.takesFloats) + effect.leavesFloats;
       if (ints > S32(FusedStep::MaxVerifiedDepth) || floats > S32(FusedStep::MaxVerifiedDepth))
          return false;
       return (!fallsThrough || reach(at + words, ints, floats, pending, reached)) &&

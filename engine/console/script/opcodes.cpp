@@ -99,6 +99,75 @@ const Info& info(U32 op)
 {
    return op <= Last ? infoTable[op] : unknownInfo;
 }
+
+StackEffect stackEffect(U32 op, U32 operand)
+{
+   switch (op)
+   {
+   case JumpIfFloatZero:
+   case JumpIfFloatNonZero:
+   case FloatToString:
+   case FloatToNone:
+      return {0, 0, 1, 0};
+   case JumpIfZero:
+   case JumpIfNonZero:
+   case JumpIfZeroKeep:
+   case JumpIfNonZeroKeep:
+   case IntToString:
+   case IntToNone:
+      return {1, 0, 0, 0};
+   case EndObject:
+      return {U8(operand == 0 ? 1 : 0), 0, 0, 0};
+   case CompareEqual:
+   case CompareGreater:
+   case CompareGreaterEqual:
+   case CompareLess:
+   case CompareLessEqual:
+   case CompareNotEqual:
+      return {0, 1, 2, 0};
+   case BitXor:
+   case Modulo:
+   case BitAnd:
+   case BitOr:
+   case ShiftRight:
+   case ShiftLeft:
+   case LogicalAnd:
+   case LogicalOr:
+      return {2, 1, 0, 0};
+   case LogicalNot:
+   case BitNot:
+   case StoreVariableInt:
+   case StoreFieldInt:
+      return {1, 1, 0, 0};
+   case FloatNot:
+   case FloatToInt:
+      return {0, 1, 1, 0};
+   case Add:
+   case Subtract:
+   case Multiply:
+   case Divide:
+      return {0, 0, 2, 1};
+   case Negate:
+   case StoreVariableFloat:
+   case StoreFieldFloat:
+      return {0, 0, 1, 1};
+   case LoadVariableInt:
+   case LoadFieldInt:
+   case StringToInt:
+   case LoadInt:
+   case CompareString:
+      return {0, 1, 0, 0};
+   case LoadVariableFloat:
+   case LoadFieldFloat:
+   case StringToFloat:
+   case LoadFloat:
+      return {0, 0, 0, 1};
+   case IntToFloat:
+      return {1, 0, 0, 1};
+   default:
+      return {0, 0, 0, 0};
+   }
+}
 }
 
 U32 chooseConversion(U32 requested, U32 produced)

@@ -132,6 +132,17 @@ template <class Word> U32 instructionSize(const Word* code, U32 ip, U32 codeSize
    return U64(ip) + size <= codeSize ? U32(size) : 0;
 }
 
+/// What an instruction does to the integer and float value stacks: how many values it
+/// takes from each and leaves on each.
+struct StackEffect
+{
+   U8 takesInts, leavesInts, takesFloats, leavesFloats;
+};
+/// The effect of instruction `op`, whose first operand word is `operand` (EndObject takes
+/// its flag only when that is 0). A jump that keeps its flag where it jumps
+/// (JumpIfZeroKeep, JumpIfNonZeroKeep) is given as it is where it does not jump.
+StackEffect stackEffect(U32 op, U32 operand);
+
 /// Word offsets of DeclareFunction's operands, relative to its name operand.
 enum : U32
 {

@@ -112,6 +112,10 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
        nullptr},
       {"function f(%a, %b) { return %b; } function t() { return \"[\" @ f(1) @ \"|\" @ f(1, 2, 3) @ \"]\"; }",
        "[|2]"},
+      // Parameters nothing reads are never bound; one stored into, or named twice, is.
+      {"function f(%a, %b, %a) { return %a + %b * 10; } function g(%u, %x) { %u = %x; return %u + 1; } "
+       "function t() { return f(1, 2, 3) @ \"|\" @ f(1, 2) @ \"|\" @ g(\"q\", 4) @ \"|\" @ g(5); }",
+       nullptr},
       {"function f(%a) { %b = %a; } function g(%a) { %b = %a + 1; } function t() { return f(5) @ \"|\" @ f(\"q\"); }",
        "5|q"},
       {"function f(%a) { return %a / 0; } function g(%a) { return 0 / %a; } "

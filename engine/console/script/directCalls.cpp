@@ -1341,7 +1341,9 @@ void noteCodePatched()
 }
 
 /// A run with its arguments read by argument(i) (0 the first), `count` of them.
-template <class ReadArgument>
+/// With PassOverArguments, the arguments were never pushed: once the call is sure to run,
+/// the current string is left as their frame would have left it.
+template <bool PassOverArguments = false, class ReadArgument>
 Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count, U32 callDepth,
                 ReadArgument argument)
 {
@@ -1350,6 +1352,8 @@ Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count,
    const Function* root = block->directCalls.closedFunction(*block, functionIp);
    if (!root)
       return Outcome::NotRun;
+   if (PassOverArguments)
+      gStringStack.passOverArguments();
 
    using namespace ScriptLimits;
    const Limits limits{S64(MaxCallDepth) - callDepth,
@@ -1404,6 +1408,17 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, cons
                      return numbers && numbers[i + 1].known
                                ? Value::number(numbers[i + 1].value)
                                : Value::textOf(argv[i + 1], U32(std::strlen(argv[i + 1])));
+                  });
+}
+
+Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArgument* args, U32 count,
+            U32 callDepth)
+{
+   return runWith<true>(block, functionIp, fnName, count, callDepth,
+                  [&](U32 i)
+                  {
+                     return args[i].text ? Value::textOf(args[i].text, U32(std::strlen(args[i].text)))
+                                         : Value::number(args[i].number);
                   });
 }
 

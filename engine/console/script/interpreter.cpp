@@ -1432,6 +1432,20 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    return isFunction ? block->functionFloats : block->globalFloats;
 }
 
+/// The current string stored into a variable.
+[[gnu::always_inline]] inline void storeCurrentString(VariableDictionary::Entry* var)
+{
+   S32 number;
+   // A local holds a whole number as the number (its text reads the same), so the text
+   // need not be written; other variables keep the text.
+   if (gStringStack.currentNumber(&number) && var->name[0] == '%')
+      var->setIntValue(number);
+   else if (gStringStack.currentNumber(&number))
+      var->setNumberText(gStringStack.getStringValue(), gStringStack.getLength(), number);
+   else
+      var->setStringValue(gStringStack.getStringValue(), gStringStack.getLength());
+}
+
 /// `%o.f(%a, ...)` opened at ip (FusedStep::LocalMethodCallStep), every argument a local
 /// of the running call: when the method runs frameless it runs with its arguments read from
 /// the locals, the object taken from the one %o remembers, nothing pushed. Returns where
@@ -1441,7 +1455,8 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
                                       VariableDictionary::Entry** slots, VariableDictionary::Entry*& curVar,
                                       VariableDictionary* frame, bool noCalls, U32 ip)
 {
-   if (!slots || noCalls || noRoomForCall() || !gStringStack.argumentsPassable())
+   // No test for room: the frameless run tests it as a call reaching it ordinarily would.
+   if (!slots || noCalls || !gStringStack.argumentsPassable())
       return 0;
    DirectCalls::LocalArgument args[StringValueStack::MaxArgs];
    VariableDictionary::Entry* var = nullptr;
@@ -1820,6 +1835,16 @@ resume:
          ip = stepNext;
          if (finishCall(0, nullptr))
             goto unwind;
+         // `%x = %o.f(...)`: the result goes into the local at once (a local selected before
+         // in the call, no breakpoint on the select).
+         if (steps[ip] == FusedStep::SelectLocalStep && U32(code[ip]) == Op::SelectVariableCreate &&
+             steps[ip + 2] == Op::StoreVariableString)
+            if (VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 1))
+            {
+               curVar = var;
+               storeCurrentString(var);
+               ip += 3;
+            }
          continue;
       }
       instruction = Op::PushFrame;
@@ -2124,17 +2149,7 @@ resume:
          break;
       OPCODE(StoreVariableString):
          if (curVar)
-         {
-            S32 number;
-            // A local holds a whole number as the number (its text reads the same), so the
-            // text need not be written; other variables keep the text.
-            if (gStringStack.currentNumber(&number) && curVar->name[0] == '%')
-               curVar->setIntValue(number);
-            else if (gStringStack.currentNumber(&number))
-               curVar->setNumberText(gStringStack.getStringValue(), gStringStack.getLength(), number);
-            else
-               curVar->setStringValue(gStringStack.getStringValue(), gStringStack.getLength());
-         }
+            storeCurrentString(curVar);
          break;
 
       OPCODE(SelectObject):

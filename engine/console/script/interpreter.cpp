@@ -1451,7 +1451,7 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
 /// the locals, the object taken from the one %o remembers, nothing pushed. Returns where
 /// the code goes on after the call, or 0 where the ordinary path runs it all (a local not
 /// set, %o not naming an object by its text, a method that does not run frameless, ...).
-[[gnu::noinline]] U32 localMethodCall(CodeBlock* block, CodeWord* code, const U16* siteSlots,
+[[gnu::always_inline]] inline U32 localMethodCall(CodeBlock* block, CodeWord* code, const U16* siteSlots,
                                       VariableDictionary::Entry** slots, VariableDictionary::Entry*& curVar,
                                       VariableDictionary* frame, bool noCalls, U32 ip)
 {

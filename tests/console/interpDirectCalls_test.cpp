@@ -112,6 +112,10 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
        nullptr},
       {"function f(%a, %b) { return %b; } function t() { return \"[\" @ f(1) @ \"|\" @ f(1, 2, 3) @ \"]\"; }",
        "[|2]"},
+      // Parameters nothing reads are never bound; one stored into, or named twice, is.
+      {"function f(%a, %b, %a) { return %a + %b * 10; } function g(%u, %x) { %u = %x; return %u + 1; } "
+       "function t() { return f(1, 2, 3) @ \"|\" @ f(1, 2) @ \"|\" @ g(\"q\", 4) @ \"|\" @ g(5); }",
+       nullptr},
       {"function f(%a) { %b = %a; } function g(%a) { %b = %a + 1; } function t() { return f(5) @ \"|\" @ f(\"q\"); }",
        "5|q"},
       {"function f(%a) { return %a / 0; } function g(%a) { return 0 / %a; } "
@@ -289,4 +293,53 @@ TEST_F(InterpDirectCalls, EngineCallsPublishTheRunningFileAsTheOrdinaryPathDoes)
    ConsoleServices::hooks().debuggerEnterFrame = nullptr;
    EXPECT_EQ(files[0], files[1]);
    EXPECT_EQ(files[0], "game/direct.cs");
+}
+
+TEST_F(InterpDirectMethodCalls, CallsWithLocalArgumentsFollowEveryChangeBetweenCalls)
+{
+   // `%o.f(%n)` with locals only takes the object %o remembers and reads the arguments from
+   // the locals; each program changes what that relies on between two calls.
+   Con::evaluate("new ScriptObject(DirectCallsTarget);");
+   struct Case
+   {
+      const char* body;
+      const char* result;
+   };
+   const Case cases[] = {
+      {"%n = 1; %n = %o.bump(%n); %n = %o.bump(%n); return %n;", "3"},
+      {"%n = 0.5; %t = \"2x\"; return %o.bump(%n) @ \"|\" @ %o.bump(%t) @ \"|\" @ %o.bump(%unset) @ \"|\" @ "
+       "%o.self(%n);",
+       "1.5|3|1|DirectCallsTarget"},
+      {"%n = 1; %a = %o.bump(%n); DirectCallsTarget.setName(\"Renamed\"); %b = %o.bump(%n); "
+       "Renamed.setName(\"DirectCallsTarget\"); %c = %o.bump(%n); return %a @ \"|\" @ %b @ \"|\" @ %c;",
+       "2||2"},
+      {"%n = 1; new ScriptObject(DirectCallsGone); %o = DirectCallsGone; %a = %o.bump(%n); %o.delete(); "
+       "%b = %o.bump(%n); return %a @ \"|\" @ %b;",
+       "2|"},
+      {"%n = 1; %a = %o.bump(%n); activatePackage(DirectCallsPackage); %b = %o.bump(%n); "
+       "deactivatePackage(DirectCallsPackage); return %a @ \"|\" @ %b @ \"|\" @ %o.bump(%n);",
+       "2|101|2"},
+      {"%n = 1; %a = %o.bump(%n); eval(\"function ScriptObject::bump(%this, %n) { return %this @ %n; }\"); "
+       "%b = %o.bump(%n); eval(\"function ScriptObject::bump(%this, %n) { return %n + 1; }\"); "
+       "return %a @ \"|\" @ %b @ \"|\" @ %o.bump(%n);",
+       "2|DirectCallsTarget1|2"},
+      {"%n = 1; %a = %o.bump(%n); trace(1); %b = %o.bump(%n); trace(0); return %a @ \"|\" @ %b;", "2|2"},
+      {"%n = 1; %o = DirectCallsTarget.getId(); return %o.bump(%n);", "2"},
+      {"%n = 4; %s = %o.none(%n); return \"[\" @ %s @ \"]\" @ %o.none(%n);", nullptr},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.body);
+      const std::string program =
+         std::string("function ScriptObject::bump(%this, %n) { return %n + 1; }"
+                     "function ScriptObject::self(%this, %n) { return %this; }"
+                     "function ScriptObject::none(%this, %n) { }"
+                     "package DirectCallsPackage { function ScriptObject::bump(%this, %n) { return %n + 100; } };"
+                     "function t() { %o = DirectCallsTarget; ") +
+         c.body + " }";
+      Con::evaluate(program.c_str());
+      expectSameBothWays("return t();");
+      if (c.result)
+         EXPECT_EQ(run("return t();").result, c.result);
+   }
 }

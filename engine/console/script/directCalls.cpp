@@ -124,7 +124,14 @@ struct Function
    U32 slotCount = 0;
    /// Of a function that runs frameless: the most slots any function it can reach uses.
    U32 frameSlots = 0;
-   std::vector<U16> paramSlots;
+   /// The parameters the function reads, in declaration order: the others are never
+   /// bound (nothing could see them), which spares measuring their arguments' texts.
+   struct Parameter
+   {
+      U16 argument;
+      U16 slot;
+   };
+   std::vector<Parameter> readParameters;
    std::vector<Step> steps;
    std::vector<Function*> callees;
 };
@@ -414,13 +421,11 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
    // The executor keeps room for the deepest run of the most slots.
    if (function.slotCount > MaxFunctionDepth)
       return;
-   function.paramSlots.clear();
    for (U32 i = 0; i < paramCount; i++)
    {
       const U16 slot = sites[fip + Op::DeclareFirstParamOffset + i];
       if (slot == LocalSlotTable::NoSlot || slot >= function.slotCount)
          return;
-      function.paramSlots.push_back(slot);
    }
 
    // Decode, refusing anything outside the closed set.
@@ -532,6 +537,16 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
          break;
       }
    }
+   // Selects only, before fusing (which keeps the steps a fused step stands for).
+   std::vector<bool> selected(function.slotCount, false);
+   for (const Step& step : function.steps)
+      if (step.op == Op::SelectVariable || step.op == Op::SelectVariableCreate || step.op == SelectLoadFloat ||
+          step.op == SelectLoadString)
+         selected[step.slot] = true;
+   function.readParameters.clear();
+   for (U32 i = 0; i < paramCount; i++)
+      if (const U16 slot = sites[fip + Op::DeclareFirstParamOffset + i]; selected[slot])
+         function.readParameters.push_back(Function::Parameter{U16(i), slot});
    fuseSteps(body, landed, function.steps);
    function.state = Function::Eligible;
    mMaxSlots = std::max(mMaxSlots, function.slotCount);
@@ -835,12 +850,13 @@ inline Value* prepareLocals(U32 base, U32 count)
 }
 
 /// Binds arguments as the interpreter's binding loop does: the first parameters take
-/// the arguments there are, the others stay unset, extra arguments are dropped.
+/// the arguments there are, the others stay unset, extra arguments are dropped (and
+/// parameters nothing reads are left out).
 inline void bindArguments(const Function* function, Value* locals, const Value* arguments, U32 count)
 {
-   const U32 bound = std::min<U32>(count, U32(function->paramSlots.size()));
-   for (U32 i = 0; i < bound; i++)
-      storeLocal(locals[function->paramSlots[i]], arguments[i]);
+   for (const Function::Parameter& parameter : function->readParameters)
+      if (parameter.argument < count)
+         storeLocal(locals[parameter.slot], arguments[parameter.argument]);
 }
 
 /// Runs root (its locals bound) to its end; false when a call found no room.
@@ -1169,8 +1185,8 @@ enter:
    locals = prepareLocals(localsBase, callee->slotCount);
    if (callCount != OneNumberArgument)
       bindArguments(callee, locals, m.arguments + callFirst, callCount);
-   else if (!callee->paramSlots.empty())
-      locals[callee->paramSlots[0]] = Value::fromFloat(callNumber);
+   else if (!callee->readParameters.empty() && callee->readParameters[0].argument == 0)
+      locals[callee->readParameters[0].slot] = Value::fromFloat(callNumber);
    cur = nullptr;
    function = callee;
    steps = callee->steps.data();
@@ -1244,7 +1260,9 @@ void noteCodePatched()
 }
 
 /// A run with its arguments read by argument(i) (0 the first), `count` of them.
-template <class ReadArgument>
+/// With PassOverArguments, the arguments were never pushed: once the call is sure to run,
+/// the current string is left as their frame would have left it.
+template <bool PassOverArguments = false, class ReadArgument>
 Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count, U32 callDepth,
                 ReadArgument argument)
 {
@@ -1253,6 +1271,8 @@ Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count,
    const Function* root = block->directCalls.closedFunction(*block, functionIp);
    if (!root)
       return Outcome::NotRun;
+   if (PassOverArguments)
+      gStringStack.passOverArguments();
 
    using namespace ScriptLimits;
    const Limits limits{S64(MaxCallDepth) - callDepth,
@@ -1271,9 +1291,9 @@ Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count,
    gStringStack.resetArgBuffer();
    // The arguments go straight into their parameters (as bindArguments binds).
    Value* locals = prepareLocals(0, root->slotCount);
-   const U32 bound = std::min<U32>(count, U32(root->paramSlots.size()));
-   for (U32 i = 0; i < bound; i++)
-      locals[root->paramSlots[i]] = argument(i);
+   for (const Function::Parameter& parameter : root->readParameters)
+      if (parameter.argument < count)
+         locals[parameter.slot] = argument(parameter.argument);
 
    Value current = Value::outer();
    gMachine.running = true;
@@ -1307,6 +1327,17 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, cons
                      return numbers && numbers[i + 1].known
                                ? Value::number(numbers[i + 1].value)
                                : Value::textOf(argv[i + 1], U32(std::strlen(argv[i + 1])));
+                  });
+}
+
+Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArgument* args, U32 count,
+            U32 callDepth)
+{
+   return runWith<true>(block, functionIp, fnName, count, callDepth,
+                  [&](U32 i)
+                  {
+                     return args[i].text ? Value::textOf(args[i].text, U32(std::strlen(args[i].text)))
+                                         : Value::number(args[i].number);
                   });
 }
 

@@ -51,6 +51,18 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, cons
 /// The same for a script call, its arguments still in their closed frame on the string stack.
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const ArgumentFrame& args, U32 callDepth);
 
+/// An argument read straight from a caller's local: its text, or (text null) the whole
+/// number it holds.
+struct LocalArgument
+{
+   const char* text;
+   S32 number;
+};
+
+/// The same for a method call whose arguments are the caller's locals, nothing pushed.
+Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArgument* args, U32 count,
+            U32 callDepth);
+
 /// Some code block's words were patched (breakpoints): every verdict is taken again.
 void noteCodePatched();
 }

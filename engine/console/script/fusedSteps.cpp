@@ -2,6 +2,7 @@
 #include "console/script/fusedSteps.h"
 
 #include "console/script/codeBlock.h"
+#include "console/script/stringStack.h"
 
 #include <vector>
 
@@ -268,6 +269,19 @@ public:
       return true;
    }
 
+   /// Whether a method call whose arguments are all locals pushed as text follows an
+   /// argument frame opened before ip (see FusedStep::LocalMethodCallStep).
+   bool isLocalMethodCall(U32 ip) const
+   {
+      U32 count = 0;
+      for (; inside(ip) == Op::SelectVariable; ip += FusedStep::LocalMethodCallWords, count++)
+         if (!isLocalSelect(ip) || inside(ip + 2) != Op::LoadVariableString || inside(ip + 3) != Op::PushArgument)
+            return false;
+      const U32 call = inside(ip);
+      return count >= 1 && count <= StringValueStack::MaxArgs && (call == Op::Call || call == Op::CallResolve) &&
+             ip + 3 < mBlock.codeSize && U32(mBlock.code[ip + 3]) == 1;
+   }
+
    /// The dispatch entry of the instruction `op` starting at ip, whose step is `marked`;
    /// `roomKnown` where the stacks' depth there is known (see FusedStep::MaxVerifiedDepth).
    U32 dispatchEntry(U32 ip, U32 op, U8 marked, bool roomKnown) const
@@ -317,6 +331,8 @@ public:
       case None:
          if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
+         else if (op == Op::PushFrame && isLocalMethodCall(ip + 1))
+            entry = LocalMethodCallStep;
          break;
       case VariableLoad:
          if (localFirst)

@@ -81,6 +81,8 @@ enum : U32
    ComparisonJumpWords = 2 + 2 + 1 + 1 + 2,
    /// Words of a VariableComparison step.
    VariableComparisonWords = 2 + 1 + 2 + 1 + 1,
+   /// Words of each argument of a LocalMethodCallStep: select, load text, push.
+   LocalMethodCallWords = 2 + 1 + 1,
    /// Numeric steps in a loop body marked LoopsBack.
    MaxLoopBodySteps = 8,
    /// Words of a field's selection through a local: select, load text, select object,
@@ -137,6 +139,10 @@ enum Dispatch : U32
    SelectLocalStep = ConstantArithmeticStep + 3 * FloatArithmetics,
    /// A VariableLoad of a local: its number pushed.
    LocalLoadStep,
+   /// The opening of a method call whose arguments are all locals, each selected, loaded
+   /// as text and pushed (`%o.f(%a, %b)`), up to its call: LocalMethodCallWords per
+   /// argument, then the call.
+   LocalMethodCallStep,
    DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");

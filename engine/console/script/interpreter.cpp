@@ -1432,6 +1432,77 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    return isFunction ? block->functionFloats : block->globalFloats;
 }
 
+/// The current string stored into a variable.
+[[gnu::always_inline]] inline void storeCurrentString(VariableDictionary::Entry* var)
+{
+   S32 number;
+   // A local holds a whole number as the number (its text reads the same), so the text
+   // need not be written; other variables keep the text.
+   if (gStringStack.currentNumber(&number) && var->name[0] == '%')
+      var->setIntValue(number);
+   else if (gStringStack.currentNumber(&number))
+      var->setNumberText(gStringStack.getStringValue(), gStringStack.getLength(), number);
+   else
+      var->setStringValue(gStringStack.getStringValue(), gStringStack.getLength());
+}
+
+/// `%o.f(%a, ...)` opened at ip (FusedStep::LocalMethodCallStep), every argument a local
+/// of the running call: when the method runs frameless it runs with its arguments read from
+/// the locals, the object taken from the one %o remembers, nothing pushed. Returns where
+/// the code goes on after the call, or 0 where the ordinary path runs it all (a local not
+/// set, %o not naming an object by its text, a method that does not run frameless, ...).
+[[gnu::always_inline]] inline U32 localMethodCall(CodeBlock* block, CodeWord* code, const U16* siteSlots,
+                                      VariableDictionary::Entry** slots, VariableDictionary::Entry*& curVar,
+                                      VariableDictionary* frame, bool noCalls, U32 ip)
+{
+   // No test for room: the frameless run tests it as a call reaching it ordinarily would.
+   if (!slots || noCalls || !gStringStack.argumentsPassable())
+      return 0;
+   DirectCalls::LocalArgument args[StringValueStack::MaxArgs];
+   VariableDictionary::Entry* var = nullptr;
+   U32 count = 0;
+   for (; U32(code[ip]) == Op::SelectVariable; ip += FusedStep::LocalMethodCallWords, count++)
+   {
+      var = slots[siteSlots[ip + 1]];
+      if (!var)
+         return 0;
+      if (var->type == VariableDictionary::TypeInternalInt)
+         args[count] = DirectCalls::LocalArgument{nullptr, var->ival};
+      else if (var->type == VariableDictionary::TypeInternalString)
+         args[count] = DirectCalls::LocalArgument{var->sval, 0};
+      else
+         return 0;
+   }
+   VariableDictionary::Entry* objectVar = slots[siteSlots[ip - count * FusedStep::LocalMethodCallWords + 1]];
+   if (objectVar->type != VariableDictionary::TypeInternalString)
+      return 0;
+   SimObject* object = rememberedObject(objectVar, objectVar->sval, objectVar->textLength);
+   Namespace* ns = object ? object->getNamespace() : nullptr;
+   if (!ns)
+      return 0;
+   const StringTableEntry fnName = codeToIdentifier(code[ip + 1]);
+   Namespace::Entry* entry = lookupAtSite(block->methodSites, code[ip + 3], ns, fnName);
+   if (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block ||
+       !entry->mFunctionOffset)
+      return 0;
+   const DirectCalls::Outcome outcome =
+      DirectCalls::run(block, entry->mFunctionOffset, fnName, args, count, gActivationCount);
+   if (outcome == DirectCalls::Outcome::NotRun)
+      return 0;
+   if (frame)
+   {
+      frame->code = block;
+      frame->ip = ip;
+   }
+   if (outcome != DirectCalls::Outcome::Ran)
+   {
+      gAbortEvaluation = true;
+      gStringStack.setStringValue("");
+   }
+   curVar = var;
+   return ip + 4;
+}
+
 /// After a function that engine code called ran frameless (DirectCalls::run): what the
 /// ordinary path does once such a call ends, and its result as text.
 [[gnu::noinline]] const char* finishEngineCall(CodeBlock* block, DirectCalls::Outcome outcome)
@@ -1548,6 +1619,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       FLOAT_COMPARISONS(LOOP_STEP_LABELS)
       stepLabels[FusedStep::SelectLocalStep] = &&step_SelectLocal;
       stepLabels[FusedStep::LocalLoadStep] = &&step_LocalLoad;
+      stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
    }
 
    // Engine code calling a script function whose run nothing can observe: it runs frameless.
@@ -1757,6 +1829,26 @@ resume:
       RUN_STEP(selectLocalStep(STEP_ARGUMENTS), SelectVariable)
    step_LocalLoad:
       RUN_STEP(localLoadStep(STEP_ARGUMENTS), SelectVariable)
+   step_LocalMethodCall:
+      if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip)) != 0)
+      {
+         ip = stepNext;
+         if (finishCall(0, nullptr))
+            goto unwind;
+         // `%x = %o.f(...)`: the result goes into the local at once (a local selected before
+         // in the call, no breakpoint on the select).
+         if (steps[ip] == FusedStep::SelectLocalStep && U32(code[ip]) == Op::SelectVariableCreate &&
+             steps[ip + 2] == Op::StoreVariableString)
+            if (VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 1))
+            {
+               curVar = var;
+               storeCurrentString(var);
+               ip += 3;
+            }
+         continue;
+      }
+      instruction = Op::PushFrame;
+      goto op_PushFrame;
 #undef RUN_STEP
 #undef STEP_ARGUMENTS
 
@@ -2057,17 +2149,7 @@ resume:
          break;
       OPCODE(StoreVariableString):
          if (curVar)
-         {
-            S32 number;
-            // A local holds a whole number as the number (its text reads the same), so the
-            // text need not be written; other variables keep the text.
-            if (gStringStack.currentNumber(&number) && curVar->name[0] == '%')
-               curVar->setIntValue(number);
-            else if (gStringStack.currentNumber(&number))
-               curVar->setNumberText(gStringStack.getStringValue(), gStringStack.getLength(), number);
-            else
-               curVar->setStringValue(gStringStack.getStringValue(), gStringStack.getLength());
-         }
+            storeCurrentString(curVar);
          break;
 
       OPCODE(SelectObject):

@@ -232,6 +232,17 @@ public:
       mPending = left.pending;
       mNumber = left.value;
    }
+   /// Whether passOverArguments leaves what a frame would: false where the frame's texts
+   /// would have overwritten part of a long current string.
+   bool argumentsPassable() const { return mLen < ReturnBufferSpace; }
+   /// Leaves the current string as opening an argument frame and closing it again would
+   /// (at length 0, its number forgotten), for a call whose arguments are taken from
+   /// elsewhere.
+   void passOverArguments()
+   {
+      mNumberKnown = false;
+      mLen = 0;
+   }
    /// Argument i of a closed frame (0 the first): its text, and in `number` the whole
    /// number it was made of (known only while its text ends where the number's did). A
    /// number whose text is not written yet stays so.

@@ -2,10 +2,13 @@
 // line and the debugger attached: whatever the checker lets through must run without a
 // crash or an out-of-bounds read. Code that can jump backwards could loop for ever,
 // which is the script's right, so such inputs are skipped; calls are not made (noCalls), and
-// objects the code creates go with the Sim world after each input.
+// objects the code creates go with the Sim world after each input. Then, with the
+// breakpoints cleared, every function of the block that qualifies runs frameless: such a
+// run calls nothing but functions of the same block, so it is safe to make.
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "console/script/codeBlock.h"
+#include "console/script/directCalls.h"
 #include "console/telnet/telnetDebugger.h"
 #include "core/memStream.h"
 #include "harness/consoleStartup.h"
@@ -33,6 +36,22 @@ bool endsSurely(const CodeBlock& block)
    }
    return true;
 }
+
+/// Calls every function the block declares with a few arguments; only those the frameless
+/// executor takes run (no engine function can be reached from them).
+void runFramelessFunctions(CodeBlock& block)
+{
+   for (U32 ip = 0; ip < block.codeSize;)
+   {
+      if (U32(block.code[ip]) == Op::DeclareFunction)
+      {
+         const char* name = codeToIdentifier(block.code[ip + 1]);
+         const char* argv[] = {name, "7", "2.5", "text"};
+         DirectCalls::run(&block, ip + 1, name, 4, argv, nullptr, 0);
+      }
+      ip += Op::instructionSize(block.code, ip, block.codeSize);
+   }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -58,8 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    }
    Sim::init();
    block->setAllBreaks();
-   // The block frees itself once it has run and nothing refers to it.
+   // Kept for the frameless runs; the block frees itself once nothing refers to it.
+   block->incRefCount();
    block->exec(0, "fuzz/run.cs", nullptr, 0, nullptr, true, nullptr, -1);
+   block->clearAllBreaks();
+   runFramelessFunctions(*block);
+   block->decRefCount();
    Sim::shutdown();
    return 0;
 }

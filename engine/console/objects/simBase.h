@@ -73,7 +73,12 @@ void noteObjectTablesChanged();
 /// objectTablesEpoch() differs from *epoch (0: not at all; paths depend on groups too).
 SimObject* findObjectRemembered(const char* text, U32 length, U64* epoch);
 /// Grows with every change of the object tables; never wraps in practice.
-U64 objectTablesEpoch();
+extern U64 gObjectTablesEpoch;
+/// Inline: every remembered object is checked against it.
+inline U64 objectTablesEpoch()
+{
+   return gObjectTablesEpoch;
+}
 /// Typed lookup (a set, a group, ...): true when an object of class T exists at
 /// that path or id; out receives it or null.
 template <class T>

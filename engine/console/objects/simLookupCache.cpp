@@ -22,7 +22,6 @@ struct CachedLookup
 
 CachedLookup gCache[CacheSize];
 U32 gGeneration = 1;
-U64 gEpoch = 1;
 
 /// Length and three characters: cheap, and enough to spread the few names scripts use.
 U32 slotOf(const char* text, U32 length)
@@ -34,9 +33,11 @@ U32 slotOf(const char* text, U32 length)
 }
 }
 
+U64 Sim::gObjectTablesEpoch = 1;
+
 void Sim::noteObjectTablesChanged()
 {
-   gEpoch++;
+   gObjectTablesEpoch++;
    if (++gGeneration != 0)
       return;
    // After the counter wraps no old entry may match again.
@@ -69,13 +70,8 @@ SimObject* Sim::findObjectRemembered(const char* text, U32 length)
    return object;
 }
 
-U64 Sim::objectTablesEpoch()
-{
-   return gEpoch;
-}
-
 SimObject* Sim::findObjectRemembered(const char* text, U32 length, U64* epoch)
 {
-   *epoch = std::memchr(text, '/', length) ? 0 : gEpoch;
+   *epoch = std::memchr(text, '/', length) ? 0 : gObjectTablesEpoch;
    return findObjectRemembered(text, length);
 }

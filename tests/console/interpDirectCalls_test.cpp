@@ -137,7 +137,9 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
       expectSameBothWays("return t();");
       expectSameFromEngine();
       if (c.result)
+      {
          EXPECT_EQ(run("return t();").result, c.result);
+      }
    }
 }
 
@@ -340,6 +342,8 @@ TEST_F(InterpDirectMethodCalls, CallsWithLocalArgumentsFollowEveryChangeBetweenC
       Con::evaluate(program.c_str());
       expectSameBothWays("return t();");
       if (c.result)
+      {
          EXPECT_EQ(run("return t();").result, c.result);
+      }
    }
 }

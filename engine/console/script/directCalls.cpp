@@ -300,12 +300,8 @@ bool depthsHold(const std::vector<Instruction>& body, const std::vector<U32>& at
 /// Where a plain call site reaches now (what the interpreter's call resolution finds).
 Namespace::Entry* callTarget(const CodeWord* code, U32 callIp)
 {
-   const U32 op = U32(code[callIp]);
-   const U32 resolvedAt = U32(code[callIp + 3] >> 32);
-   StringTableEntry nsName = op == Op::CallResolve && resolvedAt == 0
-                                ? codeToIdentifier(code[callIp + 2])
-                                : codeToPointer<Namespace::Entry>(code[callIp + 2])->mNamespace->mName;
-   return Namespace::find(nsName, nullptr)->lookup(codeToIdentifier(code[callIp + 1]));
+   Namespace* ns = Namespace::find(plainCallNamespace(U32(code[callIp]), code, callIp), nullptr);
+   return ns->lookup(codeToIdentifier(code[callIp + 1]));
 }
 }
 
@@ -773,19 +769,13 @@ inline Value localText(const Value& local)
    return local;
 }
 
-[[gnu::noinline]] void warnUnset(const char* name)
-{
-   if (gWarnUndefinedScriptVariables)
-      Con::warnf(ConsoleLogEntry::Script, "Variable referenced before assignment: %s", name);
-}
-
 /// The step's local selected (null when unset, after the warning) and read as a float.
 inline F64 selectedFloat(Value* locals, const Step* s, Value*& cur)
 {
    cur = locals + s->slot;
    if (cur->kind() == Value::Unset) [[unlikely]]
    {
-      warnUnset(s->name);
+      warnUnassignedVariable(s->name);
       cur = nullptr;
       return 0.0;
    }
@@ -836,8 +826,7 @@ struct Limits
 
 [[gnu::noinline]] void reportOverflow(CodeBlock* block, const Function* function, const char* name)
 {
-   Con::errorf(ConsoleLogEntry::Script, "%s: script call stack overflow in %s; the evaluation is ended.",
-               block->getFileLine(function->functionIp), name ? name : "<top level>");
+   reportCallStackOverflow(block->getFileLine(function->functionIp), name);
 }
 
 /// A call's locals at base, cleared (the store has room for the deepest run).
@@ -973,28 +962,28 @@ compareLessEqual:
 compareNotEqual:
    COMPARE(Op::CompareNotEqual)
 
-#define INT_BINARY(expression)                                                                                 \
+#define INT_BINARY(op)                                                                                         \
    {                                                                                                           \
       const U32 a = ints[intTop], b = ints[intTop - 1];                                                        \
-      ints[--intTop] = (expression);                                                                           \
+      ints[--intTop] = wholeOperation(op, a, b);                                                               \
       NEXT();                                                                                                  \
    }
 bitXor:
-   INT_BINARY(a ^ b)
+   INT_BINARY(Op::BitXor)
 modulo:
-   INT_BINARY(b ? a % b : 0)
+   INT_BINARY(Op::Modulo)
 bitAnd:
-   INT_BINARY(a & b)
+   INT_BINARY(Op::BitAnd)
 bitOr:
-   INT_BINARY(a | b)
+   INT_BINARY(Op::BitOr)
 shiftRight:
-   INT_BINARY(a >> (b & 31))
+   INT_BINARY(Op::ShiftRight)
 shiftLeft:
-   INT_BINARY(a << (b & 31))
+   INT_BINARY(Op::ShiftLeft)
 logicalAnd:
-   INT_BINARY(a && b)
+   INT_BINARY(Op::LogicalAnd)
 logicalOr:
-   INT_BINARY(a || b)
+   INT_BINARY(Op::LogicalOr)
 logicalNot:
    ints[intTop] = ints[intTop] == 0;
    NEXT();
@@ -1027,7 +1016,7 @@ selectVariable:
    cur = locals + s->slot;
    if (cur->kind() == Value::Unset)
    {
-      warnUnset(s->name);
+      warnUnassignedVariable(s->name);
       cur = nullptr;
    }
    NEXT();
@@ -1044,7 +1033,7 @@ selectLoadString:
    cur = locals + s->slot;
    if (cur->kind() == Value::Unset) [[unlikely]]
    {
-      warnUnset(s->name);
+      warnUnassignedVariable(s->name);
       cur = nullptr;
       current = EmptyText;
    }
@@ -1207,7 +1196,7 @@ returnLocal:
    cur = locals + s->slot;
    if (cur->kind() == Value::Unset) [[unlikely]]
    {
-      warnUnset(s->name);
+      warnUnassignedVariable(s->name);
       current = EmptyText;
    }
    else

@@ -952,8 +952,8 @@ inline U32 localLoadStep(STEP_PARAMETERS)
 
 VariableDictionary::Entry* warnWhenUnassigned(VariableDictionary::Entry* entry, StringTableEntry name)
 {
-   if (!entry && gWarnUndefinedScriptVariables)
-      Con::warnf(ConsoleLogEntry::Script, "Variable referenced before assignment: %s", name);
+   if (!entry)
+      warnUnassignedVariable(name);
    return entry;
 }
 
@@ -1635,8 +1635,7 @@ enter:
    {
       if (!gAbortEvaluation)
       {
-         Con::errorf(ConsoleLogEntry::Script, "%s: script call stack overflow in %s; the evaluation is ended.",
-                     block->getFileLine(ip), functionName ? functionName : "<top level>");
+         reportCallStackOverflow(block->getFileLine(ip), functionName);
          gAbortEvaluation = true;
       }
       result = "";
@@ -1957,25 +1956,25 @@ resume:
       OPCODE(BitXor):
       {
          U32 a = popInt(), b = popInt();
-         pushInt(a ^ b);
+         pushInt(wholeOperation(Op::BitXor, a, b));
          break;
       }
       OPCODE(Modulo):
       {
          U32 a = popInt(), b = popInt();
-         pushInt(b ? a % b : 0);
+         pushInt(wholeOperation(Op::Modulo, a, b));
          break;
       }
       OPCODE(BitAnd):
       {
          U32 a = popInt(), b = popInt();
-         pushInt(a & b);
+         pushInt(wholeOperation(Op::BitAnd, a, b));
          break;
       }
       OPCODE(BitOr):
       {
          U32 a = popInt(), b = popInt();
-         pushInt(a | b);
+         pushInt(wholeOperation(Op::BitOr, a, b));
          break;
       }
       OPCODE(LogicalNot):
@@ -1990,25 +1989,25 @@ resume:
       OPCODE(ShiftRight):
       {
          U32 a = popInt(), b = popInt();
-         pushInt(a >> (b & 31));
+         pushInt(wholeOperation(Op::ShiftRight, a, b));
          break;
       }
       OPCODE(ShiftLeft):
       {
          U32 a = popInt(), b = popInt();
-         pushInt(a << (b & 31));
+         pushInt(wholeOperation(Op::ShiftLeft, a, b));
          break;
       }
       OPCODE(LogicalAnd):
       {
          U32 a = popInt(), b = popInt();
-         pushInt(a && b);
+         pushInt(wholeOperation(Op::LogicalAnd, a, b));
          break;
       }
       OPCODE(LogicalOr):
       {
          U32 a = popInt(), b = popInt();
-         pushInt(a || b);
+         pushInt(wholeOperation(Op::LogicalOr, a, b));
          break;
       }
 
@@ -2329,9 +2328,7 @@ resume:
             else
             {
                // First run of the site, or the namespaces changed since it was resolved.
-               StringTableEntry nsName = instruction == Op::CallResolve && resolvedAt == 0
-                                            ? codeToIdentifier(code[ip + 1])
-                                            : codeToPointer<Namespace::Entry>(code[ip + 1])->mNamespace->mName;
+               StringTableEntry nsName = plainCallNamespace(instruction, code, callIp);
                entry = resolvePlainCall(nsName, fnName);
                if (!entry)
                {
@@ -2659,6 +2656,26 @@ returned:
 }
 
 //------------------------------------------------------------------------------
+
+const char* plainCallNamespace(U32 op, const CodeWord* code, U32 callIp)
+{
+   const U32 resolvedAt = U32(code[callIp + 3] >> 32);
+   return op == Op::CallResolve && resolvedAt == 0
+             ? codeToIdentifier(code[callIp + 2])
+             : codeToPointer<Namespace::Entry>(code[callIp + 2])->mNamespace->mName;
+}
+
+void warnUnassignedVariable(const char* name)
+{
+   if (gWarnUndefinedScriptVariables)
+      Con::warnf(ConsoleLogEntry::Script, "Variable referenced before assignment: %s", name);
+}
+
+void reportCallStackOverflow(const char* where, const char* functionName)
+{
+   Con::errorf(ConsoleLogEntry::Script, "%s: script call stack overflow in %s; the evaluation is ended.", where,
+               functionName ? functionName : "<top level>");
+}
 
 const char* CodeBlock::exec(U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc, const char** argv,
                             bool noCalls, const char* packageName, S32 setFrame, const KnownNumber* argNumbers)

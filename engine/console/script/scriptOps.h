@@ -1,7 +1,7 @@
 #pragma once
-// Semantics of the numeric instructions and the call limits, shared by the interpreter's
-// dispatch loop and the frameless executor of direct calls (directCalls.*), so that both
-// give the same results. The helpers are local to each file that includes them, as they
+// Semantics of the numeric instructions, the call limits, how a plain call site names its
+// namespace, and the messages of variable and call errors, shared by the interpreter's dispatch loop and the frameless executor of
+// direct calls (directCalls.*), so that both give the same results. The helpers are local to each file that includes them, as they
 // were to the interpreter: its in-place loops are compiled around them as before.
 #include "console/script/opcodes.h"
 #include "platform/types.h"
@@ -47,6 +47,31 @@ template <class Number> static inline Number floatArithmetic(U32 op, Number a, N
    }
 }
 
+/// `a op b` for the integer instructions that take two values (bit, modulo, shift and
+/// logical operations), a the top of the stack and b the one below.
+static inline U32 wholeOperation(U32 op, U32 a, U32 b)
+{
+   switch (op)
+   {
+   case Op::BitXor:
+      return a ^ b;
+   case Op::Modulo:
+      return b ? a % b : 0;
+   case Op::BitAnd:
+      return a & b;
+   case Op::BitOr:
+      return a | b;
+   case Op::ShiftRight:
+      return a >> (b & 31);
+   case Op::ShiftLeft:
+      return a << (b & 31);
+   case Op::LogicalAnd:
+      return a && b;
+   default:
+      return a || b;
+   }
+}
+
 /// Comparison `op` of a (the top) with b (the one below).
 static inline bool compareFloats(U32 op, F64 a, F64 b)
 {
@@ -66,3 +91,16 @@ static inline bool compareFloats(U32 op, F64 a, F64 b)
       return a != b;
    }
 }
+
+/// The warning for a variable read before anything was stored in it (when such warnings
+/// are on).
+void warnUnassignedVariable(const char* name);
+
+/// The error of a call that found no room (`where`: the file and line of the function
+/// called); the caller ends the evaluation.
+void reportCallStackOverflow(const char* where, const char* functionName);
+
+/// The namespace a plain call site at callIp names (null: the global one), whether the
+/// site is still unresolved or holds the entry it was last resolved to; `op` is its
+/// instruction (CallResolve or Call, also where a breakpoint covers it).
+const char* plainCallNamespace(U32 op, const U64* code, U32 callIp);

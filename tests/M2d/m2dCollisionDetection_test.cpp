@@ -103,7 +103,7 @@ TEST_F(M2dCollisionDetectionTest, ASquareLandingOnASquareTouchesAtTwoPoints)
 TEST_F(M2dCollisionDetectionTest, PolygonsThatPassEachOtherDoNotCollide)
 {
    // Passing a corner diagonally: the sides overlap along x and along y in turn, never
-   // at once; only the axis across the motion shows it.
+   // at once.
    m2dPhysics a = body().at({-25.0f, 4.0f}).moving({2500.0f, -2500.0f});
    m2dPhysics b = body();
    m2dCollisionStatus status = pairOf(a, b);

@@ -277,7 +277,12 @@ void m2dSceneContainer::compactPlaces()
    std::vector<m2dBinPlace> laidOut;
    laidOut.reserve(2 * mLivePlaces + 1024);
    auto layOut = [&](Bin& bin) {
-      const U32 capacity = bin.count ? std::max(2u, std::bit_ceil(bin.count)) : 0;
+      if (!bin.count)
+      {
+         bin = Bin();
+         return;
+      }
+      const U32 capacity = std::max(2u, std::bit_ceil(bin.count));
       const U32 offset = U32(laidOut.size());
       laidOut.insert(laidOut.end(), mPlaces.begin() + bin.offset, mPlaces.begin() + bin.offset + bin.count);
       laidOut.resize(offset + capacity);
@@ -302,6 +307,13 @@ void m2dSceneContainer::removePlace(Bin& bin, const m2dSpatialState* state)
          place = held.back();
          --bin.count;
          --mLivePlaces;
+         if (!bin.count)
+         {
+            // An emptied bin gives its block back: moving objects keep entering bins
+            // that were empty, and would otherwise grow the arena until a compaction.
+            mFreeBlocks[std::countr_zero(bin.capacity)].push_back(bin.offset);
+            bin = Bin();
+         }
          return;
       }
    }

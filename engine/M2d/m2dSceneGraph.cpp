@@ -5,6 +5,7 @@
 #include "M2d/m2dBaseDatablock.h"
 #include "M2d/m2dSceneGraphDatablock.h"
 #include "M2d/m2dSceneObject.h"
+#include "M2d/m2dSceneTicker.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/objects/scriptNamespaces.h"
@@ -30,6 +31,7 @@ void m2dSceneGraph::initPersistFields()
    addField("config", Typem2dDatablockPtr, Offset(mConfigDatablock, m2dSceneGraph));
    addField("class", TypeString, Offset(mClassName, m2dSceneGraph), "Class of object.");
    addField("superClass", TypeString, Offset(mSuperClassName, m2dSceneGraph), "Superclass of object.");
+   addField("doUpdateWhenPaused", TypeBool, Offset(mDoUpdateWhenPaused, m2dSceneGraph));
 }
 
 bool m2dSceneGraph::onAdd()
@@ -53,12 +55,17 @@ bool m2dSceneGraph::onAdd()
    }
    if (!mInitialised)
       initialise(m2dSceneContainer::DefaultBinSize, S32(m2dSceneContainer::DefaultBinCount), true, true);
+   if (m2dSceneTicker* ticker = m2dSceneTicker::get())
+      ticker->addSceneGraph(this);
+   clearPickResults();
    Con::executef(this, 1, "onAdd");
    return true;
 }
 
 void m2dSceneGraph::onRemove()
 {
+   if (m2dSceneTicker* ticker = m2dSceneTicker::get())
+      ticker->removeSceneGraph(this);
    Con::executef(this, 1, "onRemove");
    {
       GuiDeferredDelete::Scope scope;

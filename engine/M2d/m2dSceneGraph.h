@@ -11,6 +11,7 @@
 #include "core/tVector.h"
 
 class m2dBaseDatablock;
+class m2dPhysics;
 class m2dSceneObject;
 
 class m2dSceneGraph : public SimObject
@@ -110,6 +111,40 @@ public:
    bool getPhysicsFPSActive() const { return mPhysicsFPSActive; }
    void setPhysicsFPSActive(bool active) { mPhysicsFPSActive = active; }
 
+   // ---- The update -------------------------------------------------------------------
+   /// The length of one fixed step.
+   static constexpr F32 FixedStep = 0.016f;
+   /// One update: safe deletions, the step loop, the statistics and the script
+   /// callback "onUpdateScene". Nothing while the scene is paused.
+   void onUpdateScene(F32 elapsed);
+   /// The step loop: fixed steps of 0.016 s from an accumulator; objects that do not
+   /// use the fixed step move once with the whole elapsed time.
+   void updatePhysics(F32 elapsed, m2dSceneStats& stats);
+   F32 getSceneTime() const { return mSceneTime; }
+   /// Time of the last update; 0 when it found the scene paused.
+   F32 getFrameTime() const { return mFrameTime; }
+   /// Full steps taken, counted from 1 (tile layers stamp their shapes with it).
+   U32 getStepCounter() const { return mStepCounter; }
+   void setScenePause(bool paused) { mScenePaused = paused; }
+   /// The scene's own pause flag.
+   bool getScenePause() const { return mScenePaused; }
+   bool getDoUpdateWhenPaused() const { return mDoUpdateWhenPaused; }
+   F32 getMinFPS() const { return mMinFPS; }
+   F32 getMaxFPS() const { return mMaxFPS; }
+   U32 getMaxBinRelocations() const { return mMaxBinRelocations; }
+   U32 getMaxBinCollisionTests() const { return mMaxBinCollisionTests; }
+
+   // ---- Picking: each fills the pick results and answers how many ----------------------
+   U32 pickPoint(F32 x, F32 y, U32 groupMask, U32 layerMask, bool showInvisible);
+   /// Ordered by where the line meets them, nearest to the start first.
+   U32 pickLine(F32 startX, F32 startY, F32 endX, F32 endY, U32 groupMask, U32 layerMask, bool showInvisible);
+   U32 pickRect(F32 x1, F32 y1, F32 x2, F32 y2, U32 groupMask, U32 layerMask, bool showInvisible);
+   /// Warns and picks nothing unless both radii are above 0.
+   U32 pickRadius(F32 x, F32 y, F32 radiusX, F32 radiusY, U32 groupMask, U32 layerMask, bool showInvisible);
+   /// Layer 0 first; within a layer, with layer sorting, by ascending draw-order key.
+   const Vector<m2dSceneObject*>& getPickResults() const { return mPickResults; }
+   void clearPickResults();
+
    U32 getDebugMask() const { return mDebugMask; }
    void setDebugOn(U32 mask) { mDebugMask |= mask; }
    void setDebugOff(U32 mask) { mDebugMask &= ~mask; }
@@ -140,6 +175,14 @@ private:
    void unlink(m2dSceneObject* object);
    /// Deletes one ready request's object after "onSafeDelete".
    void deleteRequested(const DeleteRequest& request);
+   /// The container's candidates in the area, sorted into the pick layer lists; false
+   /// when there are none.
+   bool collectPickCandidates(const RectF& area, U32 groupMask, U32 layerMask, bool showInvisible);
+   /// Appends the candidates that pass, layer by layer, to the pick results.
+   template <class Passes>
+   U32 pickCandidates(Passes&& passes);
+   /// The candidates that the pick body meets.
+   U32 pickWithBody(m2dPhysics& body);
    /// The process-list objects of one layer, by ascending key (stable).
    void collectLayer(U32 layer, Vector<m2dSceneObject*>& objects) const;
    bool reorderWithinLayer(m2dSceneObject* object, DrawOrderCommand command);
@@ -167,6 +210,22 @@ private:
    U32 mDebugMask = 0;
 
    Vector<DeleteRequest> mDeleteRequests;
+
+   // The update.
+   F32 mSceneTime = 0.0f;
+   F32 mStepAccumulator = 0.0f;
+   F32 mFrameTime = 0.0f;
+   U32 mStepCounter = 1;
+   bool mScenePaused = false;
+   bool mDoUpdateWhenPaused = false;
+   F32 mMinFPS = 10000.0f;
+   F32 mMaxFPS = 0.0f;
+   U32 mMaxBinRelocations = 0;
+   U32 mMaxBinCollisionTests = 0;
+
+   // Picking.
+   Vector<m2dSceneObject*> mPickResults;
+   Vector<m2dSceneObject*> mPickLayers[32];
 
    F32 mPhysicsLimitFPS = 20.0f;
    F32 mPhysicsTargetFPS = 80.0f;

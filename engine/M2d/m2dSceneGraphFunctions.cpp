@@ -1,5 +1,7 @@
 // The scene graph's script methods.
+#include "M2d/m2dIdListResult.h"
 #include "M2d/m2dSceneGraph.h"
+#include "M2d/m2dSceneTicker.h"
 #include "M2d/m2dSceneObject.h"
 #include "M2d/m2dStringElements.h"
 #include "console/console.h"
@@ -194,4 +196,130 @@ ConsoleMethod(m2dSceneGraph, setDebugOn, void, 3, 3, "(debugMask) - Sets Debug O
 ConsoleMethod(m2dSceneGraph, setDebugOff, void, 3, 3, "(debugMask) - Sets Debug Off Mode(s).")
 {
    object->setDebugOff(U32(scriptAtoi(argv[2])));
+}
+
+ConsoleMethod(m2dSceneGraph, setScenePause, void, 3, 3, "(status) - Sets scene pause status.")
+{
+   object->setScenePause(Platform::strToBool(argv[2]));
+}
+
+ConsoleMethod(m2dSceneGraph, getScenePause, bool, 2, 2, "Gets scene pause status.")
+{
+   // A simulation pause stops the graph too, unless it updates while paused.
+   const m2dSceneTicker* ticker = m2dSceneTicker::get();
+   if (ticker && ticker->isSimPaused() && !object->getDoUpdateWhenPaused())
+      return true;
+   return object->getScenePause();
+}
+
+ConsoleMethod(m2dSceneGraph, getSceneTime, F32, 2, 2, "Gets the Scene Graph Time.")
+{
+   return object->getSceneTime();
+}
+
+//------------------------------------------------------------------------------
+// Picking
+
+namespace
+{
+/// The optional masks and flag after a pick's required arguments.
+struct PickOptions
+{
+   U32 groupMask = ~0u;
+   U32 layerMask = ~0u;
+   bool showInvisible = false;
+
+   PickOptions(S32 argc, const char** argv, S32 first)
+   {
+      if (argc > first)
+         groupMask = U32(scriptAtoi(argv[first]));
+      if (argc > first + 1)
+         layerMask = U32(scriptAtoi(argv[first + 1]));
+      if (argc > first + 2)
+         showInvisible = Platform::strToBool(argv[first + 2]);
+   }
+};
+
+m2dVector pointArgument(const char* text)
+{
+   return m2dVector(m2dGetStringElementF32(text, 0), m2dGetStringElementF32(text, 1));
+}
+
+/// The ids of the last pick as a script result; the pick lists are then emptied.
+const char* pickResult(m2dSceneGraph* graph, const char* method)
+{
+   Vector<U32> ids;
+   for (m2dSceneObject* picked : graph->getPickResults())
+      ids.push_back(picked->getId());
+   graph->clearPickResults();
+   char warning[128];
+   Platform::sprintf(warning, sizeof(warning), "m2dSceneGraph::%s() - Too many collisions to return to scripts!",
+                     method);
+   return m2dIdListResult(ids, warning);
+}
+} // namespace
+
+ConsoleMethod(m2dSceneGraph, pickPoint, const char*, 3, 6,
+              "(x / y, [groupMask], [layerMask], [showInvisible?] ) - Picks objects intersecting point with optional "
+              "group/layer masks.")
+{
+   if (m2dGetStringElementCount(argv[2]) < 2)
+   {
+      Con::warnf("m2dSceneGraph::pickPoint - Invalid number of parameters!");
+      return "";
+   }
+   const m2dVector point = pointArgument(argv[2]);
+   const PickOptions options(argc, argv, 3);
+   object->pickPoint(point.x, point.y, options.groupMask, options.layerMask, options.showInvisible);
+   return pickResult(object, "pickPoint");
+}
+
+ConsoleMethod(m2dSceneGraph, pickLine, const char*, 4, 7,
+              "(start x / y, end x / y, [groupMask], [layerMask], [showInvisible?] ) - Picks objects intersecting line "
+              "with optional group/layer masks.")
+{
+   if (m2dGetStringElementCount(argv[2]) < 2 || m2dGetStringElementCount(argv[3]) < 2)
+   {
+      Con::warnf("m2dSceneGraph::pickLine - Invalid number of parameters!");
+      return "";
+   }
+   const m2dVector start = pointArgument(argv[2]);
+   const m2dVector end = pointArgument(argv[3]);
+   const PickOptions options(argc, argv, 4);
+   object->pickLine(start.x, start.y, end.x, end.y, options.groupMask, options.layerMask, options.showInvisible);
+   return pickResult(object, "pickLine");
+}
+
+ConsoleMethod(m2dSceneGraph, pickRect, const char*, 4, 7,
+              "(start x / y, end x / y, [groupMask], [layerMask], [showInvisible?] ) - Picks objects intersecting "
+              "rectangle with optional group/layer masks.")
+{
+   if (m2dGetStringElementCount(argv[2]) < 2 || m2dGetStringElementCount(argv[3]) < 2)
+   {
+      Con::warnf("m2dSceneGraph::pickRect - Invalid number of parameters!");
+      return "";
+   }
+   const m2dVector start = pointArgument(argv[2]);
+   const m2dVector end = pointArgument(argv[3]);
+   const PickOptions options(argc, argv, 4);
+   object->pickRect(start.x, start.y, end.x, end.y, options.groupMask, options.layerMask, options.showInvisible);
+   return pickResult(object, "pickRect");
+}
+
+ConsoleMethod(m2dSceneGraph, pickRadius, const char*, 4, 7,
+              "(x / y, radii x [/ y], [groupMask], [layerMask], [showInvisible?] ) - Picks objects intersecting "
+              "circle/ellipse with optional group/layer masks.")
+{
+   if (m2dGetStringElementCount(argv[2]) < 2 || m2dGetStringElementCount(argv[3]) < 1)
+   {
+      Con::warnf("m2dSceneGraph::pickRadius() - Invalid number of parameters!");
+      return "";
+   }
+   const m2dVector centre = pointArgument(argv[2]);
+   const F32 radiusX = m2dGetStringElementF32(argv[3], 0);
+   const F32 radiusY = m2dGetStringElementCount(argv[3]) >= 2 ? m2dGetStringElementF32(argv[3], 1) : radiusX;
+   const PickOptions options(argc, argv, 4);
+   object->pickRadius(centre.x, centre.y, radiusX, radiusY, options.groupMask, options.layerMask,
+                      options.showInvisible);
+   return pickResult(object, "pickRadius");
 }

@@ -14,9 +14,12 @@
 #include "M2d/m2dPhysicsOwner.h"
 #include "M2d/m2dSceneContainer.h"
 #include "M2d/m2dSceneLink.h"
+#include "M2d/m2dWorldLimit.h"
 #include "console/objects/simObject.h"
 #include "core/color.h"
 #include "math/mRect.h"
+
+#include <memory>
 
 class m2dSceneGraph;
 struct GuiEvent;
@@ -59,6 +62,8 @@ public:
    /// Parks the object while a walk over objects is under way.
    void destroySelf() override;
    static void initPersistFields();
+   /// Binds $pref::Game::deterministic.
+   static void consoleInit();
 
    // ---- Virtual operations, in the order derived classes expect ------------------
    /// Copies the configuration datablock's settings into the object.
@@ -82,9 +87,32 @@ public:
    /// base offers its own body. Derived classes (tile layers) answer with the shapes
    /// inside the rectangle.
    virtual Vector<m2dPhysics*>& getCollisionPhysicsList(const RectF& sweptRect);
+   /// Tests the objects this one may meet while moving for elapsed seconds and
+   /// resolves the earliest hit; false without one.
+   virtual bool checkCollisions(F32 elapsed, m2dCollisionStatus& status, m2dSceneStats& stats);
+   /// Counts the collision, makes both objects' callbacks and the physical response.
+   virtual void resolveCollision(m2dCollisionStatus& status, m2dSceneStats& stats);
    bool customCollisionDetection(F32 elapsed, m2dCollisionStatus& status) override;
    /// Marks the status handled.
    void customCollisionResponse(m2dCollisionStatus& status) override;
+   /// The script callback "onCollision", when the scene allows it.
+   virtual void onCollision(const m2dCollisionStatus& status);
+   /// The earliest hit of a move of elapsed seconds, without moving or responding.
+   virtual bool castCollision(F32 elapsed, m2dCollisionStatus& status);
+   /// Every hit of such a move, by ascending time, left in the collision list.
+   virtual bool castCollisionList(F32 elapsed);
+   /// Fixed-step objects move only in whole steps of the scene (pool balls); the rest
+   /// once per update with its whole time.
+   virtual bool usesFixedTimeStep() { return false; }
+   /// What a fixed-step object gets when only part of a step remains.
+   virtual void interpolateRemainder(F32 sceneTime, F32 leftover, m2dSceneStats& stats);
+   /// The constant forces, then the pending forces into the velocities.
+   virtual void applyForces(F32 sceneTime, F32 elapsed, m2dSceneStats& stats);
+   /// Moves the object (after its first update), follows its mount, keeps it in its
+   /// world limits and counts down its lifetime.
+   virtual void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats);
+   /// Moves the object through its collisions.
+   virtual void integrateWithCollisions(F32 elapsed, m2dSceneStats& stats);
    /// Drawing: the base draws nothing of its own, only the debug overlays.
    virtual void renderObject(const RectF& view, const RectF& clip);
    virtual void renderUnderlay() {}
@@ -195,6 +223,27 @@ public:
    /// Tells every mounted object that this one is leaving its scene.
    void releaseMountedChildren();
 
+   // ---- World limits, timer and casts -------------------------------------------------
+   /// Refuses an unknown mode, and an area above 10000 units across unless the mode is
+   /// OFF, with a warning.
+   void setWorldLimit(m2dWorldLimitMode mode, const m2dVector& min, const m2dVector& max, bool callback);
+   m2dWorldLimitMode getWorldLimitMode() const { return mWorldLimitMode; }
+   const m2dVector& getWorldLimitMin() const { return mWorldLimitMin; }
+   const m2dVector& getWorldLimitMax() const { return mWorldLimitMax; }
+   bool getWorldLimitCallback() const { return mWorldLimitCallback; }
+   /// Calls "onTimer" every period (milliseconds of simulation time, at least 1).
+   void setTimerOn(F64 periodMs);
+   void setTimerOff();
+   /// The hits castCollisionList left; the caller empties it.
+   Vector<m2dCollisionStatus>& getCollisionList() { return mCollisionList; }
+   /// Degrees per second the mount rotation turns; active from the tolerance on.
+   void setAutoMountRotation(F32 degreesPerSecond)
+   {
+      mAutoMountRotation = degreesPerSecond;
+      mAutoMountRotationActive = m2dIsNotZero(degreesPerSecond);
+   }
+   F32 getAutoMountRotation() const { return mAutoMountRotation; }
+
    // ---- Collision settings (the checking setters warn and change nothing on a bad value)
    void setCollisionActive(bool send, bool receive);
    bool getCollisionActiveSend() const { return mState.collisionActiveSend; }
@@ -270,6 +319,28 @@ protected:
 private:
    /// The figures of updateSpatialConfig from the body.
    void computeSpatialFigures();
+   /// Damping and integration over dt, then the figures.
+   void moveFor(F32 dt);
+   /// Whether a callback deleted this object or took it out of its scene.
+   bool isGone(const m2dSceneGraph* scene) const { return isRemoved() || mSceneGraph != scene; }
+   /// Which candidates a collision test takes: a check only those that receive
+   /// collisions and are not queued for deletion, a cast every one not suppressed.
+   enum class CandidateTest
+   {
+      Check,
+      Cast,
+   };
+   /// Fills the collision list with the hits of a move of elapsed seconds against the
+   /// objects the container offers (kept by ascending time when asked); the status is
+   /// the source's, its targets are filled in per body. The candidate list is left
+   /// empty; the number of candidates comes back.
+   U32 collectHits(F32 elapsed, m2dCollisionStatus& status, CandidateTest test, bool byTime);
+   /// The earliest hit of the collision list (the last among equal times).
+   const m2dCollisionStatus& earliestHit() const;
+   void checkWorldLimits(F32 elapsed);
+   /// The reaction at one side; false when a callback deleted the object.
+   bool reactToWorldLimit(m2dCollisionStatus& status, const char* side);
+   void stepLifetime(F32 elapsed);
 
    /// What the container's queries read, in the container's pool.
    m2dSpatialState& mState;
@@ -315,6 +386,16 @@ private:
    U32 mGroup = 0;
    F32 mLifetime = 0.0f;
    bool mLifetimeActive = false;
+   F32 mAutoMountRotation = 0.0f;
+   bool mAutoMountRotationActive = false;
+   U32 mTimerEventId = 0;
+
+   // World limits; the four boundary bodies exist once a mode other than OFF was set.
+   m2dWorldLimitMode mWorldLimitMode = m2dWorldLimitMode::Off;
+   m2dVector mWorldLimitMin;
+   m2dVector mWorldLimitMax;
+   bool mWorldLimitCallback = false;
+   std::unique_ptr<m2dWorldLimitBoundaries> mWorldLimitBoundaries;
 
    // Collision settings.
    bool mCollisionActiveReceive = false;

@@ -54,6 +54,7 @@ S32 DemoGame::main(U32 argc, const char** argv)
 
    Con::executef(1, "onExit");
    Sim::shutdown();
+   GameServices::hooks().destroyScenes();
    shutdownLibraries();
    return 0;
 }
@@ -93,6 +94,7 @@ bool initGame(U32 argc, const char** argv)
    FrameStep::bindVariables();
    GameServices::hooks().registerMasterServerAddress();
    Sim::init();
+   GameServices::hooks().createScenes();
    GameServices::hooks().createGlobalActionMap();
    return runEntryScript(argc, argv);
 }

@@ -2,6 +2,7 @@
 // graph walks its objects: clearing, removal of the graph, the release of mounted
 // objects and safe deletions. Every walk ends cleanly (the sanitizer build checks that
 // nothing freed is touched) and the scene keeps working afterwards.
+#include "M2d/m2dSceneTicker.h"
 #include "m2dSceneTestSupport.h"
 
 namespace
@@ -107,5 +108,73 @@ TEST_F(M2dSceneDeletionTest, ReleasedMountsDeleteTheirParentSiblingsAndGraph)
       }
    }
    useAnotherScene();
+}
+TEST_F(M2dSceneDeletionTest, StepCallbacksDeleteAnythingAndTheStepsGoOn)
+{
+   eval("function Crasher::onCollision(%this, %other) { doAction(%this, %other); }"
+        "function Crasher::onWorldLimit(%this, %mode, %side) { doAction(%this, %this); }"
+        "function doAction(%this, %other) {"
+        "  switch$ ($action) {"
+        "  case \"self\": %this.delete();"
+        "  case \"partner\": if (isObject(%other)) %other.delete();"
+        "  case \"others\": if (isObject(Bystander)) Bystander.delete(); if (isObject(Mover)) Mover.delete();"
+        "  case \"graph\": if (isObject(Arena)) Arena.delete();"
+        "  case \"otherGraph\": if (isObject(Elsewhere)) Elsewhere.delete(); } }");
+   m2dSceneTicker::create();
+   m2dSceneTicker::get()->advanceTime(0.0f); // the first time event of the process
+   struct Case
+   {
+      const char* action;
+      const char* gone; // after the frames
+   } cases[] = {
+      // Far deletes itself at its world limit; Mover falls onto Bystander.
+      {"self", "Left Right Mover Far"},
+      {"partner", "Right Mover Bystander Far"},
+      {"others", "Mover Bystander"},
+      {"graph", "Arena Left Right Mover Bystander"},
+      {"otherGraph", "Elsewhere Far"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.action);
+      Con::setVariable("$action", c.action);
+      eval("new m2dSceneGraph(Arena); new m2dSceneGraph(Elsewhere);"
+           "new m2dSceneObject(Left) { scenegraph = Arena; class = Crasher; };"
+           "new m2dSceneObject(Right) { scenegraph = Arena; class = Crasher; };"
+           "new m2dSceneObject(Mover) { scenegraph = Arena; class = Crasher; };"
+           "new m2dSceneObject(Bystander) { scenegraph = Arena; };"
+           "new m2dSceneObject(Far) { scenegraph = Elsewhere; class = Crasher; };");
+      struct Setup
+      {
+         const char* name;
+         m2dVector position, velocity;
+      } setups[] = {
+         {"Left", m2dVector(-20.0f, 0.0f), m2dVector(500.0f, 0.0f)},
+         {"Right", m2dVector(20.0f, 0.0f), m2dVector(-500.0f, 0.0f)},
+         {"Mover", m2dVector(0.0f, 40.0f), m2dVector(0.0f, -900.0f)},
+         {"Bystander", m2dVector(0.0f, -40.0f), m2dVector()},
+         {"Far", m2dVector(0.0f, 0.0f), m2dVector(2000.0f, 0.0f)},
+      };
+      for (const Setup& setup : setups)
+      {
+         m2dSceneObject* object = m2dSceneObject::findSceneObject(setup.name);
+         object->setCollisionActive(true, true);
+         object->setCollisionPhysics(true, true);
+         object->setCollisionCallback(true);
+         object->getPhysics().setLinearVelocity(setup.velocity);
+      }
+      m2dSceneObject::findSceneObject("Far")->setWorldLimit(m2dWorldLimitMode::Clamp, m2dVector(-50.0f, -50.0f),
+                                                            m2dVector(50.0f, 50.0f), true);
+      for (U32 frame = 0; frame < 20; ++frame)
+         m2dSceneTicker::get()->advanceTime(0.016f);
+      std::string gone;
+      for (const char* name : {"Arena", "Elsewhere", "Left", "Right", "Mover", "Bystander", "Far"})
+         if (!Sim::findObject(name))
+            gone += gone.empty() ? name : std::string(" ") + name;
+      EXPECT_EQ(gone, c.gone);
+      eval("if (isObject(Arena)) Arena.delete(); if (isObject(Elsewhere)) Elsewhere.delete();");
+   }
+   useAnotherScene();
+   m2dSceneTicker::destroy();
 }
 } // namespace

@@ -145,9 +145,10 @@ void GuiPoolEnglishCtrl::onMouseDragged(const GuiEvent& event)
 
 void GuiPoolEnglishCtrl::onMouseUp(const GuiEvent& event)
 {
+   // Made inactive while pressed, the picker still lets the mouse go.
+   mouseUnlock();
    if (!takesMouse())
       return;
-   mouseUnlock();
    executeMouseCallback("onMouseUp", event);
 }
 

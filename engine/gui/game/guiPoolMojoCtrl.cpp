@@ -14,23 +14,10 @@ GuiPoolMojoCtrl::GuiPoolMojoCtrl() : mTarget(0.5f), mMoving(false), mRising(fals
 {
 }
 
-void GuiPoolMojoCtrl::initPersistFields()
-{
-   Parent::initPersistFields();
-   PoolMeter::addFields(Offset(mMeter, GuiPoolMojoCtrl));
-}
-
-void GuiPoolMojoCtrl::inspectPostApply()
-{
-   mMeter.loadTextures();
-   Parent::inspectPostApply();
-}
-
 bool GuiPoolMojoCtrl::onWake()
 {
    if (!Parent::onWake())
       return false;
-   mMeter.loadTextures();
    setProcessTicks(true);
    return true;
 }
@@ -38,20 +25,12 @@ bool GuiPoolMojoCtrl::onWake()
 void GuiPoolMojoCtrl::onSleep()
 {
    setProcessTicks(false);
-   mMeter.releaseTextures();
    Parent::onSleep();
 }
 
 void GuiPoolMojoCtrl::onRender(Point2I offset, const RectI&)
 {
    mMeter.render(RectI(offset, getExtent()), mActive, PoolMeter::Fill::FromBottom);
-}
-
-void GuiPoolMojoCtrl::setScriptValue(const char* value)
-{
-   mMeter.value = mMeter.clamped(F32(scriptAtof(value)));
-   setFloatVariable(mMeter.value);
-   setUpdate();
 }
 
 void GuiPoolMojoCtrl::setMojo(F32 target)

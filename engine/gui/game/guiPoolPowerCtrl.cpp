@@ -12,42 +12,9 @@ namespace
 constexpr S32 Margin = 5;
 } // namespace
 
-void GuiPoolPowerCtrl::initPersistFields()
-{
-   Parent::initPersistFields();
-   PoolMeter::addFields(Offset(mMeter, GuiPoolPowerCtrl));
-}
-
-void GuiPoolPowerCtrl::inspectPostApply()
-{
-   mMeter.loadTextures();
-   Parent::inspectPostApply();
-}
-
-bool GuiPoolPowerCtrl::onWake()
-{
-   if (!Parent::onWake())
-      return false;
-   mMeter.loadTextures();
-   return true;
-}
-
-void GuiPoolPowerCtrl::onSleep()
-{
-   mMeter.releaseTextures();
-   Parent::onSleep();
-}
-
 void GuiPoolPowerCtrl::onRender(Point2I offset, const RectI&)
 {
    mMeter.render(RectI(offset, getExtent()), mActive, PoolMeter::Fill::FromLeft);
-}
-
-void GuiPoolPowerCtrl::setScriptValue(const char* value)
-{
-   mMeter.value = mMeter.clamped(F32(scriptAtof(value)));
-   setFloatVariable(mMeter.value);
-   setUpdate();
 }
 
 bool GuiPoolPowerCtrl::spanUnder(const GuiEvent& event, F32* span) const
@@ -94,9 +61,10 @@ void GuiPoolPowerCtrl::onMouseDragged(const GuiEvent& event)
 
 void GuiPoolPowerCtrl::onMouseUp(const GuiEvent&)
 {
+   // Made inactive while pressed, the bar still lets the mouse go.
+   mouseUnlock();
    if (!takesMouse())
       return;
-   mouseUnlock();
    if (mConsoleCommand && *mConsoleCommand)
    {
       Con::setIntVariable("$ThisControl", S32(getId()));

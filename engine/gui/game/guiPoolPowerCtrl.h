@@ -3,25 +3,17 @@
 // snaps to ticks while dragging; every change goes to the bound variable and to the
 // script function powerBarDragged, and the release runs the command.
 #include "gui/core/guiControl.h"
-#include "gui/game/poolMeter.h"
+#include "gui/game/guiPoolMeterCtrl.h"
 
-class GuiPoolPowerCtrl : public GuiControl
+class GuiPoolPowerCtrl : public GuiPoolMeterCtrl<GuiControl>
 {
-   typedef GuiControl Parent;
+   typedef GuiPoolMeterCtrl<GuiControl> Parent;
 
 public:
-   static void initPersistFields();
-
-   void inspectPostApply() override;
    void onRender(Point2I offset, const RectI& updateRect) override;
-   bool onWake() override;
-   void onSleep() override;
-   void setScriptValue(const char* value) override;
    void onMouseUp(const GuiEvent& event) override;
    void onMouseDown(const GuiEvent& event) override;
    void onMouseDragged(const GuiEvent& event) override;
-
-   F32 getValue() const { return mMeter.value; }
 
    DECLARE_CONOBJECT(GuiPoolPowerCtrl);
 
@@ -32,6 +24,4 @@ private:
    bool spanUnder(const GuiEvent& event, F32* span) const;
    /// Clamps and keeps a pressed or dragged value and tells the script.
    void takeValue(F32 value);
-
-   PoolMeter mMeter;
 };

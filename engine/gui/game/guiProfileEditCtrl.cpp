@@ -5,6 +5,7 @@
 #include "core/stringTable.h"
 #include "core/unicode.h"
 #include "gui/controls/guiBitmapFrame.h"
+#include "gui/core/guiDeferredDelete.h"
 #include "vgx/vgx.h"
 
 IMPLEMENT_CONOBJECT(GuiProfileEditCtrl);
@@ -67,6 +68,8 @@ void GuiProfileEditCtrl::callScript(const char* method)
 
 void GuiProfileEditCtrl::select()
 {
+   // "onSelect" may delete the slot; it is freed only when this call is over.
+   GuiDeferredDelete::Scope deferFrees;
    mSelected = true;
    messageSiblings(mGroupNum);
    callScript("onSelect");
@@ -118,9 +121,10 @@ bool GuiProfileEditCtrl::onKeyDown(const GuiEvent& event)
 
 void GuiProfileEditCtrl::onLoseFirstResponder()
 {
-   Parent::onLoseFirstResponder();
+   // Before the text edit's part, whose validate command may delete the slot.
    if (!mAlwaysEdit)
       mEditing = false;
+   Parent::onLoseFirstResponder();
 }
 
 void GuiProfileEditCtrl::setText(const char* text)

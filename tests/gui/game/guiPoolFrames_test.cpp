@@ -84,8 +84,8 @@ TEST_F(PoolFrames, DialogNeedsNineCellsAndDrawsItsFrameUnderItsChildren)
 
 TEST_F(PoolFrames, BlendColourKeepsLowBytesAndMissingComponentsAndTintsTheFrame)
 {
-   GuiPoolDialogCtrl* dialog =
-      makeControl<GuiPoolDialogCtrl>(root, "Dialog", "profile = DialogProfile; position = \"10 20\"; extent = \"100 50\";");
+   GuiPoolDialogCtrl* dialog = makeControl<GuiPoolDialogCtrl>(
+      root, "Dialog", "profile = DialogProfile; position = \"10 20\"; extent = \"100 50\";");
    makeControl<GuiQuestFrameCtrl>(root, "Quest", "profile = QuestProfile;");
    makeControl<GuiPoolFadeCtrl>(root, "Fade");
    struct Step

@@ -45,17 +45,17 @@ protected:
 
    static int dragged() { return Con::getIntVariable("$dragged"); }
 
-   /// The corners (x, y, u, v) of the last filled quad drawn.
-   std::vector<std::vector<double>> fillCorners() const
+   /// Checks the corners (x, y, u, v) of the last filled quad drawn; none expected
+   /// means no quad.
+   void expectFill(const std::vector<std::vector<double>>& expected, const std::string& what) const
    {
       const std::vector<GLCall> fills = draw.gl.named("glDrawArrays");
-      std::vector<std::vector<double>> corners;
-      if (fills.empty())
-         return corners;
-      const std::vector<double>& data = fills.back().data;
-      for (size_t at = 0; at + 8 <= data.size(); at += 8)
-         corners.push_back({data[at], data[at + 1], data[at + 2], data[at + 3]});
-      return corners;
+      const std::vector<double> none;
+      const std::vector<double>& data = fills.empty() ? none : fills.back().data;
+      ASSERT_EQ(data.size(), 8 * expected.size()) << what; // x, y, u, v, r, g, b, a a corner
+      for (size_t corner = 0; corner < expected.size(); corner++)
+         for (size_t k = 0; k < 4; k++)
+            EXPECT_NEAR(data[8 * corner + k], expected[corner][k], 1e-6) << what << " corner " << corner;
    }
 
    GuiControl* root = nullptr;
@@ -152,7 +152,13 @@ TEST_F(PoolShotControls, InactiveOrSleepingControlsIgnoreTheMouse)
    EXPECT_EQ(dragged(), 0);
    EXPECT_STREQ(Con::getVariable("$released"), "");
    EXPECT_EQ(takeCalls(), std::vector<std::string>());
+
+   // Made inactive while pressed, the bar lets the mouse go on release but runs no command.
+   bar->setActive(true);
+   script("function powerBarDragged() { Power.setActive(false); }");
+   drag(Point2I(155, 210), Point2I(160, 210));
    EXPECT_EQ(canvas->getMouseLockedControl(), nullptr);
+   EXPECT_STREQ(Con::getVariable("$released"), "");
 }
 
 TEST_F(PoolShotControls, MojoGlidesTowardItsTarget)
@@ -281,20 +287,24 @@ TEST_F(PoolShotControls, SpinPickerDrawsTheBallAndTheTick)
    draw.clear();
    picker->onRender(Point2I(200, 100), RectI(200, 100, 100, 100));
    const std::string white = " 255 255 255 255";
-   EXPECT_EQ(draw.drawing(), (std::vector<std::string>{"bitmap 200,100 100x100" + white, "bitmap 273,148 4x4" + white}));
+   EXPECT_EQ(draw.drawing(),
+             (std::vector<std::string>{"bitmap 200,100 100x100" + white, "bitmap 273,148 4x4" + white}));
 }
 
 TEST_F(PoolShotControls, MetersFillTheirShareOfTheRange)
 {
+   // The 20 x 10 pictures lie in the top left of 32 x 16 textures.
+   const double u = 20.0 / 32.0, v = 10.0 / 16.0;
+   const std::vector<std::vector<double>> half = {
+      {100, 200, 0, 0}, {155, 200, 0.5 * u, 0}, {155, 220, 0.5 * u, v}, {100, 220, 0, v}};
    struct Case
    {
       const char* fields;
-      std::vector<std::vector<double>> corners; // x, y, u, v; u and v of the 32 x 16 texture
+      std::vector<std::vector<double>> corners;
    };
-   const double u = 20.0 / 32.0, v = 10.0 / 16.0; // the 20 x 10 picture inside its texture
    const Case cases[] = {
-      {"value = 0.5;", {{100, 200, 0, 0}, {155, 200, 0.5 * u, 0}, {155, 220, 0.5 * u, v}, {100, 220, 0, v}}},
-      {"range = \"-1 1\"; value = 0;", {{100, 200, 0, 0}, {155, 200, 0.5 * u, 0}, {155, 220, 0.5 * u, v}, {100, 220, 0, v}}},
+      {"value = 0.5;", half},
+      {"range = \"-1 1\"; value = 0;", half},
       // Beyond the range the fill still ends at the control's edge.
       {"range = \"0 10\"; value = 20;", {{100, 200, 0, 0}, {210, 200, u, 0}, {210, 220, u, v}, {100, 220, 0, v}}},
       {"range = \"1 1\"; value = 1;", {}},
@@ -305,29 +315,19 @@ TEST_F(PoolShotControls, MetersFillTheirShareOfTheRange)
       GuiPoolPowerCtrl* bar = powerBar(std::string("colorMeter = meterColour; greyMeter = meterGrey; ") + c.fields);
       draw.clear();
       bar->onRender(bar->getPosition(), RectI(0, 0, 800, 600));
-      const std::vector<std::vector<double>> corners = fillCorners();
-      ASSERT_EQ(corners.size(), c.corners.size()) << c.fields;
-      for (size_t i = 0; i < corners.size(); i++)
-         for (size_t k = 0; k < 4; k++)
-            EXPECT_NEAR(corners[i][k], c.corners[i][k], 1e-6) << c.fields << " corner " << i;
+      expectFill(c.corners, c.fields);
       bar->deleteObject();
    }
 
-   // The mojo meter fills from the bottom: 0.25 of 40 pixels.
+   // The mojo meter fills from the bottom: 0.25 of 40 pixels, over its frame.
    GuiPoolMojoCtrl* mojo = makeControl<GuiPoolMojoCtrl>(
       root, nullptr,
       "position = \"10 20\"; extent = \"30 40\"; value = 0.25; colorMeter = meterColour; greyMeter = meterGrey;"
       "colorFrame = meterFrame;");
    draw.clear();
    mojo->onRender(mojo->getPosition(), RectI(0, 0, 800, 600));
-   EXPECT_EQ(draw.drawing().front(), "bitmap 10,20 30x40 255 255 255 255"); // the frame under the fill
-   const std::vector<std::vector<double>> expected = {
-      {10, 50, 0, 0.75 * v}, {40, 50, u, 0.75 * v}, {40, 60, u, v}, {10, 60, 0, v}};
-   const std::vector<std::vector<double>> corners = fillCorners();
-   ASSERT_EQ(corners.size(), 4u);
-   for (size_t i = 0; i < 4; i++)
-      for (size_t k = 0; k < 4; k++)
-         EXPECT_NEAR(corners[i][k], expected[i][k], 1e-6) << "corner " << i;
+   EXPECT_EQ(draw.drawing().front(), "bitmap 10,20 30x40 255 255 255 255");
+   expectFill({{10, 50, 0, 0.75 * v}, {40, 50, u, 0.75 * v}, {40, 60, u, v}, {10, 60, 0, v}}, "mojo");
 }
 
 TEST_F(PoolShotControls, MeterFillPictureFollowsTheActiveState)

@@ -139,6 +139,14 @@ TEST_F(ProfileSlots, StatesFromScriptAndKeys)
    EXPECT_TRUE(slots[2]->isEditing());
 }
 
+TEST_F(ProfileSlots, ASlotMayDeleteItselfWhenSelected)
+{
+   script("function SlotA::onSelect(%this) { %this.delete(); } SlotA.setSelected();");
+   EXPECT_EQ(Sim::findObject("SlotA"), nullptr);
+   script("function SlotB::onSelect(%this) { %this.delete(); } SlotB.setEdit();");
+   EXPECT_EQ(Sim::findObject("SlotB"), nullptr);
+}
+
 TEST_F(ProfileSlots, NeedsNineCellsAndMaxLength15)
 {
    GuiProfileEditCtrl* box = makeControl<GuiProfileEditCtrl>(nullptr, nullptr, "profile = BoxProfile;");

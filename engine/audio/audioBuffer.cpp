@@ -2,6 +2,7 @@
 #include "audio/audioBuffer.h"
 
 #include "audio/audio.h"
+#include "audio/oggReader.h"
 #include "audio/openAL.h"
 #include "audio/wavReader.h"
 #include "core/stream.h"
@@ -107,9 +108,9 @@ ALuint AudioBuffer::getALBuffer()
 
 bool AudioBuffer::readInto(ResourceObject* entry)
 {
-   bool (*read)(Stream&, SoundData*) = nullptr;
-   if (endsWith(mFileName, ".wav"))
-      read = readWavSound;
+   bool (*read)(Stream&, SoundData*) = endsWith(mFileName, ".wav")   ? readWavSound
+                                        : endsWith(mFileName, ".ogg") ? readOggSound
+                                                                      : nullptr;
    if (!read)
       return false;
    Stream* stream = gResourceManager->loadStream(entry);

@@ -1,4 +1,5 @@
 #include "audioTest.h"
+#include "oggFiles.h"
 #include "waveFiles.h"
 
 #include <gtest/gtest.h>
@@ -88,12 +89,36 @@ TEST_F(AudioBuffers, WaveFilesGiveBuffersOfTheirPCMFormatOrNone)
    }
 }
 
+TEST_F(AudioBuffers, OggFilesGiveSixteenBitBuffersOfTheirChannels)
+{
+   ASSERT_TRUE(Audio::OpenALInit());
+   const struct
+   {
+      U32 channels;
+      U32 rate;
+      Layout expected;
+   } cases[] = {{2, 44100, {2, 16, 4410 * 4, 44100}}, {1, 11025, {1, 16, 1102 * 2, 11025}}};
+   for (const auto& c : cases)
+   {
+      const Layout got =
+         loaded("sounds/" + std::to_string(c.channels) + ".ogg",
+                oggfiles::encode(c.channels, c.rate, oggfiles::music(c.channels, c.rate, 0.1), 1));
+      EXPECT_EQ(got.channels, c.expected.channels);
+      EXPECT_EQ(got.bits, c.expected.bits);
+      EXPECT_EQ(got.size, c.expected.size);
+      EXPECT_EQ(got.rate, c.expected.rate);
+   }
+   EXPECT_EQ(loaded("sounds/text.ogg", "not an ogg file").channels, 0);
+}
+
 TEST_F(AudioBuffers, AWaveNameFallsBackToTheOggOfTheSameNameOnce)
 {
-   tempDir.writeFile("sounds/hit.ogg", "not read yet");
+   ASSERT_TRUE(Audio::OpenALInit());
+   tempDir.writeFile("sounds/hit.ogg", oggfiles::encode(1, 22050, oggfiles::music(1, 22050, 0.1), 1));
    Resource<AudioBuffer> first = AudioBuffer::find("sounds/hit.wav");
    ASSERT_TRUE(first);
    EXPECT_STREQ(first->getFileName(), "sounds/hit.ogg");
+   EXPECT_NE(first->getALBuffer(), 0u);
    Resource<AudioBuffer> second = AudioBuffer::find("sounds/HIT.WAV");
    EXPECT_EQ(second.getObject(), first.getObject());
    EXPECT_EQ(AudioBuffer::find("sounds/hit.ogg").getObject(), first.getObject());

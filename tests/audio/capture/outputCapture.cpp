@@ -2,7 +2,10 @@
 // clips' rate, with nothing between the sources and the file (no limiter, no dither).
 // OpenAL reads its configuration once per process, so every test here runs in a
 // process of its own (as ctest runs them) and writes the configuration first.
+#include "audio/oggReader.h"
+#include "core/memStream.h"
 #include "audioTest.h"
+#include "oggFiles.h"
 #include "waveFiles.h"
 
 #include <gtest/gtest.h>
@@ -174,4 +177,39 @@ TEST_F(OutputCapture, AStoppedSoundIsSilentAtOnce)
    EXPECT_GE(runs[0].size(), 20u);
    const std::vector<S16> tail(samples.end() - Rate / 10, samples.end());
    EXPECT_TRUE(std::all_of(tail.begin(), tail.end(), [](S16 sample) { return sample == 0; }));
+}
+
+TEST_F(OutputCapture, AnOggClipPlaysTheSamplesItDecodesTo)
+{
+   std::string clip = oggfiles::encode(1, Rate, oggfiles::music(1, Rate, 0.3), 9);
+   tempDir.writeFile("clip.ogg", clip);
+   playToTheEnd(makeSound("clip.ogg", 1.0f));
+   const std::vector<S16> played = recorded();
+
+   MemStream stream(U32(clip.size()), clip.data(), true, false);
+   SoundData sound;
+   ASSERT_TRUE(readOggSound(stream, &sound));
+   const S16* decoded = reinterpret_cast<const S16*>(sound.bytes);
+   const size_t count = sound.size / 2;
+   auto start = std::find_if(played.begin(), played.end(), [](S16 sample) { return sample != 0; });
+   ASSERT_NE(start, played.end());
+   // The mixer may start a sound a few samples into its first update: the best of a
+   // few alignments.
+   F64 best = 0;
+   for (size_t lag = 0; lag < 64; ++lag)
+   {
+      const size_t from = size_t(start - played.begin());
+      if (from < lag)
+         break;
+      F64 cross = 0, ours = 0, theirs = 0;
+      for (size_t i = 0; i < count && from - lag + i < played.size(); ++i)
+      {
+         cross += F64(decoded[i]) * played[from - lag + i];
+         ours += F64(decoded[i]) * decoded[i];
+         theirs += F64(played[from - lag + i]) * played[from - lag + i];
+      }
+      if (ours > 0 && theirs > 0)
+         best = std::max(best, cross / std::sqrt(ours * theirs));
+   }
+   EXPECT_GT(best, 0.99);
 }

@@ -318,10 +318,10 @@ void alxStop(AudioSourceSlot* slot)
    if (!slot || !slot->handle)
       return;
    alSourceStop(slot->source);
+   // Detached, so that buffers nothing else plays can be deleted.
+   alSourcei(slot->source, AL_BUFFER, 0);
    if (slot->streaming && slot->stream)
       slot->stream->freeStream();
-   // Detached, so that a buffer nothing else uses can be deleted.
-   alSourcei(slot->source, AL_BUFFER, 0);
    clearSlot(*slot);
 }
 

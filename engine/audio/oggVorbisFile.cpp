@@ -169,6 +169,8 @@ int OggVorbisFile::readHeaders(Link& link, ogg_page* first)
 int OggVorbisFile::open(Stream* stream)
 {
    clear();
+   if (!stream)
+      return OV_EFAULT;
    mSource = stream;
    mSeekable = stream->hasCapability(Stream::StreamPosition);
    mOffset = mSeekable ? stream->getPosition() : 0;

@@ -4,6 +4,7 @@
 #include "console/consoleTypes.h"
 #include "core/powerOfTwo.h"
 #include "core/resManager.h"
+#include "core/safePath.h"
 #include "platform/platformAssert.h"
 #include "platformSDL/glBinding.h"
 #include "vgx/gBitmap.h"
@@ -368,7 +369,8 @@ TextureObject* TextureManager::registerBitmapTexture(const char* name, GBitmap* 
 
 GBitmap* TextureManager::loadBitmapInstance(const char* name)
 {
-   if (!name)
+   // Names come from scripts, saved GUIs and game data: only the game's own folders.
+   if (!name || refuseUnsafePath("TextureManager", "load", name))
       return nullptr;
    char path[512];
    std::snprintf(path, sizeof(path), "%s", name);

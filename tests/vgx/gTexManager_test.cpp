@@ -247,6 +247,21 @@ TEST_F(TextureManagerTest, LookupsShareByNameTypeAndClamp)
    EXPECT_EQ(a.getObject()->refCount, 2);
 }
 
+TEST_F(TextureManagerTest, NamesOutsideTheGameFoldersAreRefused)
+{
+   // Each name finds the image unless it is refused.
+   writeImage("ui/button.png", imagefiles::patternBitmap(4, 4, GBitmap::RGB), &GBitmap::writePNG);
+   const std::string scratch = tempDir.path().substr(tempDir.path().rfind('/') + 1);
+   const std::string names[] = {"../" + scratch + "/ui/button", "ui/../ui/button", tempDir / "ui/button"};
+   for (const std::string& name : names)
+   {
+      capture.clear();
+      TextureHandle handle(name.c_str());
+      EXPECT_FALSE(handle.isValid()) << name;
+      EXPECT_TRUE(capture.contains("TextureManager: refusing to load '" + name + "'")) << name;
+   }
+}
+
 TEST_F(TextureManagerTest, HeldTexturesStayUntilHoldsAreCleared)
 {
    TextureObject* object = TextureManager::registerTexture("held", newPattern(4, 4), MeshTexture, false);

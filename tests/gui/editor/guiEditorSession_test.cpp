@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 
 using namespace morvel::test;
@@ -42,7 +43,9 @@ void startEditor(ScratchDir& scratch)
    }
    scratch.makeDir("edit");
    scratch.writeFile("edit/fixture.gui", readGuiFixture("editorFixture.gui"));
-   Con::evaluate("exec(\"" MORVEL_SOURCE_DIR "/game/editor/guiEditor.cs\");"
+   // As in the game folder: the editor's images are found beside its script, inside the game.
+   std::filesystem::copy(MORVEL_SOURCE_DIR "/game/editor", scratch / "editor", std::filesystem::copy_options::recursive);
+   Con::evaluate("exec(\"editor/guiEditor.cs\");"
                    "exec(\"edit/fixture.gui\");"
                    "GuiEdit(EditFixtureGui, \"edit/fixture.gui\");",
                  false);

@@ -3,6 +3,7 @@
 #include "game/gameServices.h"
 #include "gui/core/guiAudioStandIns.h"
 #include "gui/core/guiCanvas.h"
+#include "platformSDL/videoManager.h"
 
 void GameServices::installGui()
 {
@@ -14,7 +15,9 @@ void GameServices::installGui()
    services.canvasExists = [] { return GuiCanvas::get() != nullptr; };
    services.canvasResetUpdateRegions = [] { GuiCanvas::get()->resetUpdateRegions(); };
    services.canvasRenderFrame = [](bool preRenderOnly, bool bufferSwap) {
-      GuiCanvas::get()->renderFrame(preRenderOnly, bufferSwap);
+      // A device lost after the canvas was made leaves nothing to draw with.
+      if (Video::getCurrentDevice())
+         GuiCanvas::get()->renderFrame(preRenderOnly, bufferSwap);
    };
    services.canvasProcessInputEvent = [](InputEvent* event) { return GuiCanvas::get()->processInputEvent(event); };
    services.canvasProcessMouseMoveEvent = [](MouseMoveEvent* event) {

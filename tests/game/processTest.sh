@@ -71,6 +71,18 @@ window)
    grep -q 'Unknown command' log.txt && fail "unknown commands: $(grep 'Unknown command' log.txt)"
    grep -qi 'error' err.txt && fail "errors: $(grep -i error err.txt | head -3)"
    ;;
+nodevice)
+   # No display at all: createCanvas typed at the terminal console fails in one line,
+   # nothing tries to draw, and the console goes on.
+   echo 'enableWinConsole(true);' >main.cs
+   printf '%s\n' 'echo("created " @ createCanvas("x"));' 'echo("still here");' 'quit();' |
+      env -u DISPLAY -u WAYLAND_DISPLAY "$morvel" >out.txt 2>err.txt || fail "exit code $?"
+   [ "$(grep -c '^createCanvas: no display device could be activated.$' out.txt)" = 1 ] ||
+      fail "not one missing-device line: $(cat out.txt)"
+   grep -q '^created 0$' out.txt || fail "createCanvas did not fail"
+   grep -q '^still here$' out.txt || fail "the console stopped"
+   grep -q 'Could not load this' out.txt && fail "drawing without a device: $(grep -c 'Could not load' out.txt) lines"
+   ;;
 *)
    fail "unknown scenario $scenario"
    ;;

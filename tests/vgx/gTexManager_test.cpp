@@ -2,6 +2,7 @@
 #include "vgx/gPalette.h"
 #include "vgx/textureTestSupport.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace morvel::test;
@@ -298,6 +299,15 @@ TEST_F(TextureManagerTest, ExtensionSearch)
    std::unique_ptr<GBitmap> up(TextureManager::loadBitmapInstance("art/x/y/deep"));
    EXPECT_TRUE(up);
    EXPECT_EQ(TextureManager::loadBitmapInstance("deep"), nullptr);
+
+   // A file that cannot be decoded is decoded once, then the search goes on.
+   tempDir.writeFile("ui/broken.png", "not a PNG");
+   capture.clear();
+   EXPECT_EQ(TextureManager::loadBitmapInstance("ui/broken.png"), nullptr);
+   const std::vector<std::string> errors = capture.texts();
+   EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                           [](const std::string& text) { return text.find("not a PNG") != std::string::npos; }),
+             1);
 
    std::unique_ptr<GBitmap> usual(TextureManager::loadBitmapInstance("ui/pal"));
    ASSERT_TRUE(usual);

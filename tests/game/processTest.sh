@@ -25,10 +25,18 @@ openGameWindow() {
    # in-process window tests' to find.
    XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 "$morvel" </dev/null >out.txt 2>err.txt &
    pid=$!
-   window=$(timeout 60 xdotool search --sync --name '^Morvel$' | head -1)
+   window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Morvel$' | head -1)
    [ -n "$window" ] || { kill "$pid"; fail "no game window: $(tail -5 err.txt)"; }
-   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+   # The console dialog is up once its script ran; a busy machine may take a while.
+   for _ in $(seq 150); do grep -q 'ui/console.cs' console.log 2>/dev/null && break; sleep 0.2; done
+   for _ in 1 2 3 4 5; do
+      focusWindow && break
+      sleep 0.5
+   done
    sleep 1
+}
+focusWindow() {
+   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null
 }
 typeLine() { xdotool type --delay 15 "$1"; xdotool key Return; sleep 0.5; }
 clickAt() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
@@ -85,7 +93,7 @@ window)
    # The window opens with the console dialog; a line typed into the window runs as script
    # and reaches the log view, also after the screen under the dialog changed; a button
    # made with the default profile is clicked; the idle window draws at the display's
-   # rate; the close button ends the session.
+   # rate, and less often without focus; the close button ends the session.
    openGameWindow
    typeLine '$rows = getWord(ConsoleLog.getExtent(), 1);'
    typeLine 'echo("marker" @ 6*7);'
@@ -95,9 +103,14 @@ window)
    typeLine 'MainScreen.add(new GuiButtonCtrl() { text = "Try"; position = "350 450"; extent = "100 30"; });'
    typeLine 'MainScreen.getObject(1).command = "echo(\"button pressed\");";'
    clickAt 400 465
-   # Xvfb tells no refresh rate: 60 frames a second.
+   # Xvfb tells no refresh rate: 60 frames a second, and fewer while the window has no
+   # focus (another program's window in front).
    sleep 2
    typeLine 'echo("frames " @ mFloor($fps::real));'
+   typeLine 'schedule(2500, 0, eval, "echo(\"behind \" @ mFloor($fps::real));");'
+   xdotool windowfocus 0
+   sleep 3
+   focusWindow
    python3 "$src/../closeWindow.py" "$window" || fail "could not ask the window to close"
    waitForExit
    grep -q '^==>echo("marker" @ 6\*7);$' log.txt || fail "the typed line did not run: $(tail -5 log.txt)"
@@ -107,6 +120,8 @@ window)
    grep -q '^button pressed$' log.txt || fail "the button made with the default profile was not pressed"
    frames=$(sed -n 's/^frames //p' log.txt)
    [ -n "$frames" ] && [ "$frames" -le 66 ] || fail "the idle window drew $frames frames a second"
+   behind=$(sed -n 's/^behind //p' log.txt)
+   [ -n "$behind" ] && [ "$behind" -le 45 ] || fail "the window without focus drew $behind frames a second"
    grep -q '^Morvel session ended.$' log.txt || fail "the close button did not end the session: $(tail -3 log.txt)"
    noErrors
    ;;

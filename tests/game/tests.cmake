@@ -5,3 +5,7 @@ foreach(_scenario prints missing console journal ownScript window editor)
                    ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/${_scenario} ${_scenario})
   set_tests_properties(game.process.${_scenario} PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 endforeach()
+
+# The editor's images are what their generator makes.
+add_test(NAME game.editorImages
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/generatedImages.py ${PROJECT_SOURCE_DIR}/game/editor/ui/makeImages.py)

@@ -160,6 +160,9 @@ bool classLinkNamespaces(Namespace* parent, Namespace* child);
 /// Compiles and runs script text; with echo the text is printed after $Con::Prompt.
 const char* evaluate(const char* string, bool echo = false, const char* fileName = nullptr);
 const char* evaluatef(const char* string, ...) __attribute__((format(printf, 1, 2)));
+/// True when a global function of that name exists. Callbacks that a script may leave
+/// out are called only then: a missing one is not an error.
+bool isFunction(const char* name);
 /// Calls the global function argv[0].
 const char* execute(S32 argc, const char* argv[]);
 /// Calls the method argv[0] of the object (argv[1] receives the object's id).

@@ -52,7 +52,8 @@ S32 DemoGame::main(U32 argc, const char** argv)
       }
    }
 
-   Con::executef(1, "onExit");
+   if (Con::isFunction("onExit"))
+      Con::executef(1, "onExit");
    Sim::shutdown();
    shutdownLibraries();
    return 0;

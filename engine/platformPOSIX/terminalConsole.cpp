@@ -225,6 +225,7 @@ WinConsole::~WinConsole()
 void WinConsole::enable(bool on)
 {
    mEnabled = on;
+   mShowsOutput = on;
    if (!on)
    {
       if (mRawTerminal)
@@ -292,7 +293,7 @@ void WinConsole::printf(const char* fmt, ...)
 
 void WinConsole::consumeLine(U32, const char* line)
 {
-   if (!gWinConsole || !gWinConsole->mEnabled)
+   if (!gWinConsole || !gWinConsole->mShowsOutput)
       return;
    if (!gWinConsole->mRawTerminal)
    {

@@ -4,6 +4,7 @@
 #include "console/core/consoleServices.h"
 #include "platform/platform.h"
 #include "platform/platformShell.h"
+#include "platformSDL/displayModes.h"
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/keyLayout.h"
 #include "platformSDL/keyTranslator.h"
@@ -44,6 +45,7 @@ void install()
    shell.pumpWindowMessages = Platform::pumpWindowMessages;
    shell.isWindowCreated = Platform::isWindowCreated;
    shell.paceInBackground = Platform::paceInBackground;
+   shell.displayRefreshRate = DisplayModes::refreshRate;
    shell.releaseWindowSystem = Platform::closeWindowMessages;
    shell.destroyWindow = destroyWindow;
 

@@ -249,6 +249,17 @@ TEST_F(PosixConsole, InputThatIsNotATerminalIsReadAsPlainLines)
    EXPECT_EQ(screen(), "plain\r\n");
 }
 
+TEST_F(PosixConsole, BeforeTheScriptSwitchesItTheOutputShowsUntilSwitchedOff)
+{
+   WinConsole::create(slave, slave);
+   EXPECT_FALSE(WinConsole::isEnabled());
+   Con::printf("heard");
+   EXPECT_EQ(screen(), "heard\r\n");
+   Con::evaluate("enableWinConsole(false);");
+   Con::printf("silenced");
+   EXPECT_EQ(screen(), "");
+}
+
 TEST_F(PosixConsole, ScriptSwitch)
 {
    WinConsole::create(slave, slave);

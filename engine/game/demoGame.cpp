@@ -52,6 +52,8 @@ S32 DemoGame::main(U32 argc, const char** argv)
       }
    }
 
+   // A quit signal stopped the scripts that were running; onExit runs whole.
+   Con::clearScriptInterrupt();
    Con::executef(1, "onExit");
    Sim::shutdown();
    shutdownLibraries();

@@ -41,6 +41,17 @@ journal)
    "$morvel" play.cs </dev/null >played.txt 2>>err.txt || fail "playback exit code $?"
    same recorded.txt played.txt "played back session"
    ;;
+syntax-error)
+   # An entry script with a syntax error says where, runs none of itself, and the game
+   # ends as it does without an entry script.
+   for line in 'echo("x" ;' 'datablock SimDataBlock(X) {};' 'datablock SimDataBlock(X);'; do
+      printf 'echo("before");\n%s\nquit();\n' "$line" >main.cs
+      timeout 60 "$morvel" main.cs </dev/null >out.txt 2>err.txt || fail "$line: exit code $?"
+      grep -q '^main.cs Line: 2 - Syntax error.$' err.txt || fail "$line: no syntax error report: $(cat err.txt)"
+      grep -q 'Failed to initialize game, shutting down.' err.txt || fail "$line: no shutdown message"
+      grep -q before out.txt && fail "$line: the script ran up to its error"
+   done
+   ;;
 signals)
    # SIGTERM ends a busy script, and a console waiting for input, through the normal quit
    # path: onExit runs and the log holds what it printed.

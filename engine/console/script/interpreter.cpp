@@ -1626,8 +1626,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
    }
 
-// Where the code jumps (every loop pass jumps back) and where a call comes back, an
-// interrupt stops the run.
+// Where the code may jump back (every loop pass does), an interrupt stops the run. Calls
+// check it as they start (noRoomForCall).
 #define STOP_IF_INTERRUPTED()                                                                                        \
    if (ScriptInterrupt::pending()) [[unlikely]]                                                                      \
    goto interrupted
@@ -1807,12 +1807,15 @@ resume:
 
       // The specialised steps (FusedStep::Dispatch); ip is past the step's first word.
 #define STEP_ARGUMENTS code, curFloats, siteSlots, slots, curVar, ip
-// A step that may take a jump (mayJump) stops there while scripts are being stopped.
-#define RUN_STEP(run, firstOp, mayJump)                                                                              \
+// A step that may take a jump back (mayJumpBack) stops there while scripts are being
+// stopped. Compiled loops jump back only with JumpIfNonZero and JumpIfFloatNonZero, so
+// the steps ending in JumpIfZero or Jump need not look (the single jump instructions all
+// look).
+#define RUN_STEP(run, firstOp, mayJumpBack)                                                                          \
    if ((stepNext = run) != 0)                                                                                        \
    {                                                                                                                 \
       ip = stepNext;                                                                                                 \
-      if (mayJump)                                                                                                   \
+      if (mayJumpBack)                                                                                               \
          STOP_IF_INTERRUPTED();                                                                                      \
       continue;                                                                                                      \
    }                                                                                                                 \
@@ -1820,20 +1823,20 @@ resume:
    goto op_##firstOp;
 #define COMPARE_JUMP_STEPS(compare)                                                                                  \
    step_ConstantCompareJump_##compare##_0                                                                            \
-      : RUN_STEP((constantCompareJump<Op::compare, false>(STEP_ARGUMENTS)), LoadFloat, true)                         \
+      : RUN_STEP((constantCompareJump<Op::compare, false>(STEP_ARGUMENTS)), LoadFloat, false)                        \
    step_ConstantCompareJump_##compare##_1                                                                            \
       : RUN_STEP((constantCompareJump<Op::compare, true>(STEP_ARGUMENTS)), LoadFloat, true)                          \
    step_VariableCompareJump_##compare##_0                                                                            \
-      : RUN_STEP((variableCompareJump<Op::compare, false>(STEP_ARGUMENTS)), SelectVariable, true)                    \
+      : RUN_STEP((variableCompareJump<Op::compare, false>(STEP_ARGUMENTS)), SelectVariable, false)                   \
    step_VariableCompareJump_##compare##_1                                                                            \
       : RUN_STEP((variableCompareJump<Op::compare, true>(STEP_ARGUMENTS)), SelectVariable, true)
 #define STORE_STEPS(arithmetic, jump)                                                                                \
    step_ConstantIntoLocal_##arithmetic##_##jump                                                                      \
-      : RUN_STEP((constantIntoLocal<Op::arithmetic, jump>(STEP_ARGUMENTS)), LoadFloat, jump)                         \
+      : RUN_STEP((constantIntoLocal<Op::arithmetic, jump>(STEP_ARGUMENTS)), LoadFloat, false)                        \
    step_VariableIntoLocal_##arithmetic##_##jump                                                                      \
-      : RUN_STEP((variableIntoLocal<Op::arithmetic, jump>(STEP_ARGUMENTS)), SelectVariable, jump)                    \
+      : RUN_STEP((variableIntoLocal<Op::arithmetic, jump>(STEP_ARGUMENTS)), SelectVariable, false)                   \
    step_VariableCompound_##arithmetic##_##jump                                                                       \
-      : RUN_STEP((variableCompound<Op::arithmetic, jump>(STEP_ARGUMENTS)), SelectVariable, jump)
+      : RUN_STEP((variableCompound<Op::arithmetic, jump>(STEP_ARGUMENTS)), SelectVariable, false)
 #define ARITHMETIC_RESULT_STEP(arithmetic, use)                                                                      \
    step_ConstantArithmetic_##arithmetic##_##use                                                                      \
       : RUN_STEP((constantArithmetic<Op::arithmetic, use>(STEP_ARGUMENTS)), LoadFloat, false)
@@ -1860,7 +1863,6 @@ resume:
          ip = stepNext;
          if (finishCall(0, nullptr))
             goto unwind;
-         STOP_IF_INTERRUPTED();
          // `%x = %o.f(...)`: the result goes into the local at once (a local selected before
          // in the call, no breakpoint on the select).
          if (steps[ip] == FusedStep::SelectLocalStep && U32(code[ip]) == Op::SelectVariableCreate &&
@@ -2457,7 +2459,6 @@ resume:
                      }
                      if (finishCall(callType, savedThis))
                         goto unwind;
-                     STOP_IF_INTERRUPTED();
                      break;
                   }
                call->block = block;
@@ -2558,7 +2559,6 @@ resume:
          }
          if (finishCall(callType, savedThis))
             goto unwind;
-         STOP_IF_INTERRUPTED();
          break;
       }
 
@@ -2700,7 +2700,6 @@ returned:
       setResult(result);
       if (finishCall(call->callType, call->savedThis))
          goto unwind;
-      STOP_IF_INTERRUPTED();
       goto resume;
    }
    return result;

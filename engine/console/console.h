@@ -171,6 +171,12 @@ const char* execute(SimObject* object, S32 argc, const char* argv[]);
 const char* executef(S32 argc, ...);
 /// (object, count of method name and args, method name, args...).
 const char* executef(SimObject* object, S32 argc, ...);
+/// Stops every running script at its next loop pass or call, and every script that
+/// starts, until clearScriptInterrupt: how a quit signal ends a busy script. Safe in a
+/// signal handler.
+void interruptScripts();
+/// Scripts run again.
+void clearScriptInterrupt();
 /// Scratch text for a function's string result.
 char* getReturnBuffer(U32 bufferSize);
 /// Scratch text for building arguments.

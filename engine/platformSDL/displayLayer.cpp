@@ -14,6 +14,8 @@
 #include "platformSDL/windowServices.h"
 #include "platformSDL/windowSystem.h"
 
+#include <SDL.h>
+
 namespace
 {
 void processLockedMouse()
@@ -33,6 +35,9 @@ namespace DisplayLayer
 {
 void install()
 {
+   // SIGINT and SIGTERM are the program's own (its quit path stops even a busy script);
+   // SDL's handlers would only queue a quit event that a busy script never lets anyone read.
+   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
    Platform::setWindowSystem(SDLWindowSystem::get());
 
    PlatformShell::Hooks& shell = PlatformShell::hooks();

@@ -66,9 +66,10 @@ missing)
    grep -q 'Failed to initialize game, shutting down.' err.txt || fail "no shutdown message"
    ;;
 console)
-   # main.cs in the working directory; lines typed on standard input; console.log left.
+   # main.cs in the working directory; lines typed on standard input, whose end quits;
+   # console.log left.
    cp "$src/session.cs" main.cs
-   "$morvel" <"$src/session.input" >out.txt 2>err.txt || fail "exit code $?"
+   timeout 120 "$morvel" <"$src/session.input" >out.txt 2>err.txt || fail "exit code $?"
    same "$src/session.expected" out.txt "console session"
    grep -q '^x is 5' console.log || fail "console.log lacks the session"
    ;;
@@ -88,6 +89,61 @@ ownScript)
    "$morvel" mine.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
    grep -qx 'hello from my script' out.txt || fail "no output on the terminal: $(cat out.txt err.txt)"
    grep -q 'Unknown command' out.txt err.txt && fail "unknown commands: $(cat out.txt)"
+   ;;
+syntax-error)
+   # An entry script with a syntax error says where, runs none of itself, and the game
+   # ends as it does without an entry script.
+   for line in 'echo("x" ;' 'datablock SimDataBlock(X) {};' 'datablock SimDataBlock(X);'; do
+      printf 'echo("before");\n%s\nquit();\n' "$line" >main.cs
+      timeout 60 "$morvel" main.cs </dev/null >out.txt 2>err.txt || fail "$line: exit code $?"
+      grep -q '^main.cs Line: 2 - Syntax error.$' err.txt || fail "$line: no syntax error report: $(cat err.txt)"
+      grep -q 'Failed to initialize game, shutting down.' err.txt || fail "$line: no shutdown message"
+      grep -q before out.txt && fail "$line: the script ran up to its error"
+   done
+   ;;
+signals)
+   # SIGTERM ends a busy script, and a console waiting for input, through the normal quit
+   # path: onExit runs and the log holds what it printed.
+   printf 'setLogMode(2);\nfunction onExit() { echo("onExit"); }\n%s\necho("waiting");\n' \
+      'enableWinConsole(true);' >idle.cs
+   printf 'setLogMode(2);\nfunction onExit() { echo("onExit"); }\necho("waiting");\nwhile (1) {}\n' >busy.cs
+   mkfifo input
+   for script in busy.cs idle.cs; do
+      rm -f console.log
+      # The input stays open (and empty) until the program has ended.
+      "$morvel" "$script" <input >out.txt 2>err.txt &
+      pid=$!
+      exec 3>input
+      for _ in $(seq 600); do grep -q waiting console.log 2>/dev/null && break; sleep 0.1; done
+      kill -TERM "$pid"
+      timeout 60 tail --pid="$pid" -f /dev/null || { kill -KILL "$pid"; fail "$script: SIGTERM did not end it"; }
+      wait "$pid" || fail "$script: exit code $?"
+      exec 3>&-
+      tr -d '\r' <console.log >"$script.log"
+      grep -q '^onExit$' "$script.log" || fail "$script: onExit did not run: $(tail -3 "$script.log")"
+   done
+   grep -q 'script interrupted' busy.cs.log || fail "no word of the interrupted script"
+   grep -q 'script interrupted' idle.cs.log && fail "idle console: a script was interrupted"
+   ;;
+terminal)
+   # On a terminal: Ctrl+D on an empty line and Ctrl+C at the prompt quit, Ctrl+C stops a
+   # busy script; each way the program ends normally and gives the terminal back.
+   printf 'enableWinConsole(true);\nfunction onExit() { echo("onExit"); }\necho("ready");\n' >prompt.cs
+   { cat prompt.cs; echo 'while (1) {}'; } >busy.cs
+   drive() { python3 "$src/terminal.py" "$morvel" "$@" >out.txt 2>&1 || fail "$(cat out.txt)"; }
+   expectEnd() {
+      grep -q '^onExit$' out.txt || fail "$1: onExit did not run: $(cat out.txt)"
+      grep -q '^exit 0$' out.txt || fail "$1: $(tail -2 out.txt)"
+      grep -q '^terminal restored$' out.txt || fail "$1: the terminal stays raw"
+   }
+   drive prompt.cs -- wait:ready 'type:echo("typed" @ 6*7);\r' wait:typed42 'type:ab\x04' alive \
+      'type:\x7f\x7f\x04'
+   expectEnd "Ctrl+D"
+   drive prompt.cs -- wait:ready 'type:\x03'
+   expectEnd "Ctrl+C"
+   drive busy.cs -- wait:ready alive 'type:\x03'
+   expectEnd "Ctrl+C in a busy script"
+   grep -q 'script interrupted' out.txt || fail "no word of the interrupted script: $(cat out.txt)"
    ;;
 window)
    # The window opens with the console dialog; a line typed into the window runs as script

@@ -98,7 +98,8 @@ syntax-error)
       timeout 60 "$morvel" main.cs </dev/null >out.txt 2>err.txt || fail "$line: exit code $?"
       grep -q '^main.cs Line: 2 - Syntax error.$' err.txt || fail "$line: no syntax error report: $(cat err.txt)"
       grep -q 'Failed to initialize game, shutting down.' err.txt || fail "$line: no shutdown message"
-      grep -q before out.txt && fail "$line: the script ran up to its error"
+      # The error report quotes the script; only a line of its own is its output.
+      grep -qx before out.txt && fail "$line: the script ran up to its error"
    done
    ;;
 signals)

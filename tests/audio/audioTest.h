@@ -4,9 +4,12 @@
 // mixes in real time, so tests wait for what it does by bounded polls.
 #include "audio/audio.h"
 #include "audio/audioBuffer.h"
+#include "audio/audioConsoleTypes.h"
 #include "audio/openAL.h"
+#include "console/objects/simBase.h"
 #include "core/resManager.h"
 #include "harness/consoleHarness.h"
+#include "math/mathTypes.h"
 
 #include <chrono>
 #include <thread>
@@ -54,5 +57,22 @@ protected:
 
    /// Sounds asked for in this process so far (handles count from the first).
    static inline U32 soundsAskedFor = 0;
+};
+
+/// AudioTest with the object model and the console types of sound datablocks, for
+/// tests that declare descriptions and profiles and call the script functions.
+class AudioScriptTest : public AudioTest
+{
+protected:
+   AudioScriptTest()
+   {
+      Math::registerConsoleTypes();
+      Audio::registerConsoleTypes();
+      Sim::init();
+   }
+   ~AudioScriptTest() override { Sim::shutdown(); }
+
+   /// Runs script text; the value it returns.
+   static std::string script(const std::string& text) { return Con::evaluate(text.c_str()); }
 };
 } // namespace morvel::test

@@ -44,14 +44,17 @@ protected:
       return true;
    }
 
-   /// A buffered sound of the file at that volume, on channel 0 unless given.
-   static AudioSourceSlot* makeSound(const char* fileName, F32 volume, bool looping = false, S32 type = 0)
+   /// A sound of the file at that volume, on channel 0 unless given; buffered unless
+   /// streamed.
+   static AudioSourceSlot* makeSound(const char* fileName, F32 volume, bool looping = false, S32 type = 0,
+                                     bool streaming = false)
    {
       ++soundsAskedFor;
       Audio::Description description;
       description.volume = volume;
       description.isLooping = looping;
       description.type = type;
+      description.isStreaming = streaming;
       return Audio::alxCreateSourceFromDescription(&description, fileName);
    }
 

@@ -40,6 +40,17 @@ journal)
    "$morvel" play.cs </dev/null >played.txt 2>>err.txt || fail "playback exit code $?"
    same recorded.txt played.txt "played back session"
    ;;
+audio)
+   # Sounds by profile on OpenAL's null output: a short effect that ends, a streamed
+   # loop that goes on until the program quits, a sound too quiet to be made.
+   cp "$src/audio.cs" .
+   le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24)); }
+   # 0.1 s of 8-bit mono at 8000 Hz: a square wave.
+   { printf "RIFF$(le32 836)WAVEfmt $(le32 16)\\x01\\x00\\x01\\x00$(le32 8000)$(le32 8000)\\x01\\x00\\x08\\x00data$(le32 800)"
+     for _ in $(seq 40); do printf '\xc0%.0s' $(seq 10); printf '\x40%.0s' $(seq 10); done; } >beep.wav
+   ALSOFT_DRIVERS=null "$morvel" audio.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   same "$src/audio.expected" out.txt "output of audio.cs"
+   ;;
 window)
    # The game as ./run.sh starts it, on a display: the window opens with the console
    # dialog, and a line typed into the window runs as script and reaches the log view.

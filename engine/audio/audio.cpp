@@ -1,6 +1,7 @@
 // The source table, the sounds in it, and starting and stopping the driver.
 #include "audio/audio.h"
 
+#include "audio/audioProfile.h"
 #include "audio/openAL.h"
 #include "audio/volumeCurve.h"
 #include "math/mPoint.h"
@@ -292,6 +293,18 @@ AudioSourceSlot* alxCreateSourceFromDescription(const Description* description, 
    stream->description = *description;
    setupStreamedSource(*stream);
    return slot;
+}
+
+AudioSourceSlot* alxCreateSource(const AudioProfile* profile)
+{
+   if (!profile || !profile->mDescriptionObject)
+      return nullptr;
+   return alxCreateSourceFromDescription(&profile->mDescriptionObject->mDescription, profile->mFilename);
+}
+
+U32 alxPlayProfile(const AudioProfile* profile)
+{
+   return alxPlay(alxCreateSource(profile));
 }
 
 U32 alxPlay(AudioSourceSlot* slot)

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+class AudioProfile;
+
 /// A gain given as a linear volume, converted through the volume curve.
 constexpr ALenum AL_GAIN_LINEAR = 0xFF01;
 
@@ -66,6 +68,11 @@ U32 driverGeneration();
 /// for a type outside 0..31, a buffered sound too quiet to hear, no room, or a file
 /// that gives no buffer or stream.
 AudioSourceSlot* alxCreateSourceFromDescription(const Description* description, const char* fileName);
+/// A sound of the profile's file as its description says; null without a profile or
+/// description, or as above.
+AudioSourceSlot* alxCreateSource(const AudioProfile* profile);
+/// Makes and plays a sound of the profile: its handle, 0 when none was made.
+U32 alxPlayProfile(const AudioProfile* profile);
 /// Plays a slot's sound; its handle, or 0 for a free slot or null.
 U32 alxPlay(AudioSourceSlot* slot);
 U32 alxPlayHandle(U32 handle);

@@ -4,21 +4,14 @@
 #include "audio/audio.h"
 #include "audio/oggReader.h"
 #include "audio/openAL.h"
+#include "audio/soundFileNames.h"
 #include "audio/wavReader.h"
 #include "core/stream.h"
-#include "platform/platform.h"
 
 #include <cstring>
 
 namespace
 {
-bool endsWith(const char* name, const char* extension)
-{
-   const size_t length = std::strlen(name), extensionLength = std::strlen(extension);
-   return length > 3 && length >= extensionLength &&
-          Platform::stricmp(name + length - extensionLength, extension) == 0;
-}
-
 ResourceInstance* makeNothing(Stream*)
 {
    return nullptr;
@@ -59,7 +52,7 @@ Resource<AudioBuffer> AudioBuffer::find(const char* fileName)
 
    char alternative[ResourceManager::MaxFullNameLength + 1] = "";
    const size_t length = std::strlen(fileName);
-   if (length < sizeof(alternative) && endsWith(fileName, ".wav"))
+   if (length < sizeof(alternative) && hasSoundExtension(fileName, ".wav"))
    {
       std::memcpy(alternative, fileName, length - 3);
       std::strcpy(alternative + length - 3, "ogg");
@@ -108,9 +101,9 @@ ALuint AudioBuffer::getALBuffer()
 
 bool AudioBuffer::readInto(ResourceObject* entry)
 {
-   bool (*read)(Stream&, SoundData*) = endsWith(mFileName, ".wav")   ? readWavSound
-                                        : endsWith(mFileName, ".ogg") ? readOggSound
-                                                                      : nullptr;
+   bool (*read)(Stream&, SoundData*) = hasSoundExtension(mFileName, ".wav")   ? readWavSound
+                                        : hasSoundExtension(mFileName, ".ogg") ? readOggSound
+                                                                               : nullptr;
    if (!read)
       return false;
    Stream* stream = gResourceManager->loadStream(entry);

@@ -2,7 +2,7 @@
 
 #include "audio/openAL.h"
 
-U32 SoundData::frameSize() const
+U32 PcmFormat::frameSize() const
 {
    switch (format)
    {

@@ -23,7 +23,8 @@ namespace Audio
 {
 F32 linearToGain(F32 volume)
 {
-   if (volume <= 0.0f)
+   // NaN (a script's infinite volume on a silent channel) is silence too.
+   if (!(volume > 0.0f))
       return 0.0f;
    if (volume >= 1.0f)
       return 1.0f;

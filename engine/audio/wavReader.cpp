@@ -29,7 +29,7 @@ void readChunkHeader(Stream& stream, ChunkHeader* header)
 }
 
 /// Reads the PCM description; false for a format that cannot be played.
-bool readFormat(Stream& stream, SoundData* sound)
+bool readFormat(Stream& stream, PcmFormat* pcm)
 {
    U16 formatTag = 0, channels = 0, blockAlign = 0, bitsPerSample = 0;
    U32 samplesPerSecond = 0, bytesPerSecond = 0;
@@ -41,8 +41,8 @@ bool readFormat(Stream& stream, SoundData* sound)
    stream.readU16(&bitsPerSample);
    if (formatTag != PCMFormatTag || channels < 1 || channels > 2 || (bitsPerSample != 8 && bitsPerSample != 16))
       return false;
-   sound->rate = samplesPerSecond;
-   sound->format = (channels == 1 ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8) + (bitsPerSample == 8 ? 0 : 1);
+   pcm->rate = samplesPerSecond;
+   pcm->format = (channels == 1 ? AL_FORMAT_MONO8 : AL_FORMAT_STEREO8) + (bitsPerSample == 8 ? 0 : 1);
    return true;
 }
 
@@ -60,7 +60,7 @@ void skip(Stream& stream, S64 count)
 }
 } // namespace
 
-bool readWavSound(Stream& stream, SoundData* sound)
+bool findWavData(Stream& stream, PcmFormat* pcm, U32* dataSize)
 {
    char tag[4];
    U32 riffSize = 0;
@@ -78,25 +78,33 @@ bool readWavSound(Stream& stream, SoundData* sound)
       S64 rest = chunk.paddedSize();
       if (chunk.is("fmt "))
       {
-         if (chunk.size < PCMFormatSize || !readFormat(stream, sound))
+         if (chunk.size < PCMFormatSize || !readFormat(stream, pcm))
             return false;
          havePCMFormat = true;
          rest -= PCMFormatSize;
       }
-      else if (chunk.is("data") && havePCMFormat && !sound->bytes)
+      else if (chunk.is("data") && havePCMFormat)
       {
-         U32 arrived = 0;
-         sound->bytes = readStreamBytes(stream, chunk.size, &arrived);
-         if (!sound->bytes)
-            return false;
-         sound->size = arrived;
-         rest -= chunk.size;
+         *dataSize = chunk.size;
+         return true;
       }
       skip(stream, rest);
       remaining -= chunk.paddedSize() + 8;
       readChunkHeader(stream, &chunk);
    }
+   return false;
+}
+
+bool readWavSound(Stream& stream, SoundData* sound)
+{
+   U32 dataSize = 0;
+   if (!findWavData(stream, sound, &dataSize))
+      return false;
+   U32 arrived = 0;
+   sound->bytes = readStreamBytes(stream, dataSize, &arrived);
+   if (!sound->bytes)
+      return false;
    // A file cut short ends inside a frame; OpenAL takes whole frames only.
-   sound->size -= sound->size % sound->frameSize();
-   return sound->bytes != nullptr;
+   sound->size = arrived - arrived % sound->frameSize();
+   return true;
 }

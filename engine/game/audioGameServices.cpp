@@ -6,4 +6,5 @@
 void GameServices::installAudio()
 {
    hooks().updateAudio = Audio::alxUpdate;
+   hooks().shutdownAudio = Audio::OpenALShutdown;
 }

@@ -135,6 +135,7 @@ void shutdownLibraries()
 {
    GameServices::Hooks& services = GameServices::hooks();
    services.shutdownOnline();
+   services.shutdownAudio();
    if (gResourceManager)
       gResourceManager->purge();
    services.destroyCDAudio();

@@ -54,6 +54,7 @@ const GameServices::Hooks StandIns = {
    doNothing,                            // resetPendingBallSounds
    doNothing,                            // playPendingBallSounds
    doNothing,                            // updateAudio
+   doNothing,                            // shutdownAudio
    doNothing,                            // destroyCDAudio
 };
 

@@ -1,7 +1,7 @@
 #include "game/guiGameServices.h"
 
+#include "audio/audioConsoleTypes.h"
 #include "game/gameServices.h"
-#include "gui/core/guiAudioStandIns.h"
 #include "gui/core/guiCanvas.h"
 #include "platformSDL/videoManager.h"
 
@@ -10,7 +10,7 @@ void GameServices::installGui()
    Hooks& services = hooks();
    services.registerGuiProfileType = [] {
       GuiProfileType::registerType();
-      GuiSound::registerTypes();
+      Audio::registerConsoleTypes();
    };
    services.canvasExists = [] { return GuiCanvas::get() != nullptr; };
    services.canvasResetUpdateRegions = [] { GuiCanvas::get()->resetUpdateRegions(); };

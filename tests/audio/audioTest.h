@@ -4,9 +4,12 @@
 // mixes in real time, so tests wait for what it does by bounded polls.
 #include "audio/audio.h"
 #include "audio/audioBuffer.h"
+#include "audio/audioConsoleTypes.h"
 #include "audio/openAL.h"
+#include "console/objects/simBase.h"
 #include "core/resManager.h"
 #include "harness/consoleHarness.h"
+#include "math/mathTypes.h"
 
 #include <chrono>
 #include <thread>
@@ -41,18 +44,38 @@ protected:
       return true;
    }
 
-   /// A buffered sound of the file at that volume, on channel 0 unless given.
-   static AudioSourceSlot* makeSound(const char* fileName, F32 volume, bool looping = false, S32 type = 0)
+   /// A sound of the file at that volume, on channel 0 unless given; buffered unless
+   /// streamed.
+   static AudioSourceSlot* makeSound(const char* fileName, F32 volume, bool looping = false, S32 type = 0,
+                                     bool streaming = false)
    {
       ++soundsAskedFor;
       Audio::Description description;
       description.volume = volume;
       description.isLooping = looping;
       description.type = type;
+      description.isStreaming = streaming;
       return Audio::alxCreateSourceFromDescription(&description, fileName);
    }
 
    /// Sounds asked for in this process so far (handles count from the first).
    static inline U32 soundsAskedFor = 0;
+};
+
+/// AudioTest with the object model and the console types of sound datablocks, for
+/// tests that declare descriptions and profiles and call the script functions.
+class AudioScriptTest : public AudioTest
+{
+protected:
+   AudioScriptTest()
+   {
+      Math::registerConsoleTypes();
+      Audio::registerConsoleTypes();
+      Sim::init();
+   }
+   ~AudioScriptTest() override { Sim::shutdown(); }
+
+   /// Runs script text; the value it returns.
+   static std::string script(const std::string& text) { return Con::evaluate(text.c_str()); }
 };
 } // namespace morvel::test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(VolumeCurve, LinearVolumesBecomeTheTablesGainsAndBack)
 {
    const struct
@@ -12,6 +14,8 @@ TEST(VolumeCurve, LinearVolumesBecomeTheTablesGainsAndBack)
       {0.5f, 0.123f}, {0.0f, 0.0f}, {-0.3f, 0.0f}, {1.0f, 1.0f}, {7.0f, 1.0f},
       // Truncated to the step below: 0.999 × 128 = 127.87.
       {0.999f, 0.99f}, {1.0f / 128.0f, 0.001f}, {0.2f, 0.041f},
+      // An infinite volume on a silent channel.
+      {std::numeric_limits<F32>::quiet_NaN(), 0.0f},
    };
    for (const auto& c : toGain)
       EXPECT_EQ(Audio::linearToGain(c.volume), c.gain) << c.volume;

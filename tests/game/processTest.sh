@@ -146,6 +146,17 @@ terminal)
    expectEnd "Ctrl+C in a busy script"
    grep -q 'script interrupted' out.txt || fail "no word of the interrupted script: $(cat out.txt)"
    ;;
+audio)
+   # Sounds by profile on OpenAL's null output: a short effect that ends, a streamed
+   # loop that goes on until the program quits, a sound too quiet to be made.
+   cp "$src/audio.cs" .
+   le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24)); }
+   # 0.1 s of 8-bit mono at 8000 Hz: a square wave.
+   { printf "RIFF$(le32 836)WAVEfmt $(le32 16)\\x01\\x00\\x01\\x00$(le32 8000)$(le32 8000)\\x01\\x00\\x08\\x00data$(le32 800)"
+     for _ in $(seq 40); do printf '\xc0%.0s' $(seq 10); printf '\x40%.0s' $(seq 10); done; } >beep.wav
+   ALSOFT_DRIVERS=null "$morvel" audio.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   same "$src/audio.expected" out.txt "output of audio.cs"
+   ;;
 window)
    # The window opens with the console dialog; a line typed into the window runs as script
    # and reaches the log view, also after the screen under the dialog changed; a button

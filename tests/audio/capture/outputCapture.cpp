@@ -75,6 +75,58 @@ protected:
       return samples;
    }
 
+   /// A streamed sound of the file, played with the audio layer updated as the frame
+   /// step updates it (every 125 ms): until it ends, or for `seconds` while it loops.
+   void playStreamed(const char* fileName, bool looping, F64 seconds = 0)
+   {
+      const U32 handle = Audio::alxPlay(makeSound(fileName, 1.0f, looping, 0, true));
+      ASSERT_NE(handle, 0u);
+      const auto start = std::chrono::steady_clock::now();
+      auto elapsed = [&] { return std::chrono::duration<F64>(std::chrono::steady_clock::now() - start).count(); };
+      while (looping ? elapsed() < seconds : Audio::alxIsPlaying(handle))
+      {
+         ASSERT_LT(elapsed(), 10.0);
+         std::this_thread::sleep_for(std::chrono::milliseconds(125));
+         Audio::alxUpdate();
+      }
+      Audio::alxStopHandle(handle);
+   }
+
+   /// The 16-bit samples an Ogg file decodes to.
+   static std::vector<S16> decoded(std::string file)
+   {
+      MemStream stream(U32(file.size()), file.data(), true, false);
+      SoundData sound;
+      EXPECT_TRUE(readOggSound(stream, &sound));
+      const S16* samples = reinterpret_cast<const S16*>(sound.bytes);
+      return std::vector<S16>(samples, samples + sound.size / 2);
+   }
+
+   /// How alike the played samples are to the expected ones from where they start
+   /// sounding: the normalised correlation at the best of a few alignments (the mixer
+   /// may start a sound a few samples into its first update).
+   static F64 correlation(const std::vector<S16>& played, const std::vector<S16>& expected)
+   {
+      auto start = std::find_if(played.begin(), played.end(), [](S16 sample) { return sample != 0; });
+      if (start == played.end())
+         return 0;
+      const size_t from = size_t(start - played.begin());
+      F64 best = 0;
+      for (size_t lag = 0; lag < 64 && lag <= from; ++lag)
+      {
+         F64 cross = 0, ours = 0, theirs = 0;
+         for (size_t i = 0; i < expected.size() && from - lag + i < played.size(); ++i)
+         {
+            cross += F64(expected[i]) * played[from - lag + i];
+            ours += F64(expected[i]) * expected[i];
+            theirs += F64(played[from - lag + i]) * played[from - lag + i];
+         }
+         if (ours > 0 && theirs > 0)
+            best = std::max(best, cross / std::sqrt(ours * theirs));
+      }
+      return best;
+   }
+
    /// Root-mean-square level of each 10 ms window.
    static std::vector<F64> levels(const std::vector<S16>& samples)
    {
@@ -184,32 +236,51 @@ TEST_F(OutputCapture, AnOggClipPlaysTheSamplesItDecodesTo)
    std::string clip = oggfiles::encode(1, Rate, oggfiles::music(1, Rate, 0.3), 9);
    tempDir.writeFile("clip.ogg", clip);
    playToTheEnd(makeSound("clip.ogg", 1.0f));
-   const std::vector<S16> played = recorded();
+   EXPECT_GT(correlation(recorded(), decoded(clip)), 0.99);
+}
 
-   MemStream stream(U32(clip.size()), clip.data(), true, false);
-   SoundData sound;
-   ASSERT_TRUE(readOggSound(stream, &sound));
-   const S16* decoded = reinterpret_cast<const S16*>(sound.bytes);
-   const size_t count = sound.size / 2;
-   auto start = std::find_if(played.begin(), played.end(), [](S16 sample) { return sample != 0; });
-   ASSERT_NE(start, played.end());
-   // The mixer may start a sound a few samples into its first update: the best of a
-   // few alignments.
-   F64 best = 0;
-   for (size_t lag = 0; lag < 64; ++lag)
-   {
-      const size_t from = size_t(start - played.begin());
-      if (from < lag)
-         break;
-      F64 cross = 0, ours = 0, theirs = 0;
-      for (size_t i = 0; i < count && from - lag + i < played.size(); ++i)
-      {
-         cross += F64(decoded[i]) * played[from - lag + i];
-         ours += F64(decoded[i]) * decoded[i];
-         theirs += F64(played[from - lag + i]) * played[from - lag + i];
-      }
-      if (ours > 0 && theirs > 0)
-         best = std::max(best, cross / std::sqrt(ours * theirs));
-   }
-   EXPECT_GT(best, 0.99);
+TEST_F(OutputCapture, ALoopingOggStreamPlaysOnPastItsLengthWithoutAGap)
+{
+   // 0.1 s a loop: sixteen buffers hold 1.6 s, so the refills after a rewind are heard.
+   std::string clip = oggfiles::encode(1, Rate, oggfiles::music(1, Rate, 0.1), 9);
+   tempDir.writeFile("loop.ogg", clip);
+   playStreamed("loop.ogg", true, 2.5);
+   const std::vector<S16> once = decoded(clip);
+   std::vector<S16> loops;
+   while (loops.size() < 2 * Rate)
+      loops.insert(loops.end(), once.begin(), once.end());
+   const std::vector<S16> played = recorded();
+   const auto runs = sounds(levels(played));
+   ASSERT_EQ(runs.size(), 1u) << "no silence between the loops";
+   EXPECT_GE(runs[0].size(), 200u);
+   EXPECT_GT(correlation(played, loops), 0.99);
+}
+
+TEST_F(OutputCapture, ANonLoopingOggStreamEndsAfterItsLength)
+{
+   std::string clip = oggfiles::encode(1, Rate, oggfiles::music(1, Rate, 0.3), 9);
+   tempDir.writeFile("clip.ogg", clip);
+   playStreamed("clip.ogg", false);
+   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+   const std::vector<S16> played = recorded();
+   const auto runs = sounds(levels(played));
+   ASSERT_EQ(runs.size(), 1u);
+   EXPECT_NEAR(F64(runs[0].size()), 28.0, 2.0) << "0.3 s without its first and last windows";
+   EXPECT_GT(correlation(played, decoded(clip)), 0.99);
+}
+
+TEST_F(OutputCapture, AWaveStreamWhoseDataClaimsTooMuchPlaysItsSamplesThenSilence)
+{
+   std::string tone = toneFile(440, 0.2, Rate);
+   // The data chunk's size field (after "RIFF", size, "WAVE" and the 24-byte "fmt ").
+   tone.replace(40, 4, std::string("\xff\xff\xff\x00", 4));
+   tempDir.writeFile("tone.wav", tone);
+   playStreamed("tone.wav", false);
+   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+   const std::vector<S16> played = recorded();
+   const auto runs = sounds(levels(played));
+   ASSERT_EQ(runs.size(), 1u);
+   EXPECT_NEAR(F64(runs[0].size()), 18.0, 2.0) << "0.2 s without its first and last windows";
+   const std::vector<S16> tail(played.end() - Rate / 10, played.end());
+   EXPECT_TRUE(std::all_of(tail.begin(), tail.end(), [](S16 sample) { return sample == 0; }));
 }

@@ -2,6 +2,7 @@
 // the process entry runs, as the engine expects of them. The subsystems above the
 // game shell are installed into its hooks before the entry runs.
 #include "game/demoGame.h"
+#include "game/audioGameServices.h"
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
 #include "game/graphicsGameServices.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
    GameServices::installInput();
    GameServices::installGui();
    GameServices::installScenes();
+   GameServices::installAudio();
    RedBook::install();
    GameServices::hooks().destroyCDAudio = RedBook::destroy;
    return Platform::runMain(argc, argv);

@@ -56,6 +56,7 @@ const GameServices::Hooks StandIns = {
    doNothing,                            // resetPendingBallSounds
    doNothing,                            // playPendingBallSounds
    doNothing,                            // updateAudio
+   doNothing,                            // shutdownAudio
    doNothing,                            // destroyCDAudio
 };
 

@@ -61,6 +61,9 @@ struct Hooks
    void (*resetPendingBallSounds)();
    void (*playPendingBallSounds)();
    void (*updateAudio)();
+   /// Stops every sound and closes the audio driver, while the files that streams
+   /// read are still open.
+   void (*shutdownAudio)();
    void (*destroyCDAudio)();
 };
 

@@ -7,13 +7,10 @@
 #include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneObject.h"
 #include "benchRandom.h"
-#include "console/console.h"
+#include "benchWindow.h"
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"
-#include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
-#include "platformSDL/videoManager.h"
-#include "platformSDL/windowCreation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,20 +20,9 @@
 namespace
 {
 constexpr U32 ObjectCount = 2000;
-constexpr S32 Width = 800;
-constexpr S32 Height = 600;
+using benchWindow::Height;
+using benchWindow::Width;
 const RectF View(0.0f, 0.0f, 400.0f, 300.0f);
-
-bool openWindow()
-{
-   Con::setVariable("$pref::Video::displayDevice", "OpenGL");
-   Con::setBoolVariable("$pref::Video::allowOpenGL", true);
-   Con::setVariable("$pref::Video::resolution", "800 600 32");
-   Con::setBoolVariable("$pref::Video::fullScreen", false);
-   Con::setBoolVariable("$DisableSystemProfiling", true);
-   Platform::initWindow(Point2I(Width, Height), "Morvel scene drawing benchmark");
-   return Platform::getWindowSize() == Point2I(Width, Height);
-}
 
 /// The scene's view as the scene window sets it up.
 void projectView()
@@ -98,11 +84,6 @@ void drawWithRenderPass(m2dSceneGraph* graph)
    glFinish();
 }
 
-double seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
-{
-   return std::chrono::duration<double>(to - from).count();
-}
-
 void BM_DebugBoxesFrame(benchmark::State& state)
 {
    if (!std::getenv("DISPLAY"))
@@ -111,7 +92,7 @@ void BM_DebugBoxesFrame(benchmark::State& state)
       return;
    }
    morvel::test::startConsole();
-   if (!openWindow())
+   if (!benchWindow::open("Morvel scene drawing benchmark"))
    {
       state.SkipWithError("no window");
       return;
@@ -128,17 +109,14 @@ void BM_DebugBoxesFrame(benchmark::State& state)
       auto t1 = std::chrono::steady_clock::now();
       drawWithRenderPass(graph);
       auto t2 = std::chrono::steady_clock::now();
-      plainTime += seconds(t0, t1);
-      passTime += seconds(t1, t2);
-      state.SetIterationTime(seconds(t1, t2));
+      plainTime += benchWindow::seconds(t0, t1);
+      passTime += benchWindow::seconds(t1, t2);
+      state.SetIterationTime(benchWindow::seconds(t1, t2));
    }
    state.counters["drawn"] = graph->getStats().renderDrawn;
-   state.counters["frames_per_second"] = passTime > 0 ? double(state.iterations()) / passTime : 0;
-   state.counters["plain_gl_frames_per_second"] = plainTime > 0 ? double(state.iterations()) / plainTime : 0;
-   state.counters["ratio_to_plain_gl"] = passTime > 0 ? plainTime / passTime : 0;
+   benchWindow::reportAgainstPlainGL(state, passTime, plainTime);
    Sim::shutdown();
-   Video::destroy();
-   GameWindow::close();
+   benchWindow::close();
 }
 } // namespace
 

@@ -136,6 +136,8 @@ private:
    };
    /// Warns (naming the method) and answers true while the camera is mounted.
    bool refusedWhileMounted(const char* method) const;
+   /// The head of every camera setter: refused while mounted, else a move stops.
+   bool beginCameraChange(const char* method);
    /// The common tail of the current setters: the target follows, the view is recalculated.
    void currentCameraChanged();
    /// The tail of the target setters: the target's view is recalculated.

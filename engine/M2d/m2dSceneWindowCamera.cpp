@@ -37,6 +37,14 @@ bool m2dSceneWindow::refusedWhileMounted(const char* method) const
 //------------------------------------------------------------------------------
 // Setters
 
+bool m2dSceneWindow::beginCameraChange(const char* method)
+{
+   if (refusedWhileMounted(method))
+      return false;
+   stopCameraMove();
+   return true;
+}
+
 void m2dSceneWindow::currentCameraChanged()
 {
    mTargetCamera = mCurrentCamera;
@@ -46,27 +54,24 @@ void m2dSceneWindow::currentCameraChanged()
 
 void m2dSceneWindow::setCurrentCameraArea(const RectF& area)
 {
-   if (refusedWhileMounted("setCurrentCameraArea"))
+   if (!beginCameraChange("setCurrentCameraArea"))
       return;
-   stopCameraMove();
    setArea(mCurrentCamera, area);
    currentCameraChanged();
 }
 
 void m2dSceneWindow::setCurrentCameraPosition(const m2dVector& centre, const m2dVector& size)
 {
-   if (refusedWhileMounted("setCurrentCameraPosition"))
+   if (!beginCameraChange("setCurrentCameraPosition"))
       return;
-   stopCameraMove();
    setArea(mCurrentCamera, areaAround(centre, size));
    currentCameraChanged();
 }
 
 void m2dSceneWindow::setCurrentCameraZoom(F32 zoom)
 {
-   if (refusedWhileMounted("setCurrentCameraZoom"))
+   if (!beginCameraChange("setCurrentCameraZoom"))
       return;
-   stopCameraMove();
    mCurrentCamera.zoom = zoom;
    currentCameraChanged();
 }
@@ -82,27 +87,24 @@ void m2dSceneWindow::targetCameraChanged()
 
 void m2dSceneWindow::setTargetCameraArea(const RectF& area)
 {
-   if (refusedWhileMounted("setTargetCameraArea"))
+   if (!beginCameraChange("setTargetCameraArea"))
       return;
-   stopCameraMove();
    setArea(mTargetCamera, area);
    targetCameraChanged();
 }
 
 void m2dSceneWindow::setTargetCameraPosition(const m2dVector& centre, const m2dVector& size)
 {
-   if (refusedWhileMounted("setTargetCameraPosition"))
+   if (!beginCameraChange("setTargetCameraPosition"))
       return;
-   stopCameraMove();
    setArea(mTargetCamera, areaAround(centre, size));
    targetCameraChanged();
 }
 
 void m2dSceneWindow::setTargetCameraZoom(F32 zoom)
 {
-   if (refusedWhileMounted("setTargetCameraZoom"))
+   if (!beginCameraChange("setTargetCameraZoom"))
       return;
-   stopCameraMove();
    mTargetCamera.zoom = zoom;
    targetCameraChanged();
 }

@@ -8,6 +8,7 @@
 #include "game/graphicsGameServices.h"
 #include "game/guiGameServices.h"
 #include "game/inputGameServices.h"
+#include "game/sceneGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
 #include "platformSDL/redbook.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
    Video::setGameActivation({deactivateGame, reactivateGame});
    GameServices::installInput();
    GameServices::installGui();
+   GameServices::installScenes();
    GameServices::installAudio();
    RedBook::install();
    GameServices::hooks().destroyCDAudio = RedBook::destroy;

@@ -5,6 +5,7 @@
 // ratio printed at the end is our time over Box2D's (processor time; 1 = as fast).
 // Box2D answers only the time; ours also gives the normal and the contact points.
 #include "M2d/m2dPhysics.h"
+#include "benchRandom.h"
 #include "harness/consoleStartup.h"
 #include "ratioReporter.h"
 
@@ -25,20 +26,6 @@ namespace
 constexpr F32 Elapsed = 0.016f;
 constexpr U32 PairCount = 512;
 
-/// A fixed generator, so every run measures the same pairs.
-class Random
-{
-public:
-   F32 range(F32 low, F32 high)
-   {
-      mState = mState * 6364136223846793005ull + 1442695040888963407ull;
-      return low + (high - low) * (F32(U32(mState >> 40)) * (1.0f / 16777216.0f));
-   }
-
-private:
-   U64 mState = 99;
-};
-
 struct Pair
 {
    m2dPhysics source;
@@ -52,7 +39,7 @@ enum class Shape
    Gon64,
 };
 
-void shape(m2dPhysics& body, Shape kind, Random& random)
+void shape(m2dPhysics& body, Shape kind, BenchRandom& random)
 {
    body.initialise(0, "");
    const F32 size = random.range(4.0f, 30.0f);
@@ -79,7 +66,7 @@ void shape(m2dPhysics& body, Shape kind, Random& random)
 /// about half of them meet within the step.
 std::vector<Pair> makePairs(Shape sourceShape, Shape targetShape, bool targetMoves)
 {
-   Random random;
+   BenchRandom random;
    std::vector<Pair> pairs(PairCount);
    for (Pair& pair : pairs)
    {
@@ -204,10 +191,7 @@ int main(int argc, char** argv)
    RatioReporter reporter;
    benchmark::RunSpecifiedBenchmarks(&reporter);
 #ifdef MORVEL_HAVE_BOX2D
-   auto ours = reporter.times.find("Pair/boxBox");
-   auto theirs = reporter.times.find("Box2D/boxBox");
-   if (ours != reporter.times.end() && theirs != reporter.times.end() && theirs->second > 0)
-      std::printf("\nSwept box-box, our time / Box2D's time of impact: %.2f\n", ours->second / theirs->second);
+   reporter.printRatio("\nSwept box-box, our time / Box2D's time of impact:", "Pair/boxBox", "Box2D/boxBox");
 #else
    std::printf("\nBox2D was not found at build time: no ratio (bench/run.sh installs it).\n");
 #endif

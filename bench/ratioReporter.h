@@ -5,6 +5,7 @@
 // measures waiting for a processor.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,5 +21,14 @@ public:
             times[run.benchmark_name()] = run.GetAdjustedCPUTime();
       ConsoleReporter::ReportRuns(runs);
    }
+   /// Prints "label ratio" of the two runs' times when both ran.
+   void printRatio(const char* label, const std::string& ours, const std::string& theirs) const
+   {
+      auto our = times.find(ours);
+      auto their = times.find(theirs);
+      if (our != times.end() && their != times.end() && their->second > 0)
+         std::printf("%s %.2f\n", label, our->second / their->second);
+   }
+
    std::map<std::string, double> times;
 };

@@ -145,6 +145,7 @@ bool m2dPhysics::processCollision(F32 elapsed, m2dCollisionStatus& status)
 {
    status.handled = false;
    status.collided = false;
+   status.sourceAdvanced = false;
    if (elapsed < 0.0f)
    {
       Con::warnf("m2dPhysics::processCollision - Cannot process negative elapsed time! (%f)", elapsed);

@@ -115,6 +115,7 @@ void m2dPhysics::advanceToCollision(m2dCollisionStatus& status)
    if (move.lenSquared() > shortOf.lenSquared())
       move -= shortOf;
    source.setPosition(source.mPosition + move);
+   status.sourceAdvanced = true;
 }
 
 void m2dPhysics::applyResponse(m2dCollisionStatus& status)
@@ -124,7 +125,10 @@ void m2dPhysics::applyResponse(m2dCollisionStatus& status)
       if (status.sourcePhysics->mCollisionResponse == m2dCollisionResponse::Rigid &&
           status.targetPhysics->mCollisionResponse == m2dCollisionResponse::Rigid)
       {
+         // The impulse deals with the collision for both bodies: the step must not
+         // carry the source on as if it had not met anything.
          respondRigid(true, true, status, i);
+         status.handled = true;
          continue;
       }
       if (status.sourceReceives)

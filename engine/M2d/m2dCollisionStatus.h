@@ -15,6 +15,9 @@ struct m2dCollisionStatus
 
    bool handled = false;  ///< a response moved a body or changed a velocity
    bool collided = false; ///< a test found a collision
+   /// The response moved the source up to the impact: what remains of its step starts
+   /// at the collision time.
+   bool sourceAdvanced = false;
    bool sourceReceives = false;
    bool targetReceives = false;
    m2dSceneObject* sourceObject = nullptr;

@@ -53,6 +53,8 @@ public:
    void setAutoRotation(F32 degreesPerSecond);
    /// Set by every change of position, size or rotation; the owner clears it.
    bool isSpatialDirty() const { return mSpatialDirty; }
+   /// For changes the owner makes to its own figures (flips, mounts).
+   void markSpatialDirty() { mSpatialDirty = true; }
    void clearSpatialDirty() { mSpatialDirty = false; }
 
    const m2dVector& getPosition() const { return mPosition; }

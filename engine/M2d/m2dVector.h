@@ -79,3 +79,11 @@ struct m2dVector
 };
 
 inline constexpr m2dVector m2dVector::zero{0.0f, 0.0f};
+
+/// The vector of a magnitude at an angle in degrees (taken modulo 360): 0 points up
+/// the screen (negative y), angles grow clockwise.
+inline m2dVector m2dPolarVector(F32 degrees, F32 magnitude)
+{
+   const F32 radians = m2dDegreesToRadians(std::fmod(degrees, 360.0f));
+   return m2dVector(std::sin(radians) * magnitude, -std::cos(radians) * magnitude);
+}

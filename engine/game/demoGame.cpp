@@ -59,6 +59,7 @@ S32 DemoGame::main(U32 argc, const char** argv)
    if (Con::isFunction("onExit"))
       Con::executef(1, "onExit");
    Sim::shutdown();
+   GameServices::hooks().destroyScenes();
    shutdownLibraries();
    return 0;
 }
@@ -98,6 +99,7 @@ bool initGame(U32 argc, const char** argv)
    FrameStep::bindVariables();
    GameServices::hooks().registerMasterServerAddress();
    Sim::init();
+   GameServices::hooks().createScenes();
    GameServices::hooks().createGlobalActionMap();
    return runEntryScript(argc, argv);
 }

@@ -50,6 +50,8 @@ const GameServices::Hooks StandIns = {
    renderNothing,                        // canvasRenderFrame
    consumeNothing,                       // canvasProcessInputEvent
    ignoreEvent<MouseMoveEvent>,          // canvasProcessMouseMoveEvent
+   doNothing,                            // createScenes
+   doNothing,                            // destroyScenes
    advanceNothing,                       // advanceScenes
    doNothing,                            // resetPendingBallSounds
    doNothing,                            // playPendingBallSounds

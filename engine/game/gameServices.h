@@ -53,6 +53,9 @@ struct Hooks
    void (*canvasProcessMouseMoveEvent)(MouseMoveEvent* event);
 
    // Scenes, pool balls, audio.
+   /// Makes the scene ticker once the object model runs, and destroys it after.
+   void (*createScenes)();
+   void (*destroyScenes)();
    /// Advances the scene graphs; true when the scene ticker advanced.
    bool (*advanceScenes)(F32 seconds);
    void (*resetPendingBallSounds)();

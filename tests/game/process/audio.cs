@@ -1,4 +1,4 @@
-enableWinConsole(true);
+// No terminal console: the end of its input would quit before the scheduled check.
 echo("driver" SPC OpenALInitDriver());
 datablock AudioDescription(Effect) { volume = 0.5; type = 3; };
 datablock AudioDescription(Music) { isStreaming = true; isLooping = true; };

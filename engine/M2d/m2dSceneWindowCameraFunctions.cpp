@@ -1,6 +1,7 @@
 // The scene window's camera script methods.
 #include "M2d/m2dSceneObject.h"
 #include "M2d/m2dSceneWindow.h"
+#include "M2d/m2dScriptValues.h"
 #include "M2d/m2dStringElements.h"
 #include "console/console.h"
 #include "platform/platform.h"
@@ -61,9 +62,7 @@ ConsoleMethod(m2dSceneWindow, setCurrentCameraPosition, void, 3, 3,
 ConsoleMethod(m2dSceneWindow, getCurrentCameraPosition, const char*, 2, 2, "Get current camera Position.")
 {
    const m2dCameraView& camera = object->getCurrentCamera();
-   char* text = Con::getReturnBuffer(64);
-   Platform::sprintf(text, 64, "%f %f", camera.x + camera.width * 0.5f, camera.y + camera.height * 0.5f);
-   return text;
+   return m2dPointResult(m2dVector(camera.x + camera.width * 0.5f, camera.y + camera.height * 0.5f));
 }
 
 ConsoleMethod(m2dSceneWindow, setCurrentCameraZoom, void, 3, 3, "(zoomFactor) - Set current camera Zoom Factor.")

@@ -1,34 +1,13 @@
 // The scene window's script methods of attachment, mouse input and coordinates.
 #include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneWindow.h"
+#include "M2d/m2dScriptValues.h"
 #include "M2d/m2dStringElements.h"
 #include "console/console.h"
 #include "platform/platform.h"
 #include "platform/scriptConversions.h"
 
 #include <cmath>
-
-namespace
-{
-/// The two elements "x y" of a point argument; false (with the method's warning) for fewer.
-bool readPoint(const char* text, const char* method, m2dVector& point)
-{
-   if (m2dGetStringElementCount(text) < 2)
-   {
-      Con::warnf("m2dSceneObject::%s() - Invalid number of parameters!", method);
-      return false;
-   }
-   point = m2dVector(m2dGetStringElementF32(text, 0), m2dGetStringElementF32(text, 1));
-   return true;
-}
-
-const char* pointResult(const m2dVector& point)
-{
-   char* text = Con::getReturnBuffer(64);
-   Platform::sprintf(text, 64, "%f %f", point.x, point.y);
-   return text;
-}
-} // namespace
 
 ConsoleMethod(m2dSceneWindow, getWindowExtents, const char*, 2, 2, "Fetch Window Extents (Pos/Size).")
 {
@@ -102,21 +81,25 @@ ConsoleMethod(m2dSceneWindow, getLockMouse, bool, 2, 2, "Gets the window mouse-l
 
 ConsoleMethod(m2dSceneWindow, getMousePosition, const char*, 2, 2, "Gets Current Mouse Position.")
 {
-   return pointResult(object->getMousePosition());
+   return m2dPointResult(object->getMousePosition());
 }
 
 ConsoleMethod(m2dSceneWindow, getWorldPoint, const char*, 3, 3,
               "(X / Y) - Returns World coordinate of Window coordinate.")
 {
    m2dVector point;
-   return readPoint(argv[2], "getWorldPoint", point) ? pointResult(object->windowToWorldPoint(point)) : "";
+   if (!m2dPointArgument("m2dSceneObject::getWorldPoint()", argv[2], point))
+      return "";
+   return m2dPointResult(object->windowToWorldPoint(point));
 }
 
 ConsoleMethod(m2dSceneWindow, getWindowPoint, const char*, 3, 3,
               "(X / Y) - Returns Window coordinate of World coordinate.")
 {
    m2dVector point;
-   return readPoint(argv[2], "getWindowPoint", point) ? pointResult(object->worldToWindowPoint(point)) : "";
+   if (!m2dPointArgument("m2dSceneObject::getWindowPoint()", argv[2], point))
+      return "";
+   return m2dPointResult(object->worldToWindowPoint(point));
 }
 
 ConsoleMethod(m2dSceneWindow, getCanvasPoint, const char*, 3, 3,
@@ -137,7 +120,7 @@ ConsoleMethod(m2dSceneWindow, getCanvasPoint, const char*, 3, 3,
 ConsoleMethod(m2dSceneWindow, getIsWindowPoint, bool, 3, 3, "(X / Y) - Checks if World coordinate is inside Window.")
 {
    m2dVector world;
-   if (!readPoint(argv[2], "getIsWindowPoint", world))
+   if (!m2dPointArgument("m2dSceneObject::getIsWindowPoint()", argv[2], world))
       return false;
    const m2dVector window = object->worldToWindowPoint(world);
    const RectI& bounds = object->getBounds();

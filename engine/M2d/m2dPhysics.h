@@ -10,11 +10,13 @@
 // owner by id when it needs it.
 #include "M2d/m2dCollisionModes.h"
 #include "M2d/m2dCollisionStatus.h"
+#include "M2d/m2dStreamScheme.h"
 #include "M2d/m2dVector.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 
 class m2dPhysicsOwner;
+class Stream;
 
 class m2dPhysics
 {
@@ -215,9 +217,22 @@ public:
    /// The velocity's part along the normal removed.
    static void respondClamp(bool applySource, bool applyTarget, m2dCollisionStatus& status);
 
+   // ---- Stream "2DPM" (m2dPhysicsStream.cpp) ----------------------------------------
+   /// The body's tagged stream, written once per save run (serial).
+   virtual bool saveStream(Stream& stream, U32 serial, U32 index);
+   /// Reads a tagged stream of any known version; a damaged one fails before any value
+   /// is applied.
+   virtual bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy);
+   /// The version saveStream writes: 4, or an older one for older readers.
+   void setStreamVersion(U32 version) { mStreamLevel.version = version; }
+
 private:
+   friend struct m2dPhysicsStreamBody;
+
    /// The local polygon from basis, half size and polygon scale; then mass and inertia.
    void rebuildCollisionPoly();
+
+   m2dStreamLevel mStreamLevel{m2dStreamTag("2DPM"), 4};
 
    bool mInitialised = false;
    bool mSpatialDirty = true;

@@ -125,6 +125,9 @@ void m2dSceneGraph::addToScene(m2dSceneObject* object)
    object->updateSpatialConfig(false);
    if (!object->mProcessLink.isLinked())
       linkLast(object);
+   // A scene being read gives its objects the keys of the file.
+   if (mLoading)
+      return;
    if (mLastInFrontSorting)
       object->mDrawOrderKey = mNextDrawOrderKey++;
    else
@@ -201,6 +204,10 @@ void m2dSceneGraph::unlink(m2dSceneObject* object)
 
 void m2dSceneGraph::moveAfter(m2dSceneObject* object, m2dSceneObject* predecessor)
 {
+   // A scene being read keeps the order of its file, where mounted objects already
+   // follow their parents.
+   if (mLoading)
+      return;
    if (object->mSceneGraph != this || !object->mProcessLink.isLinked() || !predecessor->mProcessLink.isLinked())
       return;
    unlink(object);

@@ -7,6 +7,7 @@
 #include "M2d/m2dSceneContainer.h"
 #include "M2d/m2dSceneLink.h"
 #include "M2d/m2dSceneStats.h"
+#include "M2d/m2dStreamScheme.h"
 #include "console/objects/simObject.h"
 #include "core/tVector.h"
 
@@ -50,6 +51,11 @@ public:
    }
    /// Called after each layer of a render pass has been drawn.
    virtual void onLayerRendered(const RectF& /*view*/, U32 /*layer*/, m2dSceneStats& /*stats*/) {}
+   /// The graph's own "2DSG" stream: reading it initialises the graph anew (its objects
+   /// are deleted) and takes over the stored settings (m2dSceneGraphStream.cpp).
+   virtual bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy);
+   /// Writes the settings once per save run (serial).
+   virtual bool saveStream(Stream& stream, U32 serial, U32 index);
 
    // ---- Set-up ------------------------------------------------------------------------
    /// Removes and deletes the objects of an initialised graph, then sets the container
@@ -149,6 +155,20 @@ public:
    void setDebugOn(U32 mask) { mDebugMask |= mask; }
    void setDebugOff(U32 mask) { mDebugMask &= ~mask; }
 
+   // ---- Scene files (m2dSceneFile.cpp) -------------------------------------------------
+   /// The settings and every object that is not a child; the file is replaced only by a
+   /// whole save.
+   bool saveScene(const char* path);
+   /// Replaces the scene by a file's; a load that fails leaves the scene empty.
+   bool loadScene(const char* path);
+   /// loadScene from an open stream; the path names the file in messages.
+   bool loadScene(Stream& stream, const char* path);
+   /// While a scene is read, objects joining keep the draw-order keys of the file.
+   bool isLoading() const { return mLoading; }
+   /// A serial no save run of this graph has used: each scene save, copy and clone takes
+   /// its own, so an object written in one run is written again in the next.
+   U32 takeSaveSerial() { return mSaveSerial++; }
+
    DECLARE_CONOBJECT(m2dSceneGraph);
 
 protected:
@@ -231,6 +251,14 @@ private:
    F32 mPhysicsTargetFPS = 80.0f;
    S32 mPhysicsMaxIterations = 3;
    bool mPhysicsFPSActive = false;
+
+   // Streams and scene files.
+   friend struct m2dSceneGraphStreamBody;
+   /// loadScene's reading; false after the failure's warning.
+   bool readScene(Stream& stream, const char* path);
+   m2dStreamLevel mStreamLevel{m2dStreamTag("2DSG"), 2};
+   U32 mSaveSerial = 2;
+   bool mLoading = false;
 };
 
 template <class Visit>

@@ -14,6 +14,7 @@
 #include "M2d/m2dPhysicsOwner.h"
 #include "M2d/m2dSceneContainer.h"
 #include "M2d/m2dSceneLink.h"
+#include "M2d/m2dStreamScheme.h"
 #include "M2d/m2dWorldLimit.h"
 #include "console/objects/simObject.h"
 #include "core/color.h"
@@ -117,6 +118,27 @@ public:
    virtual void renderObject(const RectF& view, const RectF& clip);
    virtual void renderUnderlay() {}
    virtual bool hasUnderlay() { return false; }
+   /// Reads the object's stream: its number in the run, then each class level's block
+   /// from this class down (m2dSceneObjectStream.cpp). Read for a copy, the object
+   /// keeps its draw-order key.
+   virtual bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy);
+   /// Writes the object's stream as number index of the save run serial; an object
+   /// asked again in the same run writes nothing.
+   virtual bool saveStream(Stream& stream, U32 serial, U32 index);
+
+   // ---- Streams, copies and clones ----------------------------------------------------
+   /// The object's number in the stream last read or written.
+   U32 getStreamIndex() const { return mStreamIndex; }
+   /// The version of the "2DAZ" block saveStream writes: 9, or 8 for older readers.
+   void setStreamVersion(U32 version) { mStreamLevel.version = version; }
+   /// A new object of the same class in the same scene with everything the stream
+   /// carries (m2dSceneObjectCopy.cpp); null, with a warning, on failure.
+   m2dSceneObject* clone();
+   /// Takes over everything a source of the same class streams; joins its scene.
+   bool copy(m2dSceneObject* source);
+   /// The object's stream alone in a file.
+   bool saveCopy(const char* fileName);
+   bool loadCopy(const char* fileName);
 
    // ---- State ---------------------------------------------------------------------
    bool isEnabled() const { return mState.enabled; }
@@ -428,4 +450,8 @@ protected:
 
 private:
    m2dPhysics mPhysics;
+
+   friend struct m2dSceneObjectStreamBody;
+   m2dStreamLevel mStreamLevel{m2dStreamTag("2DAZ"), 9};
+   U32 mStreamIndex = 0;
 };

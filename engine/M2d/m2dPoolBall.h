@@ -11,6 +11,7 @@
 #include "M2d/m2dPoolBallDatablock.h"
 #include "M2d/m2dPoolBallGlobals.h"
 #include "M2d/m2dSceneObject.h"
+#include "M2d/m2dStreamScheme.h"
 #include "math/mQuat.h"
 #include "vgx/gTexManager.h"
 
@@ -71,6 +72,9 @@ public:
    void interpolateRemainder(F32 sceneTime, F32 leftover, m2dSceneStats& stats) override;
    void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats) override;
    bool hasUnderlay() override { return true; }
+   /// The ball's block "2DPB" follows the scene object's; its 3D state is not kept.
+   bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy) override;
+   bool saveStream(Stream& stream, U32 serial, U32 index) override;
 
    /// The configuration when it is a usable pool-ball datablock, else null.
    m2dPoolBallDatablock* getUsableConfig() const;
@@ -215,4 +219,5 @@ private:
    F32 mBallRestitution = 1.0f;
    F32 mBumperRestitution = 1.0f;
    S32 mMotionState = Unclassified;
+   m2dStreamLevel mStreamLevel{m2dStreamTag("2DPB"), 1};
 };

@@ -184,8 +184,11 @@ private:
    void curveWithEnglish();
    /// Velocity changed through the scene object, so the body's limits apply.
    void setPlanarVelocity(const m2dVector& velocity);
-   /// Friction that would take all the speed stops the ball dead.
-   void stopDead();
+   /// A step of friction: its force (a length along the motion; negative against it)
+   /// turns the spin about the cloth contact and the velocity changes by the slowing
+   /// (a length along the force) per second. False when that would take all the speed:
+   /// the ball is stopped dead instead.
+   bool applyFriction(F32 forceAlongMotion, F32 slowingAlongForce, F32 dt);
    /// The english used up at a contact: its top part is added to the velocity and its
    /// side part pushes it sideways (at a cushion in proportion to the speed); both are
    /// then kept by the rest shares given.

@@ -115,24 +115,31 @@ void m2dPoolBall::updateMotion(F32 dt)
    }
 }
 
-void m2dPoolBall::slide(F32 dt)
+bool m2dPoolBall::applyFriction(F32 forceAlongMotion, F32 slowingAlongForce, F32 dt)
 {
    const m2dVector velocity = getPhysics().getLinearVelocity();
-   const F32 deceleration = mSlideFriction * mGravity;
-   if (deceleration * dt >= velocity.len())
+   // Friction stops a ball; it never turns it round.
+   if (std::fabs(slowingAlongForce) * dt >= velocity.len())
    {
-      stopDead();
-      return;
+      setPlanarVelocity(m2dVector::zero);
+      mSpin = Point3F(0.0f, 0.0f, 0.0f);
+      mMotionState = Unclassified;
+      return false;
    }
-   // Friction against the motion, and its torque about the contact with the cloth.
-   const Point3F planar(velocity.x, 0.0f, velocity.y);
-   const Point3F friction = scaledTo(planar, -mSlideFriction * mMass * mGravity);
-   const Point3F torque(mRadius * friction.z, 0.0f, -mRadius * friction.x);
+   // The force at the contact with the cloth, and its torque about the centre.
+   const Point3F force = scaledTo(Point3F(velocity.x, 0.0f, velocity.y), forceAlongMotion);
+   const Point3F torque(mRadius * force.z, 0.0f, -mRadius * force.x);
    const F32 inverseMoment = 5.0f / (2.0f * mMass * mRadius * mRadius);
    mSpin += torque * inverseMoment * dt;
-   const Point3F slowing = scaledTo(friction, deceleration);
+   const Point3F slowing = scaledTo(force, slowingAlongForce);
    setPlanarVelocity(m2dVector(velocity.x + slowing.x * dt, velocity.y + slowing.z * dt));
+   return true;
+}
 
+void m2dPoolBall::slide(F32 dt)
+{
+   if (!applyFriction(-mSlideFriction * mMass * mGravity, mSlideFriction * mGravity, dt))
+      return;
    const m2dVector& now = getPhysics().getLinearVelocity();
    const F32 roundedSpeed = roundSpeed(now.len());
    if (roundSpeed(mSpin.len() * mRadius) < roundedSpeed || dot(rollAxis(mRadius, now), mSpin) >= 0.0f)
@@ -145,21 +152,8 @@ void m2dPoolBall::slide(F32 dt)
 
 void m2dPoolBall::roll(F32 dt, F32 englishMaxRollingVelocity)
 {
-   const m2dVector velocity = getPhysics().getLinearVelocity();
-   const F32 deceleration = mRollFriction * mGravity;
-   if (deceleration * dt >= velocity.len())
-   {
-      stopDead();
+   if (!applyFriction(mRollFriction * mMass * mGravity, -mRollFriction * mGravity, dt))
       return;
-   }
-   const Point3F planar(velocity.x, 0.0f, velocity.y);
-   const Point3F friction = scaledTo(planar, mRollFriction * mMass * mGravity);
-   const Point3F torque(mRadius * friction.z, 0.0f, -mRadius * friction.x);
-   const F32 inverseMoment = 5.0f / (2.0f * mMass * mRadius * mRadius);
-   mSpin += torque * inverseMoment * dt;
-   const Point3F slowing = scaledTo(friction, -deceleration);
-   setPlanarVelocity(m2dVector(velocity.x + slowing.x * dt, velocity.y + slowing.z * dt));
-
    const F32 roundedSpeed = roundSpeed(getPhysics().getLinearVelocity().len());
    if (roundSpeed(mSpin.len() * mRadius) < roundedSpeed)
       mSpin = scaledTo(mSpin, roundedSpeed / mRadius * mRollScale);
@@ -177,14 +171,6 @@ void m2dPoolBall::curveWithEnglish()
    direction.normalise();
    velocity += m2dVector(-direction.y, direction.x) * mEnglish.y;
    setPlanarVelocity(velocity);
-}
-
-void m2dPoolBall::stopDead()
-{
-   // Friction stops a ball; it never turns it round.
-   setPlanarVelocity(m2dVector::zero);
-   mSpin = Point3F(0.0f, 0.0f, 0.0f);
-   mMotionState = Unclassified;
 }
 
 void m2dPoolBall::noteRollingSpeed() const

@@ -1,6 +1,7 @@
 #pragma once
 // How a body detects collisions and how it responds to them, with the names scripts
 // and scene files use for them.
+#include "console/consoleObject.h"
 #include "platform/types.h"
 
 enum class m2dCollisionDetection : U32
@@ -24,9 +25,13 @@ enum class m2dCollisionResponse : U32
    Invalid = 7,
 };
 
+/// The names as the enumerations of datablock fields.
+extern const EnumTable m2dCollisionDetectionTable;
+extern const EnumTable m2dCollisionResponseTable;
+
 /// By name, case-insensitively; Invalid for a name not in the table.
 m2dCollisionDetection m2dCollisionDetectionFromName(const char* name);
 m2dCollisionResponse m2dCollisionResponseFromName(const char* name);
-/// The interned name, or the interned empty string for a value without one.
+/// The name in capitals, or "" for a value without one.
 const char* m2dCollisionDetectionToName(m2dCollisionDetection mode);
 const char* m2dCollisionResponseToName(m2dCollisionResponse mode);

@@ -79,12 +79,6 @@ void m2dSceneObject::destroySelf()
 //------------------------------------------------------------------------------
 // Base behaviour of the virtual operations
 
-void m2dSceneObject::applyDatablock()
-{
-   // The configuration datablock's settings come with its own class; until then an
-   // object keeps its construction defaults.
-}
-
 void m2dSceneObject::setAtRest()
 {
    mPhysics.stopMotion();

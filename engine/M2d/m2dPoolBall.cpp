@@ -4,6 +4,7 @@
 
 #include "audio/audioProfile.h"
 #include "console/console.h"
+#include "console/objects/simBase.h"
 
 #include <cmath>
 #include <string>
@@ -28,7 +29,11 @@ m2dPoolBall::m2dPoolBall()
 {
 }
 
-m2dPoolBall::~m2dPoolBall() = default;
+m2dPoolBall::~m2dPoolBall()
+{
+   for (OverlayLayer& layer : mLayers)
+      releaseLayer(layer);
+}
 
 void m2dPoolBall::initPersistFields()
 {
@@ -39,6 +44,12 @@ bool m2dPoolBall::onAdd()
 {
    if (!Parent::onAdd())
       return false;
+   static const char* const StandardImageMaps[] = {
+      "ballShadowImageMap", "ballShadingImageMap", "ballEnvOverlayImageMap", "ballSpecularImageMap",
+      "ballPocketingShadowImageMap",
+   };
+   for (U32 layer = 0; layer < NumberLayer; ++layer)
+      setLayerImageMap(layer, StandardImageMaps[layer], 0);
    if (const m2dPoolBallDatablock* config = getUsableConfig())
       mLightRadius = m2dVector(config->mLightSize).len() * 0.5f;
    return true;
@@ -98,6 +109,24 @@ void m2dPoolBall::setSkinTexture(const char* name, const char* variant)
    const std::string path = std::string("pool/objects/equipment/balls/") + name + "/" + name + "." + variant + ".b";
    // A path that loads nothing leaves the ball without a skin.
    mSkin = TextureHandle(path.c_str());
+}
+
+void m2dPoolBall::setLayerImageMap(U32 layer, const char* name, S32 frame)
+{
+   OverlayLayer& overlay = mLayers[layer];
+   m2dImageMapDatablock* imageMap = dynamic_cast<m2dImageMapDatablock*>(Sim::findObject(name));
+   const bool locked = imageMap && imageMap->lock();
+   releaseLayer(overlay);
+   overlay.imageMap = imageMap;
+   overlay.locked = locked;
+   overlay.frame = frame;
+}
+
+void m2dPoolBall::releaseLayer(OverlayLayer& layer)
+{
+   if (layer.locked && layer.imageMap)
+      layer.imageMap->unlock();
+   layer.locked = false;
 }
 
 void m2dPoolBall::setRollProfile(AudioProfile* profile)

@@ -8,6 +8,7 @@
 //
 // The 3D frame: x along the table's x, y vertical, z along the table's y.
 // A ball without a usable m2dPoolBallDatablock stays out of the simulation.
+#include "M2d/m2dImageMapDatablock.h"
 #include "M2d/m2dPoolBallDatablock.h"
 #include "M2d/m2dPoolBallGlobals.h"
 #include "M2d/m2dSceneObject.h"
@@ -156,7 +157,7 @@ public:
    const m2dVector& getRenderPositionOfStep() const { return mRenderPosition; }
    const m2dVector& getStepDelta() const { return mStepDelta; }
    const TextureHandle& getSkin() const { return mSkin; }
-   SimObject* getLayerImageMap(U32 layer) const { return mLayers[layer].imageMap; }
+   m2dImageMapDatablock* getLayerImageMap(U32 layer) const { return mLayers[layer].imageMap; }
    S32 getLayerFrame(U32 layer) const { return mLayers[layer].frame; }
    bool isLayerEnabled(U32 layer) const { return mLayers[layer].enabled; }
    F32 getLightRadius() const { return mLightRadius; }
@@ -172,10 +173,13 @@ public:
 private:
    struct OverlayLayer
    {
-      SimObjectPtr<SimObject> imageMap;
+      SimObjectPtr<m2dImageMapDatablock> imageMap;
+      /// The image map holds a lock of this layer's.
+      bool locked = false;
       S32 frame = 0;
       bool enabled = true;
    };
+   void releaseLayer(OverlayLayer& layer);
 
    // Motion steps of each state.
    void slide(F32 dt);

@@ -1,15 +1,16 @@
 #pragma once
 // m2dPoolBallDatablock: the configuration of pool balls: the light and overlay sizes
 // and alphas of their drawing, and the english constants of their contacts.
-#include "M2d/m2dBaseDatablock.h"
+#include "M2d/m2dSceneObjectDatablock.h"
 #include "math/mPoint.h"
 
-class m2dPoolBallDatablock : public m2dBaseDatablock
+/// A scene object configuration whose own fields are not offered to script: a ball
+/// takes the scene object defaults and is placed and sized by script.
+class m2dPoolBallDatablock : public m2dSceneObjectDatablock
 {
-   typedef m2dBaseDatablock Parent;
+   typedef m2dSceneObjectDatablock Parent;
 
 public:
-   m2dPoolBallDatablock() : m2dBaseDatablock(true) {}
 
    static void initPersistFields();
 

@@ -103,3 +103,18 @@ ConsoleMethod(m2dPoolBall, setRollSound, void, 3, 3, "(profile)")
    if (AudioProfile* profile = dynamic_cast<AudioProfile*>(Sim::findObject(argv[2])))
       object->setRollProfile(profile);
 }
+
+ConsoleMethod(m2dPoolBall, setShadowOverlay, void, 3, 3, "Enables/disables shadow overlay")
+{
+   object->setLayerEnabled(m2dPoolBall::ShadowLayer, Platform::strToBool(argv[2]));
+}
+
+ConsoleMethod(m2dPoolBall, setNumberOverlay, void, 3, 3, "Enables/disables number overlay")
+{
+   object->setLayerEnabled(m2dPoolBall::NumberLayer, Platform::strToBool(argv[2]));
+}
+
+ConsoleMethod(m2dPoolBall, setBallNumberImage, void, 4, 4, "Sets ball number overlay")
+{
+   object->setLayerImageMap(m2dPoolBall::NumberLayer, argv[2], Platform::atoi(argv[3]));
+}

@@ -8,6 +8,10 @@
 #include "m2dSceneTestSupport.h"
 #include "m2dTestSupport.h"
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 class M2dPoolTest : public M2dSceneTest
 {
 protected:
@@ -67,6 +71,17 @@ protected:
       object->setCollisionPhysics(false, true);
       return object;
    }
+
+   /// The shared fixture table (tests/fixtures/pool/table.cs); its scene graph.
+   static m2dSceneGraph* loadTable()
+   {
+      std::ifstream in(std::string(MORVEL_FIXTURES) + "/pool/table.cs", std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      eval(text.str());
+      return dynamic_cast<m2dSceneGraph*>(Sim::findObject("PoolTable"));
+   }
+   static m2dPoolBall* findBall(const char* name) { return dynamic_cast<m2dPoolBall*>(Sim::findObject(name)); }
 
    /// Whole fixed steps of the scene.
    void step(U32 count = 1)

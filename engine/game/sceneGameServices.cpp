@@ -1,6 +1,5 @@
 #include "game/sceneGameServices.h"
 
-#include "M2d/m2dPoolBall.h"
 #include "M2d/m2dSceneTicker.h"
 #include "game/gameServices.h"
 
@@ -13,6 +12,4 @@ void GameServices::installScenes()
       m2dSceneTicker* ticker = m2dSceneTicker::get();
       return ticker && ticker->advanceTime(seconds);
    };
-   services.resetPendingBallSounds = m2dPoolBall::resetPendingSounds;
-   services.playPendingBallSounds = m2dPoolBall::playPendingSounds;
 }

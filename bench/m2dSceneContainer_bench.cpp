@@ -4,7 +4,11 @@
 // re-binned. Each beside Box2D 2.4's broad phase (its dynamic tree: box query, ray
 // cast with the polygon's own ray test, proxy moves) on the same boxes in the same run,
 // at a tenth of the scale so that Box2D's margins (made for metres) fit. The ratios
-// printed at the end are our time over Box2D's (processor time; 1 = as fast).
+// printed at the end are our time over Box2D's (processor time; 1 = as fast). Both
+// sides report the same objects: Box2D's box query tests each proxy's tight box as ours
+// tests the object's bounds (its fat boxes would report more); its ray test alone skips
+// boxes that hold the line's start, which ours reports (the "found" columns differ by
+// those).
 #include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneObject.h"
 #include "benchRandom.h"
@@ -192,6 +196,7 @@ struct Box2dScene
    b2DynamicTree tree;
    std::vector<b2PolygonShape> shapes;
    std::vector<b2Transform> transforms;
+   std::vector<b2AABB> tightBoxes;
    std::vector<S32> proxies;
    std::vector<Box> movers;
 
@@ -199,20 +204,26 @@ struct Box2dScene
    {
       shapes.resize(ObjectCount);
       transforms.resize(ObjectCount);
+      tightBoxes.resize(ObjectCount);
       for (U32 i = 0; i < ObjectCount; ++i)
       {
          const Box& box = scene().boxes[i];
          shapes[i].SetAsBox(box.size.x * 0.5f * Box2dScale, box.size.y * 0.5f * Box2dScale);
          transforms[i].Set(scaled(box.position), -box.rotation * 3.1415927f / 180.0f);
-         b2AABB aabb;
-         shapes[i].ComputeAABB(&aabb, transforms[i], 0);
-         proxies.push_back(tree.CreateProxy(aabb, reinterpret_cast<void*>(uintptr_t(i))));
+         shapes[i].ComputeAABB(&tightBoxes[i], transforms[i], 0);
+         proxies.push_back(tree.CreateProxy(tightBoxes[i], reinterpret_cast<void*>(uintptr_t(i))));
       }
       movers.assign(scene().boxes.begin(), scene().boxes.begin() + MoverCount);
    }
 
-   // Query callback: every proxy whose fat box overlaps is counted.
-   bool QueryCallback(S32) { return ++found, true; }
+   // Query callback: a proxy whose fat box overlaps is counted when its tight box does.
+   bool QueryCallback(S32 proxy)
+   {
+      const U32 index = U32(uintptr_t(tree.GetUserData(proxy)));
+      if (b2TestOverlap(tightBoxes[index], query))
+         ++found;
+      return true;
+   }
    // Ray callback: the box's own ray test, then on along the whole ray.
    float RayCastCallback(const b2RayCastInput& input, S32 proxy)
    {
@@ -222,6 +233,7 @@ struct Box2dScene
          ++found;
       return input.maxFraction;
    }
+   b2AABB query;
    U32 found = 0;
 };
 
@@ -247,7 +259,10 @@ void box2dQueries(benchmark::State& state, RectOf rectOf)
    world.found = 0;
    U32 next = 0;
    for (auto _ : state)
-      world.tree.Query(&world, box2dRect(rectOf(next++ % QueryCount)));
+   {
+      world.query = box2dRect(rectOf(next++ % QueryCount));
+      world.tree.Query(&world, world.query);
+   }
    state.counters["found"] = F64(world.found) / F64(state.iterations());
 }
 
@@ -288,9 +303,8 @@ void box2dMoves(benchmark::State& state)
          const m2dVector before = world.movers[i].position;
          Scene::advance(world.movers[i]);
          world.transforms[i].p = scaled(world.movers[i].position);
-         b2AABB aabb;
-         world.shapes[i].ComputeAABB(&aabb, world.transforms[i], 0);
-         world.tree.MoveProxy(world.proxies[i], aabb, scaled(world.movers[i].position - before));
+         world.shapes[i].ComputeAABB(&world.tightBoxes[i], world.transforms[i], 0);
+         world.tree.MoveProxy(world.proxies[i], world.tightBoxes[i], scaled(world.movers[i].position - before));
       }
    }
 }

@@ -17,18 +17,21 @@ bool isUsableBinSize(F32 binSize)
    return std::isfinite(binSize) && binSize > 0.0f;
 }
 
+static_assert(m2dSceneContainer::MaxBinCount <= 1024, "bin places keep ranges in 10 bits");
+static_assert(sizeof(m2dBinPlace) == 32, "two bin places to a cache line");
+
 /// The object filter of the pick queries, in its order, up to the test whether the
 /// query saw the object already.
-bool passesPickFilter(const m2dSpatialState& state, U32 layerMask, U32 groupMask, bool includeInvisible,
+bool passesPickFilter(const m2dBinPlace& place, U32 layerMask, U32 groupMask, bool includeInvisible,
                       bool pickableOnly)
 {
-   if (!state.enabled || state.deleteRequested)
+   if (!place.enabled || place.deleteRequested)
       return false;
-   if (pickableOnly && !state.pickable)
+   if (pickableOnly && !place.pickable)
       return false;
-   if (!includeInvisible && !state.visible)
+   if (!includeInvisible && !place.visible)
       return false;
-   return (state.groupBit & groupMask) && (state.layerBit & layerMask);
+   return (place.groupBit() & groupMask) && (place.layerBit() & layerMask);
 }
 
 /// The record pool of the objects' spatial states: records of objects made one after
@@ -46,34 +49,6 @@ U32 firstInRange(U32 start, U32 first, U32 span, U32 count)
    return start + (first >= start ? first - start : first + count - start);
 }
 
-/// How far ahead places' bounds reach along an object's motion: a steady mover leaves
-/// them only every few steps.
-constexpr F32 PlacePredictionTime = 0.064f;
-
-/// The bounds an object's places hold: its own grown by the margin, and stretched
-/// along its motion.
-RectF placeBoundsOf(const m2dSceneObject* object, F32 margin)
-{
-   const RectF& rect = object->getWorldClipRect();
-   RectF bounds(rect.point.x - margin, rect.point.y - margin, rect.extent.x + 2.0f * margin,
-                rect.extent.y + 2.0f * margin);
-   const m2dVector reach = object->getPhysics().getLinearVelocity() * PlacePredictionTime;
-   if (std::isfinite(reach.x) && std::isfinite(reach.y))
-   {
-      bounds.point.x += std::min(reach.x, 0.0f);
-      bounds.extent.x += std::fabs(reach.x);
-      bounds.point.y += std::min(reach.y, 0.0f);
-      bounds.extent.y += std::fabs(reach.y);
-   }
-   return bounds;
-}
-
-bool encloses(const RectF& outer, const RectF& inner)
-{
-   return inner.point.x >= outer.point.x && inner.point.y >= outer.point.y &&
-          inner.point.x + inner.extent.x <= outer.point.x + outer.extent.x &&
-          inner.point.y + inner.extent.y <= outer.point.y + outer.extent.y;
-}
 } // namespace
 
 /// The filter and the exact test of one line query.
@@ -108,7 +83,6 @@ void m2dSceneContainer::initialise(m2dSceneStats* stats, F32 binSize, S32 binCou
    mBinSize = binSize;
    mBinCount = U32(binCount);
    mTotalSize = binSize * F32(binCount);
-   mPlaceMargin = binSize * 0.1f;
    const U32 bins = mBinCount * mBinCount;
    mBins = new Bin[bins];
    mBinStamps = new U32[bins]();
@@ -118,9 +92,9 @@ void m2dSceneContainer::destroyBins()
 {
    for (U32 i = 0; mBins && i < mBinCount * mBinCount; ++i)
       for (const m2dBinPlace& place : places(mBins[i]))
-         place.state->entry = m2dContainerEntry();
+         place.object->mState.entry = m2dContainerEntry();
    for (const m2dBinPlace& place : places(mOverflow))
-      place.state->entry = m2dContainerEntry();
+      place.object->mState.entry = m2dContainerEntry();
    for (m2dSceneObject* object : mAlwaysScope)
       object->mState.entry = m2dContainerEntry();
    delete[] mBins;
@@ -149,11 +123,30 @@ void m2dSpatialState::destroy(m2dSpatialState* state)
    SpatialStatePool::release(state);
 }
 
+void m2dSpatialState::filterChanged()
+{
+   if (entry.container)
+      entry.container->refreshPlaceFilters(object);
+}
+
+void m2dBinPlace::copyFilter(const m2dSpatialState& state)
+{
+   layer = U32(std::countr_zero(state.layerBit));
+   group = U32(std::countr_zero(state.groupBit));
+   enabled = state.enabled;
+   visible = state.visible;
+   pickable = state.pickable;
+   deleteRequested = state.deleteRequested;
+}
+
 //------------------------------------------------------------------------------
 // Bin ranges
 
 F32 m2dSceneContainer::wrap(F32 value) const
 {
+   // Most positions lie in the first wrap, where the remainder is the value itself.
+   if (value >= 0.0f && value < mTotalSize)
+      return value;
    if (!std::isfinite(value))
       return 0.0f;
    F32 wrapped = std::fmod(value, mTotalSize);
@@ -226,13 +219,16 @@ void m2dSceneContainer::insertWithRanges(m2dSceneObject* object, const m2dBinRan
    entry.lastRow = rows.last;
    const bool coversGrid = columns.last - columns.first + 1 >= mBinCount && rows.last - rows.first + 1 >= mBinCount;
    entry.where = coversGrid ? m2dContainerEntry::Overflow : m2dContainerEntry::Bins;
-   entry.placeBounds = placeBoundsOf(object, mPlaceMargin);
-   const m2dBinPlace place{&object->mState,
-                           entry.placeBounds,
-                           U16(columns.first % mBinCount),
-                           U16(columns.last - columns.first),
-                           U16(rows.first % mBinCount),
-                           U16(rows.last - rows.first)};
+   entry.container = this;
+   entry.placeBounds = object->getWorldClipRect();
+   m2dBinPlace place;
+   place.object = object;
+   place.bounds = entry.placeBounds;
+   place.firstColumn = columns.first % mBinCount;
+   place.columnSpan = columns.last - columns.first;
+   place.firstRow = rows.first % mBinCount;
+   place.rowSpan = rows.last - rows.first;
+   place.copyFilter(object->mState);
    forEachBinOf(entry, [&](Bin& bin) { pushPlace(bin, place); });
 }
 
@@ -297,12 +293,12 @@ void m2dSceneContainer::compactPlaces()
       blocks.clear();
 }
 
-void m2dSceneContainer::removePlace(Bin& bin, const m2dSpatialState* state)
+void m2dSceneContainer::removePlace(Bin& bin, const m2dSceneObject* object)
 {
    std::span<m2dBinPlace> held = places(bin);
    for (m2dBinPlace& place : held)
    {
-      if (place.state == state)
+      if (place.object == object)
       {
          place = held.back();
          --bin.count;
@@ -319,9 +315,36 @@ void m2dSceneContainer::removePlace(Bin& bin, const m2dSpatialState* state)
    }
 }
 
+template <class Change>
+void m2dSceneContainer::forEachPlaceOf(const m2dSceneObject* object, Change&& change)
+{
+   prefetchBinsOf(object->mState.entry);
+   forEachBinOf(object->mState.entry, [&](Bin& bin) {
+      for (m2dBinPlace& place : places(bin))
+         if (place.object == object)
+         {
+            change(place);
+            return;
+         }
+   });
+}
+
+void m2dSceneContainer::refreshPlaceFilters(m2dSceneObject* object)
+{
+   const m2dContainerEntry& entry = object->mState.entry;
+   if (entry.where == m2dContainerEntry::Bins || entry.where == m2dContainerEntry::Overflow)
+      forEachPlaceOf(object, [&](m2dBinPlace& place) { place.copyFilter(object->mState); });
+}
+
+void m2dSceneContainer::prefetchBinsOf(const m2dContainerEntry& entry)
+{
+   forEachBinOf(entry, [&](const Bin& bin) { __builtin_prefetch(mPlaces.data() + bin.offset); });
+}
+
 void m2dSceneContainer::removeFromBins(m2dSceneObject* object)
 {
-   forEachBinOf(object->mState.entry, [&](Bin& bin) { removePlace(bin, &object->mState); });
+   prefetchBinsOf(object->mState.entry);
+   forEachBinOf(object->mState.entry, [&](Bin& bin) { removePlace(bin, object); });
 }
 
 void m2dSceneContainer::addSceneObject(m2dSceneObject* object)
@@ -332,6 +355,7 @@ void m2dSceneContainer::addSceneObject(m2dSceneObject* object)
    {
       mAlwaysScope.push_back(object);
       object->mState.entry.where = m2dContainerEntry::AlwaysScope;
+      object->mState.entry.container = this;
       return;
    }
    m2dBinRange columns, rows;
@@ -359,6 +383,7 @@ void m2dSceneContainer::removeSceneObject(m2dSceneObject* object)
    else if (entry.isInContainer())
       removeFromBins(object);
    entry.where = m2dContainerEntry::Outside;
+   entry.container = nullptr;
 }
 
 bool m2dSceneContainer::checkSceneObjectBins(m2dSceneObject* object)
@@ -378,18 +403,11 @@ bool m2dSceneContainer::checkSceneObjectBins(m2dSceneObject* object)
    if (columns.first == entry.firstColumn && columns.last == entry.lastColumn && rows.first == entry.firstRow &&
        rows.last == entry.lastRow)
    {
-      // Same bins: the places' bounds follow only when the object left them.
-      if (encloses(entry.placeBounds, object->getWorldClipRect()))
-         return true;
-      entry.placeBounds = placeBoundsOf(object, mPlaceMargin);
-      forEachBinOf(entry, [&](Bin& bin) {
-         for (m2dBinPlace& place : places(bin))
-            if (place.state == &object->mState)
-            {
-               place.bounds = entry.placeBounds;
-               return;
-            }
-      });
+      if (entry.placeBounds != object->getWorldClipRect())
+      {
+         entry.placeBounds = object->getWorldClipRect();
+         forEachPlaceOf(object, [&](m2dBinPlace& place) { place.bounds = entry.placeBounds; });
+      }
       return true;
    }
    removeFromBins(object);
@@ -415,19 +433,23 @@ void m2dSceneContainer::visitPlacesIn(const RectF& rect, U32& binsVisited, Visit
    getBinRanges(rect, columns, rows);
    for (U32 row = rows.first; row <= rows.last; ++row)
    {
+      // The blocks of a row lie apart in the arena: asking for them all first lets
+      // their loads overlap.
+      for (U32 column = columns.first; column <= columns.last; ++column)
+         __builtin_prefetch(mPlaces.data() + binAt(column, row).offset);
       for (U32 column = columns.first; column <= columns.last; ++column)
       {
          ++binsVisited;
          for (const m2dBinPlace& place : places(binAt(column, row)))
             if (place.bounds.overlaps(rect) && isFirstVisit(place, column, row, columns, rows))
-               visit(*place.state);
+               visit(place);
       }
    }
    for (const m2dBinPlace& place : places(mOverflow))
    {
       ++binsVisited;
       if (place.bounds.overlaps(rect))
-         visit(*place.state);
+         visit(place);
    }
 }
 
@@ -437,19 +459,22 @@ U32 m2dSceneContainer::findObjectsInRect(const RectF& rect, U32 layerMask, U32 g
    if (!isInitialised())
       return 0;
    U32 count = 0;
-   auto offer = [&](const m2dSpatialState& state, bool testBounds) {
-      if (!passesPickFilter(state, layerMask, groupMask, includeInvisible, pickableOnly))
+   visitPlacesIn(rect, mStats->binSearches, [&](const m2dBinPlace& place) {
+      if (!passesPickFilter(place, layerMask, groupMask, includeInvisible, pickableOnly))
          return;
-      if (testBounds && !state.worldClipRect.overlaps(rect))
-         return;
-      callback(state.object, data);
+      callback(place.object, data);
       ++count;
-   };
-   visitPlacesIn(rect, mStats->binSearches, [&](const m2dSpatialState& state) { offer(state, true); });
+   });
+   // Reported wherever they are, without the bounds test.
    for (U32 i = 0; i < mAlwaysScope.size(); ++i)
    {
       ++mStats->binSearches;
-      offer(mAlwaysScope[i]->mState, false);
+      m2dBinPlace unbinned;
+      unbinned.copyFilter(mAlwaysScope[i]->mState);
+      if (!passesPickFilter(unbinned, layerMask, groupMask, includeInvisible, pickableOnly))
+         continue;
+      callback(mAlwaysScope[i], data);
+      ++count;
    }
    return count;
 }
@@ -479,16 +504,13 @@ void m2dSceneContainer::offerToLine(const m2dBinPlace& place, bool testBounds, L
    };
    if (testBounds && !meetsBox(place.bounds))
       return;
-   m2dSpatialState& state = *place.state;
-   if (!passesPickFilter(state, query.layerMask, query.groupMask, query.includeInvisible, true))
+   if (!passesPickFilter(place, query.layerMask, query.groupMask, query.includeInvisible, true))
       return;
-   m2dContainerEntry& entry = state.entry;
+   m2dSceneObject* object = place.object;
+   m2dContainerEntry& entry = object->mState.entry;
    if (entry.queryKey == mQueryKey)
       return;
    entry.queryKey = mQueryKey;
-   if (testBounds && !meetsBox(state.worldClipRect))
-      return;
-   m2dSceneObject* object = state.object;
    m2dVector normal;
    F32 time;
    if (!object->getPhysics().castLine(query.start, query.end, normal, time))
@@ -616,12 +638,10 @@ U32 m2dSceneContainer::findPotentialCollisions(m2dSceneObject* object, F32 elaps
    const U32 groupMask = object->getCollisionGroupMask();
    const U32 layerMask = object->getCollisionLayerMask();
    U32 count = 0;
-   auto offer = [&](const m2dSpatialState& other) {
+   auto offer = [&](const m2dBinPlace& other) {
       if (other.object == object || !other.enabled || other.deleteRequested)
          return;
-      if (!(other.groupBit & groupMask) || !(other.layerBit & layerMask))
-         return;
-      if (!other.worldClipRect.overlaps(rect))
+      if (!(other.groupBit() & groupMask) || !(other.layerBit() & layerMask))
          return;
       callback(other.object, data);
       ++count;

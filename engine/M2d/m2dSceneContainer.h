@@ -5,8 +5,9 @@
 // whole grid into an overflow bin). The container answers rectangle, point and line
 // queries and the swept broad phase of the collision step.
 //
-// A bin is a contiguous block of places, each with a copy of its object's bounds, so
-// a query passes by the objects it does not meet without reading them. The blocks of
+// A bin is a contiguous block of places, each with a copy of what the queries test of
+// its object (bounds, layer, group and flags), so a query reads nothing else of the
+// objects it passes by or reports. The blocks of
 // all bins share one compact arena and are recycled by size, so objects move between
 // bins without allocating after warm-up.
 // Queries stamp every object they see with a per-query key instead of keeping a
@@ -18,6 +19,7 @@
 #include <span>
 #include <vector>
 
+class m2dSceneContainer;
 class m2dSceneObject;
 struct m2dSceneStats;
 
@@ -32,6 +34,8 @@ struct m2dContainerEntry
       AlwaysScope, ///< in the list of objects every rectangle query reports
    };
    Where where = Outside;
+   /// The container it is in (null while outside).
+   m2dSceneContainer* container = nullptr;
    U32 queryKey = 0;
    U32 firstColumn = 0;
    U32 firstRow = 0;
@@ -45,9 +49,10 @@ struct m2dContainerEntry
    bool isInContainer() const { return where != Outside; }
 };
 
-/// What the container's queries read of a scene object. Kept apart from the (large)
-/// object, in a compact pool, so a query over many objects stays in the caches; the
-/// object reads and writes these through its own accessors.
+/// What the container keeps and reads of a scene object, apart from the (large) object
+/// in a compact pool; the object reads and writes these through its own accessors.
+/// The bin places copy the enabled, visible, pickable and delete-requested flags and the
+/// layer and group bits: whoever changes one calls `filterChanged`.
 struct m2dSpatialState
 {
    m2dSceneObject* object = nullptr;
@@ -66,21 +71,34 @@ struct m2dSpatialState
    m2dContainerEntry entry;
    m2dSpatialState* next = nullptr; ///< the pool's free list
 
+   /// The places of the object take its current flags, layer and group.
+   void filterChanged();
+
    static m2dSpatialState* create(m2dSceneObject* object);
    static void destroy(m2dSpatialState* state);
 };
 
-/// One place of an object in one bin: the object's bounds grown by a margin (so small
-/// moves leave the places alone; the object's own bounds decide) and the object's bin
-/// range (so a query reports the object from the first of its bins it visits).
+/// One place of an object in one bin: the object's bounds, its bin range (so a query
+/// reports the object from the first of its bins it visits) and its filter fields.
+/// Bit fields keep it at half a cache line.
 struct m2dBinPlace
 {
-   m2dSpatialState* state = nullptr;
-   RectF bounds;
-   U16 firstColumn = 0; ///< modulo the bin count
-   U16 columnSpan = 0;  ///< last column − first column
-   U16 firstRow = 0;
-   U16 rowSpan = 0;
+   m2dSceneObject* object = nullptr;
+   RectF bounds; ///< the object's world clip rectangle
+   U64 firstColumn : 10 = 0; ///< modulo the bin count
+   U64 columnSpan : 10 = 0;  ///< last column − first column
+   U64 firstRow : 10 = 0;
+   U64 rowSpan : 10 = 0;
+   U64 layer : 5 = 0;
+   U64 group : 5 = 0;
+   U64 enabled : 1 = 0;
+   U64 visible : 1 = 0;
+   U64 pickable : 1 = 0;
+   U64 deleteRequested : 1 = 0;
+
+   void copyFilter(const m2dSpatialState& state);
+   U32 layerBit() const { return 1u << layer; }
+   U32 groupBit() const { return 1u << group; }
 };
 
 /// First and last bin along one axis; indices past the bin count stand for the index
@@ -121,6 +139,8 @@ public:
    /// After the object moved or changed size: re-bins it when its bin range changed.
    /// False (and nothing done) for a disabled object.
    bool checkSceneObjectBins(m2dSceneObject* object);
+   /// After the object's flags, layer or group changed: its places take them.
+   void refreshPlaceFilters(m2dSceneObject* object);
 
    /// Objects whose bounds overlap the rectangle (always-scope objects without the
    /// test); the count reported.
@@ -160,7 +180,7 @@ private:
 
    std::span<m2dBinPlace> places(const Bin& bin) { return {mPlaces.data() + bin.offset, bin.count}; }
    void pushPlace(Bin& bin, const m2dBinPlace& place);
-   void removePlace(Bin& bin, const m2dSpatialState* state);
+   void removePlace(Bin& bin, const m2dSceneObject* object);
    /// Lays every bin's places out anew, in bin order and without gaps between blocks.
    void compactPlaces();
 
@@ -176,12 +196,17 @@ private:
    /// Calls visit(bin) for every bin of the stored range, or the overflow bin.
    template <class Visit>
    void forEachBinOf(const m2dContainerEntry& entry, Visit&& visit);
+   /// Calls change(place) for the object's place in each of its bins.
+   template <class Change>
+   void forEachPlaceOf(const m2dSceneObject* object, Change&& change);
    void insertWithRanges(m2dSceneObject* object, const m2dBinRange& columns, const m2dBinRange& rows);
+   /// Starts loading the places of the object's bins.
+   void prefetchBinsOf(const m2dContainerEntry& entry);
    /// Takes the object out of its bins (or the overflow bin).
    void removeFromBins(m2dSceneObject* object);
 
-   /// Calls visit(state) once for every object whose places' bounds overlap the
-   /// rectangle (bins and the overflow bin), counting the bins it visits.
+   /// Calls visit(place) once for every object whose bounds overlap the rectangle
+   /// (bins and the overflow bin), counting the bins it visits.
    template <class Visit>
    void visitPlacesIn(const RectF& rect, U32& binsVisited, Visit&& visit);
    /// Whether the bin at (column, row) of a query's ranges is the first of the place's
@@ -197,8 +222,6 @@ private:
    F32 mBinSize = DefaultBinSize;
    U32 mBinCount = 0;
    F32 mTotalSize = 0.0f;
-   /// How far places' bounds reach past their object's.
-   F32 mPlaceMargin = 0.0f;
    Bin* mBins = nullptr;
    /// Every bin's places; blocks of each power-of-two size that bins gave up, for reuse.
    std::vector<m2dBinPlace> mPlaces;

@@ -243,6 +243,7 @@ void m2dSceneGraph::addDeleteRequest(m2dSceneObject* object)
       return;
    mDeleteRequests.push_back(DeleteRequest{object->getId(), nullptr, false});
    object->mState.deleteRequested = true;
+   object->mState.filterChanged();
 }
 
 void m2dSceneGraph::processDeleteRequests(bool force)

@@ -155,11 +155,13 @@ void assignSlot(const char* kind, U32 value, U32& slot, U32& bit)
 void m2dSceneObject::setLayer(U32 layer)
 {
    assignSlot("Layer", layer, mLayer, mState.layerBit);
+   mState.filterChanged();
 }
 
 void m2dSceneObject::setGroup(U32 group)
 {
    assignSlot("Group", group, mGroup, mState.groupBit);
+   mState.filterChanged();
 }
 
 void m2dSceneObject::setLifetime(F32 seconds)

@@ -69,8 +69,16 @@ public:
    // ---- Virtual operations, in the order derived classes expect ------------------
    /// Copies the configuration datablock's settings into the object.
    virtual void applyDatablock();
-   virtual void setEnabled(bool enabled) { mState.enabled = enabled; }
-   virtual void setVisible(bool visible) { mState.visible = visible; }
+   virtual void setEnabled(bool enabled)
+   {
+      mState.enabled = enabled;
+      mState.filterChanged();
+   }
+   virtual void setVisible(bool visible)
+   {
+      mState.visible = visible;
+      mState.filterChanged();
+   }
    virtual void setSize(const m2dVector& size) { mPhysics.setSize(size); }
    /// Velocities and pending forces become 0.
    virtual void setAtRest();
@@ -326,7 +334,11 @@ protected:
    /// Derived classes that own this object (a tile map its layers) set it: safe
    /// deletion then leaves it to them, and scene files skip it.
    void setChild(bool child) { mChild = child; }
-   void setPickable(bool pickable) { mState.pickable = pickable; }
+   void setPickable(bool pickable)
+   {
+      mState.pickable = pickable;
+      mState.filterChanged();
+   }
    void setAlwaysScope(bool alwaysScope) { mState.alwaysScope = alwaysScope; }
    /// Which collision directions the class allows at all.
    void setCollisionAllowed(bool send, bool receive)

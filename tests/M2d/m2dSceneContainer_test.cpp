@@ -329,3 +329,45 @@ TEST_F(M2dSceneContainerTest, QueriesAgreeWithATestOfEveryObject)
    }
 }
 } // namespace
+
+TEST_F(M2dSceneContainerTest, ChangesOfFlagsLayerAndGroupReachEveryBinAnObjectCovers)
+{
+   // Across nine bins and in the overflow bin: each place must follow the change.
+   m2dSceneObject* spread = makeObjectIn(graph, m2dVector(30.0f, 30.0f), m2dVector(50.0f, 50.0f));
+   m2dSceneObject* huge = makeObjectIn(graph, m2dVector(0.0f, 0.0f), m2dVector(6000.0f, 6000.0f));
+   using List = std::vector<m2dSceneObject*>;
+   struct Case
+   {
+      const char* change;
+      void (*apply)(m2dSceneObject*);
+      void (*undo)(m2dSceneObject*);
+   } cases[] = {
+      {"hidden", [](m2dSceneObject* o) { o->setVisible(false); }, [](m2dSceneObject* o) { o->setVisible(true); }},
+      {"disabled", [](m2dSceneObject* o) { o->setEnabled(false); }, [](m2dSceneObject* o) { o->setEnabled(true); }},
+      {"layer 7", [](m2dSceneObject* o) { o->setLayer(7); }, [](m2dSceneObject* o) { o->setLayer(0); }},
+      {"group 7", [](m2dSceneObject* o) { o->setGroup(7); }, [](m2dSceneObject* o) { o->setGroup(0); }},
+   };
+   const U32 masks = ~(1u << 7);
+   auto timesFound = [&](m2dSceneObject* object, const RectF& rect) {
+      std::vector<m2dSceneObject*> found;
+      container().findObjectsInRect(rect, masks, masks, false, false, collect, &found);
+      return std::count(found.begin(), found.end(), object);
+   };
+   const RectF firstBin(10.0f, 10.0f, 1.0f, 1.0f), lastBin(50.0f, 50.0f, 1.0f, 1.0f);
+   for (m2dSceneObject* object : {spread, huge})
+   {
+      for (const Case& c : cases)
+      {
+         SCOPED_TRACE(c.change);
+         c.apply(object);
+         EXPECT_EQ(timesFound(object, firstBin), 0);
+         EXPECT_EQ(timesFound(object, lastBin), 0);
+         c.undo(object);
+         EXPECT_EQ(timesFound(object, firstBin), 1);
+         EXPECT_EQ(timesFound(object, lastBin), 1);
+      }
+   }
+   graph->addDeleteRequest(spread);
+   EXPECT_EQ(inRect(graph, RectF(10.0f, 10.0f, 60.0f, 60.0f)), List{huge});
+   EXPECT_EQ(onLine(graph, m2dVector(-100.0f, 30.0f), m2dVector(100.0f, 30.0f)), List{huge});
+}

@@ -2,13 +2,10 @@
 // GL loop that draws the same quads with the same texture in the same run. Needs a
 // display (the test script's virtual one will do). The counter ratio_to_plain_gl is the
 // helpers' frames per second over the plain loop's (1 = as fast).
-#include "console/console.h"
+#include "benchWindow.h"
 #include "core/frameAllocator.h"
 #include "harness/consoleStartup.h"
-#include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
-#include "platformSDL/videoManager.h"
-#include "platformSDL/windowCreation.h"
 #include "vgx/gBitmap.h"
 #include "vgx/vgx.h"
 
@@ -20,23 +17,12 @@
 namespace
 {
 constexpr U32 QuadCount = 10000;
-constexpr S32 Width = 800;
-constexpr S32 Height = 600;
+using benchWindow::Height;
+using benchWindow::Width;
 
 RectI quadAt(U32 i)
 {
    return RectI(Point2I(S32(i * 37 % (Width - 16)), S32(i * 53 % (Height - 16))), Point2I(16, 16));
-}
-
-bool openWindow()
-{
-   Con::setVariable("$pref::Video::displayDevice", "OpenGL");
-   Con::setBoolVariable("$pref::Video::allowOpenGL", true);
-   Con::setVariable("$pref::Video::resolution", "800 600 32");
-   Con::setBoolVariable("$pref::Video::fullScreen", false);
-   Con::setBoolVariable("$DisableSystemProfiling", true);
-   Platform::initWindow(Point2I(Width, Height), "Morvel drawing benchmark");
-   return Platform::getWindowSize() == Point2I(Width, Height);
 }
 
 void drawWithHelpers(const TextureHandle& texture)
@@ -74,11 +60,6 @@ void drawWithPlainGL(GLuint name)
    glFinish();
 }
 
-double seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
-{
-   return std::chrono::duration<double>(to - from).count();
-}
-
 void BM_TexturedQuads(benchmark::State& state)
 {
    if (!std::getenv("DISPLAY"))
@@ -91,7 +72,7 @@ void BM_TexturedQuads(benchmark::State& state)
       FrameAllocator::init();
    if (!TextureManager::isCreated())
       TextureManager::create();
-   if (!openWindow())
+   if (!benchWindow::open("Morvel drawing benchmark"))
    {
       state.SkipWithError("no window");
       return;
@@ -108,16 +89,13 @@ void BM_TexturedQuads(benchmark::State& state)
       auto t1 = std::chrono::steady_clock::now();
       drawWithHelpers(texture);
       auto t2 = std::chrono::steady_clock::now();
-      plainTime += seconds(t0, t1);
-      helperTime += seconds(t1, t2);
-      state.SetIterationTime(seconds(t1, t2));
+      plainTime += benchWindow::seconds(t0, t1);
+      helperTime += benchWindow::seconds(t1, t2);
+      state.SetIterationTime(benchWindow::seconds(t1, t2));
    }
-   state.counters["frames_per_second"] = helperTime > 0 ? double(state.iterations()) / helperTime : 0;
-   state.counters["plain_gl_frames_per_second"] = plainTime > 0 ? double(state.iterations()) / plainTime : 0;
-   state.counters["ratio_to_plain_gl"] = helperTime > 0 ? plainTime / helperTime : 0;
+   benchWindow::reportAgainstPlainGL(state, helperTime, plainTime);
    texture.unlock();
-   Video::destroy();
-   GameWindow::close();
+   benchWindow::close();
 }
 } // namespace
 

@@ -180,6 +180,9 @@ public:
    m2dVector getCollisionEllipseRadii() const;
    /// The circle test's radius: half width times ellipse scale x.
    F32 getCollisionCircleRadius() const { return mHalfSize.x * mCollisionEllipseScale.x; }
+   /// Debug drawing of the shape as line loops, by detection mode (the ellipse in 1°
+   /// steps, then the polygon); the caller sets colour and state.
+   void renderCollisionBounds() const;
 
    // ---- Collision detection (m2dCollisionDetection.cpp) -----------------------------
    /// The narrow phase: does the status's source, moving for elapsed seconds, meet its

@@ -6,6 +6,7 @@
 #include "M2d/m2dSceneGraphDatablock.h"
 #include "M2d/m2dSceneObject.h"
 #include "M2d/m2dSceneTicker.h"
+#include "M2d/m2dSceneWindow.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/objects/scriptNamespaces.h"
@@ -75,6 +76,7 @@ void m2dSceneGraph::onRemove()
       // leave it.
       while (mMembersHead.isLinked())
          removeFromScene(mMembersHead.next->object);
+      detachSceneWindows();
    }
    Parent::onRemove();
    unlinkScriptNamespaces(this, getClassName(), mClassName, mSuperClassName);
@@ -145,6 +147,8 @@ void m2dSceneGraph::removeFromScene(m2dSceneObject* object)
    // both stay readable until the removal is done.
    GuiDeferredDelete::Scope scope;
    object->releaseMountedChildren();
+   if (m2dSceneWindow* window = object->getCameraMountWindow())
+      window->dismountMe(object);
    // Dismounted also when out of the process list: a mount must not outlive the scene.
    if (object->isMounted())
       object->dismount();

@@ -14,6 +14,7 @@
 class m2dBaseDatablock;
 class m2dPhysics;
 class m2dSceneObject;
+class m2dSceneWindow;
 
 class m2dSceneGraph : public SimObject
 {
@@ -155,6 +156,20 @@ public:
    void setDebugOn(U32 mask) { mDebugMask |= mask; }
    void setDebugOff(U32 mask) { mDebugMask &= ~mask; }
 
+   // ---- Drawing and scene windows ----------------------------------------------------
+   /// Draws the objects whose bounds meet the view (in world units), layer 31 (back) to
+   /// 0 (front), by draw-order key within a layer when layer sorting is on; underlays go
+   /// just before layer 18. Fills the render counters of the statistics.
+   void renderScene(const RectF& view, U32 layerMask, U32 groupMask, m2dSceneStats& stats);
+   void attachSceneWindow(m2dSceneWindow* window);
+   void detachSceneWindow(m2dSceneWindow* window);
+   bool isSceneWindowAttached(m2dSceneWindow* window) const;
+   /// Every attached window forgets this graph (and lets go of a mounted camera).
+   void detachSceneWindows();
+   /// The window whose render pass runs (objects read it while drawing), else null.
+   m2dSceneWindow* getCurrentRenderWindow() const;
+   void setCurrentRenderWindow(m2dSceneWindow* window);
+
    // ---- Scene files (m2dSceneFile.cpp) -------------------------------------------------
    /// The settings and every object that is not a child; the file is replaced only by a
    /// whole save.
@@ -251,6 +266,12 @@ private:
    F32 mPhysicsTargetFPS = 80.0f;
    S32 mPhysicsMaxIterations = 3;
    bool mPhysicsFPSActive = false;
+
+   // Drawing: the layer lists of the render pass (kept between frames) and the windows
+   // (weak: a deleted window leaves by itself).
+   Vector<m2dSceneObject*> mRenderLayers[32];
+   Vector<SimObjectPtr<m2dSceneWindow>> mSceneWindows;
+   SimObjectPtr<m2dSceneWindow> mCurrentRenderWindow;
 
    // Streams and scene files.
    friend struct m2dSceneGraphStreamBody;

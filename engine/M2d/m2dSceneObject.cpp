@@ -3,12 +3,15 @@
 #include "M2d/m2dSceneObject.h"
 
 #include "M2d/m2dBaseDatablock.h"
+#include "M2d/m2dMouseCallback.h"
 #include "M2d/m2dSceneGraph.h"
+#include "M2d/m2dSceneWindow.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/objects/scriptNamespaces.h"
 #include "console/objects/simBase.h"
 #include "core/stringTable.h"
+#include "gui/core/guiControl.h"
 #include "gui/core/guiDeferredDelete.h"
 #include "gui/core/guiTypes.h"
 
@@ -61,6 +64,7 @@ bool m2dSceneObject::onAdd()
 void m2dSceneObject::onRemove()
 {
    Con::executef(this, 1, "onRemove");
+   detachGuiControl();
    if (mSceneGraph)
       mSceneGraph->removeFromScene(this);
    mLinkPoints.clear();
@@ -104,9 +108,7 @@ bool m2dSceneObject::getIsPointInObject(const m2dVector& point)
 
 void m2dSceneObject::sendMouseEvent(const char* callback, const GuiEvent& event, const m2dVector& worldPoint)
 {
-   char* point = Con::getArgBuffer(64);
-   Platform::sprintf(point, 64, "%f %f", worldPoint.x, worldPoint.y);
-   Con::executef(this, 4, callback, Con::getIntArg(event.modifier), point, Con::getIntArg(event.mouseClickCount));
+   m2dExecuteMouseCallback(this, callback, event, worldPoint);
 }
 
 Vector<m2dPhysics*>& m2dSceneObject::getCollisionPhysicsList(const RectF&)
@@ -122,11 +124,6 @@ bool m2dSceneObject::customCollisionDetection(F32, m2dCollisionStatus&)
 void m2dSceneObject::customCollisionResponse(m2dCollisionStatus& status)
 {
    status.handled = true;
-}
-
-void m2dSceneObject::renderObject(const RectF&, const RectF&)
-{
-   // The base object draws only debug overlays, which the scene window brings.
 }
 
 bool m2dSceneObject::isPhysicsAllowed()

@@ -22,7 +22,9 @@
 
 #include <memory>
 
+class GuiControl;
 class m2dSceneGraph;
+class m2dSceneWindow;
 struct GuiEvent;
 struct m2dSceneStats;
 
@@ -324,6 +326,25 @@ public:
    void setDebugOff(U32 mask) { mDebugMask &= ~mask; }
    bool getUseMouseEvents() const { return mUseMouseEvents; }
    void setUseMouseEvents(bool on) { mUseMouseEvents = on; }
+   /// Blending as set (factors and blend colour), or blending off and white.
+   void setBlendOptions();
+   /// Blending off and white: what the render pass leaves behind.
+   static void resetBlendOptions();
+
+   // ---- Attached GUI control and the camera mounted on the object -----------------------
+   /// Keeps the control on the object inside the window (moving it there when it is
+   /// elsewhere): centred on the object, or covering its on-screen box with sizeControl.
+   /// Refuses, with a warning, a control that holds the window.
+   void attachGuiControl(GuiControl* control, m2dSceneWindow* window, bool sizeControl);
+   /// Forgets control and window; the control stays where it is.
+   void detachGuiControl();
+   /// Places the attached control (resized only when its place changed, unless forced).
+   void updateAttachedGui(bool force);
+   GuiControl* getAttachedGuiControl() const;
+   m2dSceneWindow* getAttachedWindow() const;
+   /// The scene window whose camera is mounted on the object, if any.
+   m2dSceneWindow* getCameraMountWindow() const;
+   void setCameraMountWindow(m2dSceneWindow* window);
 
    DECLARE_CONOBJECT(m2dSceneObject);
 
@@ -443,6 +464,12 @@ private:
    S32 mDstBlendFactor = 771;
    ColorF mBlendColour = ColorF(1.0f, 1.0f, 1.0f, 1.0f);
    bool mUseMouseEvents = false;
+
+   // Attached GUI control and camera; weak, as scripts may delete either window or control.
+   SimObjectPtr<GuiControl> mAttachedGui;
+   SimObjectPtr<m2dSceneWindow> mAttachedWindow;
+   bool mAttachedGuiSizeControl = false;
+   SimObjectPtr<m2dSceneWindow> mCameraMountWindow;
 
    // Spatial figures.
    m2dVector mLocalCorners[4];

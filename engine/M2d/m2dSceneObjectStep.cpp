@@ -92,6 +92,7 @@ void m2dSceneObject::updateObject(F32, F32 elapsed, m2dSceneStats& stats)
    mHasUpdated = true;
    if (mLifetimeActive)
       stepLifetime(elapsed);
+   updateAttachedGui(false);
    updateSpatialConfig(true);
 }
 

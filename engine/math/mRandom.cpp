@@ -32,6 +32,8 @@ S32 journalSeed(S32 seed)
 constinit MRandomLCG gRandGen(29377);
 // The platform's own generator, the first one seeded from the shared counter.
 MRandomLCG gPlatformRandom;
+// The scene engine's generator, the second one seeded from the shared counter.
+MRandomLCG gSceneRandom;
 
 namespace Platform
 {

@@ -50,6 +50,10 @@ private:
 /// The global generator of the script functions and Math::randomInRange; its
 /// state is 29377 when the program starts.
 extern MRandomLCG gRandGen;
+/// The scene engine's own generator (apart from the script's), seeded from the shared
+/// counter at start-up: scene effects, the computer opponent and camera shakes draw
+/// from it.
+extern MRandomLCG gSceneRandom;
 
 namespace Math
 {

@@ -62,6 +62,12 @@ void recTexCoord2f(GLfloat s, GLfloat t) { record("glTexCoord2f", s, t); }
 void recColor4ub(GLubyte r, GLubyte g, GLubyte b, GLubyte a) { record("glColor4ub", r, g, b, a); }
 void recColor3f(GLfloat r, GLfloat g, GLfloat b) { record("glColor3f", r, g, b); }
 void recColor3fv(const GLfloat* v) { record("glColor3f", v[0], v[1], v[2]); }
+void recColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { record("glColor4f", r, g, b, a); }
+void recColor4fv(const GLfloat* v) { record("glColor4f", v[0], v[1], v[2], v[3]); }
+void recVertex2fv(const GLfloat* v) { record("glVertex2f", v[0], v[1]); }
+void recPushMatrix() { record("glPushMatrix"); }
+void recPopMatrix() { record("glPopMatrix"); }
+void recAlphaFunc(GLenum func, GLclampf ref) { record("glAlphaFunc", func, ref); }
 void recEnable(GLenum cap) { record("glEnable", cap); }
 void recDisable(GLenum cap) { record("glDisable", cap); }
 void recBlendFunc(GLenum s, GLenum d) { record("glBlendFunc", s, d); }
@@ -181,7 +187,9 @@ const Replacement gReplacements[] = {
    MORVEL_RECORD_GL(VertexPointer), MORVEL_RECORD_GL(ColorPointer), MORVEL_RECORD_GL(TexCoordPointer),
    MORVEL_RECORD_GL(DrawArrays), MORVEL_RECORD_GL(GenTextures), MORVEL_RECORD_GL(DeleteTextures),
    MORVEL_RECORD_GL(TexImage2D), MORVEL_RECORD_GL(TexSubImage2D), MORVEL_RECORD_GL(ColorTableEXT),
-   MORVEL_RECORD_GL(ReadPixels),
+   MORVEL_RECORD_GL(ReadPixels), MORVEL_RECORD_GL(Color4f), MORVEL_RECORD_GL(Color4fv),
+   MORVEL_RECORD_GL(Vertex2fv), MORVEL_RECORD_GL(PushMatrix), MORVEL_RECORD_GL(PopMatrix),
+   MORVEL_RECORD_GL(AlphaFunc),
 };
 #undef MORVEL_RECORD_GL
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A recording GL table for tests of code that draws: while a RecordingGL lives, the
 // entry points the drawing helpers and the texture manager use are replaced by
-// functions that append each call (name and numeric arguments) to `calls`. Texture
+// functions that append each call (name and numeric arguments) to `calls`; vector
+// forms (glColor4fv, glVertex2fv) are recorded under their plain names. Texture
 // uploads keep a copy of their pixels; glDrawArrays keeps the vertices of the client
 // arrays; glGenTextures hands out 1, 2, 3, ...; glReadPixels answers from
 // `framePixels`. Everything else stays a stub. The table goes back to its stubs when

@@ -1,7 +1,7 @@
 #include "gui/controls/guiMouseEventCtrl.h"
 
 #include "console/consoleTypes.h"
-#include "platform/event.h"
+#include "gui/core/guiEventModifiers.h"
 
 IMPLEMENT_CONOBJECT(GuiMouseEventCtrl);
 
@@ -12,19 +12,7 @@ void GuiMouseEventCtrl::initPersistFields()
    Parent::initPersistFields();
    addField("lockMouse", TypeBool, Offset(mLockMouse, GuiMouseEventCtrl));
 
-   const struct
-   {
-      const char* name;
-      S32 value;
-   } modifiers[] = {
-      {"$EventModifier::LSHIFT", ModLShift}, {"$EventModifier::RSHIFT", ModRShift},
-      {"$EventModifier::SHIFT", ModShift},   {"$EventModifier::LCTRL", ModLControl},
-      {"$EventModifier::RCTRL", ModRControl}, {"$EventModifier::CTRL", ModControl},
-      {"$EventModifier::LALT", ModLAlt},     {"$EventModifier::RALT", ModRAlt},
-      {"$EventModifier::ALT", ModAlt},
-   };
-   for (const auto& modifier : modifiers)
-      Con::setIntVariable(modifier.name, modifier.value);
+   publishEventModifierVariables();
 }
 
 void GuiMouseEventCtrl::onMouseDown(const GuiEvent& event)

@@ -8,6 +8,7 @@
 #include "game/graphicsGameServices.h"
 #include "game/guiGameServices.h"
 #include "game/inputGameServices.h"
+#include "game/poolGameServices.h"
 #include "game/sceneGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
    GameServices::installInput();
    GameServices::installGui();
    GameServices::installScenes();
+   GameServices::installPool();
    GameServices::installAudio();
    RedBook::install();
    GameServices::hooks().destroyCDAudio = RedBook::destroy;

@@ -1,5 +1,6 @@
 #include "game/frameStep.h"
 
+#include "M2d/m2dPoolFrame.h"
 #include "M2d/m2dSceneTicker.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -33,22 +34,22 @@ U32 scaledMilliseconds(U32 elapsed)
    return U32(scaled);
 }
 
-/// The game-mode-two and break-shot flags from the object named "Game".
+/// The pool game's in-play and break-shot flags from the object named "Game".
 void readGameFlags()
 {
    SimObject* game = Sim::findObject("Game");
    if (!game)
    {
-      gFrameLoop.gameModeTwo = false;
-      gFrameLoop.breakShot = false;
+      gPoolFrame.inPlay = false;
+      gPoolFrame.breakShot = false;
       return;
    }
    const char* mode = Con::executef(game, 1, "getGameMode");
    if (mode && *mode)
-      gFrameLoop.gameModeTwo = Platform::atoi(mode) == 2;
+      gPoolFrame.inPlay = Platform::atoi(mode) == 2;
    // The query may have deleted the object.
    game = Sim::findObject("Game");
-   gFrameLoop.breakShot =
+   gPoolFrame.breakShot =
       game && Platform::strToBool(game->getDataField(StringTable->insert("breakshot"), nullptr));
 }
 
@@ -71,9 +72,9 @@ void bindVariables()
    Con::addVariable("timeScale", TypeF32, &gFrameSettings.timeScale);
    Con::addVariable("timeAdvance", TypeS32, &gFrameSettings.timeAdvance);
    Con::addVariable("frameSkip", TypeS32, &gFrameSettings.frameSkip);
-   Con::addVariable("cueAngle", TypeF32, &gFrameSettings.cueAngle);
-   Con::addVariable("cueEnglish", TypePoint2F, &gFrameSettings.cueEnglish);
-   Con::addVariable("cuePower", TypeF32, &gFrameSettings.cuePower);
+   Con::addVariable("cueAngle", TypeF32, &gPoolFrame.cueAngle);
+   Con::addVariable("cueEnglish", TypePoint2F, &gPoolFrame.cueEnglish);
+   Con::addVariable("cuePower", TypeF32, &gPoolFrame.cuePower);
    Con::addVariable("ruxGameType", TypeString, &gFrameSettings.onlineGameType);
    Con::addVariable("ruxLoginURL", TypeString, &gFrameSettings.onlineLoginURL);
    Con::addVariable("Video::numTexelsLoaded", TypeS32, &gFrameSettings.numTexelsLoaded);
@@ -170,5 +171,7 @@ void setRealClock(U32 (*clock)())
 void reset()
 {
    gFrameLoop = FrameLoopState();
+   gPoolFrame.inPlay = false;
+   gPoolFrame.breakShot = false;
 }
 } // namespace FrameStep

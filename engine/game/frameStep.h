@@ -2,7 +2,6 @@
 // The per-frame step of the application: one time event advances the virtual clock,
 // the simulation, the scenes, the ticking objects and audio, then the online pump,
 // the network sends, the drawing, the network time-outs and the frame rates.
-#include "math/mPoint.h"
 #include "platform/types.h"
 
 /// Process-wide state of the frame loop.
@@ -11,8 +10,6 @@ struct FrameLoopState
    U32 frameCounter = 0;    ///< frames handed to the canvas
    U32 lastAudioUpdate = 0; ///< real milliseconds
    bool displayActive = true;
-   bool gameModeTwo = false; ///< from the "Game" object, every unpaused frame
-   bool breakShot = false;
 
    // Frame rates: smoothed frame times in seconds, samples in milliseconds.
    bool fpsStarted = false;
@@ -25,15 +22,13 @@ struct FrameLoopState
 };
 extern FrameLoopState gFrameLoop;
 
-/// Script-bound settings of the frame step and the shot controls.
+/// Script-bound settings of the frame step (the shot controls' settings are the pool
+/// game's, gPoolFrame).
 struct FrameSettings
 {
    F32 timeScale = 1.0f;
    S32 timeAdvance = 0;
    S32 frameSkip = 0;
-   F32 cueAngle = 0;
-   Point2F cueEnglish = {0, 0};
-   F32 cuePower = 0;
    const char* onlineGameType = "Velvecue";
    const char* onlineLoginURL = "";
    S32 numTexelsLoaded = 0;

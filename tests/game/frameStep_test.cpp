@@ -1,5 +1,6 @@
 // The per-frame step: the order of its calls, the clamp and scales of its time, frame
 // skipping, pause, the "Game" object's flags and the frame-rate figures.
+#include "M2d/m2dPoolFrame.h"
 #include "M2d/m2dSceneTicker.h"
 #include "console/objects/simObject.h"
 #include "core/tickable.h"
@@ -152,24 +153,24 @@ TEST_F(FrameStepTest, PauseStopsSchedulesAndTheGameQueryButNotTheRest)
                                             "online",          "sends",  "render", "timeouts"};
    EXPECT_EQ(steps(), paused);
    EXPECT_EQ(Con::getIntVariable("$modeQueries"), 0);
-   EXPECT_FALSE(gFrameLoop.gameModeTwo);
+   EXPECT_FALSE(gPoolFrame.inPlay);
 
    Con::evaluate("setSimPause(false);");
    steps().clear();
    FrameStep::run(16);
    EXPECT_EQ(steps().at(1), "sim");
    EXPECT_EQ(Con::getIntVariable("$modeQueries"), 1);
-   EXPECT_TRUE(gFrameLoop.gameModeTwo);
-   EXPECT_TRUE(gFrameLoop.breakShot);
+   EXPECT_TRUE(gPoolFrame.inPlay);
+   EXPECT_TRUE(gPoolFrame.breakShot);
 
    // While paused the flags keep their values; without a "Game" object both drop.
    Con::evaluate("setSimPause(true); Game.delete();");
    FrameStep::run(16);
-   EXPECT_TRUE(gFrameLoop.gameModeTwo);
+   EXPECT_TRUE(gPoolFrame.inPlay);
    Con::evaluate("setSimPause(false);");
    FrameStep::run(16);
-   EXPECT_FALSE(gFrameLoop.gameModeTwo);
-   EXPECT_FALSE(gFrameLoop.breakShot);
+   EXPECT_FALSE(gPoolFrame.inPlay);
+   EXPECT_FALSE(gPoolFrame.breakShot);
    Con::evaluate("setSimPause(false); deleteVariables(\"$modeQueries\");");
 }
 

@@ -157,6 +157,12 @@ audio)
    ALSOFT_DRIVERS=null "$morvel" audio.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
    same "$src/audio.expected" out.txt "output of audio.cs"
    ;;
+pool)
+   # A break on the fixture table, played by the program's own frames.
+   cp "$src/pool.cs" "$src/../../fixtures/pool/table.cs" .
+   ALSOFT_DRIVERS=null "$morvel" pool.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   same "$src/pool.expected" out.txt "output of pool.cs"
+   ;;
 window)
    # The window opens with the console dialog; a line typed into the window runs as script
    # and reaches the log view, also after the screen under the dialog changed; a button

@@ -1,0 +1,35 @@
+// The pool ball's level of the object stream: a block without a body, so that a ball
+// read back is a ball; its motion starts afresh.
+#include "M2d/m2dPoolBall.h"
+
+namespace
+{
+bool loadNothing(m2dPoolBall&, Stream&, m2dSceneGraph*, Vector<m2dSceneObject*>&, bool)
+{
+   return true;
+}
+
+bool saveNothing(m2dPoolBall&, Stream&, U32, U32)
+{
+   return true;
+}
+
+const m2dStreamHandler<m2dPoolBall> PoolBallHandlers[] = {
+   {1, false, &loadNothing, &saveNothing},
+};
+const m2dStreamTable<m2dPoolBall> PoolBallStreamTable{"m2dPoolBall", PoolBallHandlers};
+} // namespace
+
+bool m2dPoolBall::saveStream(Stream& stream, U32 serial, U32 index)
+{
+   if (!mStreamLevel.startSave(serial))
+      return true;
+   return Parent::saveStream(stream, serial, index) &&
+          m2dSaveStreamLevel(PoolBallStreamTable, mStreamLevel, *this, stream, serial, index);
+}
+
+bool m2dPoolBall::loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy)
+{
+   return Parent::loadStream(stream, graph, objects, copy) &&
+          m2dLoadStreamLevel(PoolBallStreamTable, mStreamLevel, *this, stream, graph, objects, copy);
+}

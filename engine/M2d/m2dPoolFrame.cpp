@@ -1,0 +1,3 @@
+#include "M2d/m2dPoolFrame.h"
+
+m2dPoolFrameState gPoolFrame;

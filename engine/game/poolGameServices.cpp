@@ -1,0 +1,11 @@
+#include "game/poolGameServices.h"
+
+#include "M2d/m2dPoolBall.h"
+#include "game/gameServices.h"
+
+void GameServices::installPool()
+{
+   Hooks& services = hooks();
+   services.resetPendingBallSounds = m2dPoolBall::resetPendingSounds;
+   services.playPendingBallSounds = m2dPoolBall::playPendingSounds;
+}

@@ -1,0 +1,79 @@
+// Shots on the fixture table: the break spreads the rack without ever gaining energy,
+// every ball stays on the table and comes to rest, and the contacts reach the sounds
+// and the shot statistics.
+#include "m2dPoolTestSupport.h"
+
+#include <vector>
+
+namespace
+{
+const char* const BallNames[] = {"CueBall", "Ball1", "Ball2",  "Ball3",  "Ball4",  "Ball5",  "Ball6", "Ball7",
+                                 "Ball8",   "Ball9", "Ball10", "Ball11", "Ball12", "Ball13", "Ball14", "Ball15"};
+} // namespace
+
+class M2dPoolTableTest : public M2dPoolTest
+{
+protected:
+   void SetUp() override
+   {
+      M2dPoolTest::SetUp();
+      table = loadTable();
+      ASSERT_NE(table, nullptr);
+      for (const char* name : BallNames)
+      {
+         balls.push_back(findBall(name));
+         ASSERT_NE(balls.back(), nullptr) << name;
+      }
+   }
+
+   /// Twice the balls' kinetic energy over their mass (all balls weigh the same).
+   F32 energy() const
+   {
+      F32 sum = 0.0f;
+      for (const m2dPoolBall* ball : balls)
+         sum += ball->getPhysics().getLinearVelocity().lenSquared();
+      return sum;
+   }
+   bool allAtRest() const
+   {
+      for (const m2dPoolBall* ball : balls)
+         if (!ball->isAtRest())
+            return false;
+      return true;
+   }
+   void stepTable() { table->updatePhysics(m2dSceneGraph::FixedStep, stats); }
+
+   m2dSceneGraph* table = nullptr;
+   std::vector<m2dPoolBall*> balls;
+};
+
+TEST_F(M2dPoolTableTest, BreakNeverGainsEnergyAndEveryBallComesToRestOnTheTable)
+{
+   gPoolFrame.inPlay = true;
+   gPoolFrame.breakShot = true;
+   gPoolFrame.cuePower = 0.5f;
+   eval("CueBall.setLinearVelocity(\"150 0.3\");");
+   m2dPoolBall::resetPendingSounds();
+   F32 before = energy();
+   U32 steps = 0;
+   bool breakSounded = false;
+   while (!allAtRest() && steps < 4000)
+   {
+      stepTable();
+      ++steps;
+      breakSounded = breakSounded || m2dPoolBall::getPendingGain(m2dPoolBall::RackBreakSound) > 0.0f;
+      const F32 now = energy();
+      ASSERT_LE(now, before * 1.00001f + 1e-4f) << "step " << steps;
+      before = now;
+      for (const m2dPoolBall* ball : balls)
+      {
+         const m2dVector& p = ball->getPosition();
+         ASSERT_TRUE(p.x > -40.4f && p.x < 40.4f && p.y > -29.2f && p.y < 18.6f)
+            << ball->getName() << " left the table at step " << steps << ": " << p.x << " " << p.y;
+      }
+   }
+   EXPECT_TRUE(allAtRest()) << "still moving after " << steps << " steps";
+   EXPECT_TRUE(breakSounded);
+   EXPECT_EQ(eval("return getSubStr($ShotStats::calls, 0, 21);"), "cueballHitBall Ball1;");
+   EXPECT_NE(eval("return strstr($ShotStats::calls, \"ballHitRail\");"), "-1");
+}

@@ -104,6 +104,7 @@ void m2dSceneContainer::destroyBins()
    mOverflow = Bin();
    mPlaces.clear();
    mLivePlaces = 0;
+   mCompactionSize = FirstCompactionSize;
    for (std::vector<U32>& blocks : mFreeBlocks)
       blocks.clear();
    mAlwaysScope.clear();
@@ -237,7 +238,10 @@ void m2dSceneContainer::pushPlace(Bin& bin, const m2dBinPlace& place)
    if (bin.count == bin.capacity)
    {
       // Moves to a block twice the size: a recycled one, else a new one at the arena's
-      // end; an arena grown to twice what it holds is first laid out anew.
+      // end; an arena grown to twice its size after the last layout is first laid out
+      // anew. Measured from that size, not from the places held: a fresh layout rounds
+      // every block up to a power of two and may already lie near twice the places,
+      // and would then be laid out again after a few moves.
       const U32 capacity = bin.capacity ? bin.capacity * 2 : 2;
       std::vector<U32>& recycled = mFreeBlocks[std::countr_zero(capacity)];
       U32 offset;
@@ -248,7 +252,7 @@ void m2dSceneContainer::pushPlace(Bin& bin, const m2dBinPlace& place)
       }
       else
       {
-         if (mPlaces.size() >= 2 * mLivePlaces + 1024)
+         if (mPlaces.size() >= mCompactionSize)
          {
             compactPlaces();
             pushPlace(bin, place);
@@ -289,6 +293,7 @@ void m2dSceneContainer::compactPlaces()
       layOut(mBins[i]);
    layOut(mOverflow);
    mPlaces.swap(laidOut);
+   mCompactionSize = 2 * U32(mPlaces.size()) + 1024;
    for (std::vector<U32>& blocks : mFreeBlocks)
       blocks.clear();
 }

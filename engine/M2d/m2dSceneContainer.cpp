@@ -54,6 +54,34 @@ U32 firstInRange(U32 start, U32 first, U32 span, U32 count)
 /// The filter and the exact test of one line query.
 struct m2dSceneContainer::LineQuery
 {
+   LineQuery(const m2dVector& inStart, const m2dVector& inEnd, U32 inLayerMask, U32 inGroupMask,
+             bool inIncludeInvisible, Callback inCallback, void* inData)
+      : start(inStart), end(inEnd), layerMask(inLayerMask), groupMask(inGroupMask),
+        includeInvisible(inIncludeInvisible), callback(inCallback), data(inData),
+        low(std::min(inStart.x, inEnd.x), std::min(inStart.y, inEnd.y)),
+        high(std::max(inStart.x, inEnd.x), std::max(inStart.y, inEnd.y)),
+        normal(inStart.y - inEnd.y, inEnd.x - inStart.x)
+   {
+      // Rounding must never reject a box the exact shape test would meet; the slack
+      // grows with the segment as the products of the separation test do.
+      slack = 0.0001f * (std::fabs(normal.x) + std::fabs(normal.y));
+   }
+
+   /// Whether the segment may meet the box: a separating-axis test on the box's axes
+   /// and the segment's normal, without a division. Only a prefilter: the object's
+   /// own cast decides.
+   bool mayMeet(const RectF& box) const
+   {
+      if (box.point.x > high.x || box.point.y > high.y || box.point.x + box.extent.x < low.x ||
+          box.point.y + box.extent.y < low.y)
+         return false;
+      const F32 halfX = box.extent.x * 0.5f;
+      const F32 halfY = box.extent.y * 0.5f;
+      const F32 distance = normal.x * (box.point.x + halfX - start.x) + normal.y * (box.point.y + halfY - start.y);
+      const F32 reach = std::fabs(normal.x) * halfX + std::fabs(normal.y) * halfY;
+      return std::fabs(distance) <= reach + slack;
+   }
+
    m2dVector start;
    m2dVector end;
    U32 layerMask;
@@ -62,6 +90,12 @@ struct m2dSceneContainer::LineQuery
    Callback callback;
    void* data;
    bool found = false;
+
+private:
+   m2dVector low;
+   m2dVector high;
+   m2dVector normal;
+   F32 slack = 0.0f;
 };
 
 m2dSceneContainer::~m2dSceneContainer()
@@ -502,12 +536,7 @@ U32 m2dSceneContainer::pickArea(const RectF& rect, U32 layerMask, U32 groupMask,
 
 void m2dSceneContainer::offerToLine(const m2dBinPlace& place, bool testBounds, LineQuery& query)
 {
-   auto meetsBox = [&](const RectF& box) {
-      return m2dSceneObject::clipLineToBox(query.start, query.end, m2dVector(box.point.x, box.point.y),
-                                           m2dVector(box.point.x + box.extent.x, box.point.y + box.extent.y),
-                                           nullptr);
-   };
-   if (testBounds && !meetsBox(place.bounds))
+   if (testBounds && !query.mayMeet(place.bounds))
       return;
    if (!passesPickFilter(place, query.layerMask, query.groupMask, query.includeInvisible, true))
       return;

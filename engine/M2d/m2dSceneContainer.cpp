@@ -54,6 +54,34 @@ U32 firstInRange(U32 start, U32 first, U32 span, U32 count)
 /// The filter and the exact test of one line query.
 struct m2dSceneContainer::LineQuery
 {
+   LineQuery(const m2dVector& inStart, const m2dVector& inEnd, U32 inLayerMask, U32 inGroupMask,
+             bool inIncludeInvisible, Callback inCallback, void* inData)
+      : start(inStart), end(inEnd), layerMask(inLayerMask), groupMask(inGroupMask),
+        includeInvisible(inIncludeInvisible), callback(inCallback), data(inData),
+        low(std::min(inStart.x, inEnd.x), std::min(inStart.y, inEnd.y)),
+        high(std::max(inStart.x, inEnd.x), std::max(inStart.y, inEnd.y)),
+        normal(inStart.y - inEnd.y, inEnd.x - inStart.x)
+   {
+      // Rounding must never reject a box the exact shape test would meet; the slack
+      // grows with the segment as the products of the separation test do.
+      slack = 0.0001f * (std::fabs(normal.x) + std::fabs(normal.y));
+   }
+
+   /// Whether the segment may meet the box: a separating-axis test on the box's axes
+   /// and the segment's normal, without a division. Only a prefilter: the object's
+   /// own cast decides.
+   bool mayMeet(const RectF& box) const
+   {
+      if (box.point.x > high.x || box.point.y > high.y || box.point.x + box.extent.x < low.x ||
+          box.point.y + box.extent.y < low.y)
+         return false;
+      const F32 halfX = box.extent.x * 0.5f;
+      const F32 halfY = box.extent.y * 0.5f;
+      const F32 distance = normal.x * (box.point.x + halfX - start.x) + normal.y * (box.point.y + halfY - start.y);
+      const F32 reach = std::fabs(normal.x) * halfX + std::fabs(normal.y) * halfY;
+      return std::fabs(distance) <= reach + slack;
+   }
+
    m2dVector start;
    m2dVector end;
    U32 layerMask;
@@ -62,6 +90,12 @@ struct m2dSceneContainer::LineQuery
    Callback callback;
    void* data;
    bool found = false;
+
+private:
+   m2dVector low;
+   m2dVector high;
+   m2dVector normal;
+   F32 slack = 0.0f;
 };
 
 m2dSceneContainer::~m2dSceneContainer()
@@ -104,6 +138,7 @@ void m2dSceneContainer::destroyBins()
    mOverflow = Bin();
    mPlaces.clear();
    mLivePlaces = 0;
+   mCompactionSize = FirstCompactionSize;
    for (std::vector<U32>& blocks : mFreeBlocks)
       blocks.clear();
    mAlwaysScope.clear();
@@ -237,7 +272,10 @@ void m2dSceneContainer::pushPlace(Bin& bin, const m2dBinPlace& place)
    if (bin.count == bin.capacity)
    {
       // Moves to a block twice the size: a recycled one, else a new one at the arena's
-      // end; an arena grown to twice what it holds is first laid out anew.
+      // end; an arena grown to twice its size after the last layout is first laid out
+      // anew. Measured from that size, not from the places held: a fresh layout rounds
+      // every block up to a power of two and may already lie near twice the places,
+      // and would then be laid out again after a few moves.
       const U32 capacity = bin.capacity ? bin.capacity * 2 : 2;
       std::vector<U32>& recycled = mFreeBlocks[std::countr_zero(capacity)];
       U32 offset;
@@ -248,7 +286,7 @@ void m2dSceneContainer::pushPlace(Bin& bin, const m2dBinPlace& place)
       }
       else
       {
-         if (mPlaces.size() >= 2 * mLivePlaces + 1024)
+         if (mPlaces.size() >= mCompactionSize)
          {
             compactPlaces();
             pushPlace(bin, place);
@@ -289,6 +327,7 @@ void m2dSceneContainer::compactPlaces()
       layOut(mBins[i]);
    layOut(mOverflow);
    mPlaces.swap(laidOut);
+   mCompactionSize = 2 * U32(mPlaces.size()) + 1024;
    for (std::vector<U32>& blocks : mFreeBlocks)
       blocks.clear();
 }
@@ -497,12 +536,7 @@ U32 m2dSceneContainer::pickArea(const RectF& rect, U32 layerMask, U32 groupMask,
 
 void m2dSceneContainer::offerToLine(const m2dBinPlace& place, bool testBounds, LineQuery& query)
 {
-   auto meetsBox = [&](const RectF& box) {
-      return m2dSceneObject::clipLineToBox(query.start, query.end, m2dVector(box.point.x, box.point.y),
-                                           m2dVector(box.point.x + box.extent.x, box.point.y + box.extent.y),
-                                           nullptr);
-   };
-   if (testBounds && !meetsBox(place.bounds))
+   if (testBounds && !query.mayMeet(place.bounds))
       return;
    if (!passesPickFilter(place, query.layerMask, query.groupMask, query.includeInvisible, true))
       return;

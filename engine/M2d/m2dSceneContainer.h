@@ -227,6 +227,9 @@ private:
    std::vector<m2dBinPlace> mPlaces;
    std::vector<U32> mFreeBlocks[32];
    U32 mLivePlaces = 0;
+   /// The arena size at which it is next laid out anew.
+   static constexpr U32 FirstCompactionSize = 1024;
+   U32 mCompactionSize = FirstCompactionSize;
    /// Per bin, the key of the last line query that visited it.
    U32* mBinStamps = nullptr;
    Bin mOverflow;

@@ -49,7 +49,6 @@ void unlinkScriptNamespaces(SimObject* object, const char* engineClass, const ch
    }
    if (current)
       Con::unlinkNamespaces(StringTable->insert(engineClass), current);
-   Namespace::trashCache();
 }
 
 void callScript(SimObject* object, const char* method)

@@ -12,6 +12,9 @@ cmake --build build-test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# No test reaches a sound device: OpenAL mixes into nothing (the capture tests set
+# their own output).
+export ALSOFT_DRIVERS=null
 morvel_start_xvfb
 cd build-test
 ctest --output-on-failure -j "$jobs" "$@"

@@ -2,11 +2,13 @@
 // the process entry runs, as the engine expects of them. The subsystems above the
 // game shell are installed into its hooks before the entry runs.
 #include "game/demoGame.h"
+#include "game/audioGameServices.h"
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
 #include "game/graphicsGameServices.h"
 #include "game/guiGameServices.h"
 #include "game/inputGameServices.h"
+#include "game/sceneGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
 #include "platformSDL/redbook.h"
@@ -27,6 +29,8 @@ int main(int argc, char** argv)
    Video::setGameActivation({deactivateGame, reactivateGame});
    GameServices::installInput();
    GameServices::installGui();
+   GameServices::installScenes();
+   GameServices::installAudio();
    RedBook::install();
    GameServices::hooks().destroyCDAudio = RedBook::destroy;
    return Platform::runMain(argc, argv);

@@ -1,8 +1,8 @@
 #pragma once
 // What the GUI benchmarks share: the console, object model, resources and the tests'
 // fixture font, started once per program.
+#include "audio/audioConsoleTypes.h"
 #include "core/resManager.h"
-#include "gui/core/guiAudioStandIns.h"
 #include "gui/core/guiTypes.h"
 #include "harness/consoleStartup.h"
 #include "math/mathTypes.h"
@@ -21,7 +21,7 @@ inline void startGui()
    morvel::test::startConsole();
    Math::registerConsoleTypes();
    GuiProfileType::registerType();
-   GuiSound::registerTypes();
+   Audio::registerConsoleTypes();
    Sim::init();
    ResourceManager::create();
    registerBitmapResourceTypes();

@@ -6,6 +6,7 @@
 // benchmark's own name and the aggregate ("Name_best"), without the repetition suffixes.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,15 @@ public:
          }
       ConsoleReporter::ReportRuns(runs);
    }
+   /// Prints "label ratio" of the two runs' times when both ran.
+   void printRatio(const char* label, const std::string& ours, const std::string& theirs) const
+   {
+      auto our = times.find(ours);
+      auto their = times.find(theirs);
+      if (our != times.end() && their != times.end() && their->second > 0)
+         std::printf("%s %.2f\n", label, our->second / their->second);
+   }
+
    std::map<std::string, double> times;
    std::map<std::string, double> aggregates;
 };

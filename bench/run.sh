@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-morvel_install_packages "${MORVEL_BUILD_PACKAGES[@]}" libbenchmark-dev liblua5.4-dev
+morvel_install_packages "${MORVEL_BUILD_PACKAGES[@]}" "${MORVEL_BENCH_PACKAGES[@]}"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVEL_TESTS=OFF -DMORVEL_BENCH=ON >/dev/null
 cmake --build build-bench -j "$(nproc)"
 names=("$@")

@@ -23,11 +23,18 @@ MORVEL_BUILD_PACKAGES=(g++ cmake ninja-build ccache pkg-config bison zlib1g-dev
   # OpenGL is loaded at run time: Mesa's libraries, never linked
   libgl1 libgl1-mesa-dri libglu1-mesa
   # image codecs, system fonts
-  libpng-dev libjpeg62-turbo-dev libmng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core)
+  libpng-dev libjpeg62-turbo-dev libmng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  # OpenAL is loaded at run time (its headers give the types); ALSA is its usual output
+  libopenal1 libopenal-dev libasound2
+  # Ogg framing and Vorbis decoding (the tests also encode with it and read with its file reader)
+  libogg-dev libvorbis-dev)
 # What the tests need on top: a virtual display, and other tools' images to read.
 MORVEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zip
   xvfb xauth imagemagick python3 python3-pil
   # typing into the game window in the window-level game tests
   xdotool)
+# What bench/run.sh needs on top: the references the benchmarks measure against
+# (benchmarks only; the program never links them).
+MORVEL_BENCH_PACKAGES=(libbenchmark-dev liblua5.4-dev lua5.4 libbox2d-dev)
 # What fuzz/build.sh needs on top: clang and its libFuzzer and sanitizer runtimes.
 MORVEL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -160,6 +160,9 @@ bool classLinkNamespaces(Namespace* parent, Namespace* child);
 /// Compiles and runs script text; with echo the text is printed after $Con::Prompt.
 const char* evaluate(const char* string, bool echo = false, const char* fileName = nullptr);
 const char* evaluatef(const char* string, ...) __attribute__((format(printf, 1, 2)));
+/// True when a global function of that name exists. Callbacks that a script may leave
+/// out are called only then: a missing one is not an error.
+bool isFunction(const char* name);
 /// Calls the global function argv[0].
 const char* execute(S32 argc, const char* argv[]);
 /// Calls the method argv[0] of the object (argv[1] receives the object's id).
@@ -168,6 +171,12 @@ const char* execute(SimObject* object, S32 argc, const char* argv[]);
 const char* executef(S32 argc, ...);
 /// (object, count of method name and args, method name, args...).
 const char* executef(SimObject* object, S32 argc, ...);
+/// Stops every running script at its next loop pass or call, and every script that
+/// starts, until clearScriptInterrupt: how a quit signal ends a busy script. Safe in a
+/// signal handler.
+void interruptScripts();
+/// Scripts run again.
+void clearScriptInterrupt();
 /// Scratch text for a function's string result.
 char* getReturnBuffer(U32 bufferSize);
 /// Scratch text for building arguments.

@@ -381,6 +381,11 @@ R consoleEmptyReturn()
    static inline returnType c##className##name([[maybe_unused]] className* object,                     \
                                                [[maybe_unused]] S32 argc, [[maybe_unused]] const char** argv)
 
+/// A second name for a method defined with ConsoleMethod: one callback, its own usage.
+#define ConsoleMethodAlias(className, alias, name, minArgs, maxArgs, usage)                            \
+   static ConsoleConstructor className##alias##obj(#className, #alias, c##className##name##caster, usage, \
+                                                  minArgs, maxArgs)
+
 /// A function in className's namespace that needs no object.
 #define ConsoleStaticMethod(className, name, returnType, minArgs, maxArgs, usage)                      \
    static returnType c##className##name(SimObject*, S32, const char** argv);                           \

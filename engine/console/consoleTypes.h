@@ -19,7 +19,7 @@ enum ConsoleBasicType : S32
    TypeFlag = 11,        ///< "flag": the field's flag mask bits of an S32
    TypeColorI = 12,      ///< "ColorI"
    TypeColorF = 13,      ///< "ColorF"
-   TypeSimObjectPtr = 14 ///< "SimObjectPtr": SimObject*, set by name, id or path
+   TypeSimObjectPtr = 14 ///< "SimObjectPtr": SimObjectPtr<SimObject> (weak), set by name, id or path
 };
 
 /// Ids registered by other subsystems.

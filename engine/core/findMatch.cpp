@@ -12,32 +12,45 @@ char foldUpper(char c, bool caseSensitive)
 
 bool wildcardMatch(const char* pattern, const char* text, bool caseSensitive)
 {
-   while (*pattern && *text)
+   // Two pointers and the last star met. A star ends where the pattern character after
+   // it occurs in the text (searched exactly; the end of the text when the star ends the
+   // pattern). When the rest fails, only the last star is moved on to its next end:
+   // reaching that star earlier can only widen what it matches, so earlier stars never
+   // need another try, and the work stays within pattern length x text length.
+   const char* star = nullptr;
+   const char* nextEndFrom = nullptr;
+   for (;;)
    {
-      if (*pattern == '*')
+      if (*pattern && *text)
       {
-         ++pattern;
-         const char wanted = *pattern;
-         // Each place the character after the star occurs (the end of the text
-         // when the star ends the pattern) is tried for the rest of the pattern.
-         for (const char* from = text;;)
+         if (*pattern != '*')
          {
-            const char* at = wanted ? Platform::strchr(from, wanted) : from + Platform::strlen(from);
-            if (!at)
-               return false;
-            if (wildcardMatch(pattern, at, caseSensitive))
-               return true;
-            if (!wanted)
-               return false;
-            from = at + 1;
+            if (*pattern == '?' || foldUpper(*pattern, caseSensitive) == foldUpper(*text, caseSensitive))
+            {
+               ++pattern;
+               ++text;
+               continue;
+            }
+         }
+         else
+         {
+            star = pattern;
+            nextEndFrom = text;
          }
       }
-      if (*pattern != '?' && foldUpper(*pattern, caseSensitive) != foldUpper(*text, caseSensitive))
+      else if (!*pattern && !*text)
+         return true;
+      // A mismatch, or a star just met: the last star takes its next end.
+      if (!star)
          return false;
-      ++pattern;
-      ++text;
+      const char wanted = star[1];
+      const char* end = wanted ? Platform::strchr(nextEndFrom, wanted) : nextEndFrom + Platform::strlen(nextEndFrom);
+      if (!end)
+         return false;
+      pattern = star + 1;
+      text = end;
+      nextEndFrom = wanted ? end + 1 : end;
    }
-   return *pattern == 0 && *text == 0;
 }
 
 bool wildcardMatchAny(const char* patternList, const char* text, bool caseSensitive)

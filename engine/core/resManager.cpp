@@ -604,6 +604,14 @@ bool ResourceManager::isValidWriteFileName(const char* fullPath)
 
 bool ResourceManager::openFileForWrite(FileStream& stream, const char* fullPath, File::AccessMode mode)
 {
+   if (!prepareWritePath(fullPath) || !stream.open(fullPath, mode))
+      return false;
+   registerWrittenFile(fullPath);
+   return true;
+}
+
+bool ResourceManager::prepareWritePath(const char* fullPath)
+{
    if (refuseUnsafePath("ResourceManager", "write", fullPath))
       return false;
    if (!std::strchr(fullPath, '/'))
@@ -612,12 +620,14 @@ bool ResourceManager::openFileForWrite(FileStream& stream, const char* fullPath,
       return false;
    }
    Platform::createPath(fullPath);
-   if (!stream.open(fullPath, mode))
-      return false;
+   return true;
+}
 
+void ResourceManager::registerWrittenFile(const char* fullPath)
+{
    char resolved[MaxFullNameLength + 1];
    if (!Platform::resolvePath(fullPath, resolved, sizeof(resolved)))
-      return true;
+      return;
    const char* path;
    const char* name;
    splitPath(resolved, &path, &name);
@@ -626,7 +636,6 @@ bool ResourceManager::openFileForWrite(FileStream& stream, const char* fullPath,
    object->zipPath = object->zipName = nullptr;
    object->fileOffset = 0;
    object->fileSize = object->compressedFileSize = 0;
-   return true;
 }
 
 bool ResourceManager::getCrc(const char* fullPath, U32* crc, U32 initial)

@@ -213,6 +213,11 @@ public:
    /// registers it. Names must pass isValidWriteFileName and contain a '/'; a refusal
    /// prints why.
    bool openFileForWrite(FileStream& stream, const char* fullPath, File::AccessMode mode = File::Write);
+   /// The checks of openFileForWrite, and the file's directories created; false after
+   /// the refusal's message.
+   bool prepareWritePath(const char* fullPath);
+   /// Gives a file written on disk its entry, as openFileForWrite does.
+   void registerWrittenFile(const char* fullPath);
    /// Whether the name stays inside the game's tree (a plain test: it prints nothing).
    bool isValidWriteFileName(const char* fullPath);
    /// CRC of a file's content continued from initial; false when it cannot be read or is locked.

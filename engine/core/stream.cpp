@@ -146,6 +146,46 @@ const char* Stream::getStatusString(Status status)
    return "Invalid Stream::Status";
 }
 
+U32 readAvailable(Stream& stream, U32 size, void* buffer)
+{
+   // Streams answer a read that meets their end in different ways: the position says
+   // how much really arrived.
+   const U32 start = stream.getPosition();
+   stream.read(size, buffer);
+   return std::min(stream.getPosition() - start, size);
+}
+
+char* readStreamBytes(Stream& stream, U32 declaredSize, U32* size)
+{
+   *size = 0;
+   constexpr U32 FirstChunk = 64u << 10;
+   U32 capacity = std::min(declaredSize, FirstChunk);
+   char* bytes = static_cast<char*>(Platform::malloc(dsize_t(capacity) + 1));
+   U32 got = 0;
+   while (bytes && got < declaredSize)
+   {
+      if (got == capacity)
+      {
+         capacity = U32(std::min<U64>(U64(capacity) * 2, declaredSize));
+         char* grown = static_cast<char*>(Platform::realloc(bytes, dsize_t(capacity) + 1));
+         if (!grown)
+            Platform::free(bytes);
+         bytes = grown;
+         if (!bytes)
+            return nullptr;
+      }
+      const U32 arrived = readAvailable(stream, capacity - got, bytes + got);
+      got += arrived;
+      if (arrived == 0 || stream.getStatus() != Stream::Ok)
+         break;
+   }
+   if (!bytes)
+      return nullptr;
+   bytes[got] = 0;
+   *size = got;
+   return bytes;
+}
+
 char* readWholeStream(Stream& stream, U32 declaredSize, const char* name, U32* size)
 {
    *size = 0;
@@ -155,37 +195,8 @@ char* readWholeStream(Stream& stream, U32 declaredSize, const char* name, U32* s
                   declaredSize, MaxWholeStreamSize);
       return nullptr;
    }
-   constexpr U32 FirstChunk = 64u << 10;
-   U32 capacity = std::min(declaredSize, FirstChunk);
-   char* text = static_cast<char*>(Platform::malloc(dsize_t(capacity) + 1));
-   U32 got = 0;
-   while (text && got < declaredSize)
-   {
-      if (got == capacity)
-      {
-         capacity = U32(std::min<U64>(U64(capacity) * 2, declaredSize));
-         char* grown = static_cast<char*>(Platform::realloc(text, dsize_t(capacity) + 1));
-         if (!grown)
-            Platform::free(text);
-         text = grown;
-         if (!text)
-            break;
-      }
-      // Streams answer a read that meets their end in different ways: the position says
-      // how much really arrived.
-      const U32 start = stream.getPosition();
-      const bool ok = stream.read(capacity - got, text + got);
-      const U32 arrived = std::min(stream.getPosition() - start, capacity - got);
-      got += arrived;
-      if (!ok || arrived == 0 || stream.getStatus() != Stream::Ok)
-         break;
-   }
+   char* text = readStreamBytes(stream, declaredSize, size);
    if (!text)
-   {
       Con::errorf("%s: out of memory reading %u bytes.", name ? name : "<stream>", declaredSize);
-      return nullptr;
-   }
-   text[got] = 0;
-   *size = got;
    return text;
 }

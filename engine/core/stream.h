@@ -94,12 +94,19 @@ private:
    Status mStatus = Closed;
 };
 
-/// Largest stream that readWholeStream accepts: scripts and text files, never media.
-static constexpr U32 MaxWholeStreamSize = 64u << 20;
+/// Reads up to `size` bytes into buffer; the count that really arrived (short at the
+/// stream's end or on a failure, which the stream's status tells apart).
+U32 readAvailable(Stream& stream, U32 size, void* buffer);
 
 /// Reads `declaredSize` bytes of a stream (or as many as really arrive before its end)
 /// into a new NUL-terminated block, released with Platform::free. The block grows with
 /// the bytes that arrive, so a size claimed by a damaged header costs nothing. *size gets
-/// the count read. A declared size above MaxWholeStreamSize is refused with a console
-/// error naming `name`: null.
+/// the count read. Null only when memory runs out.
+char* readStreamBytes(Stream& stream, U32 declaredSize, U32* size);
+
+/// Largest stream that readWholeStream accepts: scripts and text files, never media.
+static constexpr U32 MaxWholeStreamSize = 64u << 20;
+
+/// readStreamBytes for text and scripts: a declared size above MaxWholeStreamSize, or
+/// memory running out, is refused with a console error naming `name`: null.
 char* readWholeStream(Stream& stream, U32 declaredSize, const char* name, U32* size);

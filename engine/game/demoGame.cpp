@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "console/core/consoleServices.h"
 #include "console/consoleTypes.h"
+#include "console/script/consoleExec.h"
+#include "console/script/lexer.h"
 #include "console/objects/simBase.h"
 #include "console/telnet/telnetConsole.h"
 #include "console/telnet/telnetDebugger.h"
@@ -52,8 +54,12 @@ S32 DemoGame::main(U32 argc, const char** argv)
       }
    }
 
-   Con::executef(1, "onExit");
+   // A quit signal stopped the scripts that were running; onExit runs whole.
+   Con::clearScriptInterrupt();
+   if (Con::isFunction("onExit"))
+      Con::executef(1, "onExit");
    Sim::shutdown();
+   GameServices::hooks().destroyScenes();
    shutdownLibraries();
    return 0;
 }
@@ -93,6 +99,7 @@ bool initGame(U32 argc, const char** argv)
    FrameStep::bindVariables();
    GameServices::hooks().registerMasterServerAddress();
    Sim::init();
+   GameServices::hooks().createScenes();
    GameServices::hooks().createGlobalActionMap();
    return runEntryScript(argc, argv);
 }
@@ -100,9 +107,11 @@ bool initGame(U32 argc, const char** argv)
 bool runEntryScript(U32 argc, const char** argv)
 {
    File file;
+   const char* name = argc > 1 ? argv[1] : "main.cs";
    if (argc <= 1 || file.open(argv[1], File::Read) != File::Ok)
    {
-      if (file.open("main.cs", File::Read) != File::Ok)
+      name = "main.cs";
+      if (file.open(name, File::Read) != File::Ok)
       {
          Platform::alertOk("Error", Platform::formatTemp("Failed to open \"%s\".", "main.cs"));
          return false;
@@ -113,7 +122,14 @@ bool runEntryScript(U32 argc, const char** argv)
    file.read(file.getSize(), script.data(), &bytesRead);
    script[bytesRead] = 0;
    file.close();
-   Con::executef(2, "eval", script.data());
+   // A script with a syntax error would run up to it and stop half-way, never reaching
+   // what ends it: the game does not start, as without an entry script.
+   if (!Con::runWholeScriptText(name, script.data()))
+   {
+      Platform::alertOk("Error",
+                        Platform::formatTemp("%s Line: %d - %s.", name, getCurrentLine(), lastSyntaxErrorMessage()));
+      return false;
+   }
    return true;
 }
 
@@ -121,6 +137,7 @@ void shutdownLibraries()
 {
    GameServices::Hooks& services = GameServices::hooks();
    services.shutdownOnline();
+   services.shutdownAudio();
    if (gResourceManager)
       gResourceManager->purge();
    services.destroyCDAudio();

@@ -1,5 +1,6 @@
 #include "game/frameStep.h"
 
+#include "M2d/m2dSceneTicker.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/objects/simBase.h"
@@ -95,11 +96,23 @@ void run(U32 elapsedTime)
    Con::setFloatVariable("Sim::Time", F32(Platform::getVirtualMilliseconds()) * 0.001f);
 }
 
+bool isSimPaused()
+{
+   const m2dSceneTicker* ticker = m2dSceneTicker::get();
+   return ticker && ticker->isSimPaused();
+}
+
+void setSimPaused(bool paused)
+{
+   if (m2dSceneTicker* ticker = m2dSceneTicker::get())
+      ticker->setSimPaused(paused);
+}
+
 bool advanceGameTime(U32 ms)
 {
    GameServices::Hooks& services = GameServices::hooks();
    services.resetPendingBallSounds();
-   if (!gFrameLoop.simPaused)
+   if (!isSimPaused())
    {
       Sim::advanceTime(ms);
       readGameFlags();

@@ -13,7 +13,6 @@ struct FrameLoopState
    bool displayActive = true;
    bool gameModeTwo = false; ///< from the "Game" object, every unpaused frame
    bool breakShot = false;
-   bool simPaused = false;
 
    // Frame rates: smoothed frame times in seconds, samples in milliseconds.
    bool fpsStarted = false;
@@ -54,6 +53,10 @@ void bindVariables();
 void run(U32 elapsedTime);
 /// Simulation, scenes, ticking objects and audio for ms milliseconds of game time.
 bool advanceGameTime(U32 ms);
+/// The simulation's pause flag, which the scene ticker holds (never paused before
+/// the ticker exists).
+bool isSimPaused();
+void setSimPaused(bool paused);
 /// Smooths the frame times and publishes $fps::real and $fps::virtual.
 void updateFps();
 /// Tests: the real millisecond clock (null: the platform's).

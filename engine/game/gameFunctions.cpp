@@ -21,13 +21,13 @@ ConsoleFunctionGroupBegin(GameFunctions, "General game functionality.");
 
 ConsoleFunction(setSimPause, bool, 2, 2, "SetSimPause - true/false")
 {
-   gFrameLoop.simPaused = Platform::strToBool(argv[1]);
-   return gFrameLoop.simPaused;
+   FrameStep::setSimPaused(Platform::strToBool(argv[1]));
+   return FrameStep::isSimPaused();
 }
 
 ConsoleFunction(getSimPause, bool, 1, 1, "GetSimPause - returns (true/false)")
 {
-   return gFrameLoop.simPaused;
+   return FrameStep::isSimPaused();
 }
 
 ConsoleFunction(lockMouse, void, 2, 2,

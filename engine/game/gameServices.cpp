@@ -50,10 +50,13 @@ const GameServices::Hooks StandIns = {
    renderNothing,                        // canvasRenderFrame
    consumeNothing,                       // canvasProcessInputEvent
    ignoreEvent<MouseMoveEvent>,          // canvasProcessMouseMoveEvent
+   doNothing,                            // createScenes
+   doNothing,                            // destroyScenes
    advanceNothing,                       // advanceScenes
    doNothing,                            // resetPendingBallSounds
    doNothing,                            // playPendingBallSounds
    doNothing,                            // updateAudio
+   doNothing,                            // shutdownAudio
    doNothing,                            // destroyCDAudio
 };
 

@@ -53,11 +53,17 @@ struct Hooks
    void (*canvasProcessMouseMoveEvent)(MouseMoveEvent* event);
 
    // Scenes, pool balls, audio.
+   /// Makes the scene ticker once the object model runs, and destroys it after.
+   void (*createScenes)();
+   void (*destroyScenes)();
    /// Advances the scene graphs; true when the scene ticker advanced.
    bool (*advanceScenes)(F32 seconds);
    void (*resetPendingBallSounds)();
    void (*playPendingBallSounds)();
    void (*updateAudio)();
+   /// Stops every sound and closes the audio driver, while the files that streams
+   /// read are still open.
+   void (*shutdownAudio)();
    void (*destroyCDAudio)();
 };
 

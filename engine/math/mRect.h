@@ -44,4 +44,25 @@ struct RectF
    {
       return p.x >= point.x && p.x < point.x + extent.x && p.y >= point.y && p.y < point.y + extent.y;
    }
+
+   /// Clips this rectangle to `other` (the rectangle changes also when nothing
+   /// remains); true when the overlap is wider and higher than 0.
+   bool intersect(const RectF& other)
+   {
+      const F32 left = point.x > other.point.x ? point.x : other.point.x;
+      const F32 top = point.y > other.point.y ? point.y : other.point.y;
+      const F32 right = point.x + extent.x < other.point.x + other.extent.x ? point.x + extent.x
+                                                                            : other.point.x + other.extent.x;
+      const F32 bottom = point.y + extent.y < other.point.y + other.extent.y ? point.y + extent.y
+                                                                             : other.point.y + other.extent.y;
+      set(left, top, right - left, bottom - top);
+      return extent.x > 0.0f && extent.y > 0.0f;
+   }
+   /// Whether the two overlap by more than nothing, as intersect answers, without
+   /// changing either.
+   bool overlaps(const RectF& other) const
+   {
+      RectF clipped = *this;
+      return clipped.intersect(other);
+   }
 };

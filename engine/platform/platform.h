@@ -147,6 +147,7 @@ void advanceTime(U32 ms);
 
 // ---- Process control ----------------------------------------------------------
 /// Asks the message loop to end; the loop collects the request with takeQuitMessage.
+/// Safe in a signal handler.
 void postQuitMessage(S32 exitCode);
 /// True once per posted quit message, giving its exit code.
 bool takeQuitMessage(S32* exitCode);

@@ -37,8 +37,8 @@ struct Processor
       char lines[2][96] = {};
    };
 
-   /// Detects, times and reports the processor into gProcessor. Blocks for
-   /// about a second while it times the clock.
+   /// Detects, times and reports the processor into gProcessor. Sleeps for a
+   /// few milliseconds while it times the clock.
    static void init();
 
    /// Reads CPUID; leaves `out` empty when the instruction is unavailable.

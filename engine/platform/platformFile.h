@@ -93,6 +93,8 @@ static constexpr U32 MaxDeletePathLength = 260;
 bool resolvePath(const char* path, char* out, U32 outSize);
 
 bool fileDelete(const char* path);
+/// Moves a file to a new name, replacing a file already there in one step.
+bool fileRename(const char* from, const char* to);
 bool getFileTimes(const char* path, FileTime* createTime, FileTime* modifyTime);
 S32 compareFileTimes(const FileTime* a, const FileTime* b);
 /// Creates every directory named by a prefix of path ending before a '/'; the last

@@ -35,6 +35,8 @@ struct Hooks
    /// Pacing while another window is in front: true when the pass was paced
    /// (waited or deliberately not), false when the normal yield applies.
    bool (*paceInBackground)();
+   /// The refresh rate of the game window's display in Hz; 0 when unknown.
+   U32 (*displayRefreshRate)();
    /// Releases the single-instance lock, unlocks the mouse, releases the cursor clip.
    void (*releaseWindowSystem)();
    /// Shuts the display device down and deletes every device.
@@ -54,7 +56,9 @@ namespace Platform
 /// Start-up, in the fixed order the main loop relies on; sets `$platform`.
 void init();
 /// Once per main-loop pass: text console, messages (a quit becomes a QuitEvent),
-/// pacing, input.
+/// pacing, input. With a window in front, a pass waits for its frame: frames come at
+/// `$pref::Video::maxFrameRate` a second when that is positive, else at the display's
+/// refresh rate (60 when unknown).
 void process();
 void shutdown();
 /// False when a quit was requested (Platform::postQuitMessage or the window system).

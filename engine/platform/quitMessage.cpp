@@ -1,27 +1,29 @@
-// The posted quit request that the message loop turns into a quit event.
+// The posted quit request that the message loop turns into a quit event. A signal
+// handler on any thread may post it: atomics.
 #include "platform/platform.h"
+
+#include <atomic>
 
 namespace
 {
-bool gQuitPosted = false;
-S32 gQuitCode = 0;
+std::atomic<bool> gQuitPosted{false};
+std::atomic<S32> gQuitCode{0};
 }
 
 namespace Platform
 {
 void postQuitMessage(S32 exitCode)
 {
-   gQuitPosted = true;
-   gQuitCode = exitCode;
+   gQuitCode.store(exitCode, std::memory_order_relaxed);
+   gQuitPosted.store(true, std::memory_order_release);
 }
 
 bool takeQuitMessage(S32* exitCode)
 {
-   if (!gQuitPosted)
+   if (!gQuitPosted.exchange(false, std::memory_order_acquire))
       return false;
-   gQuitPosted = false;
    if (exitCode)
-      *exitCode = gQuitCode;
+      *exitCode = gQuitCode.load(std::memory_order_relaxed);
    return true;
 }
 } // namespace Platform

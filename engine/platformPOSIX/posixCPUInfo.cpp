@@ -5,8 +5,10 @@
 #include "platform/platform.h"
 #include "platform/platformBitmap.h"
 
+#include <cerrno>
 #include <cpuid.h>
 #include <cstring>
+#include <ctime>
 #include <x86intrin.h>
 
 Processor gProcessor;
@@ -97,20 +99,23 @@ Model identifyCyrix(U32 signature)
    }
 }
 
-/// Counts time-stamp ticks over one second of the millisecond clock and turns
-/// them into MHz (truncated to 16 bits, as the record has always kept it).
+/// Counts time-stamp ticks over a short sleep timed by the monotonic clock and turns
+/// them into MHz (truncated to 16 bits, as the record has always kept it). The
+/// nanosecond clock makes a few milliseconds as exact as a second of busy waiting was,
+/// and sleeping costs the start-up no processor time.
 U32 timeClockMhz()
 {
-   // Start on a fresh millisecond so the second is measured whole.
-   const U32 first = Platform::getRealMilliseconds();
-   U32 start;
-   while ((start = Platform::getRealMilliseconds()) == first)
-      ;
+   constexpr long SampleNanoseconds = 10'000'000;
+   timespec start, end;
+   clock_gettime(CLOCK_MONOTONIC_RAW, &start);
    const U64 startCount = __rdtsc();
-   while (Platform::getRealMilliseconds() - start < 1000)
+   timespec pause = {0, SampleNanoseconds};
+   while (nanosleep(&pause, &pause) != 0 && errno == EINTR)
       ;
+   clock_gettime(CLOCK_MONOTONIC_RAW, &end);
    const U64 cycles = __rdtsc() - startCount;
-   return U32(U16(U64(F64(cycles) * 1001 * 0.001 * 1e-6 + 0.5)));
+   const F64 microseconds = F64(end.tv_sec - start.tv_sec) * 1e6 + F64(end.tv_nsec - start.tv_nsec) * 1e-3;
+   return microseconds > 0 ? U32(U16(U64(F64(cycles) / microseconds + 0.5))) : 0;
 }
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -129,6 +130,16 @@ bool fileDelete(const char* path)
       return false;
    char resolved[File::MaxPathLength + 1];
    return resolvePath(path, resolved, sizeof(resolved)) && ::unlink(resolved) == 0;
+}
+
+bool fileRename(const char* from, const char* to)
+{
+   if (!from || !to)
+      return false;
+   char resolvedFrom[File::MaxPathLength + 1];
+   char resolvedTo[File::MaxPathLength + 1];
+   return resolvePath(from, resolvedFrom, sizeof(resolvedFrom)) && resolvePath(to, resolvedTo, sizeof(resolvedTo)) &&
+          ::rename(resolvedFrom, resolvedTo) == 0;
 }
 
 bool getFileTimes(const char* path, FileTime* createTime, FileTime* modifyTime)

@@ -3,6 +3,7 @@
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformShell.h"
+#include "platformPOSIX/quitSignals.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -57,7 +58,9 @@ S32 runMain(int argc, const char* const* argv)
    for (const std::string& arg : args)
       pointers.push_back(arg.c_str());
 
+   installQuitSignals();
    const S32 result = Game->main(U32(pointers.size()), pointers.data());
+   removeQuitSignals();
    PlatformShell::hooks().destroyWindow();
    return result;
 }

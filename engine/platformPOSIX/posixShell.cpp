@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "platform/event.h"
+#include "platform/framePacer.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platformPOSIX/terminalConsole.h"
@@ -22,6 +23,10 @@ bool answerNo()
 {
    return false;
 }
+U32 noRate()
+{
+   return 0;
+}
 
 const PlatformShell::Hooks StandIns = {
    doNothing,   // initInput
@@ -35,6 +40,7 @@ const PlatformShell::Hooks StandIns = {
    pumpNothing, // pumpWindowMessages
    answerNo,    // isWindowCreated
    answerNo,    // paceInBackground
+   noRate,      // displayRefreshRate
    doNothing,   // releaseWindowSystem
    doNothing,   // destroyVideo
    doNothing,   // destroyWindow
@@ -42,10 +48,27 @@ const PlatformShell::Hooks StandIns = {
 
 PlatformShell::Hooks gHooks = StandIns;
 
-void sleepMilliseconds(U32 ms)
+void sleepMicroseconds(U64 us)
 {
-   struct timespec pause = {time_t(ms / 1000), long(ms % 1000) * 1000000L};
+   struct timespec pause = {time_t(us / 1000000), long(us % 1000000) * 1000L};
    ::nanosleep(&pause, nullptr);
+}
+
+U64 monotonicMicroseconds()
+{
+   struct timespec now;
+   ::clock_gettime(CLOCK_MONOTONIC, &now);
+   return U64(now.tv_sec) * 1000000 + U64(now.tv_nsec) / 1000;
+}
+
+FramePacer gFramePacer;
+
+/// Waits until the next frame is due at the preferred rate, or the display's.
+void waitForNextFrame()
+{
+   const U32 rate = FramePacer::chooseRate(Con::getIntVariable("$pref::Video::maxFrameRate"),
+                                           gHooks.displayRefreshRate());
+   sleepMicroseconds(gFramePacer.waitBefore(monotonicMicroseconds(), rate));
 }
 } // namespace
 
@@ -89,12 +112,12 @@ void process()
    gHooks.processCDAudio();
    if (!gHooks.paceInBackground() && !(Game && Game->isJournalReading()))
    {
-      // Give the processor away each pass: briefly once a window is drawing, a whole
-      // millisecond before (the console alone needs no more).
+      // Give the processor away each pass: until the next frame is due once a window is
+      // drawing, a whole millisecond before (the console alone needs no more).
       if (gHooks.isWindowCreated())
-         sleepMilliseconds(0);
+         waitForNextFrame();
       else
-         sleepMilliseconds(1);
+         sleepMicroseconds(1000);
    }
    gHooks.processInput();
 }

@@ -4,6 +4,7 @@
 #include "console/consoleObject.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platformPOSIX/signalActions.h"
 
 #include <cerrno>
 #include <csignal>
@@ -21,10 +22,13 @@ WinConsole* gWinConsole = nullptr;
 namespace
 {
 /// Signals that end the process by default: the terminal is restored, then the
-/// signal goes on to whatever handled it before.
-const int gFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGPIPE,
-                             SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+/// signal goes on to whatever handled it before. (SIGINT and SIGTERM take the quit
+/// path, which gives the terminal back on the way out: quitSignals.h.)
+const int gFatalSignals[] = {SIGHUP, SIGQUIT, SIGABRT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr U32 FatalSignalCount = sizeof(gFatalSignals) / sizeof(gFatalSignals[0]);
+
+/// Ctrl+D, as a terminal in raw mode sends it.
+constexpr U8 EndOfInputKey = 0x04;
 
 struct TerminalState
 {
@@ -79,15 +83,7 @@ void installSignalHandlers()
    action.sa_sigaction = onFatalSignal;
    action.sa_flags = SA_SIGINFO;
    for (U32 i = 0; i < FatalSignalCount; ++i)
-   {
-      gTerminal.installed[i] = false;
-      if (sigaction(gFatalSignals[i], nullptr, &gTerminal.previous[i]) != 0)
-         continue;
-      // A signal the process ignores (nohup, a shell's background job) stays ignored.
-      if (!(gTerminal.previous[i].sa_flags & SA_SIGINFO) && gTerminal.previous[i].sa_handler == SIG_IGN)
-         continue;
-      gTerminal.installed[i] = sigaction(gFatalSignals[i], &action, nullptr) == 0;
-   }
+      gTerminal.installed[i] = Platform::takeSignal(gFatalSignals[i], action, &gTerminal.previous[i]);
    struct sigaction resume{};
    sigemptyset(&resume.sa_mask);
    resume.sa_handler = onContinue;
@@ -225,6 +221,7 @@ WinConsole::~WinConsole()
 void WinConsole::enable(bool on)
 {
    mEnabled = on;
+   mShowsOutput = on;
    if (!on)
    {
       if (mRawTerminal)
@@ -292,7 +289,7 @@ void WinConsole::printf(const char* fmt, ...)
 
 void WinConsole::consumeLine(U32, const char* line)
 {
-   if (!gWinConsole || !gWinConsole->mEnabled)
+   if (!gWinConsole || !gWinConsole->mShowsOutput)
       return;
    if (!gWinConsole->mRawTerminal)
    {
@@ -318,14 +315,14 @@ void WinConsole::process()
    if (count == 0)
    {
       // End of input: a last line without a line break still runs.
-      mInputClosed = true;
       if (!mRawTerminal && mLineLength)
          submitLine();
+      endSession();
       return;
    }
 
    std::string echo;
-   for (ssize_t i = 0; i < count; ++i)
+   for (ssize_t i = 0; i < count && !mInputClosed; ++i)
    {
       if (mRawTerminal)
          handleKey(bytes[i], echo);
@@ -401,6 +398,11 @@ void WinConsole::handleKey(U8 c, std::string& echo)
    case '\t':
       complete(true, echo);
       break;
+   case EndOfInputKey:
+      // On an empty line it ends the session, as at the end of piped input.
+      if (!mLineLength)
+         endSession();
+      break;
    default:
       if (c >= 0x20)
          append(c, echo);
@@ -464,13 +466,25 @@ void WinConsole::complete(bool forward, std::string& echo)
 
 void WinConsole::submitLine()
 {
-   mEvent.setText(mLine);
    Platform::strcpyBounded(mHistory[mHistoryIndex], LineSize, mLine);
    mHistoryIndex = (mHistoryIndex + 1) % HistoryLines;
+   postLine(mLine);
    mLine[0] = 0;
    mLineLength = 0;
+}
+
+void WinConsole::postLine(const char* text)
+{
+   mEvent.setText(text);
    if (Game)
       Game->postEvent(&mEvent);
+}
+
+void WinConsole::endSession()
+{
+   mInputClosed = true;
+   // As a last line, it runs after the lines before it, and a journal replays it there.
+   postLine("quit();");
 }
 
 ConsoleFunction(enableWinConsole, void, 2, 2, "(bool enable)")

@@ -4,7 +4,10 @@
 // in raw mode (line editing, history on the arrow keys, tab completion, the prompt kept
 // under the output); the terminal's own mode comes back when the console is switched
 // off and on every way out of the process (normal exit, fatal assertion, fatal signal).
-// When standard input is not a terminal, it is read as plain text lines.
+// When standard input is not a terminal, it is read as plain text lines. The end of the
+// input (Ctrl+D on an empty line at a terminal) quits the program. Until a script switches
+// the console on or off, console lines go to the output as plain lines (nothing typed is
+// read): a script run from a terminal is heard there.
 #include "platform/event.h"
 #include "platform/types.h"
 
@@ -27,7 +30,8 @@ public:
    /// False when there is no console.
    static bool isEnabled();
 
-   /// Switching on takes the terminal (raw mode, title, prompt); off gives it back.
+   /// Switching on takes the terminal (raw mode, title, prompt); off gives it back and
+   /// silences the output.
    void enable(bool on);
    /// Once per main-loop pass: handles what was typed since the last pass.
    void process();
@@ -58,12 +62,17 @@ private:
    void replaceLine(const char* text, std::string& echo);
    /// Posts the typed line as a console event and keeps it in the history.
    void submitLine();
+   void postLine(const char* text);
+   /// No more input is read, and the program quits.
+   void endSession();
    /// Writes text as printf does, changing it in place.
    void writeFiltered(char* text);
    void writeRaw(const char* text, U32 length);
    void writeTitle();
 
    bool mEnabled = false;
+   /// Console lines reach the output: from the start, then while the console is on.
+   bool mShowsOutput = true;
    int mInputFd;
    int mOutputFd;
    ConsoleEvent mEvent;

@@ -205,7 +205,7 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
    SDL_ShowWindow(GameWindow::get());
    SDL_RaiseWindow(GameWindow::get());
    if (repaint)
-      Con::evaluate("resetCanvas();", false, nullptr);
+      Video::resetCanvas();
    return true;
 }
 

@@ -4,6 +4,7 @@
 #include "console/core/consoleServices.h"
 #include "platform/platform.h"
 #include "platform/platformShell.h"
+#include "platformSDL/displayModes.h"
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/keyLayout.h"
 #include "platformSDL/keyTranslator.h"
@@ -12,6 +13,8 @@
 #include "platformSDL/windowProc.h"
 #include "platformSDL/windowServices.h"
 #include "platformSDL/windowSystem.h"
+
+#include <SDL.h>
 
 namespace
 {
@@ -32,6 +35,9 @@ namespace DisplayLayer
 {
 void install()
 {
+   // SIGINT and SIGTERM are the program's own (its quit path stops even a busy script);
+   // SDL's handlers would only queue a quit event that a busy script never lets anyone read.
+   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
    Platform::setWindowSystem(SDLWindowSystem::get());
 
    PlatformShell::Hooks& shell = PlatformShell::hooks();
@@ -44,6 +50,7 @@ void install()
    shell.pumpWindowMessages = Platform::pumpWindowMessages;
    shell.isWindowCreated = Platform::isWindowCreated;
    shell.paceInBackground = Platform::paceInBackground;
+   shell.displayRefreshRate = DisplayModes::refreshRate;
    shell.releaseWindowSystem = Platform::closeWindowMessages;
    shell.destroyWindow = destroyWindow;
 

@@ -42,6 +42,16 @@ void setDesktopForTests(const DisplayMode* mode)
       gDesktop.reset();
 }
 
+U32 refreshRate()
+{
+   SDL_Window* window = GameWindow::get();
+   const int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+   SDL_DisplayMode mode;
+   if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+      return 0;
+   return U32(mode.refresh_rate);
+}
+
 std::vector<DisplayMode> list()
 {
    std::vector<DisplayMode> modes;

@@ -21,6 +21,9 @@ namespace DisplayModes
 const DisplayMode& desktop();
 /// Tests: the desktop mode the layer reports (null: read it from the display again).
 void setDesktopForTests(const DisplayMode* mode);
+/// The refresh rate in Hz of the display the game window is on; 0 without a window or
+/// when the display does not tell.
+U32 refreshRate();
 /// Every mode the display offers, smallest first.
 std::vector<DisplayMode> list();
 /// Puts the window in full screen at the display mode nearest to the size; false when

@@ -6,12 +6,24 @@
 #include "platform/platform.h"
 #include "platformSDL/libraryLoader.h"
 
+#include <string_view>
 #include <type_traits>
+#include <unordered_set>
 
 namespace
 {
+/// The stubs that have reported their first call. Code that draws every frame without
+/// a device would otherwise repeat each report thousands of times a second.
+std::unordered_set<std::string_view>& reportedStubs()
+{
+   static std::unordered_set<std::string_view> reported;
+   return reported;
+}
+
 void reportStubCall(GLBinding::Group group, const char* name)
 {
+   if (!reportedStubs().insert(name).second)
+      return;
    switch (group)
    {
    case GLBinding::WglPrefixed:

@@ -1,8 +1,9 @@
 #pragma once
-// Run-time loading of the graphics libraries. The GL binding opens its libraries by
-// the names the display devices give ("opengl32", "glu32", ...) through the active
-// loader: the system loader maps those names to the libraries of this system, and
-// tests install a loader with a chosen set of symbols instead.
+// Run-time loading of the graphics and sound libraries. The GL binding opens its
+// libraries by the names the display devices give ("opengl32", "glu32", ...) and the
+// OpenAL binding its own ("OpenAL32.dll") through the active loader: the system loader
+// maps those names to the libraries of this system, and tests install a loader with a
+// chosen set of symbols instead.
 #include "platformSDL/glTypes.h"
 
 #include <map>
@@ -28,8 +29,8 @@ void setLoader(LibraryLoader* loader);
 } // namespace LibraryLoading
 
 /// A loader over libraries made of named symbols held in memory. Tests describe the
-/// libraries they want (which ones open and what each exports) and install it, so the
-/// GL binding can be driven without a driver, or with recording entry points.
+/// libraries they want (which ones open and what each exports) and install it, so a
+/// binding can be driven without a driver, or with recording entry points.
 class SymbolTableLoader : public LibraryLoader
 {
 public:

@@ -308,7 +308,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    if (fullScreen)
       placeFullScreen(width, height);
    if (repaint)
-      Con::evaluate("resetCanvas();", false, nullptr);
+      Video::resetCanvas();
    return true;
 }
 

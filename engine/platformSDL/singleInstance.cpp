@@ -1,12 +1,18 @@
 // The single-instance test: a lock file named after the instance, held with flock so
-// the lock ends with the process however it ends.
+// the lock ends with the process however it ends. The lock folder may be the shared
+// /tmp, where anyone can put a name in the way: the file is opened without following a
+// link and must be a plain file.
+#include "console/console.h"
 #include "platform/platform.h"
 #include "platformSDL/windowCreation.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -32,11 +38,28 @@ bool excludeOtherInstances(const char* name)
 {
    if (gInstanceLock >= 0)
       return true;
-   const int fd = ::open(lockPath(name ? name : "").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+   const std::string path = lockPath(name ? name : "");
+   // Non-blocking: a FIFO in the way must not hold the open.
+   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
    if (fd < 0)
+   {
+      Con::errorf("Cannot open the single-instance lock file %s: %s.", path.c_str(),
+                  errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
       return false;
+   }
+   struct stat info;
+   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+   {
+      Con::errorf("Cannot use the single-instance lock file %s: it is not a plain file.", path.c_str());
+      ::close(fd);
+      return false;
+   }
    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
    {
+      if (errno == EWOULDBLOCK)
+         Con::errorf("Another copy of the program is running (it holds %s).", path.c_str());
+      else
+         Con::errorf("Cannot lock the single-instance lock file %s: %s.", path.c_str(), std::strerror(errno));
       ::close(fd);
       return false;
    }

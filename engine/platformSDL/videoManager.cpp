@@ -179,7 +179,7 @@ bool setDevice(const char* name, S32 width, S32 height, S32 bpp, bool fullScreen
    F32 gamma;
    if (savedGamma(gVideo.current, gamma))
       gVideo.current->setGammaCorrection(gamma + gVideo.gammaOffset);
-   Con::evaluate("resetCanvas();", false, nullptr);
+   resetCanvas();
    return true;
 }
 
@@ -291,6 +291,12 @@ void setGammaCorrection(F32 gamma)
    if (offset != gVideo.gammaOffset && savedGamma(gVideo.current, saved) && gVideo.current)
       gVideo.current->setGammaCorrection(saved + offset);
    gVideo.gammaOffset = offset;
+}
+
+void resetCanvas()
+{
+   if (Con::isFunction("resetCanvas"))
+      Con::executef(1, "resetCanvas");
 }
 
 void setCurrentResolution(const Resolution& resolution)

@@ -36,6 +36,8 @@ void setGammaCorrection(F32 gamma);
 // ---- For the devices, the only writers of the current mode ----
 void setCurrentResolution(const Resolution& resolution);
 void setFullScreen(bool fullScreen);
+/// Calls the game's resetCanvas() after the window was (re)made, when the script has one.
+void resetCanvas();
 /// Set while a switch shut the previous device down after killing the textures.
 bool texturesNeedResurrection();
 /// Set around every call into a device that may re-create the window.

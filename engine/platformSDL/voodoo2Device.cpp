@@ -270,7 +270,7 @@ bool Voodoo2Device::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScree
    Con::setVariable("$pref::Video::resolution", Platform::formatTemp("%d %d %d", mode.w, mode.h, mode.bpp));
    curtain.close();
    if (repaint)
-      Con::evaluate("resetCanvas();", false, nullptr);
+      Video::resetCanvas();
    return true;
 }
 

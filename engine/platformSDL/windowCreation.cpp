@@ -50,7 +50,7 @@ U32 nextNumber(const char*& text, bool lastField, U32 absent)
 
 namespace Platform
 {
-void initWindow(const Point2I& initialSize, const char* title)
+bool initWindow(const Point2I& initialSize, const char* title)
 {
    Con::printf("Video Init:");
    Video::init();
@@ -64,7 +64,7 @@ void initWindow(const Point2I& initialSize, const char* title)
 
    Platform::strcpyBounded(gWindowTitle, sizeof(gWindowTitle), title ? title : "");
    gWindowSize = initialSize;
-   selectStartDevice();
+   return selectStartDevice();
 }
 
 Resolution parseResolutionPreference(const char* text)

@@ -15,8 +15,9 @@ namespace Platform
 bool excludeOtherInstances(const char* name);
 void releaseOtherInstances();
 
-/// Installs the display devices found and opens the window on the preferred one.
-void initWindow(const Point2I& initialSize, const char* title);
+/// Installs the display devices found and opens the window on the preferred one; false
+/// when no device could be activated.
+bool initWindow(const Point2I& initialSize, const char* title);
 /// Tries the preferred device, then D3D, OpenGL and Voodoo2, with the preferred mode.
 bool selectStartDevice();
 /// The mode the preference text asks for: width, height and depth separated by spaces

@@ -106,7 +106,7 @@ void processButton(U32 button, bool down)
 void activate(bool active)
 {
    gWindow.focus = active;
-   if (Game && Game->isRunning())
+   if (Game && Game->isRunning() && Con::isFunction("windowFocusChanged"))
       Con::executef(2, "windowFocusChanged", active ? "1" : "0");
    Platform::updateCursorClip();
    if (active)
@@ -313,9 +313,14 @@ void windowProc(const WindowMessage& message)
       postQuitMessage(0);
       return;
    case MsgSysCommand:
-      // The close button asks the game's scripts, which decide whether to quit.
-      if (message.wParam == SystemCommandClose && Con::isActive())
+      // The close button asks the game's scripts, which decide whether to quit; a
+      // script that does not ask ends the session.
+      if (message.wParam != SystemCommandClose)
+         return;
+      if (Con::isActive() && Con::isFunction("escapeFromApplication"))
          Con::executef(1, "escapeFromApplication");
+      else
+         postQuitMessage(0);
       return;
    default:
       if (gWindow.queueOpen)

@@ -80,30 +80,11 @@ std::string quotedCommand(const std::string& command, bool escape)
    expanded.resize(size_t(end - expanded.data()));
    return "\"" + expanded + "\"";
 }
-/// True when script reads the name back as the same word without quotes.
-bool isBareWord(const char* name)
+/// A name as save writes it: bare when script reads it back as the same word, otherwise
+/// quoted, so an odd name never breaks the file nor runs as code.
+std::string scriptWord(const char* word, bool escape)
 {
-   if (!Platform::isalpha(name[0]) && name[0] != '_')
-      return false;
-   for (const char* c = name; *c; ++c)
-   {
-      if (Platform::isalnum(*c) || *c == '_')
-         continue;
-      if (c[0] == ':' && c[1] == ':' && (Platform::isalpha(c[2]) || c[2] == '_'))
-      {
-         ++c;
-         continue;
-      }
-      return false;
-   }
-   return true;
-}
-
-/// A function name as save writes it: bare as usual, quoted when it would not read
-/// back bare, so an empty or odd name never breaks the whole file.
-std::string functionArgument(const char* function, bool escape)
-{
-   return isBareWord(function) ? std::string(function) : quotedCommand(function, escape);
+   return isPlainScriptWord(word) ? std::string(word) : quotedCommand(word, escape);
 }
 } // namespace
 
@@ -397,8 +378,8 @@ std::string ActionMap::formatBindingLine(const DeviceBindings& device, const Bin
    if (!getDeviceName(device.deviceType, device.deviceInstance, deviceName) || !getKeyString(binding.code, key))
       return "";
    const bool command = (binding.flags & BindCommand) != 0;
-   std::string line = std::string(Platform::textOrNull(getName())) + "." + (command ? "bindCmd" : "bind") + "(" +
-                      deviceName + ", \"" + getModifierString(binding.modifiers) + key + "\"";
+   std::string line = scriptWord(Platform::textOrNull(getName()), forFile) + "." + (command ? "bindCmd" : "bind") +
+                      "(" + deviceName + ", \"" + getModifierString(binding.modifiers) + key + "\"";
    if (binding.flags & (BindScale | BindDeadZone | BindInverted))
    {
       line += ", ";
@@ -419,7 +400,7 @@ std::string ActionMap::formatBindingLine(const DeviceBindings& device, const Bin
       line += ", " + quotedCommand(binding.breakCommand, forFile);
    }
    else
-      line += ", " + functionArgument(binding.function ? binding.function : "", forFile);
+      line += ", " + scriptWord(binding.function ? binding.function : "", forFile);
    line += ");";
    return line;
 }
@@ -438,6 +419,14 @@ void ActionMap::writeBindings(const char* fileName, bool append)
       return;
    }
 
+   // The saved file finds the map by its name: a name that finds something else (a number
+   // is an object id, a "/" makes a path) would rebind or delete that object.
+   if (Sim::findObject(getName()) != this)
+   {
+      Con::errorf("ActionMap::save - the name '%s' does not find this map; it is not saved.",
+                  Platform::textOrNull(getName()));
+      return;
+   }
    FileStream stream;
    if (!gResourceManager || !gResourceManager->openFileForWrite(stream, fileName, append ? File::WriteAppend : File::Write))
    {
@@ -449,8 +438,8 @@ void ActionMap::writeBindings(const char* fileName, bool append)
       stream.setPosition(stream.getStreamSize());
    else
       text += "// Morvel Input Map File\n";
-   const char* name = Platform::textOrNull(getName());
-   text += std::string(name) + ".delete();\nnew ActionMap(" + name + ");\n";
+   const std::string name = scriptWord(getName(), true);
+   text += name + ".delete();\nnew ActionMap(" + name + ");\n";
    for (const auto& device : mDeviceMaps)
       for (const Binding& binding : device->bindings)
       {

@@ -48,8 +48,8 @@ bool GBitmap::readBMP(Stream& stream)
       return bitmapReadError(reader, "%u bits per pixel are not supported.", bitsPerPixel);
    // A negative height stores the rows top-down.
    const U32 height = signedHeight < 0 ? 0u - U32(signedHeight) : U32(signedHeight);
-   if (width <= 0 || height == 0 || U32(width) > MaxImageSide || height > MaxImageSide)
-      return bitmapReadError(reader, "unsupported size %dx%d.", width, signedHeight);
+   if (!checkImageSize(reader, width, height))
+      return false;
 
    GBitmap image;
    if (bitsPerPixel == 8)

@@ -18,8 +18,8 @@ bool checkLayout(const char* reader, U32 format, U32 width, U32 height, U32 leve
 {
    if (format >= GBitmap::FormatCount)
       return bitmapReadError(reader, "unknown bitmap format %u.", format);
-   if (width == 0 || height == 0 || width > GBitmap::MaxImageSide || height > GBitmap::MaxImageSide)
-      return bitmapReadError(reader, "unsupported size %ux%u.", width, height);
+   if (!checkImageSize(reader, width, height))
+      return false;
    if (levelCount == 0 || levelCount > GBitmap::MaxMipLevels)
       return bitmapReadError(reader, "bad mip level count %u.", levelCount);
    U32 count;

@@ -1,6 +1,7 @@
 // JPEG files through libjpeg: RGB and greyscale images both ways (greyscale as a
 // one-byte alpha bitmap, the form of the ".alpha.jpg" companions). libjpeg's fatal
-// errors jump back to the call that started it, which fails with a console error.
+// errors, and its warnings about damaged data, jump back to the call that started it,
+// which fails with a console error.
 #include "vgx/gBitmap.h"
 
 #include "console/console.h"
@@ -44,10 +45,24 @@ void outputMessage(j_common_ptr info)
    Con::warnf("JPEG: %s", message);
 }
 
+/// libjpeg goes on past damaged data with made-up pixels (a few bytes can claim a huge
+/// image that way): every warning but those about unknown header versions fails.
+void emitMessage(j_common_ptr info, int level)
+{
+   if (level >= 0)
+      return; // trace output
+   const int code = info->err->msg_code;
+   if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM)
+      outputMessage(info);
+   else
+      errorExit(info);
+}
+
 void useErrorManager(ErrorManager& errors, const char* what)
 {
    jpeg_std_error(&errors.pub);
    errors.pub.error_exit = errorExit;
+   errors.pub.emit_message = emitMessage;
    errors.pub.output_message = outputMessage;
    errors.what = what;
 }
@@ -188,10 +203,10 @@ bool decodeJpeg(Stream& stream, GBitmap& image)
       jpeg_destroy_decompress(&info);
       return bitmapReadError(reader, "unsupported colour space.");
    }
-   if (info.image_width > GBitmap::MaxImageSide || info.image_height > GBitmap::MaxImageSide)
+   if (!checkImageSize(reader, info.image_width, info.image_height))
    {
       jpeg_destroy_decompress(&info);
-      return bitmapReadError(reader, "unsupported size %ux%u.", info.image_width, info.image_height);
+      return false;
    }
    jpeg_start_decompress(&info);
    if (U32(info.output_components) != GBitmap::bytesPerPixelOf(format) ||

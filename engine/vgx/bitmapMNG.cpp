@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
 
 #include <libmng.h>
 
@@ -43,24 +43,35 @@ ReadState& stateOf(mng_handle handle)
    return *static_cast<ReadState*>(mng_get_userdata(handle));
 }
 
-/// The blocks libmng holds during the decode in progress. Some of its error paths
-/// forget blocks; the decode frees what is left when libmng is done.
-std::unordered_set<void*>* gLiveBlocks = nullptr;
+/// The blocks libmng holds during the decode in progress, with their sizes. Some of its
+/// error paths forget blocks; the decode frees what is left when libmng is done.
+std::unordered_map<void*, U64>* gLiveBlocks = nullptr;
+/// Bytes libmng may hold at once: a full-budget image at 16 bits a channel and its
+/// working rows. Larger layers inside a small frame are refused.
+constexpr U64 MaxLiveBytes = GBitmap::MaxImagePixels * 8 + 16 * 1024 * 1024;
+U64 gLiveBytes = 0;
 
 mng_ptr MNG_DECL allocZeroed(mng_size_t size)
 {
+   if (size > MaxLiveBytes - gLiveBytes)
+      return MNG_NULL;
    void* block = Platform::malloc(size ? size : 1);
    if (!block)
       return MNG_NULL;
    std::memset(block, 0, size);
-   gLiveBlocks->insert(block);
+   gLiveBlocks->emplace(block, size);
+   gLiveBytes += size;
    return block;
 }
 
 void MNG_DECL freeBlock(mng_ptr block, mng_size_t)
 {
-   if (block && gLiveBlocks->erase(block))
-      Platform::free(block);
+   const auto live = gLiveBlocks->find(block);
+   if (live == gLiveBlocks->end())
+      return;
+   gLiveBytes -= live->second;
+   gLiveBlocks->erase(live);
+   Platform::free(block);
 }
 
 mng_bool MNG_DECL reportError(mng_handle, mng_int32, mng_int8, mng_chunkid, mng_uint32, mng_int32, mng_int32,
@@ -84,8 +95,8 @@ mng_bool MNG_DECL readData(mng_handle handle, mng_ptr buffer, mng_uint32 length,
 mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 height)
 {
    ReadState& state = stateOf(handle);
-   if (width == 0 || height == 0 || width > GBitmap::MaxImageSide || height > GBitmap::MaxImageSide)
-      return bitmapReadError(Reader, "unsupported size %ux%u.", width, height);
+   if (!checkImageSize(Reader, width, height))
+      return MNG_FALSE;
    const U8 colorType = mng_get_colortype(handle);
    const bool alpha = mng_get_alphadepth(handle) > 0;
    GBitmap::BitmapFormat format;
@@ -165,11 +176,12 @@ mng_retcode runMng(ReadState& state)
 /// Draws the image into state.image; false when libmng fails or draws nothing.
 bool decodeMng(ReadState& state)
 {
-   std::unordered_set<void*> liveBlocks;
+   std::unordered_map<void*, U64> liveBlocks;
    gLiveBlocks = &liveBlocks;
+   gLiveBytes = 0;
    const mng_retcode result = runMng(state);
-   for (void* block : liveBlocks)
-      Platform::free(block);
+   for (const auto& live : liveBlocks)
+      Platform::free(live.first);
    gLiveBlocks = nullptr;
    if (result != MNG_NOERROR && result != MNG_NEEDTIMERWAIT)
       return bitmapReadError(Reader, "the image cannot be decoded (code %d).", int(result));

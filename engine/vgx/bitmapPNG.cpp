@@ -1,6 +1,7 @@
 // PNG files through libpng: reading into RGB, RGBA or alpha bitmaps, writing them.
 // libpng's scratch memory comes from the frame allocator and is given back when the
-// call ends; its errors jump back to the call that started it, which fails cleanly.
+// call ends (within a budget per call, since libpng's frees are not seen until then);
+// its errors jump back to the call that started it, which fails cleanly.
 #include "vgx/gBitmap.h"
 
 #include "console/console.h"
@@ -16,6 +17,17 @@ namespace
 constexpr U32 MaxPngRows = 2048;
 /// Writes stop below this many rows.
 constexpr U32 MaxWriteRows = 4096;
+/// Scratch one read or write may take: many times what the widest rows and zlib need.
+constexpr U64 ScratchBudget = 32 * 1024 * 1024;
+/// The largest chunk libpng will take, and how many ancillary chunks it may keep.
+constexpr png_alloc_size_t MaxChunkBytes = 8 * 1024 * 1024;
+constexpr png_uint_32 MaxCachedChunks = 32;
+
+/// What is left of a call's scratch budget (libpng's memory pointer).
+struct Scratch
+{
+   U64 left = ScratchBudget;
+};
 
 void pngError(png_structp png, png_const_charp message)
 {
@@ -25,9 +37,13 @@ void pngError(png_structp png, png_const_charp message)
 
 void pngWarning(png_structp, png_const_charp) {}
 
-png_voidp pngAlloc(png_structp, png_alloc_size_t size)
+png_voidp pngAlloc(png_structp png, png_alloc_size_t size)
 {
-   return size <= U32_MAX ? FrameAllocator::alloc(U32(size)) : nullptr;
+   Scratch* scratch = static_cast<Scratch*>(png_get_mem_ptr(png));
+   if (size > scratch->left)
+      return nullptr;
+   scratch->left -= size;
+   return FrameAllocator::alloc(U32(size));
 }
 
 // The frame allocator's water mark gives everything back at once.
@@ -81,8 +97,9 @@ GBitmap::BitmapFormat chooseTransforms(png_structp png, png_infop info)
 /// destructor: libpng's errors jump back into this function.
 bool decodePng(Stream& stream, GBitmap& image)
 {
+   Scratch scratch;
    png_structp png =
-      png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning, nullptr, pngAlloc, pngFree);
+      png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning, &scratch, pngAlloc, pngFree);
    if (!png)
       return false;
    png_infop info = png_create_info_struct(png);
@@ -95,6 +112,12 @@ bool decodePng(Stream& stream, GBitmap& image)
    png_set_read_fn(png, &stream, readData);
    png_set_sig_bytes(png, 8);
    png_set_user_limits(png, GBitmap::MaxImageSide, GBitmap::MaxImageSide);
+   png_set_chunk_malloc_max(png, MaxChunkBytes);
+   png_set_chunk_cache_max(png, MaxCachedChunks);
+   // Text, colour profiles and the other ancillary chunks are skipped unread (only
+   // transparency changes the pixels made here): thousands of compressed text chunks
+   // would otherwise each be inflated and kept.
+   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
    png_read_info(png, info);
 
    const U32 width = png_get_image_width(png, info);
@@ -102,6 +125,11 @@ bool decodePng(Stream& stream, GBitmap& image)
    if (height > MaxPngRows)
    {
       Con::errorf("Error, cannot load pngs taller than 2048 pixels!");
+      png_destroy_read_struct(&png, &info, &endInfo);
+      return false;
+   }
+   if (!checkImageSize("GBitmap::readPNG()", width, height))
+   {
       png_destroy_read_struct(&png, &info, &endInfo);
       return false;
    }
@@ -127,8 +155,9 @@ bool decodePng(Stream& stream, GBitmap& image)
 /// Encodes level 0 of `image`; the same rule about destructors as decodePng.
 bool encodePng(Stream& stream, const GBitmap& image, S32 compressionLevel, S32 strategy, U32 filters)
 {
+   Scratch scratch;
    png_structp png =
-      png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning, nullptr, pngAlloc, pngFree);
+      png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning, &scratch, pngAlloc, pngFree);
    if (!png)
       return false;
    png_infop info = png_create_info_struct(png);

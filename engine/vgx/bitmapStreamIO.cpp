@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "core/stream.h"
+#include "vgx/gBitmap.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -56,6 +57,14 @@ U32 readUpTo(Stream& stream, U32 size, void* buffer)
    stream.read(count, buffer);
    const U32 end = stream.getPosition();
    return end > start ? std::min(end - start, count) : 0;
+}
+
+bool checkImageSize(const char* reader, S64 width, S64 height)
+{
+   if (width < 1 || height < 1 || width > GBitmap::MaxImageSide || height > GBitmap::MaxImageSide ||
+       U64(width) * U64(height) > GBitmap::MaxImagePixels)
+      return bitmapReadError(reader, "unsupported size %lldx%lld.", (long long)width, (long long)height);
+   return true;
 }
 
 bool bitmapReadError(const char* reader, const char* format, ...)

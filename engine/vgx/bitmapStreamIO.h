@@ -16,5 +16,10 @@ bool skipExact(Stream& stream, U32 count);
 /// Reads what is there of size bytes; the number of bytes read.
 U32 readUpTo(Stream& stream, U32 size, void* buffer);
 
+/// True when an image file may declare this size: both sides from 1 to
+/// GBitmap::MaxImageSide and the area within GBitmap::MaxImagePixels; otherwise the
+/// console error "<reader> - unsupported size WxH." and false.
+bool checkImageSize(const char* reader, S64 width, S64 height);
+
 /// Prints "<reader> - <message>" as a console error; always false, for `return`.
 bool bitmapReadError(const char* reader, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -36,6 +36,9 @@ public:
    /// Largest side an image file may declare; larger images are refused before any
    /// memory is taken for them.
    static constexpr U32 MaxImageSide = 16384;
+   /// Largest width x height an image file may declare: a few bytes of a file never
+   /// make a reader take much more memory than a real picture needs.
+   static constexpr U64 MaxImagePixels = U64(4096) * 4096;
 
    GBitmap();
    GBitmap(U32 width, U32 height, bool extrudeMips = false, BitmapFormat format = RGB);

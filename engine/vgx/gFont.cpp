@@ -35,6 +35,13 @@ U32 readBigEndianU32(const U8* bytes)
    return (U32(bytes[0]) << 24) | (U32(bytes[1]) << 16) | (U32(bytes[2]) << 8) | U32(bytes[3]);
 }
 
+/// A baseline or descent as the file holds it (signed, in a U32 field).
+bool signedMetricInRange(U32 stored)
+{
+   const S64 value = S32(stored);
+   return value >= -S64(GFont::MaxMetric) && value <= S64(GFont::MaxMetric);
+}
+
 void writeBigEndianU32(U32 value, U8* bytes)
 {
    bytes[0] = U8(value >> 24);
@@ -111,7 +118,7 @@ ResourceInstance* GFont::constructFromCacheFile(Stream* stream)
       delete font;
       return nullptr;
    }
-   font->mPlatformFont = makePlatformFont(font->mFaceName, font->mSize, font->mCharset);
+   font->setPlatformFont(makePlatformFont(font->mFaceName, font->mSize, font->mCharset));
    return font;
 }
 
@@ -146,6 +153,12 @@ void GFont::attachPlatformFont(PlatformFont* platformFont, const char* faceName,
    mAscent = platformFont->getFontBaseline();
    mDescent = S32(mHeight) - mBaseline;
    addSheet();
+}
+
+void GFont::setPlatformFont(PlatformFont* platformFont)
+{
+   delete mPlatformFont;
+   mPlatformFont = platformFont;
 }
 
 void GFont::setFileName(const char* fileName)
@@ -217,10 +230,11 @@ void GFont::addBitmap(CharInfo& info)
    // A row reserves the font height; a glyph taller than that widens its row, so the
    // next row never covers it and it never passes the bottom of its sheet. Rows start
    // a new sheet at 256 or beyond, so no glyph reaches column 255, nor row 255 when
-   // it is no taller than the font.
-   const U32 reserve = std::max<U32>(mHeight, info.height);
-   U32 nextX = U32(mCurX) + info.width;
-   U32 bottom = mCurY + reserve;
+   // it is no taller than the font. In 64 bits: a font height near the top of U32
+   // must start a new sheet, not wrap back onto this one.
+   const U64 reserve = std::max<U64>(mHeight, info.height);
+   U64 nextX = U64(mCurX) + info.width;
+   U64 bottom = U64(mCurY) + reserve;
    // A fresh sheet takes any glyph at its top, however large the font.
    if (mCurSheet < 0 || (bottom >= GFontSheet::Size && mCurY > 0))
    {
@@ -228,25 +242,28 @@ void GFont::addBitmap(CharInfo& info)
       nextX = info.width;
       bottom = reserve;
    }
+   U64 rowTop = mCurY;
    if (nextX >= GFontSheet::Size)
    {
       mCurX = 0;
-      mCurY += std::max(mRowHeight, mHeight);
+      rowTop += std::max(mRowHeight, mHeight);
       mRowHeight = 0;
       nextX = info.width;
-      bottom = mCurY + reserve;
+      bottom = rowTop + reserve;
    }
-   if (bottom >= GFontSheet::Size && mCurY > 0)
+   if (bottom >= GFontSheet::Size && rowTop > 0)
    {
       addSheet();
       nextX = info.width;
+      rowTop = 0;
    }
 
+   mCurY = U32(rowTop);
    info.bitmapIndex = U16(mCurSheet);
    info.xOffset = U8(mCurX);
    info.yOffset = U8(mCurY);
    mCurX = S32(nextX);
-   mRowHeight = std::max(mRowHeight, reserve);
+   mRowHeight = U32(std::max<U64>(mRowHeight, reserve));
 
    GFontSheet* sheet = mSheets[U32(mCurSheet)];
    GBitmap* bitmap = sheet->getBitmap();
@@ -359,6 +376,11 @@ bool GFont::read(Stream& stream)
        !GFontFile::readGlyphs(stream, glyphCount, glyphs))
    {
       Con::errorf("GFont::read - the glyph records are damaged.");
+      return false;
+   }
+   if (height > MaxMetric || ascent > MaxMetric || !signedMetricInRange(baseline) || !signedMetricInRange(descent))
+   {
+      Con::errorf("GFont::read - the font metrics are out of range.");
       return false;
    }
 

@@ -19,6 +19,9 @@ public:
    static constexpr U32 FileVersion = 3;
    static constexpr U32 RemapSize = 65536;
    static constexpr U32 MaxPathLength = 255;
+   /// Largest height, baseline, ascent or descent (either sign) a font cache file may
+   /// hold: no real font comes near it, and sums of metrics stay far from overflow.
+   static constexpr U32 MaxMetric = 0xFFFF;
 
    /// The font of the face at the size from the cache directory's ".uft" file, or made
    /// from the system font (the file name set, written later by writeFontCache). A face
@@ -44,6 +47,9 @@ public:
 
    /// Makes this font grow from the system font (taken): metrics from it, a first sheet.
    void attachPlatformFont(PlatformFont* platformFont, const char* faceName, U32 size, U32 charset);
+   /// Makes new glyphs come from the system font (taken; null for none), keeping the
+   /// metrics: a font read from its cache file goes on growing this way.
+   void setPlatformFont(PlatformFont* platformFont);
    bool hasPlatformFont() const { return mPlatformFont != nullptr; }
 
    // ---- Glyphs ----

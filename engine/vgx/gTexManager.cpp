@@ -4,6 +4,7 @@
 #include "console/consoleTypes.h"
 #include "core/powerOfTwo.h"
 #include "core/resManager.h"
+#include "core/safePath.h"
 #include "platform/platformAssert.h"
 #include "platformSDL/glBinding.h"
 #include "vgx/gBitmap.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace
@@ -205,20 +207,22 @@ GBitmap* mergeAlpha(const GBitmap& rgb, const GBitmap& alpha)
 
 GBitmap* searchExtensions(const char* name)
 {
+   // The bare name is tried once: a file that fails to decode is not decoded again.
    static const char* const palettedFirst[] = {"", ".bm8", ".bmp", ".jpg", ".png", ".jng"};
-   static const char* const usual[] = {"", ".jpg", ".png", ".jng", ".bmp", ""};
+   static const char* const usual[] = {"", ".jpg", ".png", ".jng", ".bmp"};
    const bool paletted = TextureUpload::preferences().forcePalettedTexture && gGLCaps.palettedTexture;
-   const char* const* extensions = paletted ? palettedFirst : usual;
+   const std::span<const char* const> extensions =
+      paletted ? std::span<const char* const>(palettedFirst) : std::span<const char* const>(usual);
 
    char path[512];
-   for (U32 i = 0; i < 6; i++)
+   for (const char* extension : extensions)
    {
-      if (std::snprintf(path, sizeof(path), "%s%s", name, extensions[i]) >= S32(sizeof(path)))
+      if (std::snprintf(path, sizeof(path), "%s%s", name, extension) >= S32(sizeof(path)))
          continue;
       GBitmap* bitmap = loadInstanceBitmap(path);
       if (!bitmap)
          continue;
-      if (!paletted && std::strcmp(extensions[i], ".jpg") == 0 && bitmap->getFormat() == GBitmap::RGB)
+      if (!paletted && std::strcmp(extension, ".jpg") == 0 && bitmap->getFormat() == GBitmap::RGB)
       {
          char alphaPath[512];
          if (std::snprintf(alphaPath, sizeof(alphaPath), "%s.alpha.jpg", name) < S32(sizeof(alphaPath)))
@@ -368,7 +372,8 @@ TextureObject* TextureManager::registerBitmapTexture(const char* name, GBitmap* 
 
 GBitmap* TextureManager::loadBitmapInstance(const char* name)
 {
-   if (!name)
+   // Names come from scripts, saved GUIs and game data: only the game's own folders.
+   if (!name || refuseUnsafePath("TextureManager", "load", name))
       return nullptr;
    char path[512];
    std::snprintf(path, sizeof(path), "%s", name);

@@ -106,6 +106,10 @@ public:
    static TextureObject* getFirst();
 };
 
+/// The GL wrap mode of a clamped or a repeating texture: clamped to the edge when the
+/// driver offers it, else plainly clamped.
+U32 textureWrapMode(bool clamp);
+
 /// A counted reference to a texture; empty when it holds none.
 class TextureHandle
 {

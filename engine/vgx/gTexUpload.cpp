@@ -96,6 +96,11 @@ U32 lastLevelFor(const GBitmap& image, U32 firstLevel, U32 type)
 }
 } // namespace
 
+U32 textureWrapMode(bool clamp)
+{
+   return clamp ? (gGLCaps.textureEdgeClamp ? GL_CLAMP_TO_EDGE : GL_CLAMP) : GL_REPEAT;
+}
+
 namespace TextureUpload
 {
 Preferences& preferences()
@@ -106,7 +111,7 @@ Preferences& preferences()
 
 void applyWrap(bool clamp)
 {
-   const GLint wrap = clamp ? (gGLCaps.textureEdgeClamp ? GL_CLAMP_TO_EDGE : GL_CLAMP) : GL_REPEAT;
+   const GLint wrap = GLint(textureWrapMode(clamp));
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }

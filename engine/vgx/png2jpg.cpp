@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "core/fileStream.h"
+#include "core/resManager.h"
 #include "vgx/gBitmap.h"
 
 #include <cstring>
@@ -22,7 +23,7 @@ std::string companionName(const char* pngName, const char* suffix)
 bool writeJpegFile(const GBitmap& image, const std::string& name, const char* what)
 {
    FileStream out;
-   if (!out.open(name.c_str(), File::Write))
+   if (!gResourceManager || !gResourceManager->openFileForWrite(out, name.c_str(), File::Write))
    {
       Con::printf("Error: unable to open file: %s for writing\n", name.c_str());
       return false;

@@ -2,12 +2,14 @@
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "core/fileStream.h"
+#include "core/resManager.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/windowCreation.h"
 #include "vgx/gBitmap.h"
 #include "vgx/screenShot.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -51,23 +53,21 @@ void ScreenShot::setFrameRedraw(void (*redraw)())
 
 ConsoleFunction(screenShot, void, 3, 3, "(string file, string format)Take a screenshot.\n\n@param format One of JPEG or PNG.")
 {
-   FileStream stream;
-   if (!stream.open(argv[1], File::Write))
-   {
-      Con::printf("Failed to open file '%s'.", argv[1]);
-      return;
-   }
-   GBitmap* bitmap = readFrontBuffer();
+   // The file is opened only once there is a frame: a failed shot leaves it as it was.
+   const std::unique_ptr<GBitmap> bitmap(readFrontBuffer());
    if (!bitmap)
    {
       Con::errorf("screenShot - there is no frame to capture.");
-      stream.close();
+      return;
+   }
+   FileStream stream;
+   if (!gResourceManager || !gResourceManager->openFileForWrite(stream, argv[1], File::Write))
+   {
+      Con::printf("Failed to open file '%s'.", argv[1]);
       return;
    }
    if (std::strcmp(argv[2], "JPEG") == 0)
       bitmap->writeJPEG(stream);
    else
       bitmap->writePNG(stream);
-   stream.close();
-   delete bitmap;
 }

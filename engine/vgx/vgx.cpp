@@ -384,7 +384,7 @@ U32 vgxDrawTextN(GFont* font, const Point2I& at, const char* utf8, U32 n, const 
             continue;
          }
          batch.useSheet(glyph->bitmapIndex);
-         const F32 top = F32(font->getBaseline() - glyph->yOrigin);
+         const F32 top = F32(S64(font->getBaseline()) - glyph->yOrigin);
          penX += glyph->xOrigin;
          const F32 left = F32(penX);
          const F32 right = left + glyph->width;

@@ -27,14 +27,22 @@ function GuiEditor::makeProfile(%name, %fill, %border, %modal, %bitmap)
    %profile = new GuiControlProfile(%name);
    %profile.fontType = $GuiEditor::fontType;
    %profile.fontSize = $GuiEditor::fontSize;
+   // Every state's colours: nothing is taken over from the game's own default profile.
    %profile.fontColor = "0 0 0 255";
    %profile.fontColorHL = "32 100 200 255";
    %profile.fontColorNA = "128 128 128 255";
+   %profile.fontColorSEL = "0 0 0 255";
+   %profile.cursorColor = "0 0 0 255";
    %profile.fillColor = %fill;
    %profile.fillColorHL = "180 200 230 255";
+   %profile.fillColorNA = "200 200 200 255";
    %profile.opaque = %fill !$= "";
    %profile.border = %border;
    %profile.borderColor = "100 100 100 255";
+   %profile.borderColorHL = "60 60 60 255";
+   %profile.borderColorNA = "160 160 160 255";
+   %profile.bevelColorHL = "255 255 255 255";
+   %profile.bevelColorLL = "80 80 80 255";
    %profile.modal = %modal;
    %profile.canKeyFocus = true;
    %profile.tab = false;
@@ -55,7 +63,8 @@ function GuiEditor::makeProfiles()
    GuiEditor::makeProfile(GuiTextEditProfile, "255 255 255 255", 1, true);
    GuiEditor::makeProfile(GuiInspectorTextEditProfile, "255 255 255 255", 1, true);
    GuiEditor::makeProfile(GuiCheckBoxProfile, "", 0, true);
-   GuiEditor::makeProfile(GuiPopUpMenuProfile, "255 255 255 255", 1, true);
+   // Its list scrolls with the same bars as the tool windows.
+   GuiEditor::makeProfile(GuiPopUpMenuProfile, "255 255 255 255", 1, true, "scrollBars");
    GuiEditor::makeProfile(GuiPaneProfile, "210 210 210 255", 0, true);
    GuiEditor::makeProfile(GuiScrollProfile, "240 240 240 255", 1, true, "scrollBars");
    GuiEditor::makeProfile(GuiTreeViewProfile, "", 0, true, "treeView");
@@ -155,6 +164,8 @@ function GuiEditor::buildScreen()
          command = "GuiEditClose();";
       };
    };
+   // A plain control starts inactive, and an inactive one ignores its accelerator.
+   GuiEditorCloseKey.setActive(true);
    GuiEditor::buildMenus();
 }
 
@@ -221,6 +232,8 @@ function GuiEdit(%gui, %fileName)
    Canvas.setContent(GuiEditorGui);
    GuiEditor.setRoot(%gui);
    GuiEditorTree.open(%gui);
+   // The GUI's controls are listed from the next frame on.
+   GuiEditorTree.expandItem(GuiEditorTree.getFirstRootItem());
    GuiEditorInspector.inspect(%gui);
    GuiEditorInspectName.setValue(%gui.getName());
 }
@@ -246,14 +259,17 @@ function GuiEditor::onSelect(%this, %ctrl)
    GuiEditor::inspect(%ctrl);
 }
 
+// A selection made in the editor ends the tree's, unless the tree itself made it.
 function GuiEditor::onClearSelected(%this)
 {
-   GuiEditorTree.clearSelection();
+   if (!$GuiEditor::treeSelecting)
+      GuiEditorTree.clearSelection();
 }
 
 function GuiEditor::onAddSelected(%this, %ctrl)
 {
-   GuiEditorTree.clearSelection();
+   if (!$GuiEditor::treeSelecting)
+      GuiEditorTree.clearSelection();
 }
 
 function GuiEditor::onDelete(%this)
@@ -282,8 +298,10 @@ function GuiEditorTree::onDefineIcons(%this)
 
 function GuiEditorTree::onSelect(%this, %obj)
 {
+   $GuiEditor::treeSelecting = true;
    if (isObject(%obj) && isObject(GuiEditor))
       GuiEditor.select(%obj);
+   $GuiEditor::treeSelecting = false;
    GuiEditor::inspect(%obj);
 }
 
@@ -379,7 +397,9 @@ function GuiEditor::save(%fileName)
       error("GuiEditor: could not save " @ %fileName);
 }
 
-// Executes a GUI file and edits the GUI it made (the last object it created).
+// Executes a GUI file and edits the GUI it made: the control it names in $guiContent,
+// else the last control it made outside any other control (what Save writes). A file
+// that makes no GUI leaves none of its objects behind.
 function GuiEditor::open(%fileName)
 {
    if (!isFile(%fileName))
@@ -387,12 +407,44 @@ function GuiEditor::open(%fileName)
       error("GuiEditor: no file " @ %fileName);
       return;
    }
+   %before = GuiEditor::nextObjectId();
    $guiContent = "";
    exec(%fileName);
-   if (isObject($guiContent))
-      GuiEdit($guiContent, %fileName);
-   else
-      error("GuiEditor: " @ %fileName @ " sets no $guiContent");
+   %after = GuiEditor::nextObjectId();
+   %gui = "";
+   if (isObject($guiContent) && $guiContent.isMemberOfClass("GuiControl"))
+      %gui = nameToID($guiContent);
+   for (%id = %after - 1; %gui $= "" && %id > %before; %id--)
+   {
+      if (isObject(%id) && %id.isMemberOfClass("GuiControl") && !GuiEditor::isChildControl(%id))
+         %gui = %id;
+   }
+   if (%gui !$= "")
+   {
+      GuiEdit(%gui, %fileName);
+      return;
+   }
+   for (%id = %before + 1; %id < %after; %id++)
+   {
+      if (isObject(%id))
+         %id.delete();
+   }
+   error("GuiEditor: " @ %fileName @ " makes no GUI");
+}
+
+// The id the next object will get (ids only grow).
+function GuiEditor::nextObjectId()
+{
+   %marker = new ScriptObject();
+   %id = %marker.getId();
+   %marker.delete();
+   return %id;
+}
+
+function GuiEditor::isChildControl(%obj)
+{
+   %parent = %obj.getGroup();
+   return isObject(%parent) && %parent.isMemberOfClass("GuiControl");
 }
 
 //------------------------------------------------------------------------------

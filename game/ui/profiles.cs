@@ -2,11 +2,27 @@
 
 $GUI::fontCacheDirectory = "ui/fonts";
 
+// Every profile starts from this one, and controls made without a profile use it: they
+// are hit by the mouse (modal), and their text reads in every state over the dark
+// screens: normal, under the mouse or pressed (HL), inactive (NA) and selected (SEL).
 new GuiControlProfile(GuiDefaultProfile)
 {
+   modal = true;
    fontType = "DejaVu Sans";
    fontSize = 14;
    fontColor = "220 220 220";
+   fontColorHL = "255 230 140";
+   fontColorNA = "140 140 140";
+   fontColorSEL = "255 255 255";
+   cursorColor = "255 255 255";
+   fillColor = "40 70 50";
+   fillColorHL = "60 100 140";
+   fillColorNA = "30 45 35";
+   borderColor = "110 140 120";
+   borderColorHL = "180 210 190";
+   borderColorNA = "70 80 75";
+   bevelColorHL = "120 160 130";
+   bevelColorLL = "10 20 15";
 };
 
 new GuiControlProfile(MainScreenProfile : GuiDefaultProfile)

@@ -413,6 +413,9 @@ TEST_F(CompilerTest, ParserStackLimit)
    parseSource(deep.c_str(), nullptr, &syntaxError);
    EXPECT_TRUE(syntaxError);
    EXPECT_STREQ(lastSyntaxErrorMessage(), "Parser stack overflow");
+   // The console names the limit, not only "Syntax error".
+   EXPECT_TRUE(
+      capture.contains("Parser stack overflow: the script nests deeper than the parser's 350-entry stack holds."));
 
    const std::string nested = "%a = " + std::string(150, '(') + "1" + std::string(150, ')') + ";";
    parseSource(nested.c_str(), nullptr, &syntaxError);

@@ -1,9 +1,11 @@
 // Variable dictionaries: typed caching, growth, bound variables, frames and patterns.
 #include "console/core/consoleInternal.h"
 #include "console/consoleTypes.h"
+#include "console/script/lexer.h"
 #include "core/resManager.h"
 #include "harness/consoleHarness.h"
 
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -228,6 +230,27 @@ TEST_F(ConsoleExportTest, NoMatchWritesNoFileAndTheConsoleGetsBareLines)
    dict.exportVariables("$exptest::?", nullptr, false);
    EXPECT_EQ(capture.texts(), (std::vector<std::string>{"$exptest::A = \"tab\\there \\\"quoted\\\"\";",
                                                         "$ExpTest::b = 7;", "$ExpTest::c = 0.5;"}));
+}
+
+TEST_F(ConsoleExportTest, OddVariableNamesComeBackAsThemselvesAndRunNothing)
+{
+   // An index joins any text to a name; written bare, these would run code or break the file.
+   const char* const suffixes[] = {"\"; $pwned = 1; //", "; $pwned = 2; $x", "::", " spaced", "\\"};
+   std::string setting;
+   for (const char* suffix : suffixes)
+   {
+      std::string escaped(std::strlen(suffix) * 4 + 1, '\0');
+      escaped.resize(size_t(expandEscapeString(escaped.data(), suffix) - escaped.data()));
+      setting += "$odd[\"" + escaped + "\"] = \"" + escaped + "\";";
+   }
+   Con::evaluate(setting.c_str());
+   Con::evaluate("export(\"$odd*\", \"prefs/odd.cs\"); deleteVariables(\"$odd*\");");
+   capture.clear();
+   Con::evaluate("exec(\"prefs/odd.cs\");");
+   EXPECT_FALSE(capture.contains("Syntax error"));
+   EXPECT_STREQ(Con::getVariable("$pwned"), "");
+   for (const char* suffix : suffixes)
+      EXPECT_STREQ(Con::getVariable(("$odd" + std::string(suffix)).c_str()), suffix) << suffix;
 }
 
 TEST_F(ConsoleExportTest, LongValuesAreWrittenWholeAndBadPathsRefused)

@@ -209,13 +209,17 @@ TEST_F(ConsoleTypesTest, ObjectPointersGoThroughTheObjectModel)
    ASSERT_TRUE(named->registerObject("hero"));
    SimObject* unnamed = new SimObject();
    ASSERT_TRUE(unnamed->registerObject());
-   SimObject* pointer = nullptr;
+   SimObjectPtr<SimObject> pointer;
    EXPECT_EQ(Con::getData(TypeSimObjectPtr, &pointer, 0), std::string());
    EXPECT_EQ(roundTrip(TypeSimObjectPtr, pointer, {"hero"}), "hero");
    EXPECT_EQ(roundTrip(TypeSimObjectPtr, pointer, {unnamed->getIdString()}), "(null)");
    EXPECT_EQ(roundTrip(TypeSimObjectPtr, pointer, {"nobody"}), "");
-   EXPECT_EQ(pointer, nullptr);
+   EXPECT_TRUE(pointer.isNull());
+   // The reference is weak: deleting what it names empties it.
+   EXPECT_EQ(roundTrip(TypeSimObjectPtr, pointer, {"hero"}), "hero");
    named->deleteObject();
+   EXPECT_TRUE(pointer.isNull());
+   EXPECT_EQ(Con::getData(TypeSimObjectPtr, &pointer, 0), std::string());
    unnamed->deleteObject();
    Sim::shutdown();
 }

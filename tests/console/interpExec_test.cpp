@@ -123,6 +123,22 @@ TEST_F(InterpExec, UnwritableCompiledFileRunsTheSourceWithItsOwnFrame)
    EXPECT_FALSE(capture.contains("Accessing local variable in global scope"));
 }
 
+TEST_F(InterpExec, AScriptOutsideEveryFolderRunsFromSourceWithoutWritingOrErrors)
+{
+   tempDir.writeFile("top.cs", "%x = 5; echo(\"x is \" @ %x);");
+   EXPECT_STREQ(Con::executef(2, "exec", "top.cs"), "1");
+   EXPECT_TRUE(capture.contains("x is 5"));
+   for (const auto& message : capture.messages())
+      EXPECT_EQ(message.level, 0u) << message.text;
+   EXPECT_FALSE(std::filesystem::exists("top.cs.pbc"));
+
+   tempDir.writeFile("broken.cs", "echo(\"never\"");
+   capture.clear();
+   EXPECT_STREQ(Con::executef(2, "exec", "broken.cs"), "0");
+   for (const std::string& text : capture.texts())
+      EXPECT_NE(text, "never");
+}
+
 TEST_F(InterpExec, LocalsDefinedInTheCallersFrameFromOutsideAreSeenAtOnce)
 {
    // A local read before it exists, then defined by other code in the running frame

@@ -212,6 +212,20 @@ TEST_F(SimObjectTest, NamesAndIds)
    EXPECT_EQ(Sim::findObject(oldId), nullptr);
 }
 
+TEST_F(SimObjectTest, ScriptsAskWhetherAnObjectIsOfAClass)
+{
+   make<FieldProbe>("probe");
+   const struct
+   {
+      const char* className;
+      const char* expected;
+   } cases[] = {{"FieldProbe", "1"}, {"SimObject", "1"}, {"Watcher", "0"}, {"NoSuchClass", "0"}, {"", "0"}};
+   for (const auto& c : cases)
+      EXPECT_STREQ(Con::evaluate((std::string("return probe.isMemberOfClass(\"") + c.className + "\");").c_str()),
+                   c.expected)
+         << c.className;
+}
+
 TEST_F(SimObjectTest, DeletionTellsWatchersMostRecentFirstAndClearsWeakReferences)
 {
    SimObject* watched = make<SimObject>("watched");

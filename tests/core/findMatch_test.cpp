@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 
 TEST(Wildcard, MatchTable)
@@ -37,6 +39,71 @@ TEST(Wildcard, MatchTable)
    for (const Case& c : cases)
       EXPECT_EQ(wildcardMatch(c.pattern, c.text, c.caseSensitive), c.expected)
          << c.pattern << " / " << c.text << " / " << c.caseSensitive;
+}
+
+namespace
+{
+/// The matcher as first written: recursion at every star. Exponential, so only for
+/// short strings; the fast matcher must agree with it everywhere.
+bool referenceMatch(const char* pattern, const char* text, bool caseSensitive)
+{
+   auto fold = [caseSensitive](char c) { return !caseSensitive && c >= 'a' && c <= 'z' ? char(c - 32) : c; };
+   while (*pattern && *text)
+   {
+      if (*pattern == '*')
+      {
+         const char wanted = *++pattern;
+         for (const char* from = text;;)
+         {
+            const char* at = wanted ? std::strchr(from, wanted) : from + std::strlen(from);
+            if (!at)
+               return false;
+            if (referenceMatch(pattern, at, caseSensitive))
+               return true;
+            if (!wanted)
+               return false;
+            from = at + 1;
+         }
+      }
+      if (*pattern != '?' && fold(*pattern) != fold(*text))
+         return false;
+      ++pattern;
+      ++text;
+   }
+   return !*pattern && !*text;
+}
+} // namespace
+
+TEST(Wildcard, AgreesWithTheRecursiveMatcherOnEveryShortCase)
+{
+   // Stars, question marks and letters of both cases, on both sides.
+   const char alphabet[] = "aAb*?";
+   std::mt19937 random(40);
+   auto randomString = [&](size_t maxLength) {
+      std::string out(random() % (maxLength + 1), ' ');
+      for (char& c : out)
+         c = alphabet[random() % 5];
+      return out;
+   };
+   for (int i = 0; i < 50000; ++i)
+   {
+      const std::string pattern = randomString(7);
+      const std::string text = randomString(8);
+      const bool caseSensitive = i % 2;
+      ASSERT_EQ(wildcardMatch(pattern.c_str(), text.c_str(), caseSensitive),
+                referenceMatch(pattern.c_str(), text.c_str(), caseSensitive))
+         << pattern << " / " << text << " / " << caseSensitive;
+   }
+}
+
+TEST(Wildcard, ManyStarsOverALongNameFinish)
+{
+   // These took minutes when every star retried every place of every earlier star.
+   const std::string name(200, 'a');
+   EXPECT_FALSE(wildcardMatch("*a*a*a*a*ab", name.c_str(), false));
+   EXPECT_FALSE(wildcardMatch("*a*a*a*a*a*ab", name.c_str(), false));
+   EXPECT_TRUE(wildcardMatch("*a*a*a*a*a", (name + "b" + name).c_str(), false));
+   EXPECT_TRUE(wildcardMatch("*a*a*a*a*ab", (name + "b").c_str(), false));
 }
 
 TEST(Wildcard, AnyOfAList)

@@ -149,6 +149,7 @@ void runProgram(const char* mainScript, const std::vector<std::string>& expected
    g.registerMasterServerAddress = [] { checkStep("registerMasterServerAddress", !Sim::isInitialized()); };
    g.createGlobalActionMap = [] { checkStep("createGlobalActionMap", Sim::isInitialized()); };
    g.shutdownOnline = [] { checkStep("shutdownOnline", Con::isActive() && !Sim::isInitialized()); };
+   g.shutdownAudio = [] { checkStep("shutdownAudio", gResourceManager && !Sim::isInitialized()); };
    g.destroyNetStringTable = [] {
       checkStep("destroyNetStringTable", Con::isActive() && !TelConsole && !TelDebugger && !gWinConsole);
    };
@@ -174,8 +175,8 @@ const std::vector<std::string> StartUp = {
    "registerMasterServerAddress",             "createGlobalActionMap",
 };
 const std::vector<std::string> ShutDown = {
-   "shutdownOnline", "destroyCDAudio", "preDestroyTextures",    "releaseWindowSystem",
-   "destroyVideo",   "destroyInput",   "destroyNetStringTable", "destroyTextures",
+   "shutdownOnline", "shutdownAudio", "destroyCDAudio",        "preDestroyTextures", "releaseWindowSystem",
+   "destroyVideo",   "destroyInput",  "destroyNetStringTable", "destroyTextures",
 };
 
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& middle,

@@ -1,13 +1,14 @@
 // The per-frame step: the order of its calls, the clamp and scales of its time, frame
 // skipping, pause, the "Game" object's flags and the frame-rate figures.
+#include "M2d/m2dSceneTicker.h"
 #include "console/objects/simObject.h"
 #include "core/tickable.h"
 #include "game/frameStep.h"
 #include "harness/recordingServices.h"
-#include "math/mathTypes.h"
 #include "platform/platform.h"
 
 #include "../console/simTestSupport.h"
+#include "frameTestSupport.h"
 
 using namespace morvel::test;
 
@@ -41,13 +42,9 @@ protected:
    void SetUp() override
    {
       SimTest::SetUp();
-      static bool bound = false;
-      if (!bound)
-      {
-         Math::registerConsoleTypes();
-         FrameStep::bindVariables();
-         bound = true;
-      }
+      bindFrameVariablesOnce();
+      // The simulation's pause flag is the scene ticker's.
+      m2dSceneTicker::create();
       FrameStep::reset();
       FrameStep::setRealClock(fakeRealClock);
       gRealNow = 100000;
@@ -59,6 +56,7 @@ protected:
       FrameStep::reset();
       gFrameSettings = FrameSettings();
       SimTest::TearDown();
+      m2dSceneTicker::destroy();
    }
 
    RecordingServices services;

@@ -11,6 +11,47 @@ export CI=1
 fail() { echo "FAIL: $*"; exit 1; }
 same() { diff -u "$1" "$2" || fail "$3"; }
 
+# The game as ./run.sh starts it, on a display of its own (typed keys go to the focused
+# window, and windows of tests running beside this one would take the focus); sets
+# $pid and $window.
+openGameWindow() {
+   [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
+   command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
+   source "$src/../../../scripts/xvfb.sh" && morvel_start_xvfb || fail "no display of its own"
+   cp -r "$src/../../../game/." .
+   # The single-instance lock of its own: other window scenarios run beside this one.
+   mkdir -m 700 run
+   # The window system's libraries keep memory to the end; our own leaks are the
+   # in-process window tests' to find.
+   XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 "$morvel" </dev/null >out.txt 2>err.txt &
+   pid=$!
+   window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Morvel$' | head -1)
+   [ -n "$window" ] || { kill "$pid"; fail "no game window: $(tail -5 err.txt)"; }
+   # The console dialog is up once its script ran; a busy machine may take a while.
+   for _ in $(seq 150); do grep -q 'ui/console.cs' console.log 2>/dev/null && break; sleep 0.2; done
+   for _ in 1 2 3 4 5; do
+      focusWindow && break
+      sleep 0.5
+   done
+   sleep 1
+}
+focusWindow() {
+   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null
+}
+typeLine() { xdotool type --delay 15 "$1"; xdotool key Return; sleep 0.5; }
+clickAt() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
+# Waits for the game to end; the log is then in log.txt.
+waitForExit() {
+   timeout 60 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the game did not end"; }
+   wait "$pid" || fail "exit code $?"
+   tr -d '\r' <console.log >log.txt
+}
+noErrors() {
+   grep -q 'Unknown command' log.txt && fail "unknown commands: $(grep 'Unknown command' log.txt)"
+   grep -qi 'error' err.txt log.txt && fail "errors: $(grep -i error err.txt log.txt | head -3)"
+   return 0
+}
+
 case $scenario in
 prints)
    # The entry script named first; the other arguments split at white space.
@@ -25,9 +66,10 @@ missing)
    grep -q 'Failed to initialize game, shutting down.' err.txt || fail "no shutdown message"
    ;;
 console)
-   # main.cs in the working directory; lines typed on standard input; console.log left.
+   # main.cs in the working directory; lines typed on standard input, whose end quits;
+   # console.log left.
    cp "$src/session.cs" main.cs
-   "$morvel" <"$src/session.input" >out.txt 2>err.txt || fail "exit code $?"
+   timeout 120 "$morvel" <"$src/session.input" >out.txt 2>err.txt || fail "exit code $?"
    same "$src/session.expected" out.txt "console session"
    grep -q '^x is 5' console.log || fail "console.log lacks the session"
    ;;
@@ -40,36 +82,175 @@ journal)
    "$morvel" play.cs </dev/null >played.txt 2>>err.txt || fail "playback exit code $?"
    same recorded.txt played.txt "played back session"
    ;;
+ownScript)
+   # An entry script of the user's own: what it prints reaches the terminal, and it
+   # ends without an onExit of its own.
+   printf 'echo("hello from my script");\nquit();\n' >mine.cs
+   "$morvel" mine.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   grep -qx 'hello from my script' out.txt || fail "no output on the terminal: $(cat out.txt err.txt)"
+   grep -q 'Unknown command' out.txt err.txt && fail "unknown commands: $(cat out.txt)"
+   ;;
+syntax-error)
+   # An entry script with a syntax error says where, runs none of itself, and the game
+   # ends as it does without an entry script.
+   for line in 'echo("x" ;' 'datablock SimDataBlock(X) {};' 'datablock SimDataBlock(X);'; do
+      printf 'echo("before");\n%s\nquit();\n' "$line" >main.cs
+      timeout 60 "$morvel" main.cs </dev/null >out.txt 2>err.txt || fail "$line: exit code $?"
+      grep -q '^main.cs Line: 2 - Syntax error.$' err.txt || fail "$line: no syntax error report: $(cat err.txt)"
+      grep -q 'Failed to initialize game, shutting down.' err.txt || fail "$line: no shutdown message"
+      # The error report quotes the script; only a line of its own is its output.
+      grep -qx before out.txt && fail "$line: the script ran up to its error"
+   done
+   ;;
+signals)
+   # SIGTERM ends a busy script, and a console waiting for input, through the normal quit
+   # path: onExit runs and the log holds what it printed.
+   printf 'setLogMode(2);\nfunction onExit() { echo("onExit"); }\n%s\necho("waiting");\n' \
+      'enableWinConsole(true);' >idle.cs
+   printf 'setLogMode(2);\nfunction onExit() { echo("onExit"); }\necho("waiting");\nwhile (1) {}\n' >busy.cs
+   mkfifo input
+   for script in busy.cs idle.cs; do
+      rm -f console.log
+      # The input stays open (and empty) until the program has ended.
+      "$morvel" "$script" <input >out.txt 2>err.txt &
+      pid=$!
+      exec 3>input
+      for _ in $(seq 600); do grep -q waiting console.log 2>/dev/null && break; sleep 0.1; done
+      kill -TERM "$pid"
+      timeout 60 tail --pid="$pid" -f /dev/null || { kill -KILL "$pid"; fail "$script: SIGTERM did not end it"; }
+      wait "$pid" || fail "$script: exit code $?"
+      exec 3>&-
+      tr -d '\r' <console.log >"$script.log"
+      grep -q '^onExit$' "$script.log" || fail "$script: onExit did not run: $(tail -3 "$script.log")"
+   done
+   grep -q 'script interrupted' busy.cs.log || fail "no word of the interrupted script"
+   grep -q 'script interrupted' idle.cs.log && fail "idle console: a script was interrupted"
+   ;;
+terminal)
+   # On a terminal: Ctrl+D on an empty line and Ctrl+C at the prompt quit, Ctrl+C stops a
+   # busy script; each way the program ends normally and gives the terminal back.
+   printf 'enableWinConsole(true);\nfunction onExit() { echo("onExit"); }\necho("ready");\n' >prompt.cs
+   { cat prompt.cs; echo 'while (1) {}'; } >busy.cs
+   drive() { python3 "$src/terminal.py" "$morvel" "$@" >out.txt 2>&1 || fail "$(cat out.txt)"; }
+   expectEnd() {
+      grep -q '^onExit$' out.txt || fail "$1: onExit did not run: $(cat out.txt)"
+      grep -q '^exit 0$' out.txt || fail "$1: $(tail -2 out.txt)"
+      grep -q '^terminal restored$' out.txt || fail "$1: the terminal stays raw"
+   }
+   drive prompt.cs -- wait:ready 'type:echo("typed" @ 6*7);\r' wait:typed42 'type:ab\x04' alive \
+      'type:\x7f\x7f\x04'
+   expectEnd "Ctrl+D"
+   drive prompt.cs -- wait:ready 'type:\x03'
+   expectEnd "Ctrl+C"
+   drive busy.cs -- wait:ready alive 'type:\x03'
+   expectEnd "Ctrl+C in a busy script"
+   grep -q 'script interrupted' out.txt || fail "no word of the interrupted script: $(cat out.txt)"
+   ;;
+audio)
+   # Sounds by profile on OpenAL's null output: a short effect that ends, a streamed
+   # loop that goes on until the program quits, a sound too quiet to be made.
+   cp "$src/audio.cs" .
+   le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24)); }
+   # 0.1 s of 8-bit mono at 8000 Hz: a square wave.
+   { printf "RIFF$(le32 836)WAVEfmt $(le32 16)\\x01\\x00\\x01\\x00$(le32 8000)$(le32 8000)\\x01\\x00\\x08\\x00data$(le32 800)"
+     for _ in $(seq 40); do printf '\xc0%.0s' $(seq 10); printf '\x40%.0s' $(seq 10); done; } >beep.wav
+   ALSOFT_DRIVERS=null "$morvel" audio.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   same "$src/audio.expected" out.txt "output of audio.cs"
+   ;;
 window)
-   # The game as ./run.sh starts it, on a display: the window opens with the console
-   # dialog, and a line typed into the window runs as script and reaches the log view.
-   [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
-   command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
-   # A display of its own: the typed keys go to the focused window, and windows of
-   # tests running beside this one would take the focus.
-   source "$src/../../../scripts/xvfb.sh" && morvel_start_xvfb || fail "no display of its own"
-   cp -r "$src/../../../game/." .
-   # The window system's libraries keep memory to the end; our own leaks are the
-   # in-process window tests' to find.
-   ASAN_OPTIONS=detect_leaks=0 "$morvel" </dev/null >out.txt 2>err.txt &
-   pid=$!
-   window=$(timeout 60 xdotool search --sync --name '^Morvel$' | head -1)
-   [ -n "$window" ] || { kill "$pid"; fail "no game window: $(tail -5 err.txt)"; }
-   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-   typeLine() { xdotool type --delay 15 "$1"; xdotool key Return; sleep 0.5; }
-   sleep 1
+   # The window opens with the console dialog; a line typed into the window runs as script
+   # and reaches the log view, also after the screen under the dialog changed; a button
+   # made with the default profile is clicked; the idle window draws at the display's
+   # rate, and less often without focus; the close button ends the session.
+   openGameWindow
    typeLine '$rows = getWord(ConsoleLog.getExtent(), 1);'
    typeLine 'echo("marker" @ 6*7);'
    typeLine 'echo("view grew " @ (getWord(ConsoleLog.getExtent(), 1) > $rows));'
-   typeLine 'quit();'
-   timeout 60 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the game did not quit"; }
-   wait "$pid" || fail "exit code $?"
-   tr -d '\r' <console.log >log.txt
+   typeLine 'Canvas.setContent(MainScreen);'
+   typeLine 'echo("still typing");'
+   typeLine 'MainScreen.add(new GuiButtonCtrl() { text = "Try"; position = "350 450"; extent = "100 30"; });'
+   typeLine 'MainScreen.getObject(1).command = "echo(\"button pressed\");";'
+   clickAt 400 465
+   # Xvfb tells no refresh rate: 60 frames a second, and fewer while the window has no
+   # focus (another program's window in front).
+   sleep 2
+   typeLine 'echo("frames " @ mFloor($fps::real));'
+   typeLine 'schedule(2500, 0, eval, "echo(\"behind \" @ mFloor($fps::real));");'
+   xdotool windowfocus 0
+   sleep 3
+   focusWindow
+   python3 "$src/../closeWindow.py" "$window" || fail "could not ask the window to close"
+   waitForExit
    grep -q '^==>echo("marker" @ 6\*7);$' log.txt || fail "the typed line did not run: $(tail -5 log.txt)"
    grep -q '^marker42$' log.txt || fail "no echo in the log"
    grep -q '^view grew 1$' log.txt || fail "the log view did not grow"
-   grep -q 'Unknown command' log.txt && fail "unknown commands: $(grep 'Unknown command' log.txt)"
-   grep -qi 'error' err.txt && fail "errors: $(grep -i error err.txt | head -3)"
+   grep -q '^still typing$' log.txt || fail "the console lost the keyboard to the new screen"
+   grep -q '^button pressed$' log.txt || fail "the button made with the default profile was not pressed"
+   frames=$(sed -n 's/^frames //p' log.txt)
+   [ -n "$frames" ] && [ "$frames" -le 66 ] || fail "the idle window drew $frames frames a second"
+   behind=$(sed -n 's/^behind //p' log.txt)
+   [ -n "$behind" ] && [ "$behind" -le 45 ] || fail "the window without focus drew $behind frames a second"
+   grep -q '^Morvel session ended.$' log.txt || fail "the close button did not end the session: $(tail -3 log.txt)"
+   noErrors
+   ;;
+editor)
+   # The GUI editor as the README shows it, on the main screen: the control tree by clicks
+   # and arrow keys, File > Save then File > Open, the class drop-down, an open menu over
+   # the screen, F10.
+   openGameWindow
+   typeLine 'package Watch { function GuiEditorTree::onSelect(%t, %o) { echo("tree selects " @ %o.getClassName()); Parent::onSelect(%t, %o); } };'
+   typeLine 'activatePackage(Watch); $shipped = nameToID(MainScreen);'
+   typeLine 'GuiEdit(MainScreen, "ui/mainScreenCopy.gui");'
+   xdotool key grave
+   sleep 0.5
+   # The GUI's row (its box in front, the tree at 580 44), its text child below it.
+   clickAt 680 54
+   for key in Down Left Left Down Right Down; do xdotool key $key; sleep 0.3; done
+   clickAt 587 54
+   clickAt 680 54
+   xdotool key Down
+   clickAt 587 54
+   xdotool key Down
+   sleep 0.3
+   # File > Save, and with the menu open the edited screen stays in view.
+   clickAt 15 10
+   import -window "$window" menu.png
+   clickAt 30 47
+   clickAt 15 10
+   clickAt 30 30
+   xdotool key Return
+   sleep 0.5
+   clickAt 690 30
+   xdotool key Escape
+   xdotool key F10
+   sleep 0.3
+   xdotool key grave
+   sleep 0.3
+   typeLine 'echo("editing " @ isObject(GuiEditor) @ ", shows " @ Canvas.getContent().getName() @ " " @ (Canvas.getContent() != $shipped));'
+   typeLine 'echo("label " @ GuiEditorClassPopUp.getText() @ ", canvas offered " @ (GuiEditorClassPopUp.findText(GuiCanvas) >= 0));'
+   typeLine 'quit();'
+   waitForExit
+   selects=$(sed -n 's/^tree selects //p' log.txt | tr '\n' ' ')
+   [ "$selects" = "GuiControl GuiTextCtrl GuiControl GuiTextCtrl GuiControl GuiTextCtrl " ] ||
+      fail "the tree walked $selects"
+   [ -s ui/mainScreenCopy.gui ] || fail "File > Save wrote nothing"
+   grep -q '^editing 0, shows MainScreen 1$' log.txt || fail "F10 or File > Open failed: $(tail -4 log.txt)"
+   grep -q '^label New control..., canvas offered 0$' log.txt || fail "the class list: $(tail -3 log.txt)"
+   screen=$(convert menu.png -format '%[pixel:p{300,300}]' info:)
+   [ "$screen" = "srgb(16,40,24)" ] || fail "with a menu open the screen shows $screen"
+   noErrors
+   ;;
+nodevice)
+   # No display at all: createCanvas typed at the terminal console fails in one line,
+   # nothing tries to draw, and the console goes on.
+   echo 'enableWinConsole(true);' >main.cs
+   printf '%s\n' 'echo("created " @ createCanvas("x"));' 'echo("still here");' 'quit();' |
+      env -u DISPLAY -u WAYLAND_DISPLAY "$morvel" >out.txt 2>err.txt || fail "exit code $?"
+   [ "$(grep -c '^createCanvas: no display device could be activated.$' out.txt)" = 1 ] ||
+      fail "not one missing-device line: $(cat out.txt)"
+   grep -q '^created 0$' out.txt || fail "createCanvas did not fail"
+   grep -q '^still here$' out.txt || fail "the console stopped"
+   grep -q 'Could not load this' out.txt && fail "drawing without a device: $(grep -c 'Could not load' out.txt) lines"
    ;;
 *)
    fail "unknown scenario $scenario"

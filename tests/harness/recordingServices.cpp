@@ -48,6 +48,7 @@ RecordingServices::RecordingServices()
    h.createGlobalActionMap = [] { record("createGlobalActionMap"); };
    h.initializeOnline = [] { record("initializeOnline"); };
    h.shutdownOnline = [] { record("shutdownOnline"); };
+   h.shutdownAudio = [] { record("shutdownAudio"); };
    h.destroyCDAudio = [] { record("destroyCDAudio"); };
    h.connectedAccept = [](ConnectedAcceptEvent*) { record("accept"); };
    h.connectedReceive = [](ConnectedReceiveEvent*) { record("receive"); };

@@ -3,9 +3,12 @@
 // and the terminal's own mode comes back however the process ends.
 #include "platformPOSIX/terminalConsole.h"
 
+#include "platformPOSIX/quitSignals.h"
+
 #include "console/console.h"
 #include "harness/consoleHarness.h"
 #include "platform/gameInterface.h"
+#include "platform/platform.h"
 #include "platform/platformAssert.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +146,15 @@ TEST_F(PosixConsole, EditingKeys)
    EXPECT_EQ(game.lines[1].size, 511 + 5);
 }
 
+TEST_F(PosixConsole, CtrlDOnAnEmptyLineQuitsAndEndsTheInput)
+{
+   startOnTerminal();
+   type("ab\x04\x7f\x7f\x04" "echo(1);\r");
+   ASSERT_EQ(game.lines.size(), 1u);
+   EXPECT_EQ(game.lines[0].text, "quit();");
+   EXPECT_STREQ(gWinConsole->getInputLine(), "");
+}
+
 TEST_F(PosixConsole, TabCompletesFunctionNamesWithinTheLine)
 {
    startOnTerminal();
@@ -212,10 +224,26 @@ TEST_F(PosixConsole, FatalAssertionAndSignalsRestoreTheTerminal)
    EXPECT_EQ(WEXITSTATUS(status), 1);
    EXPECT_TRUE(terminalRestored());
 
-   for (int signal : {SIGTERM, SIGINT, SIGHUP})
+   for (int signal : {SIGHUP, SIGQUIT})
    {
       status = inChildHoldingTheTerminal(slave, [signal] { raise(signal); });
       ASSERT_TRUE(WIFSIGNALED(status)) << signal;
+      EXPECT_EQ(WTERMSIG(status), signal);
+      EXPECT_TRUE(terminalRestored()) << signal;
+   }
+
+   // A quit signal asks the program to quit and stops its scripts (the quit path gives the
+   // terminal back); the same signal again ends it at once, the terminal restored.
+   for (int signal : {SIGTERM, SIGINT})
+   {
+      status = inChildHoldingTheTerminal(slave, [signal] {
+         Platform::installQuitSignals();
+         raise(signal);
+         if (!Platform::takeQuitMessage(nullptr) || Con::evaluate("return 1;")[0] != 0)
+            _exit(98);
+         raise(signal);
+      });
+      ASSERT_TRUE(WIFSIGNALED(status)) << signal << " exit " << WEXITSTATUS(status);
       EXPECT_EQ(WTERMSIG(status), signal);
       EXPECT_TRUE(terminalRestored()) << signal;
    }
@@ -239,14 +267,27 @@ TEST_F(PosixConsole, InputThatIsNotATerminalIsReadAsPlainLines)
       gWinConsole->process();
    close(pipeFds[0]);
 
-   ASSERT_EQ(game.lines.size(), 4u);
+   // The end of the input runs the last line and then quits, as a line of its own.
+   ASSERT_EQ(game.lines.size(), 5u);
    EXPECT_EQ(game.lines[0].text, "first");
    EXPECT_EQ(game.lines[1].text, "second\tpart");
    EXPECT_EQ(game.lines[2].text, "\x1b[A");
    EXPECT_EQ(game.lines[3].text, "last");
+   EXPECT_EQ(game.lines[4].text, "quit();");
 
    Con::printf("plain");
    EXPECT_EQ(screen(), "plain\r\n");
+}
+
+TEST_F(PosixConsole, BeforeTheScriptSwitchesItTheOutputShowsUntilSwitchedOff)
+{
+   WinConsole::create(slave, slave);
+   EXPECT_FALSE(WinConsole::isEnabled());
+   Con::printf("heard");
+   EXPECT_EQ(screen(), "heard\r\n");
+   Con::evaluate("enableWinConsole(false);");
+   Con::printf("silenced");
+   EXPECT_EQ(screen(), "");
 }
 
 TEST_F(PosixConsole, ScriptSwitch)

@@ -33,14 +33,19 @@ constexpr U32 Normal = 0, Warning = 1, Error = 2;
 void stillUnused() {}
 } // namespace
 
-TEST_F(GLBindingTest, StubsReportEveryCallBeforeLoadingWithTheirGroupsMessage)
+TEST_F(GLBindingTest, StubsReportTheirFirstCallBeforeLoadingWithTheirGroupsMessage)
 {
    EXPECT_EQ(glGetString(GL_VERSION), nullptr);
    EXPECT_EQ(wglCreateContext(nullptr), nullptr);
    EXPECT_EQ(wglSwapBuffers(nullptr), 0);
    EXPECT_EQ(wglSwapIntervalEXT(1), 0);
    EXPECT_EQ(glBeginPreserveDrawEXT(), -1);
-   glBegin(GL_QUADS);
+   // Drawing every frame without a device must not repeat the reports.
+   for (int frame = 0; frame < 3; ++frame)
+   {
+      glBegin(GL_QUADS);
+      EXPECT_EQ(glGetString(GL_VERSION), nullptr);
+   }
    EXPECT_EQ(at(Normal), (std::vector<std::string>{
                             "Could not load this GL function: glGetString",
                             "Could not load this WGLD3D function: wglCreateContext",

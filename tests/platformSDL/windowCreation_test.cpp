@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,4 +68,53 @@ TEST(SingleInstance, ASecondProcessIsRefusedWhileTheFirstHoldsTheName)
    // Names cannot reach outside the lock directory.
    EXPECT_TRUE(Platform::excludeOtherInstances("../../etc/passwd"));
    Platform::releaseOtherInstances();
+}
+
+TEST(SingleInstance, ALockFileInTheWayIsRefusedWithOneLineThatSaysWhy)
+{
+   morvel::test::startConsole();
+   ScratchDir dir;
+   const char* saved = std::getenv("XDG_RUNTIME_DIR");
+   const std::string savedRuntime = saved ? saved : "";
+   ::setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+   const std::string path = dir / "MorvelTest.lock";
+   dir.writeFile("elsewhere", "");
+   int holder = -1;
+   const struct
+   {
+      const char* name;
+      std::function<void()> putInTheWay;
+      const char* reason;
+   } cases[] = {
+      {"symbolic link", [&] { ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), path.c_str()), 0); },
+       "symbolic link"},
+      {"directory", [&] { dir.makeDir("MorvelTest.lock"); }, "directory"},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a plain file"},
+      {"held by another program",
+       [&]
+       {
+          holder = ::open(path.c_str(), O_RDWR | O_CREAT, 0600);
+          ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+       },
+       "Another copy of the program is running"},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.name);
+      c.putInTheWay();
+      morvel::test::ConsoleCapture capture;
+      EXPECT_FALSE(Platform::excludeOtherInstances("MorvelTest"));
+      ASSERT_EQ(capture.messages().size(), 1u);
+      EXPECT_TRUE(capture.contains(path)) << capture.texts()[0];
+      EXPECT_TRUE(capture.contains(c.reason)) << capture.texts()[0];
+      ::unlink(path.c_str());
+      ::rmdir(path.c_str());
+   }
+   ::close(holder);
+   EXPECT_TRUE(Platform::excludeOtherInstances("MorvelTest"));
+   Platform::releaseOtherInstances();
+   if (saved)
+      ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+   else
+      ::unsetenv("XDG_RUNTIME_DIR");
 }

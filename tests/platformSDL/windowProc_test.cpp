@@ -341,6 +341,18 @@ TEST_F(WindowProcTest, TheCloseMessageEndsTheLoopAndTheCloseButtonAsksTheScript)
    EXPECT_EQ(game.quits, 1u);
 }
 
+TEST_F(WindowProcTest, WithoutAScriptToAskTheCloseButtonEndsTheSessionAndFocusChangesAreQuiet)
+{
+   PlatformShell::hooks().pumpWindowMessages = Platform::pumpWindowMessages;
+   game.setRunning(true);
+   Platform::postWindowMessage({MsgActivate, 0, 0});
+   Platform::postWindowMessage({MsgSysCommand, SystemCommandClose, 0});
+   Platform::process();
+   PlatformShell::resetHooks();
+   EXPECT_EQ(game.quits, 1u);
+   EXPECT_FALSE(capture.contains("Unknown command")) << ::testing::PrintToString(capture.texts());
+}
+
 TEST_F(WindowProcTest, APassWaitsForInputOnlyWhileAnotherWindowIsInFront)
 {
    EXPECT_FALSE(Platform::paceInBackground());

@@ -335,7 +335,7 @@ TEST_F(ActionMapTest, SavedMapRecreatesIdenticalBindings)
                         "moveMap.bind(joystick0, \"xaxis\", SI, 2.5, onX);",
                         "moveMap.bind(joystick0, \"yaxis\", D, \"-0.1 0.1\", onB);",
                         "moveMap.bind(mouse0, \"button1\", \"\");",
-                        "moveMap.bind(mouse0, \"button2\", Tool::use);",
+                        "moveMap.bind(mouse0, \"button2\", \"Tool::use\");",
                         "moveMap.bind(mouse0, \"zaxis\", \"odd name\");",
                      }));
 
@@ -346,6 +346,7 @@ TEST_F(ActionMapTest, SavedMapRecreatesIdenticalBindings)
              std::string::npos);
 
    run("exec(\"prefs/keys.cs\");");
+   EXPECT_FALSE(capture.contains("Syntax error"));
    EXPECT_EQ(run("moveMap.save();"), before);
    // The command text itself survived the round trip.
    EXPECT_EQ(run("moveMap.push(); eval(getField(moveMap.getCommand(keyboard, \"ctrl b\"), 0));"),
@@ -360,5 +361,48 @@ TEST_F(ActionMapTest, SavedMapRecreatesIdenticalBindings)
 
    EXPECT_EQ(run("moveMap.save(\"/tmp/../etc/keys.cs\");").back(),
              "Unable to open file '/tmp/../etc/keys.cs' for writing.");
+}
+} // namespace
+
+namespace
+{
+TEST_F(ActionMapTest, OddMapAndFunctionNamesAreSavedAsTextNotCode)
+{
+   // Written bare, each of these names would run code on exec or break the whole file.
+   run(R"S(new ActionMap("echo(\"pwned\")");
+          "echo(\"pwned\")".bind(keyboard, a, "echo(\"pwned\")");
+          "echo(\"pwned\")".bind(keyboard, b, "true");
+          "echo(\"pwned\")".bind(keyboard, c, "if");)S");
+   const Lines before = run(R"S("echo(\"pwned\")".save();)S");
+   ASSERT_EQ(before.size(), 3u);
+   EXPECT_EQ(run(R"S("echo(\"pwned\")".save("prefs/odd.cs");)S"), Lines{});
+   const std::string start = R"S(// Morvel Input Map File
+"echo(\"pwned\")".delete();
+new ActionMap("echo(\"pwned\")");
+"echo(\"pwned\")".bind(keyboard, "a", "echo(\"pwned\")");
+)S";
+   EXPECT_EQ(tempDir.readFile("prefs/odd.cs").rfind(start, 0), 0u);
+
+   run(R"S(exec("prefs/odd.cs");)S");
+   EXPECT_FALSE(capture.contains("Syntax error"));
+   EXPECT_FALSE(capture.contains("pwned"));
+   EXPECT_EQ(run(R"S("echo(\"pwned\")".save();)S"), before);
+}
+
+TEST_F(ActionMapTest, AMapItsNameDoesNotFindIsNotSaved)
+{
+   // A number names an object id and a "/" a path: the saved file would reach another object.
+   for (const char* name : {"7seas", "ActionMapGroup/moveMap", ""})
+   {
+      capture.clear();
+      ActionMap* map = new ActionMap;
+      ASSERT_TRUE(map->registerObject(name));
+      map->writeBindings("prefs/unreachable.cs", false);
+      EXPECT_EQ(capture.texts(),
+                Lines{"ActionMap::save - the name '" + std::string(*name ? name : "(null)") +
+                      "' does not find this map; it is not saved."});
+      map->deleteObject();
+   }
+   EXPECT_EQ(tempDir.readFile("prefs/unreachable.cs"), "");
 }
 } // namespace

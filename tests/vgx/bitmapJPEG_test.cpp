@@ -97,6 +97,8 @@ TEST_F(BitmapJPEG, BadFilesAreRefused)
       {"empty", ""},
       {"cut in the middle of the image data", good.substr(0, good.size() / 2)},
       {"cut in the header", good.substr(0, 40)},
+      // libjpeg warns that the data ends early and would fill the rest in.
+      {"a frame larger than its data", withJpegSize(good, 64, 64)},
    };
    for (const auto& c : cases)
       expectRefused(&GBitmap::readJPEG, c.file, c.what, capture);

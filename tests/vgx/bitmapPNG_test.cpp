@@ -124,6 +124,38 @@ TEST_F(BitmapPNG, ReadsGiveTheirScratchMemoryBack)
    FrameAllocator::destroy();
 }
 
+TEST_F(BitmapPNG, AncillaryChunksAreSkippedUnread)
+{
+   // One pixel, then a hundred compressed text chunks of a megabyte each around the
+   // image data: inflated and kept, they took far more memory than any image.
+   PngSpec onePixel;
+   onePixel.colorType = PNG_COLOR_TYPE_GRAY;
+   onePixel.rows = {{77}};
+   const std::string image = pngFile(onePixel);
+   const std::string text(1 << 20, 'x');
+   std::string packed(compressBound(uLong(text.size())), '\0');
+   uLongf packedLength = uLongf(packed.size());
+   ASSERT_EQ(compress(reinterpret_cast<Bytef*>(packed.data()), &packedLength,
+                      reinterpret_cast<const Bytef*>(text.data()), uLong(text.size())),
+             Z_OK);
+   packed.resize(packedLength);
+   Bytes chunk;
+   const std::string body = std::string("Comment\0\0", 9) + packed;
+   const std::string typed = "zTXt" + body;
+   chunk.be32(U32(body.size())).raw(typed);
+   chunk.be32(U32(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+   std::string chunks;
+   for (int i = 0; i < 50; ++i)
+      chunks += chunk.data;
+   // After the header (8 + 25 bytes) and before the end chunk (its last 12 bytes).
+   const std::string file = image.substr(0, 33) + chunks + image.substr(33, image.size() - 45) + chunks +
+                            image.substr(image.size() - 12);
+
+   GBitmap bitmap;
+   ASSERT_TRUE(readInto(bitmap, &GBitmap::readPNG, file));
+   EXPECT_EQ(pixels(bitmap), std::vector<U8>{77});
+}
+
 TEST_F(BitmapPNG, BadFilesAreRefused)
 {
    const std::string good = writeWith(patternBitmap(5, 4, GBitmap::RGBA), &GBitmap::writePNG);

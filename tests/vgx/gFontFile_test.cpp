@@ -129,6 +129,11 @@ TEST_F(GFontFileTest, MalformedFilesAreRefused)
    } cases[] = {
       {"another version", [](std::string& b) { putU32(b, 0, 2); }, nullptr},
       {"a glyph count beyond the file", [](std::string& b) { putU32(b, record - 4, 0xFFFFFFFF); }, "glyph records"},
+      // Height, baseline, ascent and descent follow the size and the charset.
+      {"a height near the top of U32", [](std::string& b) { putU32(b, 22, 0x8000007F); }, "metrics"},
+      {"a baseline near -2^31", [](std::string& b) { putU32(b, 26, 0x80000001); }, "metrics"},
+      {"an ascent of U32's largest", [](std::string& b) { putU32(b, 30, 0xFFFFFFFF); }, "metrics"},
+      {"a descent near 2^31", [](std::string& b) { putU32(b, 34, 0x7FFFFFF0); }, "metrics"},
       {"a glyph past its sheet's edge", [&](std::string& b) { b[record + 9 * glyphA + 2] = char(250); },
        "outside its sheet"},
       {"a glyph on a missing sheet", [&](std::string& b) { b[record + 9 * glyphA] = 3; }, "outside its sheet"},
@@ -160,6 +165,12 @@ TEST_F(GFontFileTest, MalformedFilesAreRefused)
          EXPECT_TRUE(capture.contains(c.message)) << c.name;
       }
    }
+
+   // Metrics at the bound are still a font.
+   std::string tall = good;
+   putU32(tall, 22, GFont::MaxMetric);
+   putU32(tall, 26, 0u - GFont::MaxMetric);
+   EXPECT_NE(readFromBytes(tall), nullptr);
 
    // Cut anywhere, the file is refused.
    for (size_t length = 0; length < good.size(); ++length)

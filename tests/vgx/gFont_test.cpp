@@ -31,28 +31,35 @@ class GFontPlacement : public FontTest
 
 TEST_F(GFontPlacement, RowsAndSheetsBreakAtTheEdge)
 {
-   // Units 'a'.. get the widths in order; the font height is 16.
+   // Units 'a'.. get the widths in order, all glyphs of one height.
    const struct
    {
       const char* name;
+      U32 fontHeight;
+      U8 glyphHeight;
       std::vector<U8> widths;
       std::vector<Placed> expected;
    } cases[] = {
-      {"a full-width glyph fits at the left", {255, 1}, {{0, 0, 0}, {0, 0, 16}}},
-      {"255 wide at x 1 starts a new row", {1, 255}, {{0, 0, 0}, {0, 0, 16}}},
-      {"a row ending at column 254 fits", {100, 155, 1}, {{0, 0, 0}, {0, 100, 0}, {0, 0, 16}}},
+      {"a full-width glyph fits at the left", 16, 10, {255, 1}, {{0, 0, 0}, {0, 0, 16}}},
+      {"255 wide at x 1 starts a new row", 16, 10, {1, 255}, {{0, 0, 0}, {0, 0, 16}}},
+      {"a row ending at column 254 fits", 16, 10, {100, 155, 1}, {{0, 0, 0}, {0, 100, 0}, {0, 0, 16}}},
       // Rows at 0, 16, ... 224 fit; a row at 240 would reach 256, so it opens a sheet.
-      {"the sixteenth row opens a sheet",
+      {"the sixteenth row opens a sheet", 16, 10,
        std::vector<U8>(17, 200),
        {{0, 0, 0},   {0, 0, 16},  {0, 0, 32},  {0, 0, 48},  {0, 0, 64},  {0, 0, 80},
         {0, 0, 96},  {0, 0, 112}, {0, 0, 128}, {0, 0, 144}, {0, 0, 160}, {0, 0, 176},
         {0, 0, 192}, {0, 0, 208}, {0, 0, 224}, {1, 0, 0},   {1, 0, 16}}},
+      // Rows of a font taller than any sheet each open one; the row below must not wrap
+      // back to the top half of the sheet and write past its end.
+      {"a font height near the top of U32", 0x8000007F, 200, {200, 200, 100, 100},
+       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 100, 0}}},
    };
    for (const auto& c : cases)
    {
-      FakeFont fake = makeFakeFont(16, 12);
+      FakeFont fake = makeFakeFont(c.fontHeight, 12);
       for (U32 i = 0; i < c.widths.size(); ++i)
-         fake.platform->glyphs[U16('a' + i)] = {c.widths[i], 10, 0, 10, S8(c.widths[i] > 127 ? 127 : c.widths[i])};
+         fake.platform->glyphs[U16('a' + i)] = {c.widths[i], c.glyphHeight, 0, 10,
+                                                S8(c.widths[i] > 127 ? 127 : c.widths[i])};
       for (U32 i = 0; i < c.expected.size(); ++i)
       {
          Placed got = placeOf(*fake.font, U16('a' + i));

@@ -2,6 +2,7 @@
 #include "vgx/gPalette.h"
 #include "vgx/textureTestSupport.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace morvel::test;
@@ -247,6 +248,21 @@ TEST_F(TextureManagerTest, LookupsShareByNameTypeAndClamp)
    EXPECT_EQ(a.getObject()->refCount, 2);
 }
 
+TEST_F(TextureManagerTest, NamesOutsideTheGameFoldersAreRefused)
+{
+   // Each name finds the image unless it is refused.
+   writeImage("ui/button.png", imagefiles::patternBitmap(4, 4, GBitmap::RGB), &GBitmap::writePNG);
+   const std::string scratch = tempDir.path().substr(tempDir.path().rfind('/') + 1);
+   const std::string names[] = {"../" + scratch + "/ui/button", "ui/../ui/button", tempDir / "ui/button"};
+   for (const std::string& name : names)
+   {
+      capture.clear();
+      TextureHandle handle(name.c_str());
+      EXPECT_FALSE(handle.isValid()) << name;
+      EXPECT_TRUE(capture.contains("TextureManager: refusing to load '" + name + "'")) << name;
+   }
+}
+
 TEST_F(TextureManagerTest, HeldTexturesStayUntilHoldsAreCleared)
 {
    TextureObject* object = TextureManager::registerTexture("held", newPattern(4, 4), MeshTexture, false);
@@ -283,6 +299,15 @@ TEST_F(TextureManagerTest, ExtensionSearch)
    std::unique_ptr<GBitmap> up(TextureManager::loadBitmapInstance("art/x/y/deep"));
    EXPECT_TRUE(up);
    EXPECT_EQ(TextureManager::loadBitmapInstance("deep"), nullptr);
+
+   // A file that cannot be decoded is decoded once, then the search goes on.
+   tempDir.writeFile("ui/broken.png", "not a PNG");
+   capture.clear();
+   EXPECT_EQ(TextureManager::loadBitmapInstance("ui/broken.png"), nullptr);
+   const std::vector<std::string> errors = capture.texts();
+   EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                           [](const std::string& text) { return text.find("not a PNG") != std::string::npos; }),
+             1);
 
    std::unique_ptr<GBitmap> usual(TextureManager::loadBitmapInstance("ui/pal"));
    ASSERT_TRUE(usual);

@@ -216,6 +216,20 @@ inline std::string jngFile(const std::string& jpeg, U32 width, U32 height, U32 c
    return out.data;
 }
 
+/// A JPEG with the width and height of its frame header replaced (the data left as it is).
+inline std::string withJpegSize(std::string jpeg, U32 width, U32 height)
+{
+   const size_t frame = jpeg.find("\xFF\xC0");
+   EXPECT_NE(frame, std::string::npos);
+   if (frame == std::string::npos)
+      return jpeg;
+   jpeg[frame + 5] = char(height >> 8);
+   jpeg[frame + 6] = char(height);
+   jpeg[frame + 7] = char(width >> 8);
+   jpeg[frame + 8] = char(width);
+   return jpeg;
+}
+
 /// Expects the read to fail with a console error and the bitmap to keep its content.
 inline void expectRefused(Reader reader, const std::string& file, const char* what,
                           morvel::test::ConsoleCapture& capture)

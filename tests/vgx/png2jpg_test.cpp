@@ -1,4 +1,5 @@
 #include "core/fileStream.h"
+#include "core/resManager.h"
 #include "harness/consoleHarness.h"
 #include "vgx/gBitmap.h"
 #include "vgx/imageFiles.h"
@@ -12,7 +13,12 @@ namespace
 class Png2Jpg : public morvel::test::ConsoleTest
 {
 protected:
-   ~Png2Jpg() override { GBitmap::setJpegQuality(90); }
+   Png2Jpg() { ResourceManager::create(); }
+   ~Png2Jpg() override
+   {
+      ResourceManager::destroy();
+      GBitmap::setJpegQuality(90);
+   }
 
    void writePng(const char* name, const GBitmap& bitmap)
    {
@@ -48,10 +54,11 @@ TEST_F(Png2Jpg, SplitsColourAndAlphaAndLeavesTheQualityAt60)
 
 TEST_F(Png2Jpg, NamesWithoutPngGetTheSuffixAppended)
 {
-   writePng("plain", patternBitmap(4, 4, GBitmap::RGB));
-   EXPECT_STREQ(Con::executef(2, "png2jpg", "plain"), "0");
-   EXPECT_EQ(readJpeg("plain.jpg").getWidth(), 4u);
-   EXPECT_FALSE(tempDir.readFile("plain.alpha.jpg").size());
+   tempDir.makeDir("pics");
+   writePng("pics/plain", patternBitmap(4, 4, GBitmap::RGB));
+   EXPECT_STREQ(Con::executef(2, "png2jpg", "pics/plain"), "0");
+   EXPECT_EQ(readJpeg("pics/plain.jpg").getWidth(), 4u);
+   EXPECT_FALSE(tempDir.readFile("pics/plain.alpha.jpg").size());
    EXPECT_EQ(GBitmap::getJpegQuality(), 90);
 }
 
@@ -59,6 +66,8 @@ TEST_F(Png2Jpg, FailuresAnswerMinusOne)
 {
    writePng("grey.png", patternBitmap(4, 4, GBitmap::Alpha));
    tempDir.writeFile("junk.png", "not a png");
+   writePng("rgb.png", patternBitmap(4, 4, GBitmap::RGB));
+   tempDir.makeDir("pics");
    const struct
    {
       const char* name;
@@ -67,6 +76,9 @@ TEST_F(Png2Jpg, FailuresAnswerMinusOne)
       {"missing.png", "Error: unable to open file: missing.png for reading\n"},
       {"junk.png", "Error: unable to read junk.png as a .PNG\n"},
       {"grey.png", "Error: grey.png is not a 24 or 32-bit .PNG\n"},
+      // Outside a folder of the game: the JPEG beside it is not written.
+      {"rgb.png", "Error: unable to open file: rgb.jpg for writing\n"},
+      {"pics/../rgb.png", "Error: unable to open file: pics/../rgb.jpg for writing\n"},
    };
    for (const auto& c : cases)
    {
@@ -74,4 +86,5 @@ TEST_F(Png2Jpg, FailuresAnswerMinusOne)
       EXPECT_STREQ(Con::executef(2, "png2jpg", c.name), "-1") << c.name;
       EXPECT_TRUE(capture.contains(c.message)) << c.name;
    }
+   EXPECT_EQ(tempDir.readFile("rgb.jpg"), "");
 }

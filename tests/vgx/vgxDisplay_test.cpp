@@ -184,10 +184,10 @@ TEST_F(DisplayDrawingTest, ScreenshotMatchesTheDrawnFrame)
       glClear(GL_COLOR_BUFFER_BIT);
       drawFrame();
    });
-   Con::evaluate("screenShot(\"frame.png\", \"PNG\");");
+   Con::evaluate("screenShot(\"shots/frame.png\", \"PNG\");");
    ScreenShot::setFrameRedraw(nullptr);
    GBitmap shot;
-   ASSERT_TRUE(imagefiles::readInto(shot, &GBitmap::readPNG, tempDir.readFile("frame.png")));
+   ASSERT_TRUE(imagefiles::readInto(shot, &GBitmap::readPNG, tempDir.readFile("shots/frame.png")));
    ASSERT_EQ(shot.getWidth(), U32(Width));
    ASSERT_EQ(shot.getHeight(), U32(Height));
    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), shot.getBits(0)));

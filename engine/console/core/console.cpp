@@ -109,16 +109,16 @@ const char* getObjectFieldPath(const char* path)
    }
    return value;
 }
-
-bool isGlobalFunctionName(const char* name)
-{
-   StringTableEntry interned = StringTable->lookup(name);
-   return interned && Namespace::global() && Namespace::global()->lookup(interned);
-}
 } // namespace
 
 namespace Con
 {
+bool isFunction(const char* name)
+{
+   StringTableEntry interned = StringTable->lookup(name);
+   return interned && Namespace::global() && Namespace::global()->lookup(interned);
+}
+
 //------------------------------------------------------------------------------
 // Start-up and shutdown
 
@@ -191,7 +191,7 @@ void setFloatVariable(const char* name, F32 value)
 
 const char* getVariable(const char* name)
 {
-   if (name[0] != '$' && Platform::strchr(name, '.') && !isGlobalFunctionName(name))
+   if (name[0] != '$' && Platform::strchr(name, '.') && !isFunction(name))
       return getObjectFieldPath(name);
    return gEvalState.globalVars.getVariable(internVariableName(name, '$'));
 }

@@ -360,9 +360,10 @@ void setColor(void* dptr, S32 argc, const char** argv, const EnumTable*, U32)
 //------------------------------------------------------------------------------
 // Object references
 
+// The field holds a weak reference, so an object that script deletes reads as none.
 const char* getSimObjectPtr(void* dptr, const EnumTable*, U32)
 {
-   SimObject* object = *static_cast<SimObject**>(dptr);
+   SimObject* object = *static_cast<SimObjectPtr<SimObject>*>(dptr);
    if (!object)
       return "";
    const char* name = object->getName();
@@ -378,7 +379,7 @@ void setSimObjectPtr(void* dptr, S32 argc, const char** argv, const EnumTable*, 
       Con::printf("(TypeSimObjectPtr) Cannot set multiple args to a single S32.");
       return;
    }
-   *static_cast<SimObject**>(dptr) = Sim::findObject(argv[0]);
+   *static_cast<SimObjectPtr<SimObject>*>(dptr) = Sim::findObject(argv[0]);
 }
 } // namespace
 
@@ -427,6 +428,6 @@ void registerBasicTypes()
    registerType("flag", TypeFlag, sizeof(S32), getFlag, setFlag);
    registerType("ColorI", TypeColorI, sizeof(ColorI), getColorI, setColor<ColorIKind>);
    registerType("ColorF", TypeColorF, sizeof(ColorF), getColorF, setColor<ColorFKind>);
-   registerType("SimObjectPtr", TypeSimObjectPtr, sizeof(SimObject*), getSimObjectPtr, setSimObjectPtr);
+   registerType("SimObjectPtr", TypeSimObjectPtr, sizeof(SimObjectPtr<SimObject>), getSimObjectPtr, setSimObjectPtr);
 }
 } // namespace Con

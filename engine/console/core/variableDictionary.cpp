@@ -1,8 +1,8 @@
 // Variable dictionaries (global variables and call frames) and the evaluation state.
 #include "console/core/consoleInternal.h"
 #include "console/consoleTypes.h"
+#include "console/objects/simScriptText.h"
 #include "platform/scriptConversions.h"
-#include "console/script/lexer.h"
 #include "core/fileStream.h"
 #include "core/findMatch.h"
 #include "core/resManager.h"
@@ -452,15 +452,6 @@ void VariableDictionary::deleteVariables(const char* varString)
       remove(entry);
 }
 
-namespace
-{
-void appendText(Vector<char>& line, const char* text)
-{
-   for (; *text; text++)
-      line.push_back(*text);
-}
-} // namespace
-
 void VariableDictionary::exportVariables(const char* varString, const char* fileName, bool append)
 {
    Vector<Entry*> matches;
@@ -483,44 +474,36 @@ void VariableDictionary::exportVariables(const char* varString, const char* file
    }
 
    // Lines grow with their value: a long value is never cut.
-   Vector<char> line;
-   Vector<char> escaped;
+   ScriptTextLine line;
    char number[64];
    for (Entry* entry : matches)
    {
       line.clear();
-      appendText(line, entry->name);
-      if (entry->type == TypeInternalInt)
+      if (!line.appendVariableName(entry->name))
       {
-         Platform::sprintf(number, sizeof(number), " = %d;", entry->ival);
-         appendText(line, number);
+         Con::warnf("export: the variable '%s' cannot be written as script; it is left out.", entry->name);
+         continue;
       }
+      if (entry->type == TypeInternalInt)
+         line.appendFormat(" = %d;", entry->ival);
       else if (entry->type == TypeInternalFloat)
       {
-         appendText(line, " = ");
          scriptFormatFloat(number, sizeof(number), entry->fval);
-         appendText(line, number);
-         appendText(line, ";");
+         line.appendFormat(" = %s;", number);
       }
       else
       {
-         const char* value = entry->getStringValue();
-         escaped.setSize(U32(Platform::strlen(value)) * 4 + 1);
-         expandEscapeString(escaped.address(), value);
-         appendText(line, " = \"");
-         appendText(line, escaped.address());
-         appendText(line, "\";");
+         line.append(" = \"");
+         line.appendEscaped(entry->getStringValue());
+         line.append("\";");
       }
       if (fileName)
       {
-         appendText(line, "\r\n");
-         stream.write(line.size(), line.address());
+         line.append("\r\n");
+         line.writeTo(stream);
       }
       else
-      {
-         line.push_back(0);
-         Con::printf("%s", line.address());
-      }
+         Con::printf("%s", line.c_str());
    }
    stream.close();
 }

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/core/consoleInternal.h"
 #include "console/consoleTypes.h"
+#include "console/objects/scriptNamespaces.h"
 #include "core/stringTable.h"
 
 IMPLEMENT_CONOBJECT(ScriptObject);
@@ -10,47 +11,6 @@ IMPLEMENT_CONOBJECT(ScriptGroup);
 
 namespace
 {
-bool isSet(const char* name) { return name && *name; }
-
-/// Links engine class <- superClass <- class <- object name, skipping links the
-/// namespaces refuse, and gives the object the namespace at the end of the chain.
-void linkScriptNamespaces(SimObject* object, const char* engineClass, const char* className,
-                          const char* superClassName)
-{
-   const char* current = StringTable->insert(engineClass);
-   if (isSet(superClassName) && Con::linkNamespaces(current, superClassName))
-      current = superClassName;
-   if (isSet(className) && Con::linkNamespaces(current, className))
-      current = className;
-   if (object->getName() && Con::linkNamespaces(current, object->getName()))
-      current = object->getName();
-   object->setNamespace(Con::lookupNamespace(current));
-}
-
-/// Undoes linkScriptNamespaces from the object's end of the chain.
-void unlinkScriptNamespaces(SimObject* object, const char* engineClass, const char* className,
-                            const char* superClassName)
-{
-   const char* current = nullptr;
-   if (object->getName())
-   {
-      current = object->getName();
-      if (isSet(className) && Con::unlinkNamespaces(className, current))
-         current = className;
-   }
-   else if (isSet(className))
-      current = className;
-   if (isSet(superClassName))
-   {
-      if (!current)
-         current = superClassName;
-      else if (Con::unlinkNamespaces(superClassName, current))
-         current = superClassName;
-   }
-   if (current)
-      Con::unlinkNamespaces(StringTable->insert(engineClass), current);
-}
-
 void callScript(SimObject* object, const char* method)
 {
    Con::executef(object, 2, method, object->getIdString());

@@ -9,9 +9,12 @@ namespace
 {
 SimObjectId gNextDataBlockId = Sim::DataBlockObjectIdFirst;
 U32 gModifiedKeyCounter = 0;
-
-bool isDataBlockId(SimObjectId id) { return id >= Sim::DataBlockObjectIdFirst && id <= Sim::DataBlockObjectIdLast; }
 } // namespace
+
+bool SimDataBlock::isDataBlockId(SimObjectId id)
+{
+   return id >= Sim::DataBlockObjectIdFirst && id <= Sim::DataBlockObjectIdLast;
+}
 
 SimDataBlock::SimDataBlock() : modifiedKey(0) { setModStaticFields(true); }
 

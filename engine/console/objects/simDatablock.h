@@ -29,6 +29,8 @@ public:
 
    /// Back to id 3 and counter 0 (after every datablock was deleted).
    static void resetIdsAndKeys();
+   /// True for ids of the reserved datablock range.
+   static bool isDataBlockId(SimObjectId id);
 
    DECLARE_CONOBJECT(SimDataBlock);
 

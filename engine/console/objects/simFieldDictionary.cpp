@@ -1,5 +1,6 @@
 #include "console/objects/simFieldDictionary.h"
 
+#include "console/console.h"
 #include "console/objects/simDictionary.h"
 #include "console/objects/simObject.h"
 #include "console/objects/simScriptText.h"
@@ -195,7 +196,12 @@ void DynamicFieldDictionary::writeFields(SimObject* object, Stream& stream, U32 
          continue;
       line.clear();
       line.indent(tabStop + 1);
-      line.append(it->slotName);
+      if (!line.appendFieldName(it->slotName, rep))
+      {
+         Con::warnf("%s: the field '%s' cannot be written as script; it is left out.", object->getClassName(),
+                    it->slotName);
+         continue;
+      }
       line.append(" = \"");
       line.appendEscaped(it->text());
       line.append("\";\r\n");

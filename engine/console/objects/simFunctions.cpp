@@ -25,6 +25,14 @@ ConsoleMethod(SimObject, getClassName, const char*, 2, 2, "obj.getClassName()") 
 
 ConsoleMethod(SimObject, getId, S32, 2, 2, "obj.getId()") { return S32(object->getId()); }
 
+ConsoleMethod(SimObject, isMemberOfClass, bool, 3, 3,
+              "obj.isMemberOfClass(className) - of that class or one derived from it")
+{
+   const AbstractClassRep* wanted = AbstractClassRep::findClassRep(argv[2]);
+   const AbstractClassRep* own = object->getClassRep();
+   return wanted && own && own->isClass(wanted);
+}
+
 ConsoleMethod(SimObject, getGroup, S32, 2, 2, "obj.getGroup()")
 {
    SimGroup* group = object->getGroup();

@@ -170,6 +170,12 @@ public:
    /// Writes the object between the object-write markers of a script file,
    /// keeping what lies outside the markers. False when the file cannot be written.
    bool save(const char* fileName, bool selectedOnly = false);
+   /// Deepest nesting of object declarations that a saved file may hold: the script
+   /// parser takes no deeper file back.
+   static constexpr U32 MaxSavedNesting = 33;
+   /// True, after printing caller's error, when write() with flags would nest object
+   /// declarations deeper than a saved file may hold.
+   bool refuseTooDeepToSave(const char* caller, U32 flags);
 
    // ---- Delete notifications and weak references ------------------------------
    /// This object asks to be told (onDeleteNotify) when object is deleted.

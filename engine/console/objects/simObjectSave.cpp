@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "console/objects/simObject.h"
+#include "console/objects/simSet.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "platform/platform.h"
@@ -60,8 +61,39 @@ void splitAroundObjectBlock(const std::string& oldText, std::string& head, std::
 bool writeText(Stream& stream, const std::string& text) { return stream.write(U32(text.size()), text.data()); }
 } // namespace
 
+bool SimObject::refuseTooDeepToSave(const char* caller, U32 flags)
+{
+   // An explicit stack: a runaway tree must not exhaust the native one.
+   struct Pending
+   {
+      SimObject* object;
+      U32 enclosing; ///< declarations written around the object
+   };
+   std::vector<Pending> pending{{this, 0}};
+   while (!pending.empty())
+   {
+      const Pending next = pending.back();
+      pending.pop_back();
+      // write() leaves out what is not selected, but still writes a set's selected members.
+      const bool declared = !(flags & SelectedOnly) || next.object->isSelected();
+      const U32 depth = next.enclosing + (declared ? 1 : 0);
+      if (depth > MaxSavedNesting)
+      {
+         Con::errorf("%s - objects nested more than %u deep cannot be saved: the file would not load.", caller,
+                     MaxSavedNesting);
+         return true;
+      }
+      if (SimSet* set = dynamic_cast<SimSet*>(next.object))
+         for (SimObject* member : *set)
+            pending.push_back({member, depth});
+   }
+   return false;
+}
+
 bool SimObject::save(const char* fileName, bool selectedOnly)
 {
+   if (refuseTooDeepToSave("SimObject::save", selectedOnly ? U32(SelectedOnly) : 0u))
+      return false;
    char path[1024];
    if (!Con::expandScriptFilename(path, sizeof(path), fileName))
       Platform::strcpyBounded(path, sizeof(path), fileName);

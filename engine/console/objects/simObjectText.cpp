@@ -43,7 +43,10 @@ void SimObject::writeHeader(Stream& stream, U32 tabStop)
 {
    ScriptTextLine line;
    line.indent(tabStop);
-   line.appendFormat("new %s(%s) {\r\n", getClassName(), mObjectName ? mObjectName : "");
+   line.appendFormat("new %s(", getClassName());
+   if (mObjectName)
+      line.appendName(mObjectName);
+   line.append(") {\r\n");
    line.writeTo(stream);
 }
 

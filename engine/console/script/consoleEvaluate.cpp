@@ -1,7 +1,10 @@
 // Evaluation of script text and calls of script functions from engine code.
 #include "console/script/codeBlock.h"
 #include "console/console.h"
+#include "console/script/compiler.h"
 #include "console/script/consoleExec.h"
+#include "console/script/lexer.h"
+#include "console/script/parser.h"
 #include "console/core/consoleInternal.h"
 #include "console/objects/simBase.h"
 #include "core/stringTable.h"
@@ -20,6 +23,20 @@ const char* runScriptText(const char* fileName, const char* text, bool noCalls, 
       return "";
    }
    return block->exec(0, fileName, nullptr, 0, nullptr, noCalls, nullptr, setFrame);
+}
+
+bool runWholeScriptText(const char* fileName, const char* text)
+{
+   // Parsed once under the file's name, so that a syntax error is reported as exec reports
+   // it; then run unnamed, as eval runs text ("./" paths in it stay as they are written).
+   clearSyntaxError();
+   Compiler::freeNodes();
+   parseSource(text, StringTable->insert(fileName), nullptr);
+   Compiler::freeNodes();
+   if (hadSyntaxError())
+      return false;
+   runScriptText(nullptr, text, false, -1);
+   return true;
 }
 
 const char* evaluate(const char* string, bool echo, const char* fileName)

@@ -241,6 +241,13 @@ bool executeFile(const char* fileName, bool noCalls, bool journalScript)
          Platform::free(sourceText);
          return true;
       }
+      if (!std::strchr(scriptName, '/'))
+      {
+         // Written files go inside a folder of the game: a script beside the entry script
+         // keeps no compiled file and runs from its source, as compiled code would run.
+         Con::printf("Executing %s.", scriptName);
+         return runSourceInOwnFrame(scriptName, sourceText, noCalls) && !hadSyntaxError();
+      }
       Con::printf("Compiling %s...", scriptName);
       CodeBlock* compiler = new CodeBlock();
       bool written = compiler->compile(compiledName, scriptName, sourceText);

@@ -6,6 +6,7 @@
 #include "console/core/consoleInternal.h"
 #include "console/core/consoleServices.h"
 #include "console/script/codeBlock.h"
+#include "console/script/scriptInterrupt.h"
 #include "console/script/scriptOps.h"
 #include "console/script/stringStack.h"
 #include "platform/scriptConversions.h"
@@ -816,17 +817,22 @@ struct Limits
 {
    S64 calls, ints, floats, frames, starts;
 
-   /// The interpreter's test for room before a call (see noRoomForCall there).
+   /// The interpreter's test for room before a call (see noRoomForCall there), which an
+   /// interrupt fails as well.
    bool noRoom(U32 depth, U32 intTop, U32 floatTop, U32 openFrames, U32 startCount) const
    {
-      return (depth >= calls) | (intTop >= ints) | (floatTop >= floats) | (openFrames >= frames) |
-             (startCount >= starts);
+      return ScriptInterrupt::pending() | (depth >= calls) | (intTop >= ints) | (floatTop >= floats) |
+             (openFrames >= frames) | (startCount >= starts);
    }
 };
 
-[[gnu::noinline]] void reportOverflow(CodeBlock* block, const Function* function, const char* name)
+/// Why a call found no room: an interrupt, or the limits.
+[[gnu::noinline]] void reportNoRoom(CodeBlock* block, const Function* function, const char* name)
 {
-   reportCallStackOverflow(block->getFileLine(function->functionIp), name);
+   if (ScriptInterrupt::pending())
+      ScriptInterrupt::reportStop(block->getFileLine(function->functionIp), name);
+   else
+      reportCallStackOverflow(block->getFileLine(function->functionIp), name);
 }
 
 /// A call's locals at base, cleared (the store has room for the deepest run).
@@ -1164,7 +1170,7 @@ enter:
    const Function* callee = s->callee;
    if (limits.noRoom(depth, intTop, floatTop, openFrames, openFrames + argumentTop)) [[unlikely]]
    {
-      reportOverflow(block, callee, s->name);
+      reportNoRoom(block, callee, s->name);
       return false;
    }
    const bool resultToFloat = s->sub == ResultToFloat;
@@ -1271,7 +1277,7 @@ Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count,
                        S64(StringValueStack::MaxStackDepth) - StackHeadroom - gStringStack.startCount()};
    if (limits.noRoom(0, 0, 0, 0, 0))
    {
-      reportOverflow(block, root, fnName);
+      reportNoRoom(block, root, fnName);
       return Outcome::NoRoom;
    }
    const size_t slotsNeeded = size_t(MaxCallDepth + 1) * root->frameSlots;

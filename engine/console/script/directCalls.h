@@ -35,9 +35,11 @@ enum class Outcome
    NotRun,
    /// The call ran; its result is the current string.
    Ran,
-   /// A call made while it ran found no room: the error is printed, the evaluation must end.
+   /// A call made while it ran found no room (or scripts were being stopped): the error is
+   /// printed, the evaluation must end.
    Overflow,
-   /// The call itself found no room (the function did not start): the error is printed.
+   /// The call itself found no room (or scripts were being stopped; the function did not
+   /// start): the error is printed.
    NoRoom,
 };
 

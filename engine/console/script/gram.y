@@ -2,6 +2,7 @@
 // Grammar of the script language. The scanner is hand-written (lexer.cpp); the
 // parser builds the syntax tree of ast.h while it reduces and appends every complete
 // top-level declaration to the statement list root.
+#include "console/console.h"
 #include "console/script/ast.h"
 #include "console/script/compiler.h"
 #include "console/script/lexer.h"
@@ -480,7 +481,16 @@ expr
 static void parseError(const char* message)
 {
    // Bison reports a full stack as "memory exhausted".
-   reportSyntaxError(std::strcmp(message, "memory exhausted") == 0 ? "Parser stack overflow" : "Syntax error");
+   if (std::strcmp(message, "memory exhausted") != 0)
+   {
+      reportSyntaxError("Syntax error");
+      return;
+   }
+   reportSyntaxError("Parser stack overflow");
+   // The report itself only says "Syntax error": name the limit that was reached.
+   Con::errorf(ConsoleLogEntry::Script,
+               "Parser stack overflow: the script nests deeper than the parser's %d-entry stack holds.",
+               YYMAXDEPTH - 1);
 }
 
 namespace

@@ -5,6 +5,7 @@
 #include "console/core/consoleInternal.h"
 #include "console/core/consoleServices.h"
 #include "console/script/opcodes.h"
+#include "console/script/scriptInterrupt.h"
 #include "console/script/scriptOps.h"
 #include "platform/scriptConversions.h"
 #include "console/objects/simBase.h"
@@ -452,12 +453,13 @@ inline bool loopTest(const FuseContext& context, const F64* floats, U32 step, Lo
 }
 
 /// Runs `pass` (one pass of a loop: false to stop at once, else true with the counter it
-/// stepped) while `counter Compare bound` holds.
+/// stepped) while `counter Compare bound` holds, or until scripts are being stopped (the
+/// caller stops where the loop ends).
 template <U32 Compare, class Pass>
 [[gnu::always_inline]] inline void passWhile(F64 bound, Pass& pass)
 {
    F32 count;
-   while (pass(count) && compareFloats(Compare, F64(count), bound))
+   while (pass(count) && compareFloats(Compare, F64(count), bound) && !ScriptInterrupt::pending())
       ;
 }
 
@@ -696,7 +698,8 @@ U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body,
    const CodeWord* code = context.code;
    const U32 step = body + FusedStep::fieldStepWords(kind);
    U32 next = 0;
-   while (U32(code[body]) != Op::Breakpoint && runFieldUpdate(context, floats, body, kind, block, field, curVar))
+   while (!ScriptInterrupt::pending() && U32(code[body]) != Op::Breakpoint &&
+          runFieldUpdate(context, floats, body, kind, block, field, curVar))
    {
       VariableDictionary::Entry* counter = selectedLocal(context, step + 2);
       LoopTest test;
@@ -1410,11 +1413,11 @@ inline bool finishCall(U32 callType, SimObject* savedThis)
    return false;
 }
 
-/// True when no call may start: the evaluation is ending, or the call depth or one of
-/// the stacks has no room left for another call (one test for all).
+/// True when no call may start: the evaluation is ending, scripts are being stopped, or the
+/// call depth or one of the stacks has no room left for another call (one test for all).
 inline bool noRoomForCall()
 {
-   return gAbortEvaluation | (gActivationCount >= MaxCallDepth) |
+   return gAbortEvaluation | ScriptInterrupt::pending() | (gActivationCount >= MaxCallDepth) |
           (gValueStacks.intTop + StackHeadroom >= ValueStacks::Size) |
           (gValueStacks.floatTop + StackHeadroom >= ValueStacks::Size) |
           (gStringStack.frameCount() + StackHeadroom >= StringValueStack::MaxStackDepth) |
@@ -1509,8 +1512,9 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
 {
    if (outcome == DirectCalls::Outcome::NoRoom)
    {
-      // The function never started: the evaluation stays ended.
-      gAbortEvaluation = true;
+      // The function never started: the evaluation stays ended (an outermost call, refused
+      // by an interrupt, has none).
+      gAbortEvaluation = gActivationCount != 0;
       return "";
    }
    if (outcome == DirectCalls::Outcome::Overflow)
@@ -1622,6 +1626,12 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
    }
 
+// Where the code may jump back (every loop pass does), an interrupt stops the run. Calls
+// check it as they start (noRoomForCall).
+#define STOP_IF_INTERRUPTED()                                                                                        \
+   if (ScriptInterrupt::pending()) [[unlikely]]                                                                      \
+   goto interrupted
+
    // Engine code calling a script function whose run nothing can observe: it runs frameless.
    if (argv && setFrame < 0 && !noCalls && !gAbortEvaluation)
       if (const DirectCalls::Outcome outcome =
@@ -1630,13 +1640,26 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
          return finishEngineCall(block, outcome);
 
 enter:
-   // A runaway recursion (or a nesting that fills the stacks) ends the evaluation.
+   // A runaway recursion (or a nesting that fills the stacks) ends the evaluation, as
+   // does an interrupt.
    if (noRoomForCall()) [[unlikely]]
    {
       if (!gAbortEvaluation)
       {
-         reportCallStackOverflow(block->getFileLine(ip), functionName);
+         if (ScriptInterrupt::pending())
+            ScriptInterrupt::reportStop(block->getFileLine(ip), functionName);
+         else
+            reportCallStackOverflow(block->getFileLine(ip), functionName);
          gAbortEvaluation = true;
+      }
+      // An outermost call (refused by an interrupt) leaves no evaluation to end.
+      if (gActivationCount == 0)
+         gAbortEvaluation = false;
+      // The run gives its block back as an ended one would (new top-level code goes).
+      if (!sameBlock)
+      {
+         block->incRefCount();
+         block->decRefCount();
       }
       result = "";
       blockKept = sameBlock;
@@ -1784,33 +1807,39 @@ resume:
 
       // The specialised steps (FusedStep::Dispatch); ip is past the step's first word.
 #define STEP_ARGUMENTS code, curFloats, siteSlots, slots, curVar, ip
-#define RUN_STEP(run, firstOp)                                                                                       \
+// A step that may take a jump back (mayJumpBack) stops there while scripts are being
+// stopped. Compiled loops jump back only with JumpIfNonZero and JumpIfFloatNonZero, so
+// the steps ending in JumpIfZero or Jump need not look (the single jump instructions all
+// look).
+#define RUN_STEP(run, firstOp, mayJumpBack)                                                                          \
    if ((stepNext = run) != 0)                                                                                        \
    {                                                                                                                 \
       ip = stepNext;                                                                                                 \
+      if (mayJumpBack)                                                                                               \
+         STOP_IF_INTERRUPTED();                                                                                      \
       continue;                                                                                                      \
    }                                                                                                                 \
    instruction = U32(code[ip - 1]); /* firstOp or its variant (a select that creates) */                             \
    goto op_##firstOp;
 #define COMPARE_JUMP_STEPS(compare)                                                                                  \
    step_ConstantCompareJump_##compare##_0                                                                            \
-      : RUN_STEP((constantCompareJump<Op::compare, false>(STEP_ARGUMENTS)), LoadFloat)                               \
+      : RUN_STEP((constantCompareJump<Op::compare, false>(STEP_ARGUMENTS)), LoadFloat, false)                        \
    step_ConstantCompareJump_##compare##_1                                                                            \
-      : RUN_STEP((constantCompareJump<Op::compare, true>(STEP_ARGUMENTS)), LoadFloat)                                \
+      : RUN_STEP((constantCompareJump<Op::compare, true>(STEP_ARGUMENTS)), LoadFloat, true)                          \
    step_VariableCompareJump_##compare##_0                                                                            \
-      : RUN_STEP((variableCompareJump<Op::compare, false>(STEP_ARGUMENTS)), SelectVariable)                          \
+      : RUN_STEP((variableCompareJump<Op::compare, false>(STEP_ARGUMENTS)), SelectVariable, false)                   \
    step_VariableCompareJump_##compare##_1                                                                            \
-      : RUN_STEP((variableCompareJump<Op::compare, true>(STEP_ARGUMENTS)), SelectVariable)
+      : RUN_STEP((variableCompareJump<Op::compare, true>(STEP_ARGUMENTS)), SelectVariable, true)
 #define STORE_STEPS(arithmetic, jump)                                                                                \
    step_ConstantIntoLocal_##arithmetic##_##jump                                                                      \
-      : RUN_STEP((constantIntoLocal<Op::arithmetic, jump>(STEP_ARGUMENTS)), LoadFloat)                               \
+      : RUN_STEP((constantIntoLocal<Op::arithmetic, jump>(STEP_ARGUMENTS)), LoadFloat, false)                        \
    step_VariableIntoLocal_##arithmetic##_##jump                                                                      \
-      : RUN_STEP((variableIntoLocal<Op::arithmetic, jump>(STEP_ARGUMENTS)), SelectVariable)                          \
+      : RUN_STEP((variableIntoLocal<Op::arithmetic, jump>(STEP_ARGUMENTS)), SelectVariable, false)                   \
    step_VariableCompound_##arithmetic##_##jump                                                                       \
-      : RUN_STEP((variableCompound<Op::arithmetic, jump>(STEP_ARGUMENTS)), SelectVariable)
+      : RUN_STEP((variableCompound<Op::arithmetic, jump>(STEP_ARGUMENTS)), SelectVariable, false)
 #define ARITHMETIC_RESULT_STEP(arithmetic, use)                                                                      \
    step_ConstantArithmetic_##arithmetic##_##use                                                                      \
-      : RUN_STEP((constantArithmetic<Op::arithmetic, use>(STEP_ARGUMENTS)), LoadFloat)
+      : RUN_STEP((constantArithmetic<Op::arithmetic, use>(STEP_ARGUMENTS)), LoadFloat, false)
 #define ARITHMETIC_STEPS(arithmetic)                                                                                 \
    STORE_STEPS(arithmetic, false)                                                                                    \
    STORE_STEPS(arithmetic, true)                                                                                     \
@@ -1819,15 +1848,15 @@ resume:
    ARITHMETIC_RESULT_STEP(arithmetic, ResultArgument)
 #define LOOP_STEP(compare, arithmetic)                                                                               \
    step_LoopStep_##compare##_##arithmetic                                                                            \
-      : RUN_STEP((loopStepCompareJump<Op::compare, Op::arithmetic>(STEP_ARGUMENTS)), LoadFloat)
+      : RUN_STEP((loopStepCompareJump<Op::compare, Op::arithmetic>(STEP_ARGUMENTS)), LoadFloat, true)
 #define LOOP_STEPS(compare) FLOAT_ARITHMETICS_OF(LOOP_STEP, compare)
       FLOAT_COMPARISONS(COMPARE_JUMP_STEPS)
       FLOAT_ARITHMETICS(ARITHMETIC_STEPS)
       FLOAT_COMPARISONS(LOOP_STEPS)
    step_SelectLocal:
-      RUN_STEP(selectLocalStep(STEP_ARGUMENTS), SelectVariable)
+      RUN_STEP(selectLocalStep(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalLoad:
-      RUN_STEP(localLoadStep(STEP_ARGUMENTS), SelectVariable)
+      RUN_STEP(localLoadStep(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalMethodCall:
       if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip)) != 0)
       {
@@ -1909,15 +1938,19 @@ resume:
 
       OPCODE(JumpIfFloatZero):
          ip = popFloat() == 0.0 ? U32(code[ip]) : ip + 1;
+         STOP_IF_INTERRUPTED();
          break;
       OPCODE(JumpIfZero):
          ip = popInt() == 0 ? U32(code[ip]) : ip + 1;
+         STOP_IF_INTERRUPTED();
          break;
       OPCODE(JumpIfFloatNonZero):
          ip = popFloat() != 0.0 ? U32(code[ip]) : ip + 1;
+         STOP_IF_INTERRUPTED();
          break;
       OPCODE(JumpIfNonZero):
          ip = popInt() != 0 ? U32(code[ip]) : ip + 1;
+         STOP_IF_INTERRUPTED();
          break;
       OPCODE(JumpIfZeroKeep):
          if (topInt() == 0)
@@ -1927,6 +1960,7 @@ resume:
             popInt();
             ip++;
          }
+         STOP_IF_INTERRUPTED();
          break;
       OPCODE(JumpIfNonZeroKeep):
          if (topInt() != 0)
@@ -1936,9 +1970,11 @@ resume:
             popInt();
             ip++;
          }
+         STOP_IF_INTERRUPTED();
          break;
       OPCODE(Jump):
          ip = U32(code[ip]);
+         STOP_IF_INTERRUPTED();
          break;
 
       OPCODE(CompareEqual):
@@ -1950,6 +1986,7 @@ resume:
       {
          F64 a = popFloat(), b = popFloat();
          ip = branchOnFlag(code, ip, compareFloats(instruction, a, b));
+         STOP_IF_INTERRUPTED();
          break;
       }
 
@@ -2047,6 +2084,7 @@ resume:
             if (const U32 next = runLoopInPlace({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, curVar))
             {
                ip = next;
+               STOP_IF_INTERRUPTED();
                break;
             }
          const U8 kind = marked & FusedStep::KindMask;
@@ -2085,7 +2123,11 @@ resume:
             ip++;
          }
          else if (kind < FusedStep::TextAppend)
+         {
             ip = fuseVariableFloatUse({code, siteSlots, slots, fusedKinds}, ip, kind, curVar);
+            if (kind == FusedStep::VariableComparison)
+               STOP_IF_INTERRUPTED();
+         }
          break;
       }
       OPCODE(SelectArrayVariable):
@@ -2233,6 +2275,7 @@ resume:
                                             field, curVar))
             {
                ip = next;
+               STOP_IF_INTERRUPTED();
                break;
             }
          if (FusedStep::isFieldStep(kind))
@@ -2257,6 +2300,7 @@ resume:
                   ip = branchOnFlag(code, test + 6,
                                     compareFloats(U32(code[test + 5]), F64(var->getFloatValue()),
                                                   curFloats[U32(code[test + 1])]));
+                  STOP_IF_INTERRUPTED();
                }
                else if (kind == FusedStep::ConstantIntoLocal)
                {
@@ -2264,7 +2308,10 @@ resume:
                   ip += 2 + FusedStep::CompoundStoreWords;
                }
                else if (kind == FusedStep::ConstantComparison)
+               {
                   ip = branchOnFlag(code, ip + 4, compareFloats(op, F64(var->getFloatValue()), constant));
+                  STOP_IF_INTERRUPTED();
+               }
                else
                {
                   // `f(%n - 1)`: a result made text at once goes straight to the string stack.
@@ -2569,6 +2616,10 @@ resume:
       }
    }
 
+interrupted:
+   ScriptInterrupt::reportStop(block->getFileLine(ip), call->functionName);
+   gAbortEvaluation = true;
+
 unwind:
    // The evaluation was ended: drop what this run left on the string stack.
    gStringStack.unwindTo(call->frameMark, call->startMark, call->stringMark);
@@ -2652,6 +2703,7 @@ returned:
       goto resume;
    }
    return result;
+#undef STOP_IF_INTERRUPTED
 }
 }
 

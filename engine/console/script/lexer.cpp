@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 namespace
 {
@@ -61,65 +60,89 @@ inline bool isSpelled(const char* word, U32 len, const char* spelling)
    return spelling[len] == 0;
 }
 
-/// Reserved words (matched case-sensitively, exactly as spelled) and the words that stand
-/// for a value: the token, with the value or the line in CMDlval; 0 for an identifier.
-int reservedWord(const char* word, U32 len)
+/// A reserved word (matched case-sensitively, exactly as spelled) or a word that stands
+/// for a value: its token and value (-1: the token carries the line).
+struct Spelling
 {
-   struct Spelling
-   {
-      const char* text;
-      int token;
-      S32 value; ///< -1: the token carries the line
-   };
-   auto match = [&](std::initializer_list<Spelling> candidates) {
-      for (const Spelling& candidate : candidates)
-      {
-         if (isSpelled(word, len, candidate.text))
-         {
-            CMDlval.i = candidate.value < 0 ? scanner.line : candidate.value;
-            return candidate.token;
-         }
-      }
-      return 0;
-   };
+   const char* text;
+   int token;
+   S32 value;
+};
+
+template <size_t N> const Spelling* findSpelling(const Spelling (&candidates)[N], const char* word, U32 len)
+{
+   for (const Spelling& candidate : candidates)
+      if (isSpelled(word, len, candidate.text))
+         return &candidate;
+   return nullptr;
+}
+
+const Spelling* findReservedWord(const char* word, U32 len)
+{
+   static const Spelling b[] = {{"break", rwBREAK, -1}};
+   static const Spelling c[] = {{"case", rwCASE, -1}, {"continue", rwCONTINUE, -1}};
+   static const Spelling d[] = {{"datablock", rwDATABLOCK, -1}, {"default", rwDEFAULT, -1}};
+   static const Spelling e[] = {{"else", rwELSE, -1}};
+   static const Spelling f[] = {{"for", rwFOR, -1}, {"function", rwDEFINE, -1}, {"false", INTCONST, 0}};
+   static const Spelling i[] = {{"if", rwIF, -1}};
+   static const Spelling n[] = {{"new", rwNEW, -1}};
+   static const Spelling o[] = {{"or", rwCASEOR, -1}};
+   static const Spelling p[] = {{"package", rwPACKAGE, -1}};
+   static const Spelling r[] = {{"return", rwRETURN, -1}};
+   static const Spelling s[] = {{"switch", rwSWITCH, -1}};
+   static const Spelling t[] = {{"true", INTCONST, 1}};
+   static const Spelling w[] = {{"while", rwWHILE, -1}};
+   static const Spelling nl[] = {{"NL", opCAT, '\n'}};
+   static const Spelling spc[] = {{"SPC", opCAT, ' '}};
+   static const Spelling tab[] = {{"TAB", opCAT, '\t'}};
    // Only the words that start with the same letter are compared.
    switch (word[0])
    {
    case 'b':
-      return match({{"break", rwBREAK, -1}});
+      return findSpelling(b, word, len);
    case 'c':
-      return match({{"case", rwCASE, -1}, {"continue", rwCONTINUE, -1}});
+      return findSpelling(c, word, len);
    case 'd':
-      return match({{"datablock", rwDATABLOCK, -1}, {"default", rwDEFAULT, -1}});
+      return findSpelling(d, word, len);
    case 'e':
-      return match({{"else", rwELSE, -1}});
+      return findSpelling(e, word, len);
    case 'f':
-      return match({{"for", rwFOR, -1}, {"function", rwDEFINE, -1}, {"false", INTCONST, 0}});
+      return findSpelling(f, word, len);
    case 'i':
-      return match({{"if", rwIF, -1}});
+      return findSpelling(i, word, len);
    case 'n':
-      return match({{"new", rwNEW, -1}});
+      return findSpelling(n, word, len);
    case 'o':
-      return match({{"or", rwCASEOR, -1}});
+      return findSpelling(o, word, len);
    case 'p':
-      return match({{"package", rwPACKAGE, -1}});
+      return findSpelling(p, word, len);
    case 'r':
-      return match({{"return", rwRETURN, -1}});
+      return findSpelling(r, word, len);
    case 's':
-      return match({{"switch", rwSWITCH, -1}});
+      return findSpelling(s, word, len);
    case 't':
-      return match({{"true", INTCONST, 1}});
+      return findSpelling(t, word, len);
    case 'w':
-      return match({{"while", rwWHILE, -1}});
+      return findSpelling(w, word, len);
    case 'N':
-      return match({{"NL", opCAT, '\n'}});
+      return findSpelling(nl, word, len);
    case 'S':
-      return match({{"SPC", opCAT, ' '}});
+      return findSpelling(spc, word, len);
    case 'T':
-      return match({{"TAB", opCAT, '\t'}});
+      return findSpelling(tab, word, len);
    default:
-      return 0;
+      return nullptr;
    }
+}
+
+/// The reserved word's token, with its value or the line in CMDlval; 0 for an identifier.
+int reservedWord(const char* word, U32 len)
+{
+   const Spelling* spelling = findReservedWord(word, len);
+   if (!spelling)
+      return 0;
+   CMDlval.i = spelling->value < 0 ? scanner.line : spelling->value;
+   return spelling->token;
 }
 
 /// Skips blanks, line breaks and comments; stops at the first byte of a token or the end.
@@ -155,10 +178,8 @@ int illegal(U32 length)
 int scanWord(U32 start)
 {
    const char* text = scanner.text;
-   U32 end = start;
-   while (isLetter(text[end]) || isDigit(text[end]))
-      ++end;
-   const U32 len = end - start;
+   const U32 len = identifierLength(text + start);
+   const U32 end = start + len;
    const char* word = text + start;
 
    // "switch$" is a word of its own; it is longer than the identifier "switch".
@@ -178,20 +199,13 @@ int scanWord(U32 start)
    return IDENT;
 }
 
-/// `$` or `%` followed by a letter or underscore: letters, digits, underscores and
-/// colons, ending in a letter, digit or underscore.
 int scanVariable(U32 start)
 {
    const char* text = scanner.text;
-   U32 end = start + 2;
-   while (isLetter(text[end]) || isDigit(text[end]) || text[end] == ':')
-      ++end;
-   while (text[end - 1] == ':')
-      --end;
-   const U32 len = end - start;
+   const U32 len = variableTokenLength(text + start);
    if (len >= TokenBufferSize)
       return illegal(len);
-   scanner.pos = end;
+   scanner.pos = start + len;
    CMDlval.s = StringTable->insertn(text + start, S32(len));
    return VAR;
 }
@@ -396,6 +410,39 @@ void appendExcerpt(char* out, U32* outLen, const char* bytes, U32 count)
 }
 
 //---------------------------------------------------------------------------------------
+
+U32 identifierLength(const char* text)
+{
+   if (!isLetter(text[0]))
+      return 0;
+   U32 end = 1;
+   while (isLetter(text[end]) || isDigit(text[end]))
+      ++end;
+   return end;
+}
+
+U32 variableTokenLength(const char* text)
+{
+   if ((text[0] != '$' && text[0] != '%') || !isLetter(text[1]))
+      return 0;
+   U32 end = 2;
+   while (isLetter(text[end]) || isDigit(text[end]) || text[end] == ':')
+      ++end;
+   while (text[end - 1] == ':')
+      --end;
+   return end;
+}
+
+bool isReservedWord(const char* word, U32 length)
+{
+   return findReservedWord(word, length) != nullptr;
+}
+
+bool isPlainScriptWord(const char* text)
+{
+   const U32 length = identifierLength(text);
+   return length > 0 && text[length] == 0 && !isReservedWord(text, length);
+}
 
 void setScanBuffer(const char* text, StringTableEntry fileName)
 {

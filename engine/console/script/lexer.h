@@ -13,6 +13,19 @@ void resetScanner();
 /// the end of the input, -1 for a string constant with an invalid escape sequence.
 int CMDlex();
 
+/// Length of the identifier that text starts with (a letter or '_', then letters, digits
+/// and '_'); 0 when it starts with none. Reserved words count as identifiers here.
+U32 identifierLength(const char* text);
+/// Length of the variable token that text starts with: '$' or '%', a letter or '_', then
+/// letters, digits, '_' and ':', ending in a letter, digit or '_'; 0 when there is none.
+U32 variableTokenLength(const char* text);
+/// True when the length bytes at word spell a reserved word (or a word standing for a
+/// value, such as "true" or "SPC").
+bool isReservedWord(const char* word, U32 length);
+/// True when text, written bare into a script, reads back as one identifier of the same
+/// spelling: what object and field names may be written as without quotes.
+bool isPlainScriptWord(const char* text);
+
 StringTableEntry getCurrentFile();
 /// Line of the token being read (counts line feeds skipped as white space, from 1).
 S32 getCurrentLine();

@@ -2,6 +2,7 @@
 
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
+#include "gui/core/guiBlendColour.h"
 #include "vgx/vgx.h"
 
 IMPLEMENT_CONOBJECT(GuiBitmapCtrl);
@@ -113,17 +114,10 @@ ConsoleMethod(GuiBitmapCtrl, setBitmap, void, 3, 3,
 
 ConsoleMethod(GuiBitmapCtrl, setBlendColour, void, 3, 3, "")
 {
-   // Components missing from the text keep their current values.
-   ColorI color = object->getBlendColor();
-   S32 components[4] = {color.red, color.green, color.blue, color.alpha};
-   Platform::sscanf(argv[2], "%d %d %d %d", &components[0], &components[1], &components[2], &components[3]);
-   object->setBlendColor(ColorI(U8(components[0]), U8(components[1]), U8(components[2]), U8(components[3])));
+   object->setBlendColor(guiBlendColourFromText(object->getBlendColor(), argv[2]));
 }
 
 ConsoleMethod(GuiBitmapCtrl, getBlendColour, const char*, 2, 2, "")
 {
-   const ColorI& color = object->getBlendColor();
-   char* buffer = Con::getReturnBuffer(32);
-   Platform::sprintf(buffer, 32, "%d %d %d %d", color.red, color.green, color.blue, color.alpha);
-   return buffer;
+   return guiBlendColourText(object->getBlendColor());
 }

@@ -21,4 +21,10 @@ void drawHorizontalEdge(const TextureHandle& texture, const RectI& destination, 
 void drawVerticalEdge(const TextureHandle& texture, const RectI& destination, const RectI& source);
 /// Stretched both ways: the source loses a pixel on every side.
 void drawCentre(const TextureHandle& texture, const RectI& destination, const RectI& source);
+
+/// Cells of a nine-piece frame.
+constexpr S32 NinePieceCells = 9;
+/// A frame of nine cells (row by row) over bounds: the corners, the top and bottom
+/// edges, the side edges, then the centre.
+void drawNinePiece(const TextureHandle& texture, const RectI& bounds, const RectI* cells);
 } // namespace GuiBitmapFrame

@@ -1,8 +1,9 @@
 #include "gui/controls/guiButtonBaseCtrl.h"
 
+#include "audio/audioProfile.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
-#include "gui/core/guiAudioStandIns.h"
+#include "gui/core/guiSound.h"
 #include "platformSDL/keyCodes.h"
 
 IMPLEMENT_CONOBJECT(GuiButtonBaseCtrl);

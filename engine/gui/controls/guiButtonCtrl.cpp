@@ -6,23 +6,6 @@
 
 IMPLEMENT_CONOBJECT(GuiButtonCtrl);
 
-namespace
-{
-/// Cell order inside one set.
-enum FrameCell : S32
-{
-   TopLeft,
-   Top,
-   TopRight,
-   Left,
-   Centre,
-   Right,
-   BottomLeft,
-   Bottom,
-   BottomRight,
-};
-} // namespace
-
 GuiButtonCtrl::GuiButtonCtrl()
 {
    mBounds.extent.set(140, 30);
@@ -36,28 +19,6 @@ bool GuiButtonCtrl::onWake()
    // profile changed while awake is never read past its cells.
    GuiBitmapFrame::cellCount(mProfile);
    return true;
-}
-
-void GuiButtonCtrl::renderFrame(const RectI& bounds, S32 set)
-{
-   using namespace GuiBitmapFrame;
-   const RectI* cells = mProfile->getBitmapArrayRects().address() + set * CellsPerSet;
-   const TextureHandle& texture = mProfile->getTexture();
-   const S32 x = bounds.point.x, y = bounds.point.y, w = bounds.extent.x, h = bounds.extent.y;
-   const Point2I tl = cells[TopLeft].extent, tr = cells[TopRight].extent;
-   const Point2I bl = cells[BottomLeft].extent, br = cells[BottomRight].extent;
-   const Point2I t = cells[Top].extent, b = cells[Bottom].extent;
-   const Point2I l = cells[Left].extent, r = cells[Right].extent;
-
-   drawCorner(texture, Point2I(x, y), cells[TopLeft]);
-   drawCorner(texture, Point2I(x + w - tr.x, y), cells[TopRight]);
-   drawCorner(texture, Point2I(x, y + h - bl.y), cells[BottomLeft]);
-   drawCorner(texture, Point2I(x + w - br.x, y + h - br.y), cells[BottomRight]);
-   drawHorizontalEdge(texture, RectI(x + tl.x, y, w - tl.x - tr.x, t.y), cells[Top]);
-   drawHorizontalEdge(texture, RectI(x + bl.x, y + h - b.y, w - bl.x - br.x, b.y), cells[Bottom]);
-   drawVerticalEdge(texture, RectI(x, y + tl.y, l.x, h - bl.y - tl.y), cells[Left]);
-   drawVerticalEdge(texture, RectI(x + w - r.x, y + tr.y, r.x, h - br.y - tr.y), cells[Right]);
-   drawCentre(texture, RectI(x + l.x, y + t.y, w - r.x - l.x, h - b.y - t.y), cells[Centre]);
 }
 
 void GuiButtonCtrl::onRender(Point2I offset, const RectI& updateRect)
@@ -87,7 +48,8 @@ void GuiButtonCtrl::onRender(Point2I offset, const RectI& updateRect)
    vgxClearBitmapModulation();
    const RectI bounds(offset, getExtent());
    if (mProfile->getBitmapArrayRects().size() >= FrameCells)
-      renderFrame(bounds, set);
+      GuiBitmapFrame::drawNinePiece(mProfile->getTexture(), bounds,
+                                     mProfile->getBitmapArrayRects().address() + set * CellsPerSet);
    else if (mProfile->mBorder)
    {
       if (mDepressed || mStateOn)

@@ -18,7 +18,4 @@ public:
    void onRender(Point2I offset, const RectI& updateRect) override;
 
    DECLARE_CONOBJECT(GuiButtonCtrl);
-
-private:
-   void renderFrame(const RectI& bounds, S32 set);
 };

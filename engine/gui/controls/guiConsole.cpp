@@ -43,7 +43,11 @@ void GuiConsole::onPreRender()
    {
       S32 widest = 0;
       for (S32 i = shown; i < rows; i++)
+      {
+         // Making a glyph may print, and a line added to the log may move it.
+         Con::getLog(log, count);
          widest = std::max(widest, S32(mFont->getStrWidth(log[i].mString)) + 2 * TextInset);
+      }
       if (widest > mCellSize.x)
          mCellSize.set(widest, std::max(S32(mFont->getHeight()), 1));
    }

@@ -2,6 +2,7 @@
 
 #include "core/fileScan.h"
 #include "core/findMatch.h"
+#include "core/safePath.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 
@@ -43,6 +44,12 @@ bool GuiDirectoryFileListCtrl::setCurrentPath(const char* path, const char* filt
       return false;
    char expanded[512];
    if (!Con::expandScriptFilename(expanded, sizeof(expanded), path))
+      return false;
+   // A leading "/" stands for the game's root folder; nothing above it is listed.
+   const char* inside = expanded;
+   while (*inside == '/')
+      inside++;
+   if (*inside && refuseUnsafePath("GuiDirectoryFileListCtrl::setPath", "list", inside))
       return false;
 
    char directory[kMaxDirectoryLength + 2];

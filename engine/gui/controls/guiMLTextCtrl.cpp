@@ -1,12 +1,13 @@
 #include "gui/controls/guiMLTextCtrl.h"
 
+#include "audio/audioProfile.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "core/unicode.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiFontColors.h"
-#include "gui/core/guiAudioStandIns.h"
 #include "gui/core/guiPlatform.h"
+#include "gui/core/guiSound.h"
 #include "platform/event.h"
 #include "platform/platform.h"
 #include "platform/scriptConversions.h"
@@ -34,13 +35,6 @@ U8 scaledAlpha(U8 alpha, F32 factor)
    const F32 scaled = F32(alpha) * factor;
    return U8(std::clamp(scaled, 0.0f, 255.0f));
 }
-
-AudioProfile* findDeniedSound()
-{
-   AudioProfile* sound = nullptr;
-   Sim::findObject("InputDeniedSound", sound);
-   return sound;
-}
 } // namespace
 
 GuiMLTextCtrl::GuiMLTextCtrl()
@@ -48,7 +42,7 @@ GuiMLTextCtrl::GuiMLTextCtrl()
      mText(new char[TextBlock]), mTextLength(0), mTextCapacity(TextBlock), mMaxChars(-1),
      mInitialText(StringTable->insert("")), mSelectionActive(false), mSelectionStart(0), mSelectionEnd(0),
      mColumnValid(false), mColumn(0), mDragAnchor(0), mMouseDownPoint(0, 0), mLineSpacing(2),
-     mAllowColorChars(false), mDeniedSound(findDeniedSound())
+     mAllowColorChars(false), mDeniedSound(GuiSound::findDeniedSound())
 {
    mText[0] = 0;
    mActive = true;

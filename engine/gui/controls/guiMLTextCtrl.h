@@ -8,6 +8,7 @@
 #include "gui/controls/mlResources.h"
 #include "gui/core/guiControl.h"
 
+class AudioProfile;
 class GuiScrollCtrl;
 
 class GuiMLTextCtrl : public GuiControl
@@ -130,5 +131,5 @@ protected:
    Point2I mMouseDownPoint;
    S32 mLineSpacing;
    bool mAllowColorChars;
-   SimObject* mDeniedSound;
+   SimObjectPtr<AudioProfile> mDeniedSound;
 };

@@ -2,12 +2,13 @@
 #include "gui/controls/guiFontColors.h"
 #include "gui/controls/mlStrip.h"
 
+#include "audio/audioProfile.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "core/unicode.h"
-#include "gui/core/guiAudioStandIns.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiPlatform.h"
+#include "gui/core/guiSound.h"
 #include "platform/event.h"
 #include "platformSDL/keyCodes.h"
 #include "vgx/gFont.h"
@@ -32,15 +33,14 @@ S32 widthOf(GFont* font, const char* text, S32 from, S32 to)
 } // namespace
 
 GuiTextEditCtrl::GuiTextEditCtrl()
-   : mValidateCommand(StringTable->insert("")), mEscapeCommand(StringTable->insert("")), mDeniedSound(nullptr),
-     mBlinkCounter(0), mBlinkTime(0), mCursorOn(false), mInsertOn(true), mDragHit(false), mTabComplete(false),
-     mScrollDir(0), mMouseDragStart(0), mTextOffset(0, 0), mTextOffsetReset(true), mShadowColor(0, 0, 0, 255),
-     mShadowOffset(0, 0), mUndoBlockStart(0), mUndoBlockEnd(0), mUndoCursorPos(0), mBlockStart(0), mBlockEnd(0),
-     mCursorPos(0), mChanged(false), mHistorySize(0), mPasswordText(false),
-     mPasswordMask(StringTable->insert("*")), mSinkAllKeyEvents(false)
+   : mValidateCommand(StringTable->insert("")), mEscapeCommand(StringTable->insert("")),
+     mDeniedSound(GuiSound::findDeniedSound()), mBlinkCounter(0), mBlinkTime(0), mCursorOn(false), mInsertOn(true),
+     mDragHit(false), mTabComplete(false), mScrollDir(0), mMouseDragStart(0), mTextOffset(0, 0),
+     mTextOffsetReset(true), mShadowColor(0, 0, 0, 255), mShadowOffset(0, 0), mUndoBlockStart(0), mUndoBlockEnd(0),
+     mUndoCursorPos(0), mBlockStart(0), mBlockEnd(0), mCursorPos(0), mChanged(false), mHistorySize(0),
+     mPasswordText(false), mPasswordMask(StringTable->insert("*")), mSinkAllKeyEvents(false)
 {
    mUndoText[0] = 0;
-   Sim::findObject("InputDeniedSound", mDeniedSound);
    mActive = true;
 }
 

@@ -98,7 +98,7 @@ protected:
 
    const char* mValidateCommand;
    const char* mEscapeCommand;
-   AudioProfile* mDeniedSound;
+   SimObjectPtr<AudioProfile> mDeniedSound;
 
    U32 mBlinkCounter;
    U32 mBlinkTime;

@@ -83,6 +83,8 @@ void GuiTreeViewBase::onRenderCell(Point2I offset, Point2I cell, bool, bool)
       return;
    Item* item = mVisibleItems[cell.y];
    const S32 rowHeight = mCellSize.y;
+   // Images in their own colours, not in the text colour the last row left set.
+   vgxClearBitmapModulation();
 
    if (mFlags & ShowTreeLines)
    {

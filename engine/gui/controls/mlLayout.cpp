@@ -64,6 +64,8 @@ void MLLayout::reflow(const char* text, U32 length, S32 width, S32 lineSpacing, 
    mStyle->font = defaults.font;
 
    mScan = 0;
+   mLineCount = 0;
+   mStopped = false;
    mCurX = mCurY = mMaxY = 0;
    mLeftMargin = 0;
    mRightMargin = mWidth;
@@ -449,15 +451,10 @@ void MLLayout::placeBitmap(const MLArg& name, bool belowBitmaps)
    const S32 reach = std::min(mRightMargin, mWidth);
    if (mLeftMargin >= mRightMargin || width > reach - mLeftMargin)
       return;
-   MLBitmap* placement = make<MLBitmap>();
-   placement->width = width;
-   placement->height = height;
-   placement->bitmap = entry;
-   appendToList(mBitmaps, mLastBitmap, placement);
    if (belowBitmaps)
       endLinesBesideBitmaps();
 
-   for (;;)
+   while (!mStopped)
    {
       S32 x = mCurX;
       MLBitmap** link = &mBands;
@@ -466,14 +463,24 @@ void MLLayout::placeBitmap(const MLArg& name, bool belowBitmaps)
          const S32 spanEnd = std::min(band->x, mRightMargin);
          if (spanEnd - x >= width)
          {
+            if (S64(mCurY) + height > MaxHeight)
+            {
+               stopAtLimit();
+               return;
+            }
             if (mJustify == JustifyCenter)
                x += (spanEnd - x - width) / 2;
             else if (mJustify == JustifyRight)
                x = spanEnd - width;
+            MLBitmap* placement = make<MLBitmap>();
             placement->x = x;
             placement->y = mCurY;
+            placement->width = width;
+            placement->height = height;
+            placement->bitmap = entry;
             placement->nextBand = band;
             *link = placement;
+            appendToList(mBitmaps, mLastBitmap, placement);
             mMaxY = std::max(mMaxY, mCurY + height);
             return;
          }
@@ -491,26 +498,36 @@ void MLLayout::endLinesBesideBitmaps()
 
 void MLLayout::endLine(U32 textIndex)
 {
+   if (mStopped)
+      return;
+   S32 baseline = 0;
+   S32 descent = 0;
+   for (const MLPiece* piece = mLinePieces; piece; piece = piece->next)
+   {
+      baseline = std::max(baseline, piece->baseline);
+      descent = std::max(descent, piece->descent);
+   }
+   const S64 height = mLinePieces ? S64(baseline) + descent : S64(mStyle->font->get()->getHeight());
+   // Lines always move down, whatever the spacing: bands beside them must end.
+   const S64 advance = std::max<S64>(1, height + mLineSpacing);
+   if (mLineCount == MaxLines || S64(mCurY) + std::max(height, advance) > MaxHeight)
+   {
+      stopAtLimit();
+      return;
+   }
+
    mClipX = 0;
    MLLine* line = make<MLLine>();
    line->y = mCurY;
+   line->height = S32(height);
    line->divValue = mDivValue;
    line->textStart = mLineStart;
    line->textLength = textIndex > mLineStart ? textIndex - mLineStart : 0;
    line->pieces = mLinePieces;
-   line->height = S32(mStyle->font->get()->getHeight());
    if (mLinePieces)
    {
-      S32 baseline = 0;
-      S32 descent = 0;
-      for (const MLPiece* piece = mLinePieces; piece; piece = piece->next)
-      {
-         baseline = std::max(baseline, piece->baseline);
-         descent = std::max(descent, piece->descent);
-      }
-      line->height = baseline + descent;
       for (MLPiece* piece = mLinePieces; piece; piece = piece->next)
-         piece->y = line->y + baseline - piece->baseline;
+         piece->y = S32(S64(line->y) + baseline - piece->baseline);
       line->textStart = std::min(line->textStart, mLinePieces->start);
       line->textLength = mLastLinePiece->end() - line->textStart;
       mLineStart = mLastLinePiece->end();
@@ -518,12 +535,12 @@ void MLLayout::endLine(U32 textIndex)
    else
       mLineStart = std::max(mLineStart, textIndex);
    appendToList(mLines, mLastLine, line);
+   ++mLineCount;
    mLinePieces = mLastLinePiece = nullptr;
 
    mCurX = mLeftMargin;
    mNextTab = 0;
-   // Lines always move down, whatever the spacing: bands beside them must end.
-   mCurY += std::max(1, line->height + mLineSpacing);
+   mCurY = S32(mCurY + advance);
    MLBitmap** link = &mBands;
    while (*link)
    {
@@ -534,4 +551,14 @@ void MLLayout::endLine(U32 textIndex)
          link = &band->nextBand;
    }
    mMaxY = std::max(mMaxY, mCurY);
+}
+
+void MLLayout::stopAtLimit()
+{
+   Con::warnf("GuiMLTextCtrl - the text is too long to lay out; the rest is not shown.");
+   mStopped = true;
+   mPending = mLastPending = nullptr;
+   mLinePieces = mLastLinePiece = nullptr;
+   mBands = mSentinel;
+   mScan = mLength;
 }

@@ -84,6 +84,11 @@ struct MLLineTag
 class MLLayout
 {
 public:
+   /// Bounds of one layout; text that would pass them is not laid out (a console
+   /// warning says so), which keeps the records and every y far from overflow.
+   static constexpr S32 MaxHeight = 1 << 20;
+   static constexpr U32 MaxLines = 1 << 16;
+
    /// What the text starts with: colours and the font, from the control's profile.
    struct Defaults
    {
@@ -136,6 +141,8 @@ private:
    void placeBitmap(const MLArg& name, bool belowBitmaps);
    void endLine(U32 textIndex);
    void endLinesBesideBitmaps();
+   /// Ends the layout at a bound: everything not yet placed is dropped.
+   void stopAtLimit();
 
    ChunkAllocator mPool;
    MLLine* mLines = nullptr;
@@ -152,6 +159,9 @@ private:
    MLResourceCache* mCache = nullptr;
    MLStyle* mStyle = nullptr;
    U32 mScan = 0;
+   U32 mLineCount = 0;
+   /// A bound was reached: nothing more is laid out.
+   bool mStopped = false;
    S32 mCurX = 0;
    S32 mCurY = 0;
    S32 mMaxY = 0;

@@ -628,7 +628,11 @@ void GuiCanvas::setContentControl(GuiControl* gui)
    }
    if (!content)
       return;
-   replaceFirstResponder(content->findFirstTabable());
+   // A dialog shown over the content (the console) keeps the keyboard.
+   GuiControl* top = static_cast<GuiControl*>(last());
+   SimObjectPtr<GuiControl> dialogResponder = top && top != content ? top->getFirstResponder() : nullptr;
+   GuiControl* contentResponder = content->findFirstTabable();
+   replaceFirstResponder(dialogResponder ? dialogResponder.getObject() : contentResponder);
    if (!content)
       return;
    if (first() != content)
@@ -638,6 +642,9 @@ void GuiCanvas::setContentControl(GuiControl* gui)
       if (!content || content->getGroup() != this)
          return;
       reOrder(content, first());
+      // Waking may have moved the keyboard into the content.
+      if (dialogResponder)
+         replaceFirstResponder(dialogResponder);
    }
    resetUpdateRegions();
    rebuildAccelerators(false);

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/platformAssert.h"
+#include "platformSDL/videoManager.h"
 #include "platformSDL/windowCreation.h"
 
 #include <cstdio>
@@ -26,7 +27,15 @@ ConsoleFunction(createCanvas, bool, 2, 2,
    AssertISV(!GuiCanvas::get(), "CreateCanvas: canvas has already been instantiated");
    if (!Platform::excludeOtherInstances("MorvelTest"))
       return false;
-   Platform::initWindow(Point2I(800, 600), argv[1]);
+   if (!Platform::initWindow(Point2I(800, 600), argv[1]))
+   {
+      // Without a device nothing can be drawn: no canvas, and the program goes on with
+      // its terminal console.
+      Con::errorf("createCanvas: no display device could be activated.");
+      Video::destroy();
+      Platform::releaseOtherInstances();
+      return false;
+   }
    GuiCanvas* canvas = new GuiCanvas;
    if (!canvas->registerObject("Canvas"))
    {

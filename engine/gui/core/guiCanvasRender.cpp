@@ -99,6 +99,6 @@ void GuiCanvas::swapBuffers()
 void GuiCanvas::paint()
 {
    resetUpdateRegions();
-   if (TextureManager::isCreated() && !TextureManager::isKilled())
+   if (Video::getCurrentDevice() && TextureManager::isCreated() && !TextureManager::isKilled())
       renderFrame(false, true);
 }

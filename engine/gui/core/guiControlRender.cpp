@@ -42,7 +42,7 @@ void GuiControl::renderJustifiedText(Point2I offset, Point2I extent, const char*
    if (!font)
       return;
    const S32 textWidth = S32(font->getStrWidth(reinterpret_cast<const UTF8*>(text)));
-   Point2I start(0, (extent.y - S32(font->getHeight())) / 2);
+   Point2I start(0, S32((S64(extent.y) - font->getHeight()) / 2));
    if (textWidth <= extent.x)
    {
       if (mProfile->mAlignment == GuiControlProfile::RightJustify)

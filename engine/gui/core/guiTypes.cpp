@@ -1,5 +1,6 @@
 #include "gui/core/guiTypes.h"
 
+#include "audio/audioProfile.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
@@ -99,7 +100,7 @@ GuiControlProfile::GuiControlProfile()
      mBevelColorHL(0, 0, 0, 0), mBevelColorLL(0, 0, 0, 0), mFontType(StringTable->insert("")), mFontSize(0),
      mAlignment(LeftJustify), mAutoSizeWidth(false), mAutoSizeHeight(false), mReturnTab(false),
      mNumbersOnly(false), mMouseOverSelected(false), mCursorColor(0, 0, 0, 0), mTextOffset(0, 0),
-     mBitmapName(StringTable->insert("")), mSoundButtonDown(nullptr), mSoundButtonOver(nullptr), mRefCount(0),
+     mBitmapName(StringTable->insert("")), mRefCount(0),
      mHolders(0), mOrphaned(false)
 {
    for (ColorI& colour : mFontColors)

@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 
+class AudioProfile;
 class GBitmap;
 class GFont;
 
@@ -138,8 +139,8 @@ public:
    ColorI mCursorColor;
    Point2I mTextOffset;
    const char* mBitmapName;
-   SimObject* mSoundButtonDown;
-   SimObject* mSoundButtonOver;
+   SimObjectPtr<AudioProfile> mSoundButtonDown;
+   SimObjectPtr<AudioProfile> mSoundButtonOver;
 
    DECLARE_CONOBJECT(GuiControlProfile);
 

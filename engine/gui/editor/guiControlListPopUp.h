@@ -1,6 +1,6 @@
 #pragma once
-// A drop-down of the names of every control class that script can create, sorted,
-// for a script that adds new controls.
+// A drop-down of the names of every control class that script can create and add to a
+// GUI, sorted, for a script that adds new controls. Its text is the label the script gave.
 // The drop-down holds its scroll view by a weak reference, which needs the full type.
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiPopUpCtrl.h"

@@ -393,9 +393,6 @@ void GuiEditCtrl::saveSelection(const char* fileName)
    const Vector<GuiControl*> controls = getSelection();
    if (controls.empty() || !gResourceManager)
       return;
-   FileStream stream;
-   if (!gResourceManager->openFileForWrite(stream, fileName, File::Write))
-      return;
    SimSet* clipboard = new SimSet;
    if (!clipboard->registerObject())
    {
@@ -406,7 +403,10 @@ void GuiEditCtrl::saveSelection(const char* fileName)
    clipboard->assignName("guiClipboard");
    for (GuiControl* control : controls)
       clipboard->addObject(control);
-   clipboard->write(stream, 0);
+   FileStream stream;
+   if (!clipboard->refuseTooDeepToSave("GuiEditCtrl::saveSelection", 0) &&
+       gResourceManager->openFileForWrite(stream, fileName, File::Write))
+      clipboard->write(stream, 0);
    clipboard->deleteObject();
 }
 

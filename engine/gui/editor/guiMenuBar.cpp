@@ -144,6 +144,13 @@ void GuiMenuBackgroundCtrl::onMouseDragged(const GuiEvent& event)
    onMouseMove(event);
 }
 
+void GuiMenuBackgroundCtrl::onRender(Point2I offset, const RectI& updateRect)
+{
+   // It takes the whole canvas for the clicks outside the menu, and shares the bar's
+   // profile, whose fill would cover everything else.
+   renderChildControls(offset, updateRect);
+}
+
 //------------------------------------------------------------------------------
 // The bar
 

@@ -47,6 +47,8 @@ public:
    void onMouseDown(const GuiEvent& event) override;
    void onMouseMove(const GuiEvent& event) override;
    void onMouseDragged(const GuiEvent& event) override;
+   /// Only the drop-down: the screen under the background stays in view.
+   void onRender(Point2I offset, const RectI& updateRect) override;
 
 private:
    SimObjectPtr<GuiMenuBar> mMenuBar;

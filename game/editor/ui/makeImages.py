@@ -3,16 +3,22 @@
 cells in one band below a magenta separator row, a separator column after each cell
 (the first cell starts at the left edge, where rows are told apart).
   scrollBars.png  37 scroll bar cells (thumb caps 16 x 4 and 4 x 16, the rest 16 x 16)
-  treeView.png    4 cells of 9 x 9 for the tree's expand and collapse marks
+  treeView.png    13 cells of 16 x 20 for the control tree's rows, transparent around
+                  the lines: 0 blank, 1 and 2 the last and another leaf's connector, 3 to 6
+                  an expanded parent's button (alone, first, last, middle of its siblings),
+                  7 to 10 a collapsed one's, 11 an ancestor's line, 12 the button's highlight
   menuBar.png     a check mark: normal, highlighted and disabled, 10 x 10 each
-  icon.png        the control tree's icon, one 14 x 12 image"""
+  icon.png        the control tree's icon, one 16 x 16 image as wide as a tree cell, so
+                  the text follows the icon"""
 import struct
 import zlib
 
 SEPARATOR = (255, 0, 255)
+CLEAR = (0, 0, 0, 0)
 
 
-def write_image(path, width, height, pixel):
+def write_image(path, width, height, pixel, alpha=False):
+    """pixel(x, y) -> rgb, or rgba with alpha."""
     raw = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
 
     def chunk(tag, data):
@@ -20,23 +26,24 @@ def write_image(path, width, height, pixel):
 
     with open(path, "wb") as out:
         out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)))
         out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
         out.write(chunk(b"IEND", b""))
 
 
-def write_png(path, cells):
-    """cells: list of (width, height, pixel(x, y) -> rgb)."""
+def write_png(path, cells, alpha=False):
+    """cells: list of (width, height, pixel(x, y) -> rgb, or rgba with alpha)."""
+    separator = SEPARATOR + (255,) if alpha else SEPARATOR
     width = sum(w + 1 for w, _, _ in cells)
     height = max(h for _, h, _ in cells) + 2
-    rows = [[SEPARATOR] * width for _ in range(height)]
+    rows = [[separator] * width for _ in range(height)]
     x = 0
     for w, h, pixel in cells:
         for yy in range(h):
             for xx in range(w):
                 rows[1 + yy][x + xx] = pixel(xx, yy)
         x += w + 1
-    write_image(path, width, height, lambda x, y: rows[y][x])
+    write_image(path, width, height, lambda x, y: rows[y][x], alpha)
 
 
 def bevel(face):
@@ -56,16 +63,47 @@ def scroll_cell(index):
     return (w, h, lambda x, y: edge(x, y, w, h))
 
 
-def tree_cell(index):
+TREE_W, TREE_H = 16, 20
+MID_X, MID_Y = 7, 9
+BOX = range(3, 12), range(5, 14)  # a 9 x 9 box around the middle
+
+
+def tree_cell(up=False, down=False, right=False, box=None, highlight=False):
+    """Lines from the middle up, down and right; box: "+" or "-" for a parent's button."""
     def pixel(x, y):
-        if x in (0, 8) or y in (0, 8):
-            return (90, 90, 90)
-        if y == 4 and 2 <= x <= 6:
-            return (0, 0, 0)
-        if index % 2 == 0 and x == 4 and 2 <= y <= 6:
-            return (0, 0, 0)
-        return (255, 255, 255)
-    return (9, 9, pixel)
+        in_box = box is not None and x in BOX[0] and y in BOX[1]
+        if highlight:
+            return (180, 200, 230, 255) if x in BOX[0] and y in BOX[1] else CLEAR
+        if in_box:
+            if x in (BOX[0][0], BOX[0][-1]) or y in (BOX[1][0], BOX[1][-1]):
+                return (90, 90, 90, 255)
+            if (y == MID_Y and 5 <= x <= 9) or (box == "+" and x == MID_X and 7 <= y <= 11):
+                return (0, 0, 0, 255)
+            return (255, 255, 255, 255)
+        line = (140, 140, 140, 255)
+        if x == MID_X and ((up and y <= MID_Y) or (down and y >= MID_Y)):
+            return line
+        if y == MID_Y and right and x >= MID_X:
+            return line
+        return CLEAR
+    return (TREE_W, TREE_H, pixel)
+
+
+def tree_cells():
+    buttons = [dict(), dict(down=True), dict(up=True), dict(up=True, down=True)]
+    return ([tree_cell(), tree_cell(up=True, right=True), tree_cell(up=True, down=True, right=True)] +
+            [tree_cell(right=True, box="-", **lines) for lines in buttons] +
+            [tree_cell(right=True, box="+", **lines) for lines in buttons] +
+            [tree_cell(up=True, down=True), tree_cell(highlight=True)])
+
+
+def icon_pixel(x, y):
+    """A small window: a frame, a blue title bar and a white body."""
+    if not (1 <= x <= 14 and 2 <= y <= 13):
+        return CLEAR
+    if x in (1, 14) or y in (2, 13):
+        return (90, 90, 90, 255)
+    return (120, 170, 230, 255) if y <= 5 else (250, 250, 250, 255)
 
 
 def check_cell(colour):
@@ -76,7 +114,6 @@ def check_cell(colour):
 
 
 write_png("scrollBars.png", [scroll_cell(i) for i in range(37)])
-write_png("treeView.png", [tree_cell(i) for i in range(4)])
+write_png("treeView.png", tree_cells(), alpha=True)
 write_png("menuBar.png", [check_cell((0, 0, 0)), check_cell((32, 100, 200)), check_cell((150, 150, 150))])
-write_image("icon.png", 14, 12,
-            lambda x, y: (90, 90, 90) if x in (0, 13) or y in (0, 11) else (120, 170, 230) if y < 4 else (250, 250, 250))
+write_image("icon.png", 16, 16, icon_pixel, alpha=True)

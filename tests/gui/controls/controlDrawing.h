@@ -18,7 +18,7 @@ namespace morvel::test
 /// A sheet of `bands` rows of `columns` cells of cellW x cellH pixels, separated (and
 /// surrounded at the top) by one-pixel separator lines; cells start at column 0.
 /// Cell (column c, band b) lies at (c * (cellW + 1), 1 + b * (cellH + 1)). Returns the
-/// file's path without extension.
+/// file's name without extension, relative to the scratch folder (the working one).
 inline std::string writeCellSheet(const ScratchDir& scratch, const std::string& name, U32 columns, U32 bands,
                                   U32 cellW, U32 cellH, U32 width, U32 height)
 {
@@ -32,10 +32,10 @@ inline std::string writeCellSheet(const ScratchDir& scratch, const std::string& 
             for (U32 x = 0; x < cellW; x++)
                sheet.setColor(c * (cellW + 1) + x, 1 + b * (cellH + 1) + y, ColorI(U8(10 * c), U8(40 * b), 7, 255));
    scratch.writeFile(name + ".png", imagefiles::writeWith(sheet, &GBitmap::writePNG));
-   return scratch / name;
+   return name;
 }
 
-/// A plain image of one colour.
+/// A plain image of one colour; its name as writeCellSheet gives it.
 inline std::string writePlainImage(const ScratchDir& scratch, const std::string& name, U32 width, U32 height,
                                    ColorI colour = ColorI(255, 255, 255, 255))
 {
@@ -44,7 +44,7 @@ inline std::string writePlainImage(const ScratchDir& scratch, const std::string&
       for (U32 x = 0; x < width; x++)
          image.setColor(x, y, colour);
    scratch.writeFile(name + ".png", imagefiles::writeWith(image, &GBitmap::writePNG));
-   return scratch / name;
+   return name;
 }
 
 /// The recorded drawing of a one-pixel outline: top and bottom rows, then the left

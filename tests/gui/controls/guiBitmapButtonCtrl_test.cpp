@@ -58,11 +58,11 @@ TEST_F(GuiBitmapButtonTest, StateImagesAndTheirStandIns)
    writePlainImage(scratch, "two_n", 16, 16);
    writePlainImage(scratch, "two_h", 16, 16);
    // Textures are shared by name while the buttons hold them.
-   GuiBitmapButtonCtrl* only = button(scratch / "only");
-   GuiBitmapButtonCtrl* two = button(scratch / "two");
-   const U32 onlyNormal = textureOf(scratch / "only_n");
-   const U32 twoNormal = textureOf(scratch / "two_n");
-   const U32 twoHilight = textureOf(scratch / "two_h");
+   GuiBitmapButtonCtrl* only = button("only");
+   GuiBitmapButtonCtrl* two = button("two");
+   const U32 onlyNormal = textureOf("only_n");
+   const U32 twoNormal = textureOf("two_n");
+   const U32 twoHilight = textureOf("two_h");
 
    EXPECT_EQ(drawnTexture(only), onlyNormal);
    moveTo(110, 110);
@@ -85,15 +85,15 @@ TEST_F(GuiBitmapButtonTest, ImagesLoadOnlyWhileAwake)
    writePlainImage(scratch, "late_n", 16, 16);
    GuiBitmapButtonCtrl* b =
       makeControl<GuiBitmapButtonCtrl>(nullptr, nullptr, "position = \"100 100\"; profile = GuiDefaultProfile;");
-   b->setBitmap((scratch / "late").c_str());
+   b->setBitmap("late");
    EXPECT_EQ(drawnTexture(b), 0u); // asleep: the name is only stored
    root->addObject(b);
-   EXPECT_EQ(drawnTexture(b), textureOf(scratch / "late_n"));
+   EXPECT_EQ(drawnTexture(b), textureOf("late_n"));
 }
 
 TEST_F(GuiBitmapButtonTest, WithoutImagesItDrawsAsTheTextButton)
 {
-   GuiBitmapButtonCtrl* b = button(scratch / "missing");
+   GuiBitmapButtonCtrl* b = button("missing");
    EXPECT_EQ(drawnTexture(b), 0u);
    const std::vector<std::string> ops = draw.drawing();
    ASSERT_FALSE(ops.empty());
@@ -106,8 +106,8 @@ TEST_F(GuiBitmapButtonTest, TextVariantDrawsItsCaptionAtTheTextOffset)
    writePlainImage(scratch, "caption_n", 16, 16);
    GuiBitmapButtonTextCtrl* b = makeControl<GuiBitmapButtonTextCtrl>(
       root, nullptr,
-      "position = \"100 100\"; extent = \"40 20\"; text = \"ab\"; bitmap = \"" + scratch / "caption" + "\";");
-   GuiBitmapButtonCtrl* plain = button(scratch / "caption");
+      "position = \"100 100\"; extent = \"40 20\"; text = \"ab\"; bitmap = \"caption\";");
+   GuiBitmapButtonCtrl* plain = button("caption");
    plain->resize(Point2I(300, 300), Point2I(40, 20));
 
    auto textOp = [&](GuiControl* control) {

@@ -124,7 +124,7 @@ TEST_F(GuiBitmapCtrlTest, WrapTilesAndStretchFlips)
    render(shifted);
    EXPECT_EQ(draw.drawing().front(), "bitmap 0,10 64x64" + white);
    GuiBitmapCtrl* missing = makeControl<GuiBitmapCtrl>(
-      root, nullptr, "position = \"10 20\"; extent = \"100 50\"; bitmap = \"" + scratch / "none" + "\";");
+      root, nullptr, "position = \"10 20\"; extent = \"100 50\"; bitmap = \"none\";");
    render(missing);
    EXPECT_EQ(draw.drawing(), outlineOps(10, 20, 100, 50, " 9 9 9 255"));
 }

@@ -1,10 +1,12 @@
 // The button state machine shared by every button: mouse, keys, accelerators,
 // toggle and radio states, the script value and the sounds.
+#include "audio/audio.h"
+#include "audio/waveFiles.h"
 #include "gui/controls/controlDrawing.h"
 #include "gui/controls/guiBorderButtonCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiCheckBoxCtrl.h"
-#include "gui/core/guiAudioStandIns.h"
+#include "gui/core/guiSound.h"
 #include "gui/harness/guiTest.h"
 #include "platformSDL/keyCodes.h"
 
@@ -174,6 +176,26 @@ TEST_F(GuiButtonTest, SoundsOfPressAndHover)
    mouse(InputEvent::Make);
    mouse(InputEvent::Break);
    EXPECT_EQ(sounds, (std::vector<std::string>{"OverSound", "DownSound"}));
+}
+
+TEST_F(GuiButtonTest, APressPlaysItsSoundThroughTheAudioLayer)
+{
+   GuiSound::setPlayer(nullptr);
+   AudioBuffer::registerResourceTypes();
+   scratch.writeFile("click.wav", wavefiles::pcmFile(1, 16, 22050));
+   ASSERT_TRUE(Audio::OpenALInit());
+   script("datablock AudioDescription(ClickDescription) { volume = 1; };"
+          "new AudioProfile(Click) { description = ClickDescription; filename = \"click.wav\"; };"
+          "GuiDefaultProfile.soundButtonDown = Click; GuiDefaultProfile.soundButtonOver = \"\";");
+   button();
+   moveTo(120, 110);
+   mouse(InputEvent::Make);
+   mouse(InputEvent::Break);
+   U32 playing = 0;
+   for (U32 i = 0; i < Audio::sourceTable.count; ++i)
+      playing += Audio::alxIsPlaying(Audio::sourceTable.slots[i].handle);
+   EXPECT_EQ(playing, 1u);
+   Audio::OpenALShutdown();
 }
 
 TEST_F(GuiButtonTest, ToggleWritesItsVariableAndScriptValues)

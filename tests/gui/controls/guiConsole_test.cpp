@@ -5,7 +5,9 @@
 #include "gui/controls/guiConsoleEditCtrl.h"
 #include "gui/controls/guiConsoleTextCtrl.h"
 #include "gui/harness/guiTest.h"
+#include "harness/fakePlatformFont.h"
 #include "platformSDL/keyCodes.h"
+#include "vgx/gFont.h"
 
 using namespace morvel::test;
 
@@ -128,6 +130,35 @@ TEST_F(GuiConsoleTest, RowsWidenAndNeverNarrow)
       EXPECT_EQ(log->getCellSizeValue(), Point2I(s.cellWidth, 12)) << s.line;
       EXPECT_EQ(log->getExtent().x, s.cellWidth) << s.line;
    }
+}
+
+TEST_F(GuiConsoleTest, RowsAreMeasuredWhileMeasuringPrints)
+{
+   // A glyph whose making prints (as a missing GL function's report does) adds lines
+   // to the log while the rows are measured, and the log's storage moves.
+   struct PrintingFont : FakePlatformFont
+   {
+      using FakePlatformFont::FakePlatformFont;
+      CharInfo& getCharInfo(U16 ch) const override
+      {
+         for (int i = 0; i < 100; i++)
+            Con::printf("making a glyph");
+         return FakePlatformFont::getCharInfo(ch);
+      }
+   };
+   GFont* font = log->getControlProfile()->getFont();
+   ASSERT_NE(font, nullptr);
+   auto* printing = new PrintingFont(12, 10);
+   printing->glyphs[0x65B0] = {7, 9, 0, 9, 7};
+   font->setPlatformFont(printing);
+   logLines(3);
+   Con::printf("\xE6\x96\xB0 new");
+   logLines(3, "after");
+   frame();
+   EXPECT_EQ(log->getGridSize(), Point2I(1, 7));
+   frame();
+   EXPECT_EQ(log->getGridSize(), Point2I(1, 7 + 100)) << "the lines printed meanwhile come next";
+   font->setPlatformFont(nullptr);
 }
 
 TEST_F(GuiConsoleTest, RowsShrinkWhenTheLogIsCleared)

@@ -55,8 +55,6 @@ TEST_F(DirectoryFileList, ListsMatchingFilesWithIdsCountingTheScan)
       {"Files.setPath(\"pics/\", \"*.png\")", "0:a.png|3:c.png"},
       {"Files.setPath(\"/pics\", \"*.png\")", "0:a.png|3:c.png"},
       {"Files.setPath(\"pics/sub\", \"*.png\")", "0:inner.png", "pics/sub"},
-      // Names only are shown, so a path through ".." is taken as given.
-      {"Files.setPath(\"pics/sub/..\", \"*.png\")", "0:a.png|3:c.png", "pics/sub/.."},
    };
    for (const auto& c : cases)
    {
@@ -64,6 +62,19 @@ TEST_F(DirectoryFileList, ListsMatchingFilesWithIdsCountingTheScan)
       EXPECT_TRUE(Con::getBoolVariable("$ok")) << c.call;
       EXPECT_EQ(rows(), c.rows) << c.call;
       EXPECT_EQ(list->getCurrentPath(), scratch / c.directory) << c.call;
+   }
+}
+
+TEST_F(DirectoryFileList, PathsThatLeaveTheGameFoldersAreRefusedAndKeepTheRows)
+{
+   script("Files.setPath(\"pics\", \"*.png\");");
+   for (const char* path : {"..", "../..", "/..", "pics/../..", "pics/sub/..", "pics\\\\..", "c:/pics"})
+   {
+      capture.clear();
+      script(std::string("$ok = Files.setPath(\"") + path + "\");");
+      EXPECT_FALSE(Con::getBoolVariable("$ok")) << path;
+      EXPECT_TRUE(capture.contains("GuiDirectoryFileListCtrl::setPath: refusing to list")) << path;
+      EXPECT_EQ(rows(), "0:a.png|3:c.png") << path;
    }
 }
 

@@ -5,7 +5,7 @@
 #include "mlTextTest.h"
 
 #include "gui/containers/guiScrollCtrl.h"
-#include "gui/core/guiAudioStandIns.h"
+#include "gui/core/guiSound.h"
 #include "platformSDL/keyCodes.h"
 #include "vgx/gFont.h"
 

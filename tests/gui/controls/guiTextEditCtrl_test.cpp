@@ -3,7 +3,7 @@
 // input method switch.
 #include "gui/controls/guiTextEditCtrl.h"
 #include "core/unicode.h"
-#include "gui/core/guiAudioStandIns.h"
+#include "gui/core/guiSound.h"
 #include "gui/harness/guiTest.h"
 #include "platformSDL/keyCodes.h"
 

@@ -103,6 +103,29 @@ TEST_F(TreeDrawing, ConnectorsAndButtonsFollowTheItemsPlace)
                                                    "cell 9@0,100"}));
 }
 
+TEST_F(TreeDrawing, ImagesKeepTheirColoursAfterTheRowsAboveDrewText)
+{
+   useIcons();
+   script("$a = Tree.insertItem(0, a, \"\", \"\", 1, 1); Tree.insertItem($a, b, \"\", \"\", 1, 1);"
+          "Tree.expandItem($a);");
+   frame();
+   ASSERT_EQ(rows(), "a|-b");
+   pictures();
+   // The colour each textured quad is drawn in: the last one set before it.
+   std::vector<std::string> colours;
+   std::string current;
+   for (const GLCall& call : draw.gl.calls)
+   {
+      if (call.name == "glColor4ub")
+         current = std::to_string(int(call.arg(0))) + " " + std::to_string(int(call.arg(1))) + " " +
+                   std::to_string(int(call.arg(2))) + " " + std::to_string(int(call.arg(3)));
+      else if (call.name == "glBegin")
+         colours.push_back(current);
+   }
+   // A connector and an icon in each row.
+   EXPECT_EQ(colours, std::vector<std::string>(4, "255 255 255 255"));
+}
+
 TEST_F(TreeDrawing, HitTestUsesTheRowLayout)
 {
    script("$a = Tree.insertItem(0, \"a long first row\"); $b = Tree.insertItem($a, b); Tree.expandItem($a);");

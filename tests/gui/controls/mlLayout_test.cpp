@@ -214,3 +214,43 @@ TEST_F(MLLayoutTest, EveryLineMovesDownAndEveryBitmapFindsRoom)
    EXPECT_EQ(narrow->getBitmaps(), nullptr);
    EXPECT_EQ(describe(narrow), (Lines{"0 12 [0,26] x@0"}));
 }
+
+TEST_F(MLLayoutTest, TextBeyondTheHeightOrLineBoundIsNotLaidOut)
+{
+   // A tall image placed again and again below itself, each pushing a thousand lines.
+   scratch.writeFile("tall.bmp", imagefiles::bmpFile(24, 1, 16384));
+   std::string many;
+   for (int i = 0; i < 200; ++i)
+      many += "<bitmap:tall><sbreak>";
+   const struct
+   {
+      const char* what;
+      std::string text;
+      const char* fields;
+   } cases[] = {
+      {"bitmaps below bitmaps", "first" + many + "end", ""},
+      {"many lines", "first" + std::string(70000, '\n') + "end", ""},
+      {"a spacing that passes the height at once", "first\nend", "lineSpacing = 2147483000;"},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      capture.clear();
+      GuiMLTextCtrl* text = markup(200, c.text, nullptr, c.fields);
+      EXPECT_LE(text->getExtent().y, MLLayout::MaxHeight);
+      U32 count = 0;
+      S32 lastY = -1;
+      for (const MLLine* line = text->getLines(); line; line = line->next, ++count)
+      {
+         EXPECT_GT(line->y, lastY);
+         lastY = line->y;
+      }
+      EXPECT_LE(count, MLLayout::MaxLines);
+      for (const MLPiece* piece : pieces(text))
+         EXPECT_EQ(pieceText(text, piece), "first");
+      const std::vector<std::string> texts = capture.texts();
+      EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                           "GuiMLTextCtrl - the text is too long to lay out; the rest is not shown."),
+                1);
+   }
+}

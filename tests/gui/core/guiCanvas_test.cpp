@@ -184,6 +184,30 @@ TEST_F(GuiCanvasTest, DialogLayersStackAndPop)
    EXPECT_TRUE(capture.contains("pushDialog(): Invalid control: NoSuchControl"));
 }
 
+TEST_F(GuiCanvasTest, ADialogOverNewContentKeepsTheKeyboard)
+{
+   GuiControl* content = makeControl(nullptr, "Content", "extent = \"800 600\";");
+   probe(content, "ContentField", "profile = FocusProfile;");
+   canvas->setContentControl(content);
+   GuiControl* console = makeControl(nullptr, "Console", "extent = \"800 600\";");
+   GuiProbeCtrl* entry = probe(console, "Entry", "profile = FocusProfile;");
+   canvas->pushDialogControl(console, 99);
+   ASSERT_EQ(canvas->getFirstResponder(), entry);
+
+   GuiControl* other = makeControl(nullptr, "Other", "extent = \"800 600\";");
+   probe(other, "OtherField", "profile = FocusProfile;");
+   canvas->setContentControl(other);
+   EXPECT_EQ(canvas->getFirstResponder(), entry);
+   GuiProbeCtrl::takeLog();
+   press(KeyA);
+   EXPECT_EQ(GuiProbeCtrl::takeLog(), std::vector<std::string>{"Entry.keyDown"});
+
+   // Without the dialog the content's first field takes it.
+   canvas->popDialogControl(console);
+   canvas->setContentControl(content);
+   EXPECT_STREQ(canvas->getFirstResponder()->getName(), "ContentField");
+}
+
 TEST_F(GuiCanvasTest, MouseDownOnAnInactiveNonModalControlFallsThrough)
 {
    GuiProbeCtrl* content = probe(nullptr, "Content", "extent = \"800 600\"; profile = ModalProfile;");

@@ -17,7 +17,12 @@ protected:
       makeProfile("GuiDefaultProfile", "fontType = Fixture; fontSize = 12; fillColor = \"9 8 7 6\"; border = 3;");
    }
 
-   static std::string fixture(const char* name) { return std::string(MORVEL_FIXTURES "/gui/") + name; }
+   /// A fixture image copied into the working folder: its name there.
+   std::string fixture(const char* name)
+   {
+      scratch.writeFile(name, readGuiFixture(name));
+      return name;
+   }
 };
 } // namespace
 

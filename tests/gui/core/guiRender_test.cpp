@@ -103,7 +103,8 @@ TEST_F(GuiRenderTest, FrameDrawsChildrenThenCursorThenOverlaySwapsAndFinishes)
    makeProfile("Opaque", "opaque = true; fillColor = \"10 20 30 255\";");
    GuiControl* content = makeControl(nullptr, "FrameContent", "profile = Opaque;");
    makeControl(content, "FrameChild", "profile = Opaque; position = \"5 6\"; extent = \"9 8\";");
-   script("new GuiCursor(FrameCursor) { bitmapName = \"" MORVEL_FIXTURES "/gui/cursor.png\"; hotSpot = \"1 2\"; };"
+   scratch.writeFile("cursor.png", readGuiFixture("cursor.png"));
+   script("new GuiCursor(FrameCursor) { bitmapName = \"cursor.png\"; hotSpot = \"1 2\"; };"
           "Canvas.setCursor(FrameCursor); Canvas.setCursorPos(50, 40);");
    canvas->setContentControl(content);
    draw.clear();

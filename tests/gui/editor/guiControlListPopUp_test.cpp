@@ -20,17 +20,18 @@ protected:
 };
 } // namespace
 
-TEST_F(ControlListTest, ListsCreatableControlClassesSorted)
+TEST_F(ControlListTest, ListsCreatableChildControlClassesSortedUnderItsLabel)
 {
-   GuiControlListPopUp* list = makeControl<GuiControlListPopUp>(nullptr, "Classes");
+   GuiControlListPopUp* list = makeControl<GuiControlListPopUp>(nullptr, "Classes", "text = \"New control...\";");
    ASSERT_NE(list, nullptr);
+   EXPECT_STREQ(list->getText(), "New control...");
    std::vector<std::string> names;
    for (S32 i = 0; i < list->getEntryCount(); i++)
       names.push_back(list->getEntry(i).text);
    for (const char* wanted : {"GuiControl", "GuiButtonCtrl", "GuiEditCtrl", "GuiMenuBar", "GuiPopUpMenuCtrl",
-                              "GuiControlListPopUp", "GuiCanvas"})
+                              "GuiControlListPopUp"})
       EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
-   for (const char* unwanted : {"SimObject", "SimGroup", "GuiControlProfile", "GuiCursor", "ScriptObject"})
+   for (const char* unwanted : {"SimObject", "SimGroup", "GuiControlProfile", "GuiCursor", "ScriptObject", "GuiCanvas"})
       EXPECT_EQ(std::find(names.begin(), names.end(), unwanted), names.end()) << unwanted;
    EXPECT_TRUE(std::is_sorted(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
       return Platform::stricmp(a.c_str(), b.c_str()) < 0;

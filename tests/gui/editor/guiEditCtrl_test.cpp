@@ -289,6 +289,17 @@ TEST_F(EditorTest, SelectionFileRoundTripAddsSelectedCopies)
    EXPECT_EQ(Sim::findObject("guiClipboard"), nullptr);
 }
 
+TEST_F(EditorTest, ASelectionTooDeepToLoadBackIsNotSaved)
+{
+   scratch.makeDir("edit");
+   script("$parent = A;"
+          "for ($i = 0; $i < 40; $i++) { $child = new GuiControl(); $parent.add($child); $parent = $child; }"
+          "Editor.select(A); Editor.saveSelection(\"edit/deep.gui\");");
+   EXPECT_TRUE(capture.contains("GuiEditCtrl::saveSelection - objects nested more than 33 deep cannot be saved"));
+   EXPECT_EQ(scratch.readFile("edit/deep.gui"), "");
+   EXPECT_EQ(Sim::findObject("guiClipboard"), nullptr);
+}
+
 //------------------------------------------------------------------------------
 // Controls deleted by script under the editor.
 

@@ -3,19 +3,26 @@
 // in the inspector and applied, the GUI is saved through the File menu, deleted and
 // executed again. The re-created GUI has the edited values and saves to the same
 // bytes. Headless through the canvas, and on a real window from SDL mouse events.
+// File > Open, the control tree, the class drop-down and F10 headless.
 #include "gui/controls/guiButtonCtrl.h"
+#include "gui/controls/guiTreeViewCtrl.h"
+#include "gui/editor/guiControlListPopUp.h"
 #include "gui/editor/guiEditCtrl.h"
 #include "gui/harness/guiTest.h"
 #include "gui/harness/guiWindowTest.h"
 #include "platform/gameInterface.h"
 #include "platformSDL/gameWindowHandle.h"
+#include "platformSDL/keyCodes.h"
 #include "platformSDL/sdlWindowSystem.h"
 #include "platformSDL/windowProc.h"
 #include "platformSDL/windowSystem.h"
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 using namespace morvel::test;
 
@@ -42,7 +49,9 @@ void startEditor(ScratchDir& scratch)
    }
    scratch.makeDir("edit");
    scratch.writeFile("edit/fixture.gui", readGuiFixture("editorFixture.gui"));
-   Con::evaluate("exec(\"" MORVEL_SOURCE_DIR "/game/editor/guiEditor.cs\");"
+   // As in the game folder: the editor's images are found beside its script, inside the game.
+   std::filesystem::copy(MORVEL_SOURCE_DIR "/game/editor", scratch / "editor", std::filesystem::copy_options::recursive);
+   Con::evaluate("exec(\"editor/guiEditor.cs\");"
                    "exec(\"edit/fixture.gui\");"
                    "GuiEdit(EditFixtureGui, \"edit/fixture.gui\");",
                  false);
@@ -135,19 +144,36 @@ void reloadAndCompare(ScratchDir& scratch)
 
 class EditorSessionTest : public GuiTest
 {
+protected:
+   /// The mouse as canvas events.
+   Pointer pointer()
+   {
+      return {[this](S32 x, S32 y) { moveTo(x, y); },
+              [this](bool down) {
+                 InputEvent event = GuiInput::button(0, down ? InputEvent::Make : InputEvent::Break);
+                 canvas->processInputEvent(&event);
+              }};
+   }
 };
+
+/// A file of the game's own folder, as shipped.
+std::string shippedFile(const std::string& name)
+{
+   std::ifstream in(std::string(MORVEL_SOURCE_DIR "/game/") + name, std::ios::binary);
+   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string editedGuiName()
+{
+   SimObject* gui = Sim::findObject(Con::getVariable("$GuiEditor::content"));
+   return gui && gui->getName() ? gui->getName() : "<none>";
+}
 } // namespace
 
 TEST_F(EditorSessionTest, EditSaveAndReload)
 {
    startEditor(scratch);
-
-   const Pointer pointer{[this](S32 x, S32 y) { moveTo(x, y); },
-                         [this](bool down) {
-                            InputEvent event = GuiInput::button(0, down ? InputEvent::Make : InputEvent::Break);
-                            canvas->processInputEvent(&event);
-                         }};
-   editAndSave(pointer, canvas);
+   editAndSave(pointer(), canvas);
    reloadAndCompare(scratch);
 }
 
@@ -155,11 +181,7 @@ TEST_F(EditorSessionTest, CopyPasteAndSaveAsThroughTheMenus)
 {
    startEditor(scratch);
    scratch.makeDir("editor");
-   const Pointer pointer{[this](S32 x, S32 y) { moveTo(x, y); },
-                         [this](bool down) {
-                            InputEvent event = GuiInput::button(0, down ? InputEvent::Make : InputEvent::Break);
-                            canvas->processInputEvent(&event);
-                         }};
+   const Pointer pointer = this->pointer();
    canvas->renderFrame(false, false);
    clickAt(pointer, canvasPointOf("EditFixtureButton", Point2I(40, 12)));
    // Edit is the second title ("File" is 28 pixels wide, titles 12 wider); rows 15 high.
@@ -186,6 +208,98 @@ TEST_F(EditorSessionTest, CopyPasteAndSaveAsThroughTheMenus)
    choose(10, 2);
    script("GuiEditorPromptText.setValue(\"x\\\"); $GuiTestInjected = 1; //\"); GuiEditor::promptDone(true);");
    EXPECT_STREQ(Con::getVariable("$GuiTestInjected"), "");
+}
+
+TEST_F(EditorSessionTest, OpenEditsWhatSaveWroteAndTheShippedGuisAndAFailedOpenLeavesNothing)
+{
+   startEditor(scratch);
+   const SimObjectId first = Sim::findObject("EditFixtureGui")->getId();
+   script("GuiEditor::save(\"edit/saved.gui\"); GuiEditor::open(\"edit/saved.gui\");");
+   EXPECT_EQ(editedGuiName(), "EditFixtureGui");
+   EXPECT_NE(Con::getIntVariable("$GuiEditor::content"), S32(first)) << "the copy the file made";
+
+   for (const auto& [file, name] : {std::pair{"ui/mainScreen.gui", "MainScreen"}, {"ui/consoleDlg.gui", "ConsoleDlg"}})
+   {
+      scratch.writeFile(file, shippedFile(file));
+      script(std::string("GuiEditor::open(\"") + file + "\");");
+      EXPECT_EQ(editedGuiName(), name) << file;
+   }
+
+   // Objects that are no GUI, and a file that does not compile: nothing stays, the
+   // editor keeps its GUI.
+   const std::string edited = Con::getVariable("$GuiEditor::content");
+   scratch.writeFile("edit/noGui.gui",
+                     "new ScriptObject(StrayObject); new GuiControlProfile(StrayProfile); new SimSet(StraySet);");
+   scratch.writeFile("edit/broken.gui", "new GuiControl(Broken) {");
+   for (const char* file : {"edit/noGui.gui", "edit/broken.gui"})
+   {
+      capture.clear();
+      script(std::string("GuiEditor::open(\"") + file + "\");");
+      EXPECT_TRUE(capture.contains("makes no GUI")) << file;
+      EXPECT_EQ(Con::getVariable("$GuiEditor::content"), edited) << file;
+   }
+   for (const char* stray : {"StrayObject", "StrayProfile", "StraySet", "Broken"})
+      EXPECT_EQ(Sim::findObject(stray), nullptr) << stray;
+}
+
+TEST_F(EditorSessionTest, TheTreeListsTheGuiAndExpandsWithClicksAndArrowKeys)
+{
+   startEditor(scratch);
+   GuiTreeViewCtrl* tree = nullptr;
+   ASSERT_TRUE(Sim::findObject("GuiEditorTree", tree));
+   canvas->renderFrame(false, false);
+   auto rows = [&] {
+      canvas->renderFrame(false, false);
+      std::string names;
+      for (const GuiTreeViewBase::Item* item : tree->getVisibleItems())
+         names += std::string(names.empty() ? "" : " ") + (item->object ? item->object->getName() : "?");
+      return names;
+   };
+   ASSERT_EQ(rows(), "EditFixtureGui EditFixtureButton EditFixtureLabel");
+   auto selected = [&] {
+      GuiEditCtrl* editor = nullptr;
+      Sim::findObject("GuiEditor", editor);
+      return editor && editor->getSelection().size() == 1 ? editor->getSelection()[0]->getName() : "<none>";
+   };
+
+   // A click on the first row's text selects the GUI; the keys walk and fold the tree.
+   const Pointer pointer = this->pointer();
+   clickAt(pointer, tree->localToGlobalCoord(Point2I(60, 10)));
+   EXPECT_TRUE(tree->isFirstResponder());
+   press(KEY_DOWN);
+   EXPECT_STREQ(selected(), "EditFixtureButton");
+   press(KEY_DOWN);
+   EXPECT_STREQ(selected(), "EditFixtureLabel");
+   press(KEY_LEFT);
+   press(KEY_LEFT);
+   EXPECT_EQ(rows(), "EditFixtureGui");
+   press(KEY_RIGHT);
+   EXPECT_EQ(rows(), "EditFixtureGui EditFixtureButton EditFixtureLabel");
+
+   // The box in front of the first row folds and unfolds it.
+   clickAt(pointer, tree->localToGlobalCoord(Point2I(7, 10)));
+   EXPECT_EQ(rows(), "EditFixtureGui");
+   clickAt(pointer, tree->localToGlobalCoord(Point2I(7, 10)));
+   EXPECT_EQ(rows(), "EditFixtureGui EditFixtureButton EditFixtureLabel");
+}
+
+TEST_F(EditorSessionTest, NewControlShowsItsLabelOpensQuietlyAndF10Closes)
+{
+   startEditor(scratch);
+   canvas->renderFrame(false, false);
+   GuiControlListPopUp* classes = nullptr;
+   ASSERT_TRUE(Sim::findObject("GuiEditorClassPopUp", classes));
+   EXPECT_STREQ(classes->getText(), "New control...");
+   capture.clear();
+   clickAt(pointer(), canvasPointOf("GuiEditorClassPopUp", Point2I(20, 9)));
+   canvas->renderFrame(false, false);
+   for (const ConsoleCapture::Message& message : capture.messages())
+      EXPECT_EQ(message.level, 0u) << message.text;
+   // Escape closes the list; F10 the editor.
+   press(KEY_ESCAPE);
+   press(KEY_F1 + 9);
+   EXPECT_EQ(Sim::findObject("GuiEditor"), nullptr);
+   EXPECT_EQ(canvas->getContentControl(), Sim::findObject("EditFixtureGui"));
 }
 
 //------------------------------------------------------------------------------

@@ -2,11 +2,11 @@
 // applying edits element by element, drop-downs of profiles and datablocks, escapes,
 // remembered collapse states, delete-button commands, and objects or editors that
 // script deletes while apply runs.
+#include "audio/audioProfile.h"
 #include "console/consoleTypes.h"
 #include "gui/containers/guiPaneCtrl.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiPopUpCtrl.h"
-#include "gui/core/guiAudioStandIns.h"
 #include "gui/editor/guiInspector.h"
 #include "gui/harness/guiTest.h"
 
@@ -33,7 +33,7 @@ public:
    DECLARE_CONOBJECT(InspectTestCtrl);
 
    S32 mValues[3] = {1, 2, 3};
-   SimObject* mSound = nullptr;
+   SimObjectPtr<AudioProfile> mSound;
    const char* mCaption = "";
 };
 IMPLEMENT_CONOBJECT(InspectTestCtrl);

@@ -184,6 +184,24 @@ TEST_F(MenuBarTest, SeparatorsAndDisabledItems)
    EXPECT_TRUE(takeCalls().empty());
 }
 
+TEST_F(MenuBarTest, AnOpenMenuFillsOnlyItsFrameOverTheScreen)
+{
+   script("GuiDefaultProfile.opaque = true; GuiDefaultProfile.fillColor = \"1 2 3 255\";"
+          "Bar.addMenuItem(File, \"Open\", 1);");
+   show();
+   clickAt(10, 10);
+   ASSERT_TRUE(bar->isDropDownOpen());
+   draw.clear();
+   canvas->renderFrame(false, false);
+   // The root, the bar and its pressed title under the drop-down, then the drop-down's
+   // frame only: nothing over the whole canvas in between.
+   std::vector<std::string> fills;
+   for (const std::string& op : draw.drawing())
+      if (op.rfind("fill ", 0) == 0 && op.find(" 1 2 3 255") != std::string::npos)
+         fills.push_back(op.substr(0, op.find(' ', op.find(' ') + 1)));
+   EXPECT_EQ(fills, (std::vector<std::string>{"fill 0,0", "fill 0,0", "fill 0,1", "fill 0,21"}));
+}
+
 TEST_F(MenuBarTest, AMenuWithNoVisibleItemDoesNotOpen)
 {
    script("Bar.addMenuItem(File, \"One\", 1); Bar.setMenuItemVisible(File, One, false);");

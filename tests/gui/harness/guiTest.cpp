@@ -1,8 +1,8 @@
 #include "gui/harness/guiTest.h"
 
+#include "audio/audioConsoleTypes.h"
 #include "console/consoleTypes.h"
 #include "core/resManager.h"
-#include "gui/core/guiAudioStandIns.h"
 #include "gui/core/guiPlatform.h"
 #include "math/mathTypes.h"
 #include "platformSDL/windowCreation.h"
@@ -52,7 +52,7 @@ void startGuiConsole()
    started = true;
    Math::registerConsoleTypes();
    GuiProfileType::registerType();
-   GuiSound::registerTypes();
+   Audio::registerConsoleTypes();
    // The single-instance lock of this test process lives in a directory of its own,
    // which the processes it starts share.
    if (!std::getenv("MORVEL_GUI_LOCK_DIR"))

@@ -1,0 +1,6 @@
+#include "gui/game/poolPicture.h"
+
+TextureHandle loadPoolPicture(const char* name)
+{
+   return *name ? TextureHandle(name, BitmapTexture, true) : TextureHandle();
+}

@@ -1,0 +1,373 @@
+// The binned container: ranges that wrap around the grid, set-ups it refuses, where
+// objects land (bins, overflow, always in scope) and what each query finds, once.
+#include "m2dRandomBodies.h"
+#include "m2dSceneTestSupport.h"
+
+#include <cmath>
+#include <algorithm>
+#include <limits>
+#include <set>
+
+using m2dTest::collect;
+
+namespace
+{
+/// An object that every rectangle query reports, wherever it is.
+class AlwaysScopeObject : public m2dSceneObject
+{
+public:
+   AlwaysScopeObject() { setAlwaysScope(true); }
+};
+
+class M2dSceneContainerTest : public M2dSceneTest
+{
+protected:
+   void SetUp() override
+   {
+      M2dSceneTest::SetUp();
+      graph = makeGraph();
+   }
+   m2dSceneContainer& container() { return graph->getContainer(); }
+   std::vector<m2dSceneObject*> candidatesOf(m2dSceneObject* object, F32 elapsed)
+   {
+      std::vector<m2dSceneObject*> found;
+      RectF swept;
+      container().findPotentialCollisions(object, elapsed, collect, &found, swept);
+      return found;
+   }
+
+   m2dSceneGraph* graph = nullptr;
+};
+
+TEST_F(M2dSceneContainerTest, RangesWrapAroundTheGrid)
+{
+   const F32 inf = std::numeric_limits<F32>::infinity();
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   struct Case
+   {
+      F32 min, max;
+      U32 first, last;
+   } cases[] = {
+      {-10.0f, -10.0f, 255, 255},   // w = 5110
+      {-0.0001f, -0.0001f, 255, 255}, // wraps to the total size, kept in the last column
+      {5100.0f, 5130.0f, 255, 256}, // across the seam: 256 stands for column 0
+      {0.0f, 5120.0f, 0, 255},      // one wrap wide covers every column, not one
+      {10.0f, 1.0e9f, 0, 255},
+      {0.0f, 19.99f, 0, 0},
+      {nan, nan, 0, 0}, // not finite: bins as 0
+      {5.0f, inf, 0, 255},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(testing::Message() << c.min << " .. " << c.max);
+      const m2dBinRange range = container().getBinRange(c.min, c.max);
+      EXPECT_EQ(range.first, c.first);
+      EXPECT_EQ(range.last, c.last);
+   }
+}
+
+TEST_F(M2dSceneContainerTest, UnusableSetUpsFallBackToTwentyBy256)
+{
+   struct Case
+   {
+      F32 binSize;
+      S32 binCount;
+      bool refused;
+   } cases[] = {
+      {0.0f, 256, true},
+      {std::numeric_limits<F32>::quiet_NaN(), 256, true},
+      {F32(1.0e39), 256, true}, // infinite in single precision
+      {-5.0f, 256, true},
+      {20.0f, -1, true},
+      {20.0f, 0, true},
+      {20.0f, 70000, true},
+      {0.5f, 1024, false},
+      {100.0f, 1, false},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(testing::Message() << c.binSize << " x " << c.binCount);
+      clearLines();
+      graph->initialise(c.binSize, c.binCount, true, true);
+      EXPECT_EQ(container().getBinSize(), c.refused ? 20.0f : c.binSize);
+      EXPECT_EQ(container().getBinCount(), c.refused ? 256u : U32(c.binCount));
+      EXPECT_EQ(capture.contains("m2dSceneContainer::initialise() - Invalid bin size"), c.refused);
+   }
+}
+
+TEST_F(M2dSceneContainerTest, ObjectsAreFoundOnceFromEveryBinTheyCover)
+{
+   m2dSceneObject* small = makeObjectIn(graph, m2dVector(-10.0f, 5.0f), m2dVector(4.0f, 4.0f));
+   m2dSceneObject* seam = makeObjectIn(graph, m2dVector(5115.0f, 5.0f), m2dVector(30.0f, 4.0f));
+   m2dSceneObject* wrapWide = makeObjectIn(graph, m2dVector(2560.0f, 200.0f), m2dVector(5120.0f, 4.0f));
+   m2dSceneObject* huge = makeObjectIn(graph, m2dVector(0.0f, 0.0f), m2dVector(6000.0f, 6000.0f));
+
+   const m2dContainerEntry& seamEntry = seam->getContainerEntry();
+   EXPECT_EQ(seamEntry.firstColumn, 255u);
+   EXPECT_EQ(seamEntry.lastColumn, 256u);
+   EXPECT_EQ(small->getContainerEntry().firstColumn, 255u);
+
+   using List = std::vector<m2dSceneObject*>;
+   EXPECT_EQ(inRect(graph, RectF(-15.0f, 0.0f, 10.0f, 10.0f)), (List{small, huge}));
+   EXPECT_EQ(inRect(graph, RectF(5104.0f, 4.0f, 1.0f, 1.0f)), List{seam});
+   EXPECT_EQ(inRect(graph, RectF(5125.0f, 4.0f, 1.0f, 1.0f)), List{seam});
+   for (F32 x : {10.0f, 1300.0f, 2600.0f})
+   {
+      SCOPED_TRACE(x);
+      EXPECT_EQ(inRect(graph, RectF(x, 199.0f, 1.0f, 1.0f)), (List{wrapWide, huge}));
+   }
+   EXPECT_EQ(inRect(graph, RectF(5110.0f, 199.0f, 1.0f, 1.0f)), List{wrapWide});
+   // A rectangle over all four bins of one object reports it once.
+   EXPECT_EQ(inRect(graph, RectF(-20.0f, -20.0f, 40.0f, 40.0f)), (List{small, huge}));
+   // The one-unit point area reaches boxes that begin up to a unit past the point.
+   std::vector<m2dSceneObject*> picked;
+   container().pickPoint(m2dVector(-12.5f, 2.5f), ~0u, ~0u, false, collect, &picked);
+   EXPECT_EQ(picked, (List{small, huge}));
+
+   // The overflow object is a collision candidate and is met by lines.
+   small->setCollisionActive(true, true);
+   EXPECT_EQ(candidatesOf(small, 0.016f), List{huge});
+   EXPECT_EQ(onLine(graph, m2dVector(-100.0f, 5.0f), m2dVector(100.0f, 5.0f)), (List{huge, small}));
+}
+
+TEST_F(M2dSceneContainerTest, AlwaysScopeObjectsAreSeenByRectanglesOnly)
+{
+   AlwaysScopeObject* effect = makeObjectIn<AlwaysScopeObject>(graph, m2dVector(0.0f, 0.0f));
+   m2dSceneObject* mover = makeObjectIn(graph, m2dVector(0.0f, 0.0f));
+   mover->setCollisionActive(true, true);
+   using List = std::vector<m2dSceneObject*>;
+   EXPECT_EQ(inRect(graph, RectF(3000.0f, 3000.0f, 5.0f, 5.0f)), List{effect});
+   EXPECT_TRUE(candidatesOf(mover, 0.016f).empty());
+   EXPECT_EQ(onLine(graph, m2dVector(-50.0f, 0.0f), m2dVector(50.0f, 0.0f)), List{mover});
+   effect->setVisible(false);
+   EXPECT_TRUE(inRect(graph, RectF(3000.0f, 3000.0f, 5.0f, 5.0f)).empty());
+
+   graph->removeFromScene(effect);
+   EXPECT_FALSE(effect->getContainerEntry().isInContainer());
+   effect->setVisible(true);
+   EXPECT_TRUE(inRect(graph, RectF(3000.0f, 3000.0f, 5.0f, 5.0f)).empty());
+}
+
+TEST_F(M2dSceneContainerTest, ObjectsMoveBetweenBinsOnlyWhenTheirRangeChanges)
+{
+   m2dSceneObject* object = makeObjectIn(graph, m2dVector(5.0f, 5.0f), m2dVector(4.0f, 4.0f));
+   graph->getStats().clear();
+   place(object, m2dVector(6.0f, 6.0f));
+   EXPECT_EQ(graph->getStats().binRelocations, 0u);
+   place(object, m2dVector(45.0f, 6.0f));
+   EXPECT_EQ(graph->getStats().binRelocations, 1u);
+   using List = std::vector<m2dSceneObject*>;
+   EXPECT_TRUE(inRect(graph, RectF(0.0f, 0.0f, 10.0f, 10.0f)).empty());
+   EXPECT_EQ(inRect(graph, RectF(40.0f, 0.0f, 10.0f, 10.0f)), List{object});
+
+   // A disabled object keeps its old place and is found by no query.
+   object->setEnabled(false);
+   place(object, m2dVector(500.0f, 500.0f));
+   EXPECT_EQ(object->getContainerEntry().firstColumn, 2u);
+   EXPECT_TRUE(inRect(graph, RectF(40.0f, 0.0f, 10.0f, 10.0f)).empty());
+}
+
+TEST_F(M2dSceneContainerTest, PositionsThatAreNotFiniteBinAsZero)
+{
+   const F32 nan = std::numeric_limits<F32>::quiet_NaN();
+   const F32 inf = std::numeric_limits<F32>::infinity();
+   m2dSceneObject* lost = makeObjectIn(graph, m2dVector(nan, 5.0f));
+   m2dSceneObject* far = makeObjectIn(graph, m2dVector(inf, -inf));
+   m2dSceneObject* wide = makeObjectIn(graph, m2dVector(5.0f, 5.0f), m2dVector(inf, 4.0f));
+   EXPECT_EQ(lost->getContainerEntry().firstColumn, 0u);
+   EXPECT_EQ(far->getContainerEntry().firstRow, 0u);
+   EXPECT_LE(wide->getContainerEntry().lastColumn - wide->getContainerEntry().firstColumn, 255u);
+   EXPECT_TRUE(wide->getContainerEntry().isInContainer());
+   inRect(graph, RectF(0.0f, 0.0f, 20.0f, 20.0f));
+   onLine(graph, m2dVector(0.0f, 0.0f), m2dVector(nan, inf));
+   place(lost, m2dVector(30.0f, 30.0f));
+   EXPECT_EQ(inRect(graph, RectF(30.0f, 30.0f, 1.0f, 1.0f)), std::vector<m2dSceneObject*>{lost});
+}
+
+TEST_F(M2dSceneContainerTest, LineQueriesVisitEveryBinAtMostOnce)
+{
+   // On the line from (0, 5) to (20000, 45).
+   m2dSceneObject* target = makeObjectIn(graph, m2dVector(12345.0f, 29.69f), m2dVector(4.0f, 4.0f));
+   struct Case
+   {
+      m2dVector start, end;
+      U32 maxBins;
+      bool hits;
+   } cases[] = {
+      // 1,000 column pieces over rows 0 to 2: no bin twice.
+      {m2dVector(0.0f, 5.0f), m2dVector(20000.0f, 45.0f), 3 * 256, true},
+      {m2dVector(20000.0f, 45.0f), m2dVector(0.0f, 5.0f), 3 * 256, true},
+      {m2dVector(0.0f, 29.0f), m2dVector(20000.0f, 29.0f), 256, true}, // one row
+      // A billion units: more pieces than bins, so every bin once, at once.
+      {m2dVector(-1.0e9f, 5.0f), m2dVector(1.0e9f, 45.0f), 256 * 256, false},
+      {m2dVector(1.0e9f, 4.0f), m2dVector(-1.0e9f, 6.0f), 256 * 256, false},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(testing::Message() << c.start.x << " -> " << c.end.x);
+      graph->getStats().clear();
+      const std::vector<m2dSceneObject*> found = onLine(graph, c.start, c.end);
+      if (c.hits)
+      {
+         EXPECT_EQ(found, std::vector<m2dSceneObject*>{target});
+      }
+      EXPECT_LE(graph->getStats().binSearches, c.maxBins);
+   }
+}
+
+TEST_F(M2dSceneContainerTest, DestroyingTheBinsClearsEveryObjectsPlace)
+{
+   m2dSceneObject* object = makeObjectIn(graph, m2dVector(5100.0f, 5.0f), m2dVector(60.0f, 4.0f));
+   AlwaysScopeObject* effect = makeObjectIn<AlwaysScopeObject>(graph, m2dVector(0.0f, 0.0f));
+   container().destroyBins();
+   for (m2dSceneObject* o : {static_cast<m2dSceneObject*>(object), static_cast<m2dSceneObject*>(effect)})
+   {
+      EXPECT_FALSE(o->getContainerEntry().isInContainer());
+      EXPECT_EQ(o->getContainerEntry().firstColumn, 0u);
+      EXPECT_EQ(o->getContainerEntry().lastColumn, 0u);
+   }
+   container().initialise(&graph->getStats(), 20.0f, 256);
+   place(object, m2dVector(5100.0f, 6.0f));
+   EXPECT_EQ(inRect(graph, RectF(5100.0f, 5.0f, 1.0f, 1.0f)), std::vector<m2dSceneObject*>{object});
+}
+
+TEST_F(M2dSceneContainerTest, CollisionCandidatesLieInTheSweptRectangleAndTheMasks)
+{
+   m2dSceneObject* mover = makeObjectIn(graph, m2dVector(0.0f, 0.0f));
+   mover->setCollisionActive(true, false);
+   m2dSceneObject* ahead = makeObjectIn(graph, m2dVector(30.0f, 0.0f));
+   m2dSceneObject* behind = makeObjectIn(graph, m2dVector(-30.0f, 0.0f));
+   using List = std::vector<m2dSceneObject*>;
+   EXPECT_TRUE(candidatesOf(mover, 0.016f).empty());
+
+   mover->getPhysics().setLinearVelocity(m2dVector(2000.0f, 0.0f));
+   RectF swept;
+   std::vector<m2dSceneObject*> found;
+   EXPECT_EQ(container().findPotentialCollisions(mover, 0.016f, collect, &found, swept), 1u);
+   EXPECT_EQ(found, List{ahead});
+   EXPECT_EQ(swept, RectF(-5.0f, -5.0f, 42.0f, 10.0f));
+
+   mover->getPhysics().setLinearVelocity(m2dVector(-2000.0f, 0.0f));
+   EXPECT_EQ(candidatesOf(mover, 0.016f), List{behind});
+   behind->setGroup(3);
+   mover->setCollisionMasks(~(1u << 3), ~0u);
+   EXPECT_TRUE(candidatesOf(mover, 0.016f).empty());
+   mover->setCollisionMasks(~0u, ~0u);
+   behind->setEnabled(false);
+   EXPECT_TRUE(candidatesOf(mover, 0.016f).empty());
+   behind->setEnabled(true);
+   mover->setCollisionSuppress(true);
+   EXPECT_TRUE(candidatesOf(mover, 0.016f).empty());
+
+   // A superscribed ellipse reaches past its box: √2 times the half size each way.
+   mover->setCollisionSuppress(false);
+   mover->getPhysics().stopMotion();
+   mover->getPhysics().setCollisionDetection(m2dCollisionDetection::Ellipse);
+   container().findPotentialCollisions(mover, 0.016f, collect, &found, swept);
+   EXPECT_NEAR(swept.extent.x, 2.0f * m2dSqrt2 * 5.0f, 1e-4f);
+   EXPECT_NEAR(swept.point.x + swept.extent.x * 0.5f, 0.0f, 1e-4f);
+}
+TEST_F(M2dSceneContainerTest, QueriesAgreeWithATestOfEveryObject)
+{
+   // A small grid (16 bins of 10) under objects spread far beyond its wrap length, so
+   // ranges wrap, some objects cover whole rows or the grid, and places move often
+   // enough to be recycled and laid out anew.
+   graph->initialise(10.0f, 16, true, true);
+   m2dTest::Random random(77);
+   std::vector<m2dSceneObject*> objects;
+   for (U32 i = 0; i < 400; ++i)
+   {
+      const F32 side = random.range(0.0f, 1.0f) < 0.03f ? random.range(150.0f, 400.0f) : random.range(1.0f, 30.0f);
+      m2dSceneObject* object = makeObjectIn(graph, m2dVector(random.range(-400.0f, 400.0f), random.range(-400.0f, 400.0f)),
+                                            m2dVector(side, random.range(1.0f, 30.0f)));
+      object->setCollisionActive(true, true);
+      objects.push_back(object);
+   }
+   auto bruteRect = [&](const RectF& rect, m2dSceneObject* skip) {
+      std::vector<m2dSceneObject*> found;
+      for (m2dSceneObject* object : objects)
+         if (object != skip && object->getWorldClipRect().overlaps(rect))
+            found.push_back(object);
+      std::sort(found.begin(), found.end());
+      return found;
+   };
+   auto sorted = [](std::vector<m2dSceneObject*> list) {
+      std::sort(list.begin(), list.end());
+      return list;
+   };
+   for (U32 round = 0; round < 30; ++round)
+   {
+      SCOPED_TRACE(round);
+      for (m2dSceneObject* object : objects)
+      {
+         object->getPhysics().setLinearVelocity(m2dVector(random.range(-300.0f, 300.0f), random.range(-300.0f, 300.0f)));
+         place(object, object->getPosition() + m2dVector(random.range(-8.0f, 8.0f), random.range(-8.0f, 8.0f)));
+      }
+      const RectF rect(random.range(-450.0f, 400.0f), random.range(-450.0f, 400.0f), random.range(1.0f, 200.0f),
+                       random.range(1.0f, 200.0f));
+      const std::vector<m2dSceneObject*> found = inRect(graph, rect);
+      EXPECT_EQ(sorted(found), bruteRect(rect, nullptr));
+      EXPECT_EQ(std::set<m2dSceneObject*>(found.begin(), found.end()).size(), found.size()) << "reported twice";
+
+      m2dSceneObject* mover = objects[random.count(0, U32(objects.size()) - 1)];
+      RectF swept;
+      std::vector<m2dSceneObject*> candidates;
+      container().findPotentialCollisions(mover, 0.016f, collect, &candidates, swept);
+      EXPECT_EQ(sorted(candidates), bruteRect(swept, mover));
+
+      const m2dVector start(random.range(-400.0f, 400.0f), random.range(-400.0f, 400.0f));
+      const m2dVector end = start + m2dPolarVector(random.range(0.0f, 360.0f), random.range(10.0f, 700.0f));
+      std::vector<m2dSceneObject*> crossed;
+      for (m2dSceneObject* object : objects)
+      {
+         m2dVector normal;
+         F32 time;
+         if (object->getPhysics().castLine(start, end, normal, time))
+            crossed.push_back(object);
+      }
+      EXPECT_EQ(sorted(onLine(graph, start, end)), sorted(crossed));
+   }
+}
+} // namespace
+
+TEST_F(M2dSceneContainerTest, ChangesOfFlagsLayerAndGroupReachEveryBinAnObjectCovers)
+{
+   // Across nine bins and in the overflow bin: each place must follow the change.
+   m2dSceneObject* spread = makeObjectIn(graph, m2dVector(30.0f, 30.0f), m2dVector(50.0f, 50.0f));
+   m2dSceneObject* huge = makeObjectIn(graph, m2dVector(0.0f, 0.0f), m2dVector(6000.0f, 6000.0f));
+   using List = std::vector<m2dSceneObject*>;
+   struct Case
+   {
+      const char* change;
+      void (*apply)(m2dSceneObject*);
+      void (*undo)(m2dSceneObject*);
+   } cases[] = {
+      {"hidden", [](m2dSceneObject* o) { o->setVisible(false); }, [](m2dSceneObject* o) { o->setVisible(true); }},
+      {"disabled", [](m2dSceneObject* o) { o->setEnabled(false); }, [](m2dSceneObject* o) { o->setEnabled(true); }},
+      {"layer 7", [](m2dSceneObject* o) { o->setLayer(7); }, [](m2dSceneObject* o) { o->setLayer(0); }},
+      {"group 7", [](m2dSceneObject* o) { o->setGroup(7); }, [](m2dSceneObject* o) { o->setGroup(0); }},
+   };
+   const U32 masks = ~(1u << 7);
+   auto timesFound = [&](m2dSceneObject* object, const RectF& rect) {
+      std::vector<m2dSceneObject*> found;
+      container().findObjectsInRect(rect, masks, masks, false, false, collect, &found);
+      return std::count(found.begin(), found.end(), object);
+   };
+   const RectF firstBin(10.0f, 10.0f, 1.0f, 1.0f), lastBin(50.0f, 50.0f, 1.0f, 1.0f);
+   for (m2dSceneObject* object : {spread, huge})
+   {
+      for (const Case& c : cases)
+      {
+         SCOPED_TRACE(c.change);
+         c.apply(object);
+         EXPECT_EQ(timesFound(object, firstBin), 0);
+         EXPECT_EQ(timesFound(object, lastBin), 0);
+         c.undo(object);
+         EXPECT_EQ(timesFound(object, firstBin), 1);
+         EXPECT_EQ(timesFound(object, lastBin), 1);
+      }
+   }
+   graph->addDeleteRequest(spread);
+   EXPECT_EQ(inRect(graph, RectF(10.0f, 10.0f, 60.0f, 60.0f)), List{huge});
+   EXPECT_EQ(onLine(graph, m2dVector(-100.0f, 30.0f), m2dVector(100.0f, 30.0f)), List{huge});
+}

@@ -2,7 +2,8 @@
 // A console reporter that also remembers each run's processor time per iteration, by
 // benchmark name, so a benchmark can print its own time against a reference measured in
 // the same run. Processor time, because on a busy machine the wall-clock time mostly
-// measures waiting for a processor.
+// measures waiting for a processor. Aggregates of repeated runs are also kept by the
+// benchmark's own name and the aggregate ("Name_best"), without the repetition suffixes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,7 +19,11 @@ public:
    {
       for (const Run& run : runs)
          if (run.iterations > 0)
+         {
             times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Aggregate)
+               aggregates[run.run_name.function_name + "_" + run.aggregate_name] = run.GetAdjustedCPUTime();
+         }
       ConsoleReporter::ReportRuns(runs);
    }
    /// Prints "label ratio" of the two runs' times when both ran.
@@ -31,4 +36,5 @@ public:
    }
 
    std::map<std::string, double> times;
+   std::map<std::string, double> aggregates;
 };

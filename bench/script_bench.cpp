@@ -1,6 +1,9 @@
-// The script interpreter against Lua 5.4 on the same small programs, side by side in
-// one run; after the runs the ratio of each script time to its Lua time (processor time)
-// is printed.
+// The script interpreter against Lua 5.4 on the same programs, side by side in one run.
+// Each program is a pair of files in bench/scripts, NAME.cs and NAME.lua, that define a
+// function run() returning a checksum; the two checksums must agree. Every program runs
+// five times on each side and the best processor time counts (loading the files is not
+// timed); after the runs the ratio of each script time to its Lua time is printed, with
+// their geometric mean.
 // Lua is optional at build time: without it only the script side runs.
 #include "console/console.h"
 #include "console/objects/simBase.h"
@@ -12,9 +15,14 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #ifdef MORVEL_HAVE_LUA
 extern "C" {
@@ -26,49 +34,52 @@ extern "C" {
 
 namespace
 {
-struct Program
-{
-   const char* name;
-   const char* script; ///< defines function run() in our script language
-   const char* lua;    ///< defines function run() in Lua
+const char* const programs[] = {
+   "fib27",          "countingLoop", "methodCalls", "twoStatementLoop", "branchingLoop",
+   "stringBuilding", "fieldAccess",  "objectTree",  "sieve",            "particles",
+   "mathCalls",      "commandSwitch", "setWalk",    "shapes",           "integerMix",
+   "nestedCalls",    "threeFields",  "stringRecursion", "arraySort",
 };
 
-const Program programs[] = {
-   {"fib27",
-    "function fib(%n) { if (%n < 2) return %n; return fib(%n - 1) + fib(%n - 2); }"
-    "function run() { return fib(27); }",
-    "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
-    "function run() return fib(27) end"},
-   {"countingLoop",
-    "function run() { %sum = 0; for (%i = 0; %i < 1000000; %i++) %sum += %i; return %sum; }",
-    "function run() local sum = 0 for i = 0, 999999 do sum = sum + i end return sum end"},
-   {"methodCalls",
-    "function SimObject::bump(%this, %n) { return %n + 1; }"
-    "function run() { %c = BenchCounter; %n = 0; for (%i = 0; %i < 100000; %i++) %n = %c.bump(%n); return %n; }",
-    "local Counter = {} Counter.__index = Counter "
-    "function Counter:bump(n) return n + 1 end "
-    "local c = setmetatable({}, Counter) "
-    "function run() local n = 0 for i = 1, 100000 do n = c:bump(n) end return n end"},
-   // A loop body of more than one statement, run in place like a body of one.
-   {"twoStatementLoop",
-    "function run() { %a = 0; %b = 0; for (%i = 0; %i < 1000000; %i++) { %a += %i; %b += 2; } return %a + %b; }",
-    "function run() local a, b = 0, 0 for i = 0, 999999 do a = a + i b = b + 2 end return a + b end"},
-   // A loop body with a branch: no loop runs in place, so this one shows what the
-   // step-by-step path costs.
-   {"branchingLoop",
-    "function run() { %a = 0; %b = 0; for (%i = 0; %i < 1000000; %i++) { if (%i < 500000) %a += %i; else %b += 2; } "
-    "return %a + %b; }",
-    "function run() local a, b = 0, 0 for i = 0, 999999 do if i < 500000 then a = a + i else b = b + 2 end end "
-    "return a + b end"},
-   {"stringBuilding",
-    "function run() { %s = \"\"; for (%i = 0; %i < 20000; %i++) %s = %s @ \"x\" @ %i; return strlen(%s); }",
-    "function run() local s = '' for i = 0, 19999 do s = s .. 'x' .. i end return #s end"},
-   {"fieldAccess",
-    "function run() { %o = BenchCounter; %o.value = 0; for (%i = 0; %i < 100000; %i++) %o.value = %o.value + 1; "
-    "return %o.value; }",
-    "local o = { value = 0 } "
-    "function run() o.value = 0 for i = 1, 100000 do o.value = o.value + 1 end return o.value end"},
-};
+constexpr int Runs = 5;
+
+std::string programPath(const char* name, const char* extension)
+{
+   return std::string(MORVEL_SOURCE_DIR) + "/bench/scripts/" + name + extension;
+}
+
+std::string readFile(const std::string& path)
+{
+   std::ifstream in(path, std::ios::binary);
+   std::stringstream text;
+   text << in.rdbuf();
+   return text.str();
+}
+
+/// Checksums as their shortest decimal text, whichever side made them.
+std::string checksumText(double value)
+{
+   char text[64];
+   std::snprintf(text, sizeof(text), "%.15g", value);
+   return text;
+}
+
+/// The checksum each side gave, by program, to compare the second side's with.
+std::map<std::string, std::string>& checksums()
+{
+   static std::map<std::string, std::string> known;
+   return known;
+}
+
+/// False (and the run skipped) when the other side gave another checksum.
+bool agrees(benchmark::State& state, const char* name, const std::string& checksum)
+{
+   auto [known, added] = checksums().emplace(name, checksum);
+   if (added || known->second == checksum)
+      return true;
+   state.SkipWithError(("checksums differ: " + known->second + " and " + checksum).c_str());
+   return false;
+}
 
 void startEngine()
 {
@@ -78,38 +89,60 @@ void startEngine()
    started = true;
    morvel::test::startConsole();
    Sim::init();
-   Con::evaluate("new SimObject(BenchCounter);", false, nullptr);
 }
 
-void runScript(benchmark::State& state, const Program* program)
+void runScript(benchmark::State& state, const char* name)
 {
    startEngine();
-   Con::evaluate(program->script, false, nullptr);
+   const std::string path = programPath(name, ".cs");
+   Con::evaluate(readFile(path).c_str(), false, path.c_str());
+   if (!agrees(state, name, checksumText(std::atof(Con::executef(1, "run")))))
+      return;
    for (auto _ : state)
       benchmark::DoNotOptimize(Con::executef(1, "run"));
 }
 
 #ifdef MORVEL_HAVE_LUA
-void runLua(benchmark::State& state, const Program* program)
+double callLuaRun(lua_State* lua)
+{
+   lua_getglobal(lua, "run");
+   lua_call(lua, 0, 1);
+   const double result = lua_tonumber(lua, -1);
+   lua_pop(lua, 1);
+   return result;
+}
+
+void runLua(benchmark::State& state, const char* name)
 {
    lua_State* lua = luaL_newstate();
    luaL_openlibs(lua);
-   if (luaL_dostring(lua, program->lua) != LUA_OK)
+   if (luaL_dofile(lua, programPath(name, ".lua").c_str()) != LUA_OK)
    {
       state.SkipWithError(lua_tostring(lua, -1));
       lua_close(lua);
       return;
    }
-   for (auto _ : state)
-   {
-      lua_getglobal(lua, "run");
-      lua_call(lua, 0, 1);
-      benchmark::DoNotOptimize(lua_tonumber(lua, -1));
-      lua_pop(lua, 1);
-   }
+   if (agrees(state, name, checksumText(callLuaRun(lua))))
+      for (auto _ : state)
+         benchmark::DoNotOptimize(callLuaRun(lua));
    lua_close(lua);
 }
 #endif
+
+double best(const std::vector<double>& times)
+{
+   return *std::min_element(times.begin(), times.end());
+}
+
+void registerSide(const char* side, void (*run)(benchmark::State&, const char*), const char* name)
+{
+   benchmark::RegisterBenchmark((std::string(side) + "/" + name).c_str(), run, name)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1)
+      ->Repetitions(Runs)
+      ->ComputeStatistics("best", best)
+      ->ReportAggregatesOnly(true);
+}
 }
 
 int main(int argc, char** argv)
@@ -119,13 +152,11 @@ int main(int argc, char** argv)
    // (texts of ~100 KB are allocated and freed per step by both string programs).
    mallopt(M_MMAP_THRESHOLD, 4 << 20);
    mallopt(M_TRIM_THRESHOLD, 8 << 20);
-   for (const Program& program : programs)
+   for (const char* name : programs)
    {
-      benchmark::RegisterBenchmark((std::string("Script/") + program.name).c_str(), runScript, &program)
-         ->Unit(benchmark::kMillisecond);
+      registerSide("Script", runScript, name);
 #ifdef MORVEL_HAVE_LUA
-      benchmark::RegisterBenchmark((std::string("Lua/") + program.name).c_str(), runLua, &program)
-         ->Unit(benchmark::kMillisecond);
+      registerSide("Lua", runLua, name);
 #endif
    }
    benchmark::Initialize(&argc, argv);
@@ -133,14 +164,23 @@ int main(int argc, char** argv)
    benchmark::RunSpecifiedBenchmarks(&reporter);
 
 #ifdef MORVEL_HAVE_LUA
-   std::printf("\nScript time / Lua time:\n");
-   for (const Program& program : programs)
+   std::printf("\nScript time / Lua time (best of %d):\n", Runs);
+   double logSum = 0.0, highest = 0.0;
+   int measured = 0;
+   for (const char* name : programs)
    {
-      auto script = reporter.times.find(std::string("Script/") + program.name);
-      auto lua = reporter.times.find(std::string("Lua/") + program.name);
-      if (script != reporter.times.end() && lua != reporter.times.end() && lua->second > 0)
-         std::printf("  %-16s %6.2f\n", program.name, script->second / lua->second);
+      auto script = reporter.aggregates.find(std::string("Script/") + name + "_best");
+      auto lua = reporter.aggregates.find(std::string("Lua/") + name + "_best");
+      if (script == reporter.aggregates.end() || lua == reporter.aggregates.end() || lua->second <= 0)
+         continue;
+      const double ratio = script->second / lua->second;
+      std::printf("  %-16s %6.2f\n", name, ratio);
+      logSum += std::log(ratio);
+      highest = std::max(highest, ratio);
+      measured++;
    }
+   if (measured)
+      std::printf("  %-16s %6.2f (highest %.2f)\n", "geometric mean", std::exp(logSum / measured), highest);
 #else
    std::printf("\nLua 5.4 was not found at build time: no ratios (bench/run.sh installs it).\n");
 #endif

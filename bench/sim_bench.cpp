@@ -2,6 +2,7 @@
 // with the number of registered objects; compare the counts, and the std::unordered_map
 // references measured in the same run (by id, and by the same name texts with letter
 // case ignored, as object names are).
+#include "console/console.h"
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"
 
@@ -171,6 +172,24 @@ void BM_PostAndCancelWithPendingEvents(benchmark::State& state)
 }
 BENCHMARK(BM_PostAndCancelWithPendingEvents)->Arg(100)->Arg(10000);
 
+/// Script objects created and deleted by script beside `range(0)` live ones: the live ones and
+/// the new ones are in the root group, in one set, and in the namespaces of one class. The
+/// cost of a pair should not grow with the live objects.
+void BM_ScriptCreateDeleteBesideLiveObjects(benchmark::State& state)
+{
+   populate(0);
+   Con::evaluate("function fillLive(%count) { new SimSet(LiveSet); for (%i = 0; %i < %count; %i++) "
+                 "LiveSet.add(new ScriptObject() { class = \"LiveThing\"; }); }"
+                 "function createAndDelete(%count) { for (%i = 0; %i < %count; %i++) { "
+                 "%thing = new ScriptObject() { class = \"LiveThing\"; }; LiveSet.add(%thing); %thing.delete(); } }",
+                 false, nullptr);
+   Con::executef(2, "fillLive", std::to_string(state.range(0)).c_str());
+   for (auto _ : state)
+      Con::executef(2, "createAndDelete", "1000");
+   state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ScriptCreateDeleteBesideLiveObjects)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -193,6 +212,11 @@ int main(int argc, char** argv)
          if (own != reporter.times.end() && reference != reporter.times.end() && reference->second > 0)
             std::printf("  %-48s %-7s %5.2f\n", comparison[0], count + 1, own->second / reference->second);
       }
+   auto empty = reporter.times.find("BM_ScriptCreateDeleteBesideLiveObjects/0");
+   auto crowded = reporter.times.find("BM_ScriptCreateDeleteBesideLiveObjects/100000");
+   if (empty != reporter.times.end() && crowded != reporter.times.end() && empty->second > 0)
+      std::printf("\nScript create and delete beside 100000 live objects / beside none: %5.2f\n",
+                  crowded->second / empty->second);
    benchmark::Shutdown();
    return 0;
 }

@@ -30,6 +30,23 @@ const U8* hashValues()
    return table.values;
 }
 
+/// The bucket of a text: FNV-1a over the bytes with letters folded, then mixed, so that
+/// names differing in a digit or two (array elements "a1" ... "a50000") spread over every
+/// bucket. hashString stays as other tables (the resource manager's) know it: its values
+/// crowd such names into a few thousand buckets.
+U32 bucketHash(const char* string, S32 n)
+{
+   U32 h = 2166136261u;
+   for (S32 i = 0; i < n && string[i]; ++i)
+   {
+      U8 c = static_cast<U8>(string[i]);
+      if (c >= 'A' && c <= 'Z')
+         c = U8(c + ('a' - 'A'));
+      h = (h ^ c) * 16777619u;
+   }
+   return h ^ (h >> 15);
+}
+
 bool equalN(const char* a, const char* b, S32 n, bool caseSensitive)
 {
    return caseSensitive ? Platform::strncmp(a, b, dsize_t(n)) == 0 : Platform::strnicmp(a, b, dsize_t(n)) == 0;
@@ -104,7 +121,7 @@ StringTableEntry StringTableClass::insertn(const char* string, S32 length, bool 
          break;
       }
 
-   const U32 hash = hashStringn(string, length);
+   const U32 hash = bucketHash(string, length);
    if (Node* found = find(string, length, caseSensitive, hash))
       return found->val;
 
@@ -129,7 +146,7 @@ StringTableEntry StringTableClass::lookup(const char* string, bool caseSensitive
    if (!string)
       return nullptr;
    const S32 length = S32(Platform::strlen(string));
-   Node* found = find(string, length, caseSensitive, hashStringn(string, length));
+   Node* found = find(string, length, caseSensitive, bucketHash(string, length));
    return found ? found->val : nullptr;
 }
 
@@ -140,7 +157,7 @@ StringTableEntry StringTableClass::lookupn(const char* string, S32 length, bool 
    for (S32 i = 0; i < length; ++i)
       if (!string[i])
          return nullptr; // shorter than length: it cannot end exactly there
-   Node* found = find(string, length, caseSensitive, hashStringn(string, length));
+   Node* found = find(string, length, caseSensitive, bucketHash(string, length));
    return found ? found->val : nullptr;
 }
 
@@ -178,7 +195,7 @@ void StringTableClass::resize(U32 newBucketCount)
    {
       Node* entry = list;
       list = list->next;
-      Node*& bucket = mBuckets[hashString(entry->val) % mNumBuckets];
+      Node*& bucket = mBuckets[bucketHash(entry->val, S32_MAX) % mNumBuckets];
       entry->next = bucket;
       bucket = entry;
    }

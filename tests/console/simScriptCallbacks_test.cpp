@@ -85,6 +85,29 @@ TEST_F(SimScriptCallbackTest, ScriptObjectsLinkTheirNamespaceChain)
    EXPECT_TRUE(gLog.empty());
 }
 
+TEST_F(SimScriptCallbackTest, DeletingScriptObjectsForgetsOnlyLookupsThatCanChange)
+{
+   Con::evaluate("function CacheClass::hi(%this) { return \"hi\"; }"
+                 "new ScriptObject(CacheA) { class = \"CacheClass\"; };"
+                 "new ScriptObject(CacheB) { class = \"CacheClass\"; };"
+                 "CacheA.hi();");
+   const U32 sequence = Namespace::getCacheSequence();
+   // Objects that change no link: the class stays linked while any of its objects lives.
+   for (const char* change : {"(new ScriptObject()).delete();",
+                              "(new ScriptObject() { class = \"CacheClass\"; }).delete();"})
+   {
+      Con::evaluate(change);
+      EXPECT_EQ(Namespace::getCacheSequence(), sequence) << change;
+   }
+   EXPECT_STREQ(Con::evaluate("return CacheA.hi();"), "hi");
+   // The last object of the class takes the class's link with it.
+   Con::evaluate("CacheB.delete(); CacheA.delete();");
+   EXPECT_NE(Namespace::getCacheSequence(), sequence);
+   Con::evaluate("new ScriptObject(CacheA);");
+   EXPECT_STREQ(Con::evaluate("return CacheA.hi();"), "");
+   EXPECT_STREQ(Con::evaluate("return (new ScriptObject() { class = \"CacheClass\"; }).hi();"), "hi");
+}
+
 TEST_F(SimScriptCallbackTest, ScriptGroupCallsOnRemoveBeforeItsChildrenGo)
 {
    static SimObject* child = nullptr;

@@ -3,6 +3,7 @@
 // whose children delete each other from their callbacks.
 #include "simTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 
 static std::vector<std::string> gLog;
@@ -91,6 +92,79 @@ TEST_F(SimSetTest, RemovalFillsTheGapAndReorderKeepsTheRest)
    second->deleteObject();
    EXPECT_TRUE(set->empty());
    EXPECT_TRUE(other->empty());
+}
+
+TEST_F(SimSetTest, LargeSetsKeepTheOrderRulesOfSmallOnes)
+{
+   // Sets past a few members find them by a position index: the order must follow the
+   // same rules as a plain list (a removal moves the last member into the gap).
+   SimSet* set = make<SimSet>();
+   std::vector<SimObject*> objects;
+   for (int i = 0; i < 60; i++)
+      objects.push_back(make<SimObject>());
+   std::vector<SimObject*> model;
+   auto position = [&](SimObject* object) { return std::find(model.begin(), model.end(), object); };
+   auto removeFromModel = [&](SimObject* object) {
+      auto at = position(object);
+      if (at == model.end())
+         return;
+      *at = model.back();
+      model.pop_back();
+   };
+   U32 seed = 12345;
+   auto next = [&seed](U32 range) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % range;
+   };
+   for (int round = 0; round < 3000; round++)
+   {
+      SimObject* object = objects[next(U32(objects.size()))];
+      switch (next(5))
+      {
+      case 0:
+      case 1:
+         set->addObject(object);
+         if (position(object) == model.end())
+            model.push_back(object);
+         break;
+      case 2:
+         set->removeObject(object);
+         removeFromModel(object);
+         break;
+      case 3:
+         set->pushObject(object);
+         removeFromModel(object);
+         model.push_back(object);
+         break;
+      default:
+      {
+         SimObject* target = model.empty() ? nullptr : model[next(U32(model.size()))];
+         const bool member = position(object) != model.end();
+         EXPECT_EQ(set->reOrder(object, target), member);
+         if (member && object != target)
+         {
+            model.erase(position(object));
+            model.insert(target ? position(target) : model.end(), object);
+         }
+         break;
+      }
+      }
+      ASSERT_EQ(std::vector<SimObject*>(set->begin(), set->end()), model) << "round " << round;
+      for (SimObject* candidate : objects)
+         ASSERT_EQ(set->isMember(candidate), position(candidate) != model.end());
+   }
+   // Deleted members leave it by the same rule; so does a set that holds itself.
+   set->addObject(set);
+   model.push_back(set);
+   for (int i = 0; i < 20; i++)
+   {
+      removeFromModel(objects[i]);
+      objects[i]->deleteObject();
+   }
+   EXPECT_EQ(std::vector<SimObject*>(set->begin(), set->end()), model);
+   set->deleteObject();
+   for (int i = 20; i < 60; i++)
+      objects[i]->deleteObject();
 }
 
 TEST_F(SimSetTest, SetsDestroyedWithoutDeletionLeaveNoDanglingWatches)

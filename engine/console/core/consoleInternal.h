@@ -79,6 +79,8 @@ public:
    Entry** mHashTable = nullptr;
    U32 mHashSize = 0;
    U32 mHashSequence = 0;
+   /// The cache sequence at which a lookup last went through this namespace.
+   U32 mLookedThroughAt = 0;
    const char* lastUsage = nullptr; ///< usage of the last group marker that had one
 
    Namespace* getParent() const { return mParent; }
@@ -115,6 +117,9 @@ public:
    static void shutdown();
    /// Invalidates every lookup table after a change of entries or links.
    static void trashCache();
+   /// Invalidates the lookup tables after this namespace's parent link changed, when any
+   /// may depend on it.
+   void noteLinkChanged();
 
    static void activatePackage(StringTableEntry name);
    static void deactivatePackage(StringTableEntry name);

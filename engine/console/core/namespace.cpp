@@ -9,7 +9,7 @@
 
 Namespace* Namespace::mNamespaceList = nullptr;
 Namespace* Namespace::mGlobalNamespace = nullptr;
-U32 Namespace::mCacheSequence = 0;
+U32 Namespace::mCacheSequence = 1;
 StringTableEntry Namespace::mActivePackages[Namespace::MaxActivePackages];
 U32 Namespace::mNumActivePackages = 0;
 U32 Namespace::mOldNumActivePackages = 0;
@@ -101,17 +101,83 @@ void Namespace::init()
    mGlobalNamespace = find(nullptr, nullptr);
 }
 
+namespace
+{
+/// Every namespace by its name and package: an object named by script has a namespace of
+/// its own, so there can be as many as there are objects. Namespaces are never removed.
+class NamespaceIndex
+{
+public:
+   Namespace* find(StringTableEntry name, StringTableEntry package) const
+   {
+      if (!mSlots)
+         return nullptr;
+      for (U32 slot = slotOf(name, package);; slot = (slot + 1) & mMask)
+      {
+         Namespace* ns = mSlots[slot];
+         if (!ns || (ns->mName == name && ns->mPackage == package))
+            return ns;
+      }
+   }
+
+   void add(Namespace* ns)
+   {
+      if (++mCount * 2 > mMask + 1)
+         grow();
+      place(ns);
+   }
+
+private:
+   U32 slotOf(StringTableEntry name, StringTableEntry package) const
+   {
+      const U64 key = U64(uintptr_t(name)) * 0x9E3779B97F4A7C15ull ^ U64(uintptr_t(package)) * 0xC2B2AE3D27D4EB4Full;
+      return U32(key >> 40) & mMask;
+   }
+
+   void place(Namespace* ns)
+   {
+      U32 slot = slotOf(ns->mName, ns->mPackage);
+      while (mSlots[slot])
+         slot = (slot + 1) & mMask;
+      mSlots[slot] = ns;
+   }
+
+   void grow()
+   {
+      Namespace** old = mSlots;
+      const U32 oldCount = old ? mMask + 1 : 0;
+      const U32 count = oldCount ? oldCount * 2 : 256;
+      mSlots = static_cast<Namespace**>(namespaceMemory().alloc(S32(sizeof(Namespace*) * count)));
+      for (U32 i = 0; i < count; i++)
+         mSlots[i] = nullptr;
+      mMask = count - 1;
+      for (U32 i = 0; i < oldCount; i++)
+         if (old[i])
+            place(old[i]);
+   }
+
+   Namespace** mSlots = nullptr;
+   U32 mMask = 0;
+   U32 mCount = 0;
+};
+
+NamespaceIndex& namespaceIndex()
+{
+   static NamespaceIndex index;
+   return index;
+}
+}
+
 Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
 {
-   for (Namespace* walk = mNamespaceList; walk; walk = walk->mNext)
-      if (walk->mName == name && walk->mPackage == package)
-         return walk;
-
+   if (Namespace* found = namespaceIndex().find(name, package))
+      return found;
    Namespace* ns = new (namespaceMemory().alloc(sizeof(Namespace))) Namespace;
    ns->mName = name;
    ns->mPackage = package;
    ns->mNext = mNamespaceList;
    mNamespaceList = ns;
+   namespaceIndex().add(ns);
    return ns;
 }
 
@@ -124,13 +190,19 @@ void Namespace::shutdown()
 
 void Namespace::trashCache()
 {
+   // Every table is stale from now on (buildHashTable compares the sequence), so their
+   // memory goes at once, without a walk over the namespaces.
    mCacheSequence++;
-   for (Namespace* walk = mNamespaceList; walk; walk = walk->mNext)
-   {
-      walk->mHashTable = nullptr;
-      walk->mHashSize = 0;
-   }
    lookupTableMemory().freeBlocks();
+}
+
+void Namespace::noteLinkChanged()
+{
+   // A namespace that no lookup has gone through since the last change is in no table and
+   // behind no call site's memory (an object's namespace made just now, or one whose
+   // object was never called).
+   if (mLookedThroughAt == mCacheSequence)
+      trashCache();
 }
 
 //------------------------------------------------------------------------------
@@ -270,6 +342,8 @@ void Namespace::buildHashTable()
    if (mHashSequence == mCacheSequence && mHashTable)
       return;
 
+   for (Namespace* ns = this; ns; ns = ns->mParent)
+      ns->mLookedThroughAt = mCacheSequence;
    if (!mEntryList && mParent)
    {
       mParent->buildHashTable();
@@ -379,8 +453,10 @@ bool Namespace::classLinkTo(Namespace* parent)
       }
    }
    mRefCountToParent++;
+   if (walk->mParent == parent)
+      return true;
    walk->mParent = parent;
-   trashCache();
+   walk->noteLinkChanged();
    return true;
 }
 
@@ -402,8 +478,8 @@ bool Namespace::unlinkClass(Namespace* parent)
    {
       mRefCountToParent = 0;
       walk->mParent = nullptr;
+      walk->noteLinkChanged();
    }
-   trashCache();
    return true;
 }
 

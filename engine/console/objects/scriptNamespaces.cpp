@@ -44,5 +44,4 @@ void unlinkScriptNamespaces(SimObject* object, const char* engineClass, const ch
    }
    if (current)
       Con::unlinkNamespaces(StringTable->insert(engineClass), current);
-   Namespace::trashCache();
 }

@@ -67,10 +67,14 @@ SimObject* findObject(SimObjectId id);
 SimObject* findObjectRemembered(const char* text);
 /// The same for a text whose length is known.
 SimObject* findObjectRemembered(const char* text, U32 length);
-/// Called on every change of the object tables (ids and names).
+/// Called on every change of the object tables (ids and names) but one:
 void noteObjectTablesChanged();
+/// an object registered without a name, which changes only lookups that found nothing.
+void noteUnnamedObjectAdded();
 /// findObjectRemembered that also says how long the answer holds: until
-/// objectTablesEpoch() differs from *epoch (0: not at all; paths depend on groups too).
+/// objectTablesEpoch() differs from *epoch (0: not at all; paths depend on groups too). A
+/// null answer holds only until the next object is registered, which the epoch does not
+/// follow: remember only objects found.
 SimObject* findObjectRemembered(const char* text, U32 length, U64* epoch);
 /// Grows with every change of the object tables; never wraps in practice.
 extern U64 gObjectTablesEpoch;

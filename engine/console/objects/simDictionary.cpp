@@ -160,22 +160,56 @@ SimManagerNameDictionary::SimManagerNameDictionary() : SimNameDictionary(&SimObj
 
 //------------------------------------------------------------------------------
 
-SimIdDictionary::SimIdDictionary() : mTable(), mMutex(Platform::createMutex()) {}
+SimIdDictionary::SimIdDictionary() : mMutex(Platform::createMutex())
+{
+   mTable = new SimObject*[InitialTableSize]();
+   mTableMask = InitialTableSize - 1;
+}
 
-SimIdDictionary::~SimIdDictionary() { Platform::destroyMutex(mMutex); }
+SimIdDictionary::~SimIdDictionary()
+{
+   delete[] mTable;
+   Platform::destroyMutex(mMutex);
+}
 
 void SimIdDictionary::insert(SimObject* object)
 {
    SimMutexLock lock(mMutex);
-   SimObject*& head = mTable[object->mId & TableMask];
+   if (++mCount > 2 * (mTableMask + 1))
+      grow();
+   SimObject*& head = mTable[object->mId & mTableMask];
    object->nextIdObject = head;
    head = object;
+}
+
+void SimIdDictionary::grow()
+{
+   // Ids are handed out in sequence: their low bits spread them evenly.
+   const U32 oldSize = mTableMask + 1;
+   SimObject** old = mTable;
+   mTable = new SimObject*[oldSize * 2]();
+   mTableMask = oldSize * 2 - 1;
+   for (U32 i = 0; i < oldSize; i++)
+   {
+      // Each chain is moved in order, so objects sharing an id keep theirs.
+      SimObject** tails[2] = {&mTable[i], &mTable[i + oldSize]};
+      for (SimObject* walk = old[i]; walk;)
+      {
+         SimObject* next = walk->nextIdObject;
+         SimObject**& tail = tails[(walk->mId & mTableMask) != i];
+         walk->nextIdObject = nullptr;
+         *tail = walk;
+         tail = &walk->nextIdObject;
+         walk = next;
+      }
+   }
+   delete[] old;
 }
 
 SimObject* SimIdDictionary::find(SimObjectId id)
 {
    SimMutexLock lock(mMutex);
-   for (SimObject* walk = mTable[id & TableMask]; walk; walk = walk->nextIdObject)
+   for (SimObject* walk = mTable[id & mTableMask]; walk; walk = walk->nextIdObject)
       if (walk->mId == id)
          return walk;
    return nullptr;
@@ -184,12 +218,13 @@ SimObject* SimIdDictionary::find(SimObjectId id)
 void SimIdDictionary::remove(SimObject* object)
 {
    SimMutexLock lock(mMutex);
-   for (SimObject** walk = &mTable[object->mId & TableMask]; *walk; walk = &(*walk)->nextIdObject)
+   for (SimObject** walk = &mTable[object->mId & mTableMask]; *walk; walk = &(*walk)->nextIdObject)
    {
       if (*walk == object)
       {
          *walk = object->nextIdObject;
          object->nextIdObject = nullptr;
+         mCount--;
          return;
       }
    }

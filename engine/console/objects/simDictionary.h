@@ -59,7 +59,8 @@ public:
    SimManagerNameDictionary();
 };
 
-/// Objects by id: 4096 buckets on the id's low bits.
+/// Objects by id: buckets on the id's low bits, twice as many once there are more than
+/// two objects per bucket.
 class SimIdDictionary
 {
 public:
@@ -73,7 +74,11 @@ public:
    SimObject* find(SimObjectId id);
 
 private:
-   enum { TableSize = 4096, TableMask = TableSize - 1 };
-   SimObject* mTable[TableSize];
+   enum { InitialTableSize = 4096 };
+   void grow();
+
+   SimObject** mTable;
+   U32 mTableMask;
+   U32 mCount = 0;
    void* mMutex;
 };

@@ -17,11 +17,14 @@ struct CachedLookup
    U32 generation = 0; ///< 0: empty
    U32 length = 0;
    SimObject* object = nullptr; ///< null is remembered too: "no such object"
+   U32 additions = 0;           ///< of a null: objects added before it was found
    char text[MaxCachedText];
 };
 
 CachedLookup gCache[CacheSize];
 U32 gGeneration = 1;
+/// Objects added without a name: they change no answer but "no such object".
+U32 gAdditions = 0;
 
 /// Length and three characters: cheap, and enough to spread the few names scripts use.
 U32 slotOf(const char* text, U32 length)
@@ -46,6 +49,11 @@ void Sim::noteObjectTablesChanged()
    gGeneration = 1;
 }
 
+void Sim::noteUnnamedObjectAdded()
+{
+   gAdditions++;
+}
+
 SimObject* Sim::findObjectRemembered(const char* text)
 {
    return text ? findObjectRemembered(text, U32(std::strlen(text))) : nullptr;
@@ -56,7 +64,8 @@ SimObject* Sim::findObjectRemembered(const char* text, U32 length)
    if (length >= MaxCachedText)
       return findObject(text);
    CachedLookup& entry = gCache[slotOf(text, length)];
-   if (entry.generation == gGeneration && entry.length == length && std::memcmp(entry.text, text, length) == 0)
+   if (entry.generation == gGeneration && entry.length == length && std::memcmp(entry.text, text, length) == 0 &&
+       (entry.object || entry.additions == gAdditions))
       return entry.object;
    SimObject* object = findObject(text);
    // Paths depend on group membership as well: never remembered, so a text that
@@ -67,6 +76,7 @@ SimObject* Sim::findObjectRemembered(const char* text, U32 length)
    entry.length = length;
    std::memcpy(entry.text, text, length);
    entry.object = object;
+   entry.additions = gAdditions;
    return object;
 }
 

@@ -93,7 +93,11 @@ void Sim::insertObject(SimObject* object)
 {
    gIdDictionary->insert(object);
    gNameDictionary->insert(object);
-   noteObjectTablesChanged();
+   // A new id alone changes no answer a remembered lookup gave, but "no such object".
+   if (object->getName())
+      noteObjectTablesChanged();
+   else
+      noteUnnamedObjectAdded();
 }
 
 // Removal also serves objects deleted outside Sim::init ... Sim::shutdown, which

@@ -395,20 +395,40 @@ void SimObject::freeNotify(Notify* note)
 {
    note->type = Notify::freeRecord;
    note->ptr = nullptr;
+   note->partner = nullptr;
    NotifyPool::release(note);
 }
 
-SimObject::Notify* SimObject::removeNotify(Notify*& list, void* ptr, Notify::Type type)
+void SimObject::linkNotify(Notify*& list, Notify* note)
 {
-   for (Notify** link = &list; *link; link = &(*link)->next)
-   {
-      Notify* note = *link;
+   note->next = list;
+   if (list)
+      list->link = &note->next;
+   note->link = &list;
+   list = note;
+}
+
+void SimObject::unlinkNotify(Notify* note)
+{
+   *note->link = note->next;
+   if (note->next)
+      note->next->link = note->link;
+}
+
+void SimObject::endWatch(Notify* note)
+{
+   Notify* partner = note->partner;
+   unlinkNotify(note);
+   unlinkNotify(partner);
+   freeNotify(note);
+   freeNotify(partner);
+}
+
+SimObject::Notify* SimObject::findNotify(Notify* list, void* ptr, Notify::Type type)
+{
+   for (Notify* note = list; note; note = note->next)
       if (note->ptr == ptr && note->type == type)
-      {
-         *link = note->next;
          return note;
-      }
-   }
    return nullptr;
 }
 
@@ -417,22 +437,31 @@ void SimObject::deleteNotify(SimObject* object)
    Notify* theirs = allocNotify();
    theirs->type = Notify::watchedBy;
    theirs->ptr = this;
-   theirs->next = object->mNotifyList;
-   object->mNotifyList = theirs;
-
    Notify* mine = allocNotify();
    mine->type = Notify::watching;
    mine->ptr = object;
-   mine->next = mNotifyList;
-   mNotifyList = mine;
+   theirs->partner = mine;
+   mine->partner = theirs;
+   linkNotify(object->mNotifyList, theirs);
+   linkNotify(mNotifyList, mine);
 }
 
 void SimObject::clearNotify(SimObject* object)
 {
-   if (Notify* note = removeNotify(object->mNotifyList, this, Notify::watchedBy))
-      freeNotify(note);
-   if (Notify* note = removeNotify(mNotifyList, object, Notify::watching))
-      freeNotify(note);
+   // Either half leads to the other: both lists are searched side by side, so the cost is
+   // that of the shorter (a set's own list holds every member); a watch missing from the
+   // shorter list is missing from both.
+   Notify* mine = mNotifyList;
+   Notify* theirs = object->mNotifyList;
+   while (mine && theirs)
+   {
+      if (theirs && theirs->type == Notify::watchedBy && theirs->ptr == this)
+         return endWatch(theirs);
+      if (mine && mine->type == Notify::watching && mine->ptr == object)
+         return endWatch(mine);
+      mine = mine ? mine->next : nullptr;
+      theirs = theirs ? theirs->next : nullptr;
+   }
 }
 
 void SimObject::registerReference(SimObject** pointerAddress)
@@ -440,60 +469,57 @@ void SimObject::registerReference(SimObject** pointerAddress)
    Notify* note = allocNotify();
    note->type = Notify::nullOnDelete;
    note->ptr = pointerAddress;
-   note->next = mNotifyList;
-   mNotifyList = note;
+   note->partner = nullptr;
+   linkNotify(mNotifyList, note);
 }
 
 void SimObject::unregisterReference(SimObject** pointerAddress)
 {
-   if (Notify* note = removeNotify(mNotifyList, pointerAddress, Notify::nullOnDelete))
+   if (Notify* note = findNotify(mNotifyList, pointerAddress, Notify::nullOnDelete))
+   {
+      unlinkNotify(note);
       freeNotify(note);
+   }
 }
 
 void SimObject::clearAllNotifications()
 {
-   for (Notify** link = &mNotifyList; *link;)
+   for (Notify* note = mNotifyList; note;)
    {
-      Notify* note = *link;
-      if (note->type != Notify::watching)
+      Notify* next = note->next;
+      if (note->type == Notify::watching)
       {
-         link = &note->next;
-         continue;
+         // An object watching itself holds both halves, the other one right after.
+         if (next == note->partner)
+            next = next->next;
+         endWatch(note);
       }
-      *link = note->next;
-      SimObject* watched = static_cast<SimObject*>(note->ptr);
-      if (Notify* theirs = removeNotify(watched->mNotifyList, this, Notify::watchedBy))
-         freeNotify(theirs);
-      freeNotify(note);
+      note = next;
    }
 }
 
 void SimObject::processDeleteNotifies()
 {
-   // Records are popped one at a time: a watcher's callback may add or remove
+   // Records are taken one at a time: a watcher's callback may add or remove
    // records on this object's list while the list is being emptied.
    while (Notify* note = mNotifyList)
    {
-      mNotifyList = note->next;
       if (note->type == Notify::watchedBy)
       {
          SimObject* watcher = static_cast<SimObject*>(note->ptr);
-         if (Notify* theirs = removeNotify(watcher->mNotifyList, this, Notify::watching))
-            freeNotify(theirs);
-         freeNotify(note);
+         endWatch(note);
          watcher->onDeleteNotify(this);
+      }
+      else if (note->type == Notify::watching)
+      {
+         // A watch started by a callback during this loop: end both halves.
+         endWatch(note);
       }
       else
       {
          if (note->type == Notify::nullOnDelete)
             *static_cast<SimObject**>(note->ptr) = nullptr;
-         else if (note->type == Notify::watching)
-         {
-            // A watch started by a callback during this loop: end both halves.
-            SimObject* watched = static_cast<SimObject*>(note->ptr);
-            if (Notify* theirs = removeNotify(watched->mNotifyList, this, Notify::watchedBy))
-               freeNotify(theirs);
-         }
+         unlinkNotify(note);
          freeNotify(note);
       }
    }

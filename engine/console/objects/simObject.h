@@ -37,7 +37,9 @@ public:
       SelectedOnly = BIT(0),
    };
 
-   /// A delete-notification record; one pool is shared by all objects.
+   /// A delete-notification record; one pool is shared by all objects. The two halves of a
+   /// watch know each other, and every record knows what points at it, so that a watch ends
+   /// without searching a list (a set watches every member).
    struct Notify
    {
       enum Type : U32
@@ -50,6 +52,8 @@ public:
       Type type;
       void* ptr;
       Notify* next;
+      Notify** link;    ///< the list head or the previous record's next
+      Notify* partner;  ///< of a watch: the other object's half
    };
 
    SimObject();
@@ -225,8 +229,13 @@ private:
 
    static Notify* allocNotify();
    static void freeNotify(Notify* note);
-   /// Unlinks and returns the first record of the list with that type and pointer.
-   static Notify* removeNotify(Notify*& list, void* ptr, Notify::Type type);
+   /// Puts the record at the head of the list.
+   static void linkNotify(Notify*& list, Notify* note);
+   static void unlinkNotify(Notify* note);
+   /// Unlinks and frees both halves of the watch whose half `note` is.
+   static void endWatch(Notify* note);
+   /// The first record of the list with that type and pointer, or null.
+   static Notify* findNotify(Notify* list, void* ptr, Notify::Type type);
    /// The registered field of the name when the object exposes registered fields by name.
    const AbstractClassRep::Field* registeredField(const char* slotName) const;
    /// Sets a registered field from text, through its type, validator and onStaticModified.

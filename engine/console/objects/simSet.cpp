@@ -14,42 +14,6 @@ IMPLEMENT_CONOBJECT(SimSet);
 IMPLEMENT_CONOBJECT(SimGroup);
 
 //------------------------------------------------------------------------------
-// Member list
-
-S32 SimObjectList::indexOf(SimObject* object) const { return find_next(object); }
-
-void SimObjectList::pushBack(SimObject* object)
-{
-   if (indexOf(object) < 0)
-      push_back(object);
-}
-
-void SimObjectList::pushBackForce(SimObject* object)
-{
-   remove(object);
-   push_back(object);
-}
-
-void SimObjectList::remove(SimObject* object)
-{
-   const S32 index = indexOf(object);
-   if (index >= 0)
-      erase_fast(U32(index));
-}
-
-void SimObjectList::removeStable(SimObject* object)
-{
-   const S32 index = indexOf(object);
-   if (index >= 0)
-      erase(U32(index));
-}
-
-void SimObjectList::sortById()
-{
-   sort([](const SimObject* a, const SimObject* b) { return a->getId() < b->getId(); });
-}
-
-//------------------------------------------------------------------------------
 // SimSet
 
 SimSet::SimSet() : mMutex(Platform::createMutex()), mMembersUnwatched(false) {}
@@ -151,15 +115,15 @@ bool SimSet::reOrder(SimObject* object, SimObject* target)
    {
       if (U32(index) != objectList.size() - 1)
       {
-         objectList.erase(U32(index));
-         objectList.push_back(object);
+         objectList.eraseStable(U32(index));
+         objectList.append(object);
       }
       return true;
    }
    if (objectList.indexOf(target) < 0)
       return false;
-   objectList.erase(U32(index));
-   objectList.insert(U32(objectList.indexOf(target)), object);
+   objectList.eraseStable(U32(index));
+   objectList.insertAt(U32(objectList.indexOf(target)), object);
    return true;
 }
 
@@ -201,7 +165,7 @@ SimGroup::~SimGroup()
    while (objectList.size())
    {
       SimObject* child = objectList.last();
-      objectList.decrement();
+      objectList.popLast();
       // Pushed onto the group but owned elsewhere (or by nobody): not ours to destroy.
       if (child->mGroup != this)
          continue;
@@ -242,7 +206,7 @@ void SimGroup::addObject(SimObject* object)
       object->mGroup->removeObject(object);
    nameDictionary.insert(object);
    object->mGroup = this;
-   objectList.push_back(object);
+   objectList.append(object);
    object->onGroupAdd();
 }
 
@@ -293,7 +257,7 @@ void SimGroup::onRemove()
       SimObject* member = objectList[i];
       if (member->mGroup != this)
       {
-         objectList.erase(i);
+         objectList.eraseStable(i);
          clearNotify(member);
       }
    }

@@ -4,24 +4,7 @@
 // destroys its children, highest id first).
 #include "console/objects/simDictionary.h"
 #include "console/objects/simObject.h"
-#include "core/tVector.h"
-
-/// The member list of a set.
-class SimObjectList : public Vector<SimObject*>
-{
-public:
-   /// Appends unless already present.
-   void pushBack(SimObject* object);
-   /// Moves or appends the object to the end.
-   void pushBackForce(SimObject* object);
-   /// Removes the object, moving the last member into its place.
-   void remove(SimObject* object);
-   /// Removes the object keeping the order of the others.
-   void removeStable(SimObject* object);
-   /// Index of the object, or -1.
-   S32 indexOf(SimObject* object) const;
-   void sortById();
-};
+#include "console/objects/simObjectList.h"
 
 class SimSet : public SimObject
 {

@@ -990,7 +990,7 @@ VariableDictionary::Entry* selectLocal(bool create, StringTableEntry name, Varia
 /// tables change.
 inline SimObject* rememberedObject(VariableDictionary::Entry* var, const char* text, U32 length)
 {
-   if (var->objectEpoch == Sim::objectTablesEpoch())
+   if (var->objectEpoch == Sim::objectTablesEpoch() && var->object)
       return var->object;
    return var->object = Sim::findObjectRemembered(text, length, &var->objectEpoch);
 }
@@ -2150,7 +2150,7 @@ resume:
          if (U32(code[ip]) == Op::SelectObject && curVar && curVar->type == VariableDictionary::TypeInternalString)
          {
             ip++;
-            if (curVar->objectEpoch == Sim::objectTablesEpoch())
+            if (curVar->objectEpoch == Sim::objectTablesEpoch() && curVar->object)
                field.object = curVar->object;
             else
             {

@@ -1,0 +1,17 @@
+// Loop bodies of two statements.
+function run()
+{
+   %total = 0;
+   for (%round = 0; %round < 200; %round++)
+   {
+      %a = 0;
+      %b = 0;
+      for (%i = 0; %i < 5000; %i++)
+      {
+         %a += %i;
+         %b += 2;
+      }
+      %total = (%total + %a + %b) % 1000003;
+   }
+   return %total;
+}

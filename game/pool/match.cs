@@ -79,6 +79,7 @@ function Match::waitForRest(%this)
       %this.schedule($Match::restCheck, "waitForRest");
       return;
    }
+   PoolTable.collectStrayBalls(ShotStats);
    Game.mode = 0;
    %this.endShot();
 }

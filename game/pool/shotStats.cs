@@ -47,8 +47,11 @@ function ShotStats::ballHitRail(%this, %ball, %rail)
       %this.numRailsHitBeforeObject++;
 }
 
+// A ball counts once, also when a ball that stopped in a pocket is collected as a stray.
 function ShotStats::addPocketedBall(%this, %ball, %pocket)
 {
+   if (strstr(" " @ %this.pocketedBallsList @ " ", " " @ %ball @ " ") >= 0)
+      return;
    %this.pocketList = trim(%this.pocketList SPC %pocket);
    if (%ball.ballType $= "cueball")
    {

@@ -20,6 +20,9 @@ $tableTopSize = ($Table::east - $Table::west + $Table::ballSize) SPC
 // other pockets.
 $Table::cushionGroup = 4;
 $Table::trayGroup = 5;
+// A ball at a pocket's lip passes through the cushions; the frame around the pockets
+// keeps it near the table.
+$Table::frameGroup = 6;
 
 // Tray objects and cushions: immovable boxes that balls bounce from.
 function PoolTable::addWall(%this, %name, %typeMask, %group, %position, %size)
@@ -70,6 +73,10 @@ function PoolTable::build(%this)
    %this.addWall(WestCushion, 2, $Table::cushionGroup, $Table::west - %reach SPC $Table::centreY, "4 60");
    %this.addWall(NorthCushion, 2, $Table::cushionGroup, 0 SPC $Table::north - %reach, "100 4");
    %this.addWall(SouthCushion, 2, $Table::cushionGroup, 0 SPC $Table::south + %reach, "100 4");
+   %this.addWall(EastFrame, 2, $Table::frameGroup, 49 SPC $Table::centreY, "4 80");
+   %this.addWall(WestFrame, 2, $Table::frameGroup, -49 SPC $Table::centreY, "4 80");
+   %this.addWall(NorthFrame, 2, $Table::frameGroup, "0 -38", "110 4");
+   %this.addWall(SouthFrame, 2, $Table::frameGroup, "0 27", "110 4");
 
    // Corner pockets 1.2 beyond both bank lines, middle pockets 1.7 beyond theirs; each
    // target halfway between the pocket and the bank lines' meeting point.
@@ -158,6 +165,25 @@ function PoolTable::ballsOnTable(%this)
    return %list;
 }
 
+// Balls that came to rest off the bed (through a cushion at a pocket's lip, or stopped
+// inside a pocket) count as pocketed: the shot record gets them and they go to the tray.
+function PoolTable::collectStrayBalls(%this, %stats)
+{
+   %margin = 0.3;
+   for (%i = 0; %i < getWordCount(%this.balls); %i++)
+   {
+      %ball = getWord(%this.balls, %i);
+      %x = getWord(%ball.getPosition(), 0);
+      %y = getWord(%ball.getPosition(), 1);
+      if (%ball.getBallPocketed() || (%x > $Table::west - %margin && %x < $Table::east + %margin &&
+                                      %y > $Table::north - %margin && %y < $Table::south + %margin))
+         continue;
+      %ball.clearPocketAnimation();
+      %stats.addPocketedBall(%ball, 0);
+      Tray.addBall(%ball);
+   }
+}
+
 function PoolTable::allAtRest(%this)
 {
    for (%i = 0; %i < getWordCount(%this.balls); %i++)
@@ -168,7 +194,7 @@ function PoolTable::allAtRest(%this)
 
 // The tray: pocketed balls enter at its west end and roll east until its east bound or
 // the balls already lying there stop them.
-$Tray::y = 32;
+$Tray::y = 40;
 $Tray::start = -30;
 
 function Tray::build(%this, %table)

@@ -69,3 +69,38 @@ shot("8 on a scratched break", "break", Solid1, "Eight", 1, 1);
 shot("break with a scratch", "break", Solid1, "Solid2", 1, 1);
 shot("break with a pot", "break", Solid1, "Stripe9", 1, 0);
 shot("break without a pot", "break", Solid1, "", 1, 0);
+
+// The names the engine calls on the game's objects, called here from script: the shot
+// record's methods, "Game", the shot set-up and the pocketing ends.
+exec("./shotStats.cs");
+exec("./shot.cs");
+exec("./table.cs");
+new ScriptObject(ShotStats);
+new ScriptObject(Tray);
+new ScriptObject(Rail);
+new ScriptObject(Pocket);
+new m2dPoolBall(CueBall) { ballType = "cueball"; };
+ShotStats.reset();
+ShotStats.ballHitRail(CueBall, Rail);
+ShotStats.cueballHitBall(Solid1, "1.5 2.5", 0.4);
+ShotStats.cueballHitBall(Stripe9, "3 4", 0.2);
+ShotStats.ballHitRail(Solid1, Rail);
+ShotStats.addPocketedBall(Solid1, Pocket);
+ShotStats.addPocketedBall(CueBall, Pocket);
+echo("record: first " @ ShotStats.firstHitObject.getName() @ " at " @ ShotStats.firstHitPosition
+     @ ", rails before " @ ShotStats.numRailsHitBeforeObject @ ", after " @ ShotStats.railHitAfterObjectBallHit
+     @ ", pots " @ ShotStats.pocketedBallsList.getName() @ " of " @ ShotStats.numBallsPocketed
+     @ ", cue ball pocketed " @ ShotStats.cueballPocketed @ ", hit yet " @ $Game::hitObjectYet);
+$frame = newFrame("solids");
+judgeShot($frame, ShotStats);
+echo("judged: foul " @ refereeFoulNames(ShotStats.foulMask) @ ", next " @ $frame.nextShooter);
+echo("game mode " @ Game.getGameMode());
+$cueAngle = 90;
+$cuePower = 0.5;
+setupCueballForShot();
+echo("cue ball velocity " @ mFloatLength(CueBall.getLinearVelocityX(), 2) SPC mFloatLength(CueBall.getLinearVelocityY(), 2));
+pocketBall(CueBall, Pocket);
+finishPocketBall(CueBall);
+echo("in the tray " @ CueBall.getBallPocketed() @ ", stops others " @ CueBall.pocketStopper);
+Tray.removeBall(CueBall);
+echo("back " @ !CueBall.getBallPocketed() @ " at rest " @ (CueBall.getLinearVelocity() $= "0.000000 0.000000"));

@@ -1,9 +1,7 @@
 // A scene window on the real window (Mesa under the test display): debug boxes land on
 // the pixels the camera puts them at, and the debug banner blends over what is below.
-#include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneObject.h"
-#include "M2d/m2dSceneWindow.h"
-#include "gui/harness/guiWindowTest.h"
+#include "m2dSceneDisplayTest.h"
 
 #include <cmath>
 
@@ -11,21 +9,12 @@ using namespace morvel::test;
 
 namespace
 {
-class M2dSceneWindowDisplayTest : public GuiWindowTest
+class M2dSceneWindowDisplayTest : public M2dSceneDisplayTest
 {
 protected:
    void openScene()
    {
-      script("$created = createCanvas(\"Morvel scene test\");");
-      ASSERT_TRUE(Con::getBoolVariable("$created"));
-      canvas = GuiCanvas::get();
-      makeProfile("GuiDefaultProfile");
-      makeProfile("Backdrop", "opaque = true; fillColor = \"255 0 0 255\";");
-      script("new GuiControl(Backdrop) { profile = Backdrop; extent = \"800 600\";"
-             "   new m2dSceneWindow(View) { extent = \"800 600\"; }; };"
-             "Canvas.setContent(Backdrop); new m2dSceneGraph(Board); View.setSceneGraph(Board);"
-             "View.setCurrentCameraArea(\"0 0 100 75\");"
-             "$Box = new m2dSceneObject() { scenegraph = Board; };");
+      openBoard("Morvel scene test", "$Box = new m2dSceneObject() { scenegraph = Board; };");
       Sim::findObject(Con::getVariable("$Box"), box);
       ASSERT_NE(box, nullptr);
    }

@@ -4,11 +4,10 @@
 // no seam where its chunks meet.
 #include "M2d/m2dAnimatedSprite.h"
 #include "M2d/m2dChunkedSprite.h"
-#include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneStats.h"
 #include "M2d/m2dScroller.h"
 #include "M2d/m2dStaticSprite.h"
-#include "gui/harness/guiWindowTest.h"
+#include "m2dSceneDisplayTest.h"
 #include "vgx/gBitmap.h"
 
 #include <functional>
@@ -35,7 +34,7 @@ GBitmap* paint(U32 width, U32 height, const std::function<ColorI(U32, U32)>& col
    return bitmap;
 }
 
-class M2dSpriteDisplayTest : public GuiWindowTest
+class M2dSpriteDisplayTest : public M2dSceneDisplayTest
 {
 protected:
    void SetUp() override
@@ -43,17 +42,9 @@ protected:
       GuiWindowTest::SetUp();
       if (IsSkipped())
          return;
-      script("$created = createCanvas(\"Morvel sprite test\");");
-      ASSERT_TRUE(Con::getBoolVariable("$created"));
-      canvas = GuiCanvas::get();
+      openBoard("Morvel sprite test");
       registerPictures();
-      makeProfile("GuiDefaultProfile");
-      makeProfile("Backdrop", "opaque = true; fillColor = \"255 0 0 255\";");
-      script("new GuiControl(Backdrop) { profile = Backdrop; extent = \"800 600\";"
-             "   new m2dSceneWindow(View) { extent = \"800 600\"; }; };"
-             "Canvas.setContent(Backdrop); new m2dSceneGraph(Board); View.setSceneGraph(Board);"
-             "View.setCurrentCameraArea(\"0 0 100 75\");"
-             "datablock m2dImageMapDatablock(Cells) { mode = CELL; textureName = \"m2dcells\"; cellWidth = 16;"
+      script("datablock m2dImageMapDatablock(Cells) { mode = CELL; textureName = \"m2dcells\"; cellWidth = 16;"
              "   cellHeight = 16; };"
              "datablock m2dImageMapDatablock(Halves) { mode = FULL; textureName = \"m2dhalves\"; };"
              "datablock m2dChunkedImageDatablock(Big) { textureName = \"m2dbig\"; };");

@@ -1,9 +1,7 @@
 // Text objects on the real window (Mesa under the test display), in the fixture font:
 // glyphs are solid 6 x 8 boxes on a pen advance of 7, so drawn text covers known pixels.
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneWindow.h"
 #include "M2d/m2dTextObject.h"
-#include "gui/harness/guiWindowTest.h"
+#include "m2dSceneDisplayTest.h"
 
 #include <cmath>
 
@@ -11,25 +9,16 @@ using namespace morvel::test;
 
 namespace
 {
-class M2dTextObjectDisplayTest : public GuiWindowTest
+class M2dTextObjectDisplayTest : public M2dSceneDisplayTest
 {
 protected:
    /// A red backdrop under a camera of 8 pixels per unit, and "HH" at (50, 37.5):
    /// window pixel (400, 300).
    void openScene(const std::string& textSetup)
    {
-      script("$created = createCanvas(\"Morvel text test\");");
-      ASSERT_TRUE(Con::getBoolVariable("$created"));
-      canvas = GuiCanvas::get();
-      makeProfile("GuiDefaultProfile");
-      makeProfile("Backdrop", "opaque = true; fillColor = \"255 0 0 255\";");
-      script("new GuiControl(Backdrop) { profile = Backdrop; extent = \"800 600\";"
-             "   new m2dSceneWindow(View) { extent = \"800 600\"; }; };"
-             "Canvas.setContent(Backdrop); new m2dSceneGraph(Board); View.setSceneGraph(Board);"
-             "View.setCurrentCameraArea(\"0 0 100 75\");"
-             "$Label = new m2dTextObject() { scenegraph = Board; };"
-             "$Label.setFont(\"Fixture\"); $Label.setText(\"HH\");" +
-             textSetup);
+      openBoard("Morvel text test", "$Label = new m2dTextObject() { scenegraph = Board; };"
+                                    "$Label.setFont(\"Fixture\"); $Label.setText(\"HH\");" +
+                                       textSetup);
       m2dTextObject* label = nullptr;
       Sim::findObject(Con::getVariable("$Label"), label);
       ASSERT_NE(label, nullptr);

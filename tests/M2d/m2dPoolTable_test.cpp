@@ -7,54 +7,28 @@
 
 namespace
 {
-const char* const BallNames[] = {"CueBall", "Ball1", "Ball2",  "Ball3",  "Ball4",  "Ball5",  "Ball6", "Ball7",
-                                 "Ball8",   "Ball9", "Ball10", "Ball11", "Ball12", "Ball13", "Ball14", "Ball15"};
-} // namespace
-
-class M2dPoolTableTest : public M2dPoolTest
+/// Twice the balls' kinetic energy over their mass (all balls weigh the same).
+F32 energy(const std::vector<m2dPoolBall*>& balls)
 {
-protected:
-   void SetUp() override
-   {
-      M2dPoolTest::SetUp();
-      table = loadTable();
-      ASSERT_NE(table, nullptr);
-      for (const char* name : BallNames)
-      {
-         balls.push_back(findBall(name));
-         ASSERT_NE(balls.back(), nullptr) << name;
-      }
-   }
-
-   /// Twice the balls' kinetic energy over their mass (all balls weigh the same).
-   F32 energy() const
-   {
-      F32 sum = 0.0f;
-      for (const m2dPoolBall* ball : balls)
-         sum += ball->getPhysics().getLinearVelocity().lenSquared();
-      return sum;
-   }
-   bool allAtRest() const
-   {
-      for (const m2dPoolBall* ball : balls)
-         if (!ball->isAtRest())
-            return false;
-      return true;
-   }
-   void stepTable() { table->updatePhysics(m2dSceneGraph::FixedStep, stats); }
-
-   m2dSceneGraph* table = nullptr;
-   std::vector<m2dPoolBall*> balls;
-};
+   F32 sum = 0.0f;
+   for (const m2dPoolBall* ball : balls)
+      sum += ball->getPhysics().getLinearVelocity().lenSquared();
+   return sum;
+}
+} // namespace
 
 TEST_F(M2dPoolTableTest, BreakNeverGainsEnergyAndEveryBallComesToRestOnTheTable)
 {
+   // Without pockets: their lips pull balls in and so add speed.
+   for (const char* pocket : {"NorthWestPocket", "NorthPocket", "NorthEastPocket", "SouthWestPocket", "SouthPocket",
+                              "SouthEastPocket"})
+      findPocket(pocket)->setCollisionActive(false, false);
    gPoolFrame.inPlay = true;
    gPoolFrame.breakShot = true;
    gPoolFrame.cuePower = 0.5f;
    eval("CueBall.setLinearVelocity(\"150 0.3\");");
    m2dPoolBall::resetPendingSounds();
-   F32 before = energy();
+   F32 before = energy(balls);
    U32 steps = 0;
    bool breakSounded = false;
    while (!allAtRest() && steps < 4000)
@@ -62,7 +36,7 @@ TEST_F(M2dPoolTableTest, BreakNeverGainsEnergyAndEveryBallComesToRestOnTheTable)
       stepTable();
       ++steps;
       breakSounded = breakSounded || m2dPoolBall::getPendingGain(m2dPoolBall::RackBreakSound) > 0.0f;
-      const F32 now = energy();
+      const F32 now = energy(balls);
       ASSERT_LE(now, before * 1.00001f + 1e-4f) << "step " << steps;
       before = now;
       for (const m2dPoolBall* ball : balls)

@@ -145,6 +145,30 @@ TEST_F(M2dPoolAISelectTest, NoShotWithCallShotSelectsAPathOnlyShot)
    EXPECT_TRUE(heading == 0.0f || heading == 0.5f || heading == 359.5f) << heading << ": 0 and the base offset";
 }
 
+TEST_F(M2dPoolAISelectTest, ComboShotPlaysOneBallIntoAnother)
+{
+   // Ball1 sits straight below Ball2, which sits below the north pocket.
+   m2dPoolAITest::parkBallsExcept({"Ball1", "Ball2"});
+   placeAt("Ball2", m2dVector(0.0f, -20.0f));
+   placeAt("Ball1", m2dVector(0.0f, -10.0f));
+   placeAt("CueBall", m2dVector(-5.0f, 0.0f));
+   m2dPoolAITest::describeBalls(*ai);
+   ai->getValidBallList().push_back(idOf("Ball1"));
+   ai->getComboBallList().push_back(idOf("Ball2"));
+   ai->addTarget(idOf("NorthPocket"), Point2F(0.0f, -31.0f));
+
+   ASSERT_TRUE(ai->selectComboShot());
+   const PoolAIShot& shot = *ai->getSelectedShot();
+   EXPECT_EQ(shot.shotType, PoolAIShot::ComboStraight);
+   EXPECT_EQ(shot.ball, idOf("Ball2"));
+   EXPECT_EQ(shot.firstHit, idOf("Ball1"));
+   EXPECT_EQ(shot.pocket, idOf("NorthPocket"));
+   EXPECT_NEAR(shot.aimX, 0.0f, 1e-3f);
+   EXPECT_NEAR(shot.aimY, -7.75f, 1e-3f) << "the ghost position behind Ball1";
+   EXPECT_FALSE(shot.safe);
+   EXPECT_TRUE(hasLine("potential combo ball count: 1"));
+}
+
 TEST_F(M2dPoolAISelectTest, BreakShot)
 {
    EXPECT_FALSE(ai->selectBreakShot());

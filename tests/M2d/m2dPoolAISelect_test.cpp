@@ -209,6 +209,39 @@ TEST_F(M2dPoolAISelectTest, CueStickTakesTheSelectedShotOnly)
    EXPECT_GE(gPoolFrame.cuePower, 0.5f);
 }
 
+TEST_F(M2dPoolAISelectTest, SafeShotPrefersALegalOneThenOneWithoutAPocket)
+{
+   // Ball1's way to the north pocket is blocked by Ball2.
+   m2dPoolAITest::parkBallsExcept({"Ball1", "Ball2"});
+   placeAt("Ball1", m2dVector(0.0f, -15.0f));
+   placeAt("Ball2", m2dVector(0.0f, -22.0f));
+   placeAt("CueBall", m2dVector(-10.0f, 0.0f));
+   m2dPoolAI* noPockets = makeAI("NoPocketAI", "AIConfig");
+   for (m2dPoolAI* opponent : {ai, noPockets})
+   {
+      m2dPoolAITest::describeBalls(*opponent);
+      opponent->getValidBallList().push_back(idOf("Ball1"));
+   }
+   ai->addTarget(idOf("NorthPocket"), Point2F(0.0f, -31.0f));
+
+   ASSERT_TRUE(ai->selectSafeShot());
+   EXPECT_TRUE(hasLine("ATTEMPTING TO SELECT A LEGAL SAFE SHOT"));
+   EXPECT_EQ(ai->getSelectedShot()->ball, idOf("Ball1"));
+   EXPECT_EQ(ai->getSelectedShot()->pocket, idOf("NorthPocket"));
+   EXPECT_TRUE(ai->getSelectedShot()->safe);
+   EXPECT_TRUE(ai->getSafeSearch()) << "the flag stays set";
+
+   clearLines();
+   EXPECT_EQ(noPockets->findPotentialSafeShots(), 8) << "the ring around the one valid ball";
+   ASSERT_TRUE(noPockets->selectSafeShot());
+   EXPECT_TRUE(hasLine("DOH no safe shots"));
+   EXPECT_TRUE(hasLine("ATTEMPTING TO SELECT A SAFE SHOT WITH NO POCKET"));
+   const PoolAIShot& shot = *noPockets->getSelectedShot();
+   EXPECT_EQ(shot.ball, idOf("Ball1"));
+   EXPECT_EQ(shot.firstHit, idOf("Ball1"));
+   EXPECT_EQ(shot.pocket, -1) << "no pocket to travel toward";
+}
+
 TEST_F(M2dPoolAISelectTest, SafeShotFallsBackToARandomBall)
 {
    // No valid ball: neither safe search finds anything.

@@ -11,6 +11,7 @@
 #include "M2d/m2dPoolFrame.h"
 #include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneStats.h"
+#include "../tests/M2d/m2dPoolTableFixture.h"
 #include "benchRandom.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
@@ -20,8 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,12 +54,8 @@ Table& table()
    static Table loaded = [] {
       morvel::test::startConsole();
       Sim::init();
-      std::ifstream in(std::string(MORVEL_FIXTURES) + "/pool/table.cs", std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      Con::evaluate(text.str().c_str());
       Table made;
-      made.graph = dynamic_cast<m2dSceneGraph*>(Sim::findObject("PoolTable"));
+      made.graph = m2dPoolTableFixture::load();
       for (const char* name : BallNames)
          made.balls.push_back(dynamic_cast<m2dPoolBall*>(Sim::findObject(name)));
       gPoolFrame.inPlay = true;

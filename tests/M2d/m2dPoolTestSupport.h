@@ -6,13 +6,12 @@
 #include "M2d/m2dPoolFrame.h"
 #include "M2d/m2dSceneStats.h"
 #include "M2d/ruxBallHandOff.h"
+#include "m2dPoolTableFixture.h"
 #include "m2dSceneTestSupport.h"
 #include "m2dTestSupport.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,14 +106,7 @@ protected:
    }
 
    /// The shared fixture table (tests/fixtures/pool/table.cs); its scene graph.
-   static m2dSceneGraph* loadTable()
-   {
-      std::ifstream in(std::string(MORVEL_FIXTURES) + "/pool/table.cs", std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      eval(text.str());
-      return dynamic_cast<m2dSceneGraph*>(Sim::findObject("PoolTable"));
-   }
+   static m2dSceneGraph* loadTable() { return m2dPoolTableFixture::load(); }
    static m2dPoolBall* findBall(const char* name) { return dynamic_cast<m2dPoolBall*>(Sim::findObject(name)); }
 
    /// Whole fixed steps of the scene.

@@ -167,6 +167,10 @@ F32 m2dGraphField::getGraphValue(F32 time) const
    const DataKey& last = mDataKeys.last();
    if (wrapped >= last.time)
       return last.value;
+   // A time scale read from a file may be negative or so large that the wrap is not a
+   // number; the key search must not run off the front of the keys.
+   if (!(wrapped > mDataKeys[0].time))
+      return mDataKeys[0].value;
 
    U32 index = 0;
    while (mDataKeys[index].time < wrapped)

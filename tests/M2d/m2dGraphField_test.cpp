@@ -175,6 +175,16 @@ TEST_F(M2dGraphFieldTest, StreamCarriesBoundsRepeatAndKeys)
    EXPECT_EQ(loaded.getDataKeyValue(1), -4.0f);
    EXPECT_EQ(loaded.getGraphValue(0.75f), graph.getGraphValue(0.75f));
 
+   // A stored time scale that runs the curve backwards reads the first key, not memory
+   // before it.
+   GrowableMemStream backwards;
+   m2dFieldWriter write(backwards);
+   write(m2dStreamTag("2DGF"))(1u)(-3.0f)(1.0f)(0.0f)(10.0f)(1.0f)(2u)(0.5f)(5.0f)(1.0f)(10.0f);
+   backwards.setPosition(0);
+   m2dGraphField reversed;
+   ASSERT_TRUE(reversed.loadStream(backwards, nullptr, objects, false));
+   EXPECT_EQ(reversed.getGraphValue(0.5f), 1.0f);
+
    // A stream cut short fails the load.
    GrowableMemStream shortStream;
    shortStream.write(size - 4, stream.getBuffer());

@@ -156,6 +156,30 @@ TEST_F(M2dParticleEffectTest, StopEffectWaitsOrStopsAtOnce)
    EXPECT_EQ(Sim::findObject(id), nullptr);
 }
 
+TEST_F(M2dParticleEffectTest, DeletionWhilePlaying)
+{
+   run("$Stops = 0; function m2dParticleEffect::onStopEffect(%this) { $Stops++; $Registered = isObject(%this); }");
+   // A safe deletion waits for the particles to die.
+   m2dParticleEffect* waiting = makeEffect(1);
+   ASSERT_TRUE(waiting->playEffect(true));
+   step(0.5f);
+   const SimObjectId waitingId = waiting->getId();
+   waiting->safeDelete();
+   EXPECT_TRUE(emitterOf(waiting)->isPaused());
+   EXPECT_TRUE(waiting->getKillOnStop());
+   for (int i = 0; i < 8 && Sim::findObject(waitingId); i++)
+      step(0.5f);
+   EXPECT_EQ(Sim::findObject(waitingId), nullptr);
+   EXPECT_EQ(run("return $Stops;"), "1");
+
+   // Deleted outright, it halts while still registered.
+   m2dParticleEffect* deleted = makeEffect(1);
+   ASSERT_TRUE(deleted->playEffect(true));
+   step(0.5f);
+   on(deleted, "$P.delete();");
+   EXPECT_EQ(run("return $Stops SPC $Registered;"), "2 1");
+}
+
 TEST_F(M2dParticleEffectTest, InvisibleOnlyEmitterFinishesInTheUpdateTheModeTriggers)
 {
    m2dParticleEffect* effect = makeEffect(1);

@@ -4,6 +4,8 @@
 #include "m2dParticleTestSupport.h"
 #include "platformSDL/glBinding.h"
 
+#include <set>
+
 namespace
 {
 class M2dParticleRenderTest : public M2dParticleTest
@@ -125,6 +127,33 @@ TEST_F(M2dParticleRenderTest, AttachedParticlesDrawInTheEffectsFrame)
    const std::vector<morvel::test::GLCall> rotations = gl.named("glRotatef");
    ASSERT_EQ(rotations.size(), 1u);
    EXPECT_EQ(rotations[0].args, (std::vector<double>{-30.0, 0.0, 0.0, 1.0}));
+}
+
+TEST_F(M2dParticleRenderTest, AnimatedParticlesShowTheirOwnFrames)
+{
+   run("datablock m2dAnimationDatablock(Spin) { imageMap = Cells; animationFrames = \"0 1 2 3\"; "
+       "animationTime = 0.4; animationCycle = true; };");
+   effect = makeEffect(1);
+   m2dParticleEmitter* emitter = emitterOf(effect);
+   ASSERT_TRUE(emitter->setAnimationName("Spin"));
+   ASSERT_TRUE(effect->playEffect(true));
+   for (int i = 0; i < 3; i++)
+      step(0.1f);
+   ASSERT_EQ(emitter->getLiveCount(), 3u);
+   draw();
+   const std::vector<morvel::test::GLCall> texels = gl.named("glTexCoord2f");
+   ASSERT_EQ(texels.size(), 12u);
+   // Oldest first; each quad starts at its particle's frame's top-left.
+   std::vector<m2dParticleNode*> particles = particlesOf(emitter);
+   std::set<double> lefts;
+   for (size_t i = 0; i < 3; i++)
+   {
+      const m2dImageMapRegion& region = particles[2 - i]->animationController.getFrameRegion();
+      EXPECT_FLOAT_EQ(F32(texels[4 * i].arg(0)), region.minX);
+      EXPECT_FLOAT_EQ(F32(texels[4 * i + 2].arg(1)), region.maxY);
+      lefts.insert(texels[4 * i].arg(0));
+   }
+   EXPECT_EQ(lefts.size(), 3u) << "particles of different ages show different frames";
 }
 
 TEST_F(M2dParticleRenderTest, NothingDrawnWithoutImageParticlesOrPlay)

@@ -54,10 +54,10 @@ TEST_F(M2dParticleEffectTest, EmittersAreNamedMovedAndFound)
 
    on(effect, "$P.removeEmitter(1);");
    EXPECT_TRUE(capture.contains("m2dParticleEffect::removeEmitter() - Invalid Emitter Id! (1)"));
-   const SimObjectId removed = emitters[0]->getId();
-   effect->removeEmitter(S32(removed));
+   const SimObjectPtr<m2dParticleEmitter> removed(emitters[0]);
+   effect->removeEmitter(S32(emitters[0]->getId()));
    EXPECT_EQ(effect->getEmitterCount(), 2u);
-   EXPECT_EQ(Sim::findObject(removed), nullptr);
+   EXPECT_TRUE(removed.isNull());
 
    effect->clearEmitters();
    EXPECT_EQ(on(effect, "return $P.getEmitterCount();"), "0");
@@ -115,22 +115,23 @@ TEST_F(M2dParticleEffectTest, KillStopsEmittingThenDeletesOnceTheParticlesAreGon
    m2dParticleEffect* effect = makeEffect(1);
    emitterOf(effect)->getGraph(m2dParticleEmitter::ParticleLifeBase).setBounds(1000.0f, 0.0f, 1000.0f, 3.0f);
    effect->setLifeMode(m2dParticleEffect::Kill, 1.0f);
-   const SimObjectId id = effect->getId();
+   // Ids of deleted objects are handed out again: a weak reference tells deletion apart.
+   const SimObjectPtr<m2dParticleEffect> alive(effect);
    ASSERT_TRUE(effect->playEffect(true));
    F32 age = 0.0f;
    F32 pausedAt = -1.0f;
-   while (Sim::findObject(id) && age < 10.0f)
+   while (alive && age < 10.0f)
    {
       Con::setFloatVariable("$Age", age + 0.25f);
       step(0.25f);
       age += 0.25f;
-      if (pausedAt < 0.0f && Sim::findObject(id) && emitterOf(effect)->isPaused())
+      if (pausedAt < 0.0f && alive && emitterOf(effect)->isPaused())
          pausedAt = age;
    }
    EXPECT_EQ(pausedAt, 1.0f);
    EXPECT_EQ(run("return $Stops;"), "1");
    EXPECT_NEAR(Con::getFloatVariable("$StopAge"), 4.0f, 0.3f);
-   EXPECT_EQ(Sim::findObject(id), nullptr);
+   EXPECT_TRUE(alive.isNull());
 }
 
 TEST_F(M2dParticleEffectTest, StopEffectWaitsOrStopsAtOnce)
@@ -146,14 +147,14 @@ TEST_F(M2dParticleEffectTest, StopEffectWaitsOrStopsAtOnce)
       step(0.5f);
    EXPECT_FALSE(effect->isPlaying());
    EXPECT_EQ(run("return $Stops;"), "1");
-   const SimObjectId id = effect->getId();
+   const SimObjectPtr<m2dParticleEffect> alive(effect);
    step(0.5f);
-   ASSERT_EQ(Sim::findObject(id), effect);
+   ASSERT_FALSE(alive.isNull());
 
    on(effect, "$P.stopEffect(false, true);");
    EXPECT_EQ(run("return $Stops;"), "2");
    step(0.0f);
-   EXPECT_EQ(Sim::findObject(id), nullptr);
+   EXPECT_TRUE(alive.isNull());
 }
 
 TEST_F(M2dParticleEffectTest, DeletionWhilePlaying)
@@ -163,13 +164,13 @@ TEST_F(M2dParticleEffectTest, DeletionWhilePlaying)
    m2dParticleEffect* waiting = makeEffect(1);
    ASSERT_TRUE(waiting->playEffect(true));
    step(0.5f);
-   const SimObjectId waitingId = waiting->getId();
+   const SimObjectPtr<m2dParticleEffect> alive(waiting);
    waiting->safeDelete();
    EXPECT_TRUE(emitterOf(waiting)->isPaused());
    EXPECT_TRUE(waiting->getKillOnStop());
-   for (int i = 0; i < 8 && Sim::findObject(waitingId); i++)
+   for (int i = 0; i < 8 && alive; i++)
       step(0.5f);
-   EXPECT_EQ(Sim::findObject(waitingId), nullptr);
+   EXPECT_TRUE(alive.isNull());
    EXPECT_EQ(run("return $Stops;"), "1");
 
    // Deleted outright, it halts while still registered.
@@ -280,8 +281,8 @@ TEST_F(M2dParticleEffectTest, GraphMethodsWithoutASelectedGraphWarnPerClass)
    };
    for (const Owner& owner : {Owner{effect, "m2dParticleEffect", false}, Owner{emitterOf(effect), "m2dParticleEmitter", true}})
    {
-      on(owner.object, "$P.selectGraph(nothing);");
-      EXPECT_TRUE(capture.contains(std::string(owner.className) + "::selectGraph() - Invalid Graph Selected! (nothing)"));
+      on(owner.object, "$P.selectGraph(noGraphOfThisName);");
+      EXPECT_TRUE(capture.contains(std::string(owner.className) + "::selectGraph() - Invalid Graph Selected! (noGraphOfThisName)"));
       for (const Case& c : cases)
       {
          capture.clear();

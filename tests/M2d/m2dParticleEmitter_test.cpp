@@ -74,7 +74,7 @@ TEST_F(M2dParticleEmitterTest, ModeNamesAndTheirFallbacks)
       {"setEmitterType(line)", "getEmitterType", "POINT"},
       {"setEmitterType(LineY)", "getEmitterType", "LINEY"},
       {"setParticleOrientationMode(random)", "getParticleOrientation", "RANDOM"},
-      {"setParticleOrientationMode(up)", "getParticleOrientation", "FIXED"},
+      {"setParticleOrientationMode(UP)", "getParticleOrientation", "FIXED"},
       {"setParticleOrientationMode(aligned)", "getParticleOrientation", "ALIGNED"},
    };
    for (const Case& c : cases)

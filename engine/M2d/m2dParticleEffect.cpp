@@ -224,13 +224,16 @@ void m2dParticleEffect::stopEffect(bool waitForParticles, bool killEffect)
 
 void m2dParticleEffect::safeDelete()
 {
-   if (mKillOnStop)
-      return;
-   // Outside a scene nothing would update the effect again to let its particles die:
-   // it stops at once instead.
+   // A playing effect in a scene deletes itself once its particles have died. Outside
+   // a scene nothing would update it again, and a stopped one whose kill flag was set
+   // by stopEffect(true, true) would never act on it: both go at once.
    if (mPlaying && getSceneGraph())
-      beginStopping(true);
-   else if (halt())
+   {
+      if (!mKillOnStop)
+         beginStopping(true);
+      return;
+   }
+   if (halt())
       Parent::safeDelete();
 }
 

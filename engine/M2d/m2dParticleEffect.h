@@ -49,8 +49,8 @@ public:
    /// A playing effect halts (calling onStopEffect) while still registered, then lets
    /// its emitters go.
    void onRemove() override;
-   /// A playing effect in a scene waits for its particles to die; any other is halted
-   /// and deleted as the base deletes.
+   /// A playing effect in a scene waits for its particles to die (once); any other is
+   /// halted and deleted as the base deletes.
    void safeDelete() override;
    void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats) override;
    void renderObject(const RectF& view, const RectF& clip) override;

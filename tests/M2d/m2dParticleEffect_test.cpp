@@ -173,6 +173,15 @@ TEST_F(M2dParticleEffectTest, DeletionWhilePlaying)
    EXPECT_TRUE(alive.isNull());
    EXPECT_EQ(run("return $Stops;"), "1");
 
+   // A stopped effect whose kill flag stopEffect(true, true) set is still deleted.
+   m2dParticleEffect* flagged = makeEffect(1);
+   flagged->stopEffect(true, true);
+   EXPECT_TRUE(flagged->getKillOnStop());
+   const SimObjectPtr<m2dParticleEffect> flaggedAlive(flagged);
+   flagged->safeDelete();
+   step(0.0f);
+   EXPECT_TRUE(flaggedAlive.isNull());
+
    // Deleted outright, it halts while still registered.
    m2dParticleEffect* deleted = makeEffect(1);
    ASSERT_TRUE(deleted->playEffect(true));

@@ -321,6 +321,7 @@ void m2dParticleEmitter::orientParticle(m2dParticleNode& p, F32 dt)
    for (U32 i = 0; i < 4; i++)
    {
       const m2dVector& q = mLocalQuadCorners[i];
-      p.corners[i] = p.position + m2dVector(p.matrix[0] * q.x + p.matrix[1] * q.y, p.matrix[2] * q.x + p.matrix[3] * q.y);
+      p.corners[i] =
+         p.position + m2dVector(p.matrix[0] * q.x + p.matrix[1] * q.y, p.matrix[2] * q.x + p.matrix[3] * q.y);
    }
 }

@@ -288,10 +288,12 @@ TEST_F(M2dParticleEffectTest, GraphMethodsWithoutASelectedGraphWarnPerClass)
       const char* className;
       bool emitter;
    };
-   for (const Owner& owner : {Owner{effect, "m2dParticleEffect", false}, Owner{emitterOf(effect), "m2dParticleEmitter", true}})
+   const Owner owners[] = {{effect, "m2dParticleEffect", false}, {emitterOf(effect), "m2dParticleEmitter", true}};
+   for (const Owner& owner : owners)
    {
       on(owner.object, "$P.selectGraph(noGraphOfThisName);");
-      EXPECT_TRUE(capture.contains(std::string(owner.className) + "::selectGraph() - Invalid Graph Selected! (noGraphOfThisName)"));
+      EXPECT_TRUE(capture.contains(std::string(owner.className) +
+                                   "::selectGraph() - Invalid Graph Selected! (noGraphOfThisName)"));
       for (const Case& c : cases)
       {
          capture.clear();

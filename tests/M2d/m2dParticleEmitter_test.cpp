@@ -95,9 +95,11 @@ TEST_F(M2dParticleEmitterTest, ImageMapAndAnimation)
    EXPECT_EQ(on(emitter, "return $P.setImageMap(Cells, 3);"), "1");
    EXPECT_EQ(on(emitter, "return $P.getImageMapNameFrame();"), "Cells 3");
    EXPECT_EQ(on(emitter, "return $P.setImageMap(Cells, 4);"), "0");
-   EXPECT_TRUE(capture.contains("m2dParticleEmitter::setImageMap() - Invalid Frame #4 for m2dImageMapDatablock Datablock! (Cells)"));
+   EXPECT_TRUE(capture.contains(
+      "m2dParticleEmitter::setImageMap() - Invalid Frame #4 for m2dImageMapDatablock Datablock! (Cells)"));
    EXPECT_EQ(on(emitter, "return $P.setImageMap(NoSuchMap);"), "0");
-   EXPECT_TRUE(capture.contains("m2dParticleEmitter::setImageMap() - m2dImageMapDatablock Datablock is invalid! (NoSuchMap)"));
+   EXPECT_TRUE(
+      capture.contains("m2dParticleEmitter::setImageMap() - m2dImageMapDatablock Datablock is invalid! (NoSuchMap)"));
    EXPECT_EQ(on(emitter, "return $P.getImageMapNameFrame();"), "Cells 3");
    EXPECT_EQ(emitter->getImageMap()->getLockCount(), 1u);
 

@@ -87,6 +87,7 @@ void recOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdoub
    record("glOrtho", l, r, b, t, n, f);
 }
 void recTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", x, y, z); }
+void recRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { record("glRotatef", angle, x, y, z); }
 void recMultMatrixf(const GLfloat* m) { record("glMultMatrixf").data.assign(m, m + 16); }
 void recEnableClientState(GLenum array) { record("glEnableClientState", array); }
 void recDisableClientState(GLenum array) { record("glDisableClientState", array); }
@@ -189,7 +190,7 @@ const Replacement gReplacements[] = {
    MORVEL_RECORD_GL(TexImage2D), MORVEL_RECORD_GL(TexSubImage2D), MORVEL_RECORD_GL(ColorTableEXT),
    MORVEL_RECORD_GL(ReadPixels), MORVEL_RECORD_GL(Color4f), MORVEL_RECORD_GL(Color4fv),
    MORVEL_RECORD_GL(Vertex2fv), MORVEL_RECORD_GL(PushMatrix), MORVEL_RECORD_GL(PopMatrix),
-   MORVEL_RECORD_GL(AlphaFunc),
+   MORVEL_RECORD_GL(AlphaFunc), MORVEL_RECORD_GL(Rotatef),
 };
 #undef MORVEL_RECORD_GL
 } // namespace

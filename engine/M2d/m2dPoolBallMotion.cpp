@@ -44,7 +44,6 @@ void m2dPoolBall::updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats)
 {
    if (!getUsableConfig())
       return;
-   mRadius = getPhysics().getSize().len() * 0.5f;
    updateMotion(elapsed);
 
    const F32 turn = M_PI_F * elapsed;
@@ -85,6 +84,8 @@ void m2dPoolBall::updateMotion(F32 dt)
    const m2dPoolBallDatablock* config = getUsableConfig();
    if (!config)
       return;
+   // Taken afresh each step: the aiming guide runs balls that never stepped yet.
+   mRadius = getPhysics().getSize().len() * 0.5f;
    // The scene object's own turning never turns a ball.
    getPhysics().setMaxAngularVelocity(0.0f);
    const m2dVector& velocity = getPhysics().getLinearVelocity();

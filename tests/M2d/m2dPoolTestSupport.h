@@ -3,6 +3,7 @@
 // cushions made in one call, and the pool game's shared state put back after each test.
 #include "M2d/m2dPoolBall.h"
 #include "M2d/m2dPoolFrame.h"
+#include "M2d/m2dPoolPrediction.h"
 #include "M2d/m2dSceneStats.h"
 #include "M2d/ruxBallHandOff.h"
 #include "m2dSceneTestSupport.h"
@@ -31,6 +32,7 @@ protected:
    {
       m2dPoolBall::resetGlobalsForTests();
       m2dPoolBall::resetSoundsForTests();
+      m2dPoolPrediction::resetSharedForTests();
       gPoolFrame = m2dPoolFrameState();
       RuxNet::resetHooks();
       gRuxNetManager = nullptr;
@@ -72,13 +74,18 @@ protected:
       return object;
    }
 
-   /// The shared fixture table (tests/fixtures/pool/table.cs); its scene graph.
-   static m2dSceneGraph* loadTable()
+   /// Runs a script of tests/fixtures/pool.
+   static void runFixture(const char* name)
    {
-      std::ifstream in(std::string(MORVEL_FIXTURES) + "/pool/table.cs", std::ios::binary);
+      std::ifstream in(std::string(MORVEL_FIXTURES) + "/pool/" + name, std::ios::binary);
       std::stringstream text;
       text << in.rdbuf();
       eval(text.str());
+   }
+   /// The shared fixture table (tests/fixtures/pool/table.cs); its scene graph.
+   static m2dSceneGraph* loadTable()
+   {
+      runFixture("table.cs");
       return dynamic_cast<m2dSceneGraph*>(Sim::findObject("PoolTable"));
    }
    static m2dPoolBall* findBall(const char* name) { return dynamic_cast<m2dPoolBall*>(Sim::findObject(name)); }

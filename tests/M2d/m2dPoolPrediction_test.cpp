@@ -296,3 +296,43 @@ TEST_F(M2dPoolGuideTest, GuideDeletedBySetupPutsTheBallsBack)
    predict("10 0");
    EXPECT_EQ(Sim::findObject("Guide"), nullptr);
 }
+
+TEST_F(M2dPoolGuideTest, HiddenArrowsAreNotTraced)
+{
+   put("Ball15", CueStart + m2dVector(4.0f, 1.0f));
+   predict("10 0");
+   const S32 traced = cuePath().count;
+   ASSERT_NE(targetPath(), nullptr);
+   eval("Guide.setDrawArrows(true, false, false);");
+   predict("10 0");
+   EXPECT_EQ(hitObject(), idOf("Ball15"));
+   EXPECT_LT(cuePath().count, traced);
+   EXPECT_LT((point(cuePath(), -1) - m2dVector(guide->getHitPosition())).len(), 0.2f);
+   EXPECT_EQ(targetPath(), nullptr);
+}
+
+TEST_F(M2dPoolGuideTest, TableBoundsComeFromTheTableSizeAndPosition)
+{
+   struct Case
+   {
+      const char* size;
+      const char* position;
+      m2dVector lo;
+      m2dVector hi;
+   };
+   for (const Case& c : {Case{"", "", {-100.0f, -100.0f}, {100.0f, 100.0f}},
+                         Case{"80 40", "10 -5", {-30.0f, -25.0f}, {50.0f, 15.0f}},
+                         Case{"0 40", "0 2", {-100.0f, -18.0f}, {100.0f, 22.0f}}})
+   {
+      SCOPED_TRACE(std::string(c.size) + " / " + c.position);
+      m2dPoolPrediction::resetSharedForTests();
+      Con::setVariable("$tableTopSize", c.size);
+      Con::setVariable("$tablePosition", c.position);
+      const m2dPoolPrediction::TableBounds& bounds = m2dPoolPrediction::getTableBounds();
+      expectNear(bounds.lo, c.lo);
+      expectNear(bounds.hi, c.hi);
+      // Kept for the run: later changes are not read.
+      Con::setVariable("$tableTopSize", "1 1");
+      expectNear(m2dPoolPrediction::getTableBounds().hi, c.hi);
+   }
+}

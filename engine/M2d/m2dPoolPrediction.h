@@ -5,7 +5,6 @@
 // reflects them; a simulated one runs the real balls through their motion model and
 // contact response for up to 10 s and puts them back. The pool scene graph that links
 // the guide calls update() before it draws a frame and render() after each layer.
-#include "M2d/m2dCollisionStatus.h"
 #include "M2d/m2dPoolPath.h"
 #include "M2d/m2dPoolPredictionDatablock.h"
 #include "M2d/m2dVector.h"

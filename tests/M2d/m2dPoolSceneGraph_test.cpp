@@ -56,3 +56,10 @@ TEST_F(M2dPoolSceneGraphTest, DeletedGuideLeavesAPlainSceneGraph)
    EXPECT_EQ(table->getPrediction(), nullptr);
    EXPECT_EQ(renderFrame(), "");
 }
+
+TEST_F(M2dPoolSceneGraphTest, TableDeletedWhileItsGuidePredictsLastsTheFrame)
+{
+   eval("function setupCueballForShot() { PoolTable.delete(); }");
+   EXPECT_EQ(renderFrame(), "");
+   EXPECT_EQ(Sim::findObject("PoolTable"), nullptr);
+}

@@ -34,8 +34,8 @@ public:
    /// One prediction, when enabled and active. The balls it moves are put back before
    /// it returns, whatever way it returns.
    void update();
-   /// Draws the arrows and pulses after the layer named by the configuration (the
-   /// guide's drawing file).
+   /// Draws the arrows and pulses after the layers the configuration names
+   /// (m2dPoolPredictionRender.cpp).
    void render(const RectF& view, U32 layer, m2dSceneStats& stats, F32 sceneTime);
 
    /// The configuration when it is a usable guide datablock, else null: a guide

@@ -65,7 +65,7 @@ protected:
    void SetUp() override
    {
       M2dPoolTest::SetUp();
-      table = loadTable();
+      loadTable();
       runFixture("guide.cs");
       guide = dynamic_cast<m2dPoolPrediction*>(Sim::findObject("Guide"));
       cueBall = findBall("CueBall");
@@ -108,7 +108,6 @@ protected:
    const m2dPoolPath& cuePath() const { return *guide->getDrawnCuePath(); }
    const m2dPoolPath* targetPath() const { return guide->getDrawnTargetPath(); }
 
-   m2dSceneGraph* table = nullptr;
    m2dPoolPrediction* guide = nullptr;
    m2dPoolBall* cueBall = nullptr;
 };

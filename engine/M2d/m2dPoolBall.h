@@ -192,6 +192,7 @@ public:
    void setPocketed(bool pocketed) { mPocketed = pocketed; }
    F32 getRadius() const { return mRadius; }
    const QuatF& getOrientation() const { return mOrientation; }
+   void setOrientation(const QuatF& orientation) { mOrientation = orientation; }
    const m2dVector& getRenderPositionOfStep() const { return mRenderPosition; }
    const m2dVector& getStepDelta() const { return mStepDelta; }
    const TextureHandle& getSkin() const { return mSkin; }

@@ -91,6 +91,8 @@ void m2dPoolBall::updateMotion(F32 dt)
    const m2dPoolBallDatablock* config = getUsableConfig();
    if (!config)
       return;
+   // Taken afresh each step: the aiming guide runs balls that never stepped yet.
+   mRadius = getPhysics().getSize().len() * 0.5f;
    // The scene object's own turning never turns a ball.
    getPhysics().setMaxAngularVelocity(0.0f);
    const m2dVector& velocity = getPhysics().getLinearVelocity();

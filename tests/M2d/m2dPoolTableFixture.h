@@ -11,13 +11,19 @@
 
 namespace m2dPoolTableFixture
 {
-/// Runs the table script; its scene graph "PoolTable".
-inline m2dSceneGraph* load()
+/// Runs a script of tests/fixtures/pool.
+inline void run(const char* name)
 {
-   std::ifstream in(std::string(MORVEL_FIXTURES) + "/pool/table.cs", std::ios::binary);
+   std::ifstream in(std::string(MORVEL_FIXTURES) + "/pool/" + name, std::ios::binary);
    std::stringstream text;
    text << in.rdbuf();
    Con::evaluate(text.str().c_str());
+}
+
+/// Runs the table script; its scene graph "PoolTable".
+inline m2dSceneGraph* load()
+{
+   run("table.cs");
    return dynamic_cast<m2dSceneGraph*>(Sim::findObject("PoolTable"));
 }
 } // namespace m2dPoolTableFixture

@@ -4,6 +4,7 @@
 // fake online manager, and the fixture table with its balls.
 #include "M2d/m2dPoolBall.h"
 #include "M2d/m2dPoolFrame.h"
+#include "M2d/m2dPoolPrediction.h"
 #include "M2d/m2dSceneStats.h"
 #include "M2d/ruxBallHandOff.h"
 #include "m2dPoolTableFixture.h"
@@ -50,6 +51,7 @@ protected:
    {
       m2dPoolBall::resetGlobalsForTests();
       m2dPoolBall::resetSoundsForTests();
+      m2dPoolPrediction::resetSharedForTests();
       gPoolFrame = m2dPoolFrameState();
       RuxNet::resetHooks();
       gRuxNetManager = nullptr;
@@ -105,6 +107,8 @@ protected:
       return object;
    }
 
+   /// Runs a script of tests/fixtures/pool.
+   static void runFixture(const char* name) { m2dPoolTableFixture::run(name); }
    /// The shared fixture table (tests/fixtures/pool/table.cs); its scene graph.
    static m2dSceneGraph* loadTable() { return m2dPoolTableFixture::load(); }
    static m2dPoolBall* findBall(const char* name) { return dynamic_cast<m2dPoolBall*>(Sim::findObject(name)); }

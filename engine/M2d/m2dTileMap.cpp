@@ -158,8 +158,11 @@ void m2dTileMap::releaseNode(cRootTileNode* node)
 
 m2dTileMap::m2dTileMap()
 {
+   // The map is only the owner of its layers: its own body takes no part in picks,
+   // collision checks or casts.
    setPickable(false);
    setCollisionAllowed(false, false);
+   setCollisionSuppress(true);
 }
 
 m2dTileMap::~m2dTileMap()

@@ -237,6 +237,25 @@ TEST_F(M2dTileLayerRenderTest, OnlyReceivingTilesAreOfferedEachPlacedOncePerStep
    EXPECT_TRUE(layer->getCollisionPhysicsList(RectF(30.0f, 0.0f, 5.0f, 5.0f)).empty());
 }
 
+TEST_F(M2dTileLayerRenderTest, AnObjectMovingOverTheLayerMeetsTheFirstReceivingTile)
+{
+   m2dTileLayer* layer = placedLayer("4 1 5 5", 20.0f, 5.0f);
+   framePerColumn(layer);
+   on(layer, "setTileCollisionActive(\"2 0\", true)");
+   m2dSceneObject* mover = add<m2dSceneObject>();
+   mover->setSize(m2dVector(2.0f, 2.0f));
+   mover->setPosition(m2dVector(-3.0f, 2.5f));
+   mover->updateSpatialConfig(false);
+   mover->setCollisionActive(true, false);
+   mover->getPhysics().setLinearVelocity(m2dVector(100.0f, 0.0f));
+   m2dCollisionStatus status;
+   ASSERT_TRUE(mover->castCollision(0.2f, status));
+   EXPECT_EQ(status.targetObject, layer);
+   EXPECT_EQ(status.targetPhysics, &layer->getTile(2, 0)->shape);
+   // Its front edge travels 12 units to the tile at x = 10: 0.12 s at 100 units/s.
+   EXPECT_NEAR(status.time, 0.12f, 1e-4f);
+}
+
 TEST_F(M2dTileLayerRenderTest, AutoPanAdvancesThePanEveryUpdate)
 {
    m2dTileLayer* layer = placedLayer("4 1 5 5", 20.0f, 5.0f);

@@ -195,7 +195,7 @@ TEST_F(M2dTileLayerRenderTest, PickingFindsTheCellUnderAPoint)
    }
 }
 
-TEST_F(M2dTileLayerRenderTest, ATurnedLayerPicksAndCollidesAlongItsEdges)
+TEST_F(M2dTileLayerRenderTest, ATurnedLayerDrawsPicksAndCollidesAlongItsEdges)
 {
    m2dTileLayer* layer = placedLayer("4 4 5 5", 20.0f, 20.0f);
    layer->getPhysics().setRotation(30.0f);
@@ -209,6 +209,12 @@ TEST_F(M2dTileLayerRenderTest, ATurnedLayerPicksAndCollidesAlongItsEdges)
 
    on(layer, "setStaticTile(\"2 1\", Cells, 0)");
    on(layer, "setTileCollisionActive(\"2 1\", true)");
+   const std::vector<DrawnQuad> quads = draw(layer, rectOf(layer));
+   ASSERT_EQ(quads.size(), 1u);
+   const m2dVector corner = corners[0] + across * 10.0f + down * 5.0f;
+   EXPECT_NEAR(quads[0].x, corner.x, 1e-3f);
+   EXPECT_NEAR(quads[0].y, corner.y, 1e-3f);
+
    Vector<m2dPhysics*>& shapes =
       layer->getCollisionPhysicsList(RectF(centre.x - 0.5f, centre.y - 0.5f, 1.0f, 1.0f));
    ASSERT_EQ(shapes.size(), 1u);

@@ -7,6 +7,12 @@ foreach(_scenario prints missing console journal ownScript syntax-error signals 
   set_tests_properties(game.process.${_scenario} PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 endforeach()
 
-# The editor's images are what their generator makes.
-add_test(NAME game.editorImages
-         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/generatedImages.py ${PROJECT_SOURCE_DIR}/game/editor/ui/makeImages.py)
+# The committed images and sounds are what their generators make.
+foreach(_generator editorImages:editor/ui/makeImages.py poolPictures:pool/makePictures.py
+                   poolSounds:pool/makeSounds.py)
+  string(REPLACE ":" ";" _generator ${_generator})
+  list(GET _generator 0 _name)
+  list(GET _generator 1 _script)
+  add_test(NAME game.${_name}
+           COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/generatedFiles.py ${PROJECT_SOURCE_DIR}/game/${_script})
+endforeach()

@@ -163,6 +163,13 @@ pool)
    ALSOFT_DRIVERS=null "$morvel" pool.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
    same "$src/pool.expected" out.txt "output of pool.cs"
    ;;
+poolSounds)
+   # The game's ball sounds as its script binds them.
+   mkdir pool && cp -r "$src/../../../game/pool/sounds.cs" "$src/../../../game/pool/sounds" pool/
+   cp "$src/poolSounds.cs" .
+   ALSOFT_DRIVERS=null "$morvel" poolSounds.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   same "$src/poolSounds.expected" out.txt "output of poolSounds.cs"
+   ;;
 window)
    # The window opens with the console dialog; a line typed into the window runs as script
    # and reaches the log view, also after the screen under the dialog changed; a button

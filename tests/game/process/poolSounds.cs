@@ -1,0 +1,19 @@
+// No terminal console: the end of its input would quit before the scheduled check.
+// The game's ball sounds load under the names the balls look up; the contact sounds
+// play once and end, the rolling sound loops.
+echo("driver" SPC OpenALInitDriver());
+exec("pool/sounds.cs");
+$names = "soundBallHitBall soundBallHitRail soundBallHitPocket soundRackBreak soundBallRolling";
+for (%i = 0; %i < 5; %i++)
+{
+   %name = getWord($names, %i);
+   $handle[%i] = alxPlay(%name);
+   echo(%name SPC %name.getClassName() SPC alxIsPlaying($handle[%i]));
+}
+function finish()
+{
+   for (%i = 0; %i < 5; %i++)
+      echo(getWord($names, %i) SPC "still playing" SPC alxIsPlaying($handle[%i]));
+   quit();
+}
+schedule(1500, 0, "finish");

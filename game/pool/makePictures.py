@@ -11,7 +11,8 @@ all drawn here from shapes and colours:
                            cell 0 empty)
   images/ballShadow.png, ballShading.png, ballSpecular.png, ballEnvironment.png,
   images/ballPocketing.png the ball's overlays, 64 x 64; the light lies toward the bottom
-                           edge of the shading and specular pictures
+                           edge of the shading and specular pictures (ballImages.cs
+                           gives these and the numbers the names the balls look up)
   images/cloth.png, cushion.png (the rubber across its 16 rows, the cloth side at the
   bottom), rail.png (wood, the same way), pocket.png, tray.png (a channel along its length)
   images/cueStick.png      16 x 512, the tip at the top

@@ -168,12 +168,14 @@ pool)
    ALSOFT_DRIVERS=null "$morvel" pool.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
    same "$src/pool.expected" out.txt "output of pool.cs"
    ;;
-poolSounds)
-   # The game's ball sounds as its script binds them.
-   mkdir pool && cp -r "$src/../../../game/pool/sounds.cs" "$src/../../../game/pool/sounds" pool/
-   cp "$src/poolSounds.cs" .
-   ALSOFT_DRIVERS=null "$morvel" poolSounds.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
-   same "$src/poolSounds.expected" out.txt "output of poolSounds.cs"
+poolAssets)
+   # The game's ball pictures and sounds as its scripts bind them.
+   mkdir pool && cp -r "$src/../../../game/pool/"{ballImages.cs,images,sounds.cs,sounds} pool/
+   cp "$src/poolAssets.cs" .
+   ALSOFT_DRIVERS=null "$morvel" poolAssets.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   # Without a window the textures load with no GL to upload them to.
+   grep -v '^Could not load this GL function' out.txt >shown.txt
+   same "$src/poolAssets.expected" shown.txt "output of poolAssets.cs"
    ;;
 window)
    # The window opens with the console dialog; a line typed into the window runs as script

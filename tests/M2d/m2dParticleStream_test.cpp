@@ -414,4 +414,23 @@ TEST_F(M2dParticleStreamTest, HostileNumbersFailOrAreMended)
       exercise(target);
    }
 }
+TEST_F(M2dParticleStreamTest, AnEffectTravelsInsideASceneFile)
+{
+   m2dParticleEffect* effect = effectWithThreeParticles();
+   effect->addEmitter();
+   emitterOf(effect, 1)->setEmitterName("Smoke");
+   ASSERT_TRUE(graph->saveScene("game/effect.scene"));
+
+   m2dSceneGraph* loaded = new m2dSceneGraph;
+   ASSERT_TRUE(loaded->registerObject());
+   ASSERT_TRUE(loaded->loadScene("game/effect.scene"));
+   Vector<m2dSceneObject*> objects;
+   loaded->getProcessList(objects);
+   ASSERT_EQ(objects.size(), 1u);
+   m2dParticleEffect* copy = dynamic_cast<m2dParticleEffect*>(objects[0]);
+   ASSERT_NE(copy, nullptr);
+   ASSERT_EQ(copy->getEmitterCount(), 2u);
+   EXPECT_STREQ(emitterOf(copy, 1)->getEmitterName(), "Smoke");
+   loaded->deleteObject();
+}
 } // namespace

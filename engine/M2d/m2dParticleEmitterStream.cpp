@@ -111,7 +111,8 @@ struct m2dParticleEmitterStreamBody
          return false;
       if (emitter.mUsingAnimation)
       {
-         if (!emitter.mAnimationController.saveStream(stream, serial, index) || !write.name(emitter.mAnimationName).ok())
+         if (!emitter.mAnimationController.saveStream(stream, serial, index) ||
+             !write.name(emitter.mAnimationName).ok())
             return false;
       }
       else if (!write.name(emitter.mImageMapName)(emitter.mImageMapFrame).ok())

@@ -254,28 +254,28 @@ TEST_F(M2dParticleStreamTest, ASmallEmitterFileHoldsItsFieldsInOrder)
       expected.writeF32(emitter->getLocalQuadCorners()[i].x);
       expected.writeF32(emitter->getLocalQuadCorners()[i].y);
    }
-   expected.writeF32(0.0f);                                           // emission remainder
-   expected.writeU8(0);                                               // paused
-   expected.writeU8(0);                                               // fixed aspect
+   expected.writeF32(0.0f); // emission remainder
+   expected.writeU8(0); // paused
+   expected.writeU8(0); // fixed aspect
    expected.writeF32(emitter->getFixedForceDirection().x);
    expected.writeF32(emitter->getFixedForceDirection().y);
    expected.writeF32(90.0f);
    expected.writeU32(m2dParticleEmitter::Random);
    expected.writeF32(15.0f);
-   expected.writeU8(1);                                               // keep aligned
+   expected.writeU8(1); // keep aligned
    expected.writeF32(5.0f);
    expected.writeF32(90.0f);
    expected.writeF32(30.0f);
    expected.writeU32(m2dParticleEmitter::Area);
    expected.writeF32(0.25f);
    expected.writeF32(0.75f);
-   for (U8 flag : {1, 1, 0, 0, 0, 1, 1})                              // effect emission .. first in front
+   for (U8 flag : {1, 1, 0, 0, 0, 1, 1}) // effect emission .. first in front
       expected.writeU8(flag);
-   expected.writeU8(0);                                               // paused, again
-   expected.writeU8(0);                                               // using animation
+   expected.writeU8(0); // paused, again
+   expected.writeU8(0); // using animation
    expected.writeString("Cells");
    expected.writeU32(2);
-   expected.writeU32(0);                                              // particles
+   expected.writeU32(0); // particles
    EXPECT_EQ(tempDir.readFile("game/small.emi"), m2dTest::bytesOf(expected));
 
    m2dParticleEmitter* loaded = emitterOf(makeEffect(1));

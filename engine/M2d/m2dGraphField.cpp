@@ -219,6 +219,8 @@ F32 m2dGraphSample::scaledBaseVariation(const m2dGraphField& base, const m2dGrap
 /// Reads and writes the graph's level; a friend of m2dGraphField.
 struct m2dGraphFieldStreamBody
 {
+   static constexpr U32 MaxStoredKeys = 16384;
+
    static bool load(m2dGraphField& graph, Stream& stream, m2dSceneGraph*, Vector<m2dSceneObject*>&, bool)
    {
       m2dFieldReader read(stream);
@@ -228,10 +230,10 @@ struct m2dGraphFieldStreamBody
       graph.setBounds(maxTime, minValue, maxValue, defaultValue);
       graph.mTimeScale = timeScale;
       U32 count = 0;
-      if (!read(count).ok())
+      // Authored curves hold a handful of keys; the sorted insert makes a huge count
+      // quadratic, so a count past the cap or the bytes left fails the record.
+      if (!read.count(count, sizeof(F32) * 2).ok() || count > MaxStoredKeys)
          return false;
-      // The count is not trusted: keys are read one by one until it is reached or the
-      // stream runs short.
       for (U32 i = 0; i < count; i++)
       {
          F32 time = 0.0f, value = 0.0f;

@@ -50,6 +50,13 @@ public:
    m2dGraphField* selectedFor(const char* method) const;
    const char* getClassName() const { return mClassName; }
 
+   /// The graphs as the owner's stream record holds them: the count, each graph's name
+   /// and stream in list order, then whether a graph is selected and its name.
+   bool saveGraphs(Stream& stream, U32 serial) const;
+   /// Reads that back into the graphs of the same names (any case); an unknown name or
+   /// a graph that fails to load fails the whole read.
+   bool loadGraphs(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy);
+
 private:
    const char* mClassName;
    Vector<Record> mRecords;

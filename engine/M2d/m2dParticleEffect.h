@@ -92,9 +92,17 @@ public:
    const m2dGraphField& getGraph(Graph graph) const { return mGraphs[graph]; }
    m2dGraphField& getGraph(Graph graph) { return mGraphs[graph]; }
 
+   // ---- Streams and files (m2dParticleEffectStream.cpp, m2dParticleFiles.cpp) ----------
+   bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy) override;
+   bool saveStream(Stream& stream, U32 serial, U32 index) override;
+   bool loadEffect(const char* fileName);
+   bool saveEffect(const char* fileName);
+
    DECLARE_CONOBJECT(m2dParticleEffect);
 
 private:
+   friend struct m2dParticleEffectStreamBody;
+
    /// Every emitter stops emitting and the effect waits for the last particle.
    void beginStopping(bool killOnStop);
    /// Clears the particles and the play state, then calls onStopEffect; false when the

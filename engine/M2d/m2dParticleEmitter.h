@@ -182,9 +182,18 @@ public:
    // ---- Drawing (m2dParticleEmitterRender.cpp) -----------------------------------------
    void render(const RectF& view, const RectF& clip);
 
+   // ---- Streams and files (m2dParticleEmitterStream.cpp, m2dParticleFiles.cpp) ----------
+   /// The "2DPE" record: graphs, configuration, image and the live particles.
+   virtual bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy);
+   virtual bool saveStream(Stream& stream, U32 serial, U32 index);
+   bool loadEmitter(const char* fileName);
+   bool saveEmitter(const char* fileName);
+
    DECLARE_CONOBJECT(m2dParticleEmitter);
 
 private:
+   friend struct m2dParticleEmitterStreamBody;
+
    /// Takes a record from the pool, links it as the newest and gives it its birth.
    m2dParticleNode* spawn();
    /// Adds a block of records to the free list.

@@ -162,6 +162,9 @@ public:
    m2dFieldReader& operator()(m2dVector& value);
    /// Four bytes: red, green, blue, alpha.
    m2dFieldReader& operator()(ColorI& value);
+   /// A U32 count of records of at least minimumBytes each; fails when the bytes left
+   /// in the stream cannot hold them, before anything is made for them.
+   m2dFieldReader& count(U32& value, U32 minimumBytes);
    /// A length byte and that many characters.
    m2dFieldReader& text(char (&buffer)[256]);
    /// text, interned.

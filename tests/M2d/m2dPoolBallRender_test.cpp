@@ -13,9 +13,14 @@ namespace
 class M2dPoolBallRenderTest : public M2dPoolDrawTest<morvel::test::GuiTest>
 {
 protected:
+   void SetUp() override
+   {
+      GuiTest::SetUp();
+      savedCaps = gGLCaps;
+   }
    void TearDown() override
    {
-      gGLCaps = GLCapabilities();
+      gGLCaps = savedCaps;
       Con::setBoolVariable("$debugAlphaRamp", false);
       Con::setFloatVariable("$Game::ballNumberOverlayAlpha", 0.0f);
       GuiTest::TearDown();
@@ -106,6 +111,8 @@ protected:
          }
       return widths;
    }
+
+   GLCapabilities savedCaps;
 };
 } // namespace
 

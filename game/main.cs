@@ -1,5 +1,6 @@
-// Morvel's entry script. With a display the game window opens with a script console
-// dialog (the ~ key shows and hides it); without one the terminal is the console.
+// Morvel's entry script. With a display the game window opens on the main menu with a
+// script console dialog (the ~ key shows and hides it); without one the terminal is the
+// console.
 // Everything printed is logged to "console.log"; quit(); ends the session.
 
 setLogMode(2);
@@ -40,9 +41,11 @@ if (hasDisplay() && createCanvas("Morvel"))
 {
    exec("ui/profiles.cs");
    exec("ui/mainScreen.gui");
+   exec("ui/mainMenu.gui");
+   exec("ui/mainMenu.cs");
    exec("ui/consoleDlg.gui");
    exec("ui/console.cs");
-   Canvas.setContent(MainScreen);
+   Canvas.setContent(MainMenu);
    showConsole();
 }
 else

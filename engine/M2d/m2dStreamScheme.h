@@ -61,6 +61,18 @@ struct m2dStreamHandler
    bool (*save)(T& object, Stream& stream, U32 serial, U32 index);
 };
 
+/// The handlers of a level without a body: it only marks the class in the stream.
+template <class T>
+bool m2dLoadEmptyBody(T&, Stream&, m2dSceneGraph*, Vector<m2dSceneObject*>&, bool)
+{
+   return true;
+}
+template <class T>
+bool m2dSaveEmptyBody(T&, Stream&, U32, U32)
+{
+   return true;
+}
+
 /// A class level's table and the class name its messages carry.
 template <class T>
 struct m2dStreamTable

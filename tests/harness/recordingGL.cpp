@@ -87,6 +87,7 @@ void recOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdoub
    record("glOrtho", l, r, b, t, n, f);
 }
 void recTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", x, y, z); }
+void recRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { record("glRotatef", angle, x, y, z); }
 void recMultMatrixf(const GLfloat* m) { record("glMultMatrixf").data.assign(m, m + 16); }
 void recEnableClientState(GLenum array) { record("glEnableClientState", array); }
 /// A disabled array is no longer read by glDrawArrays (its pointer may be stale).
@@ -210,9 +211,9 @@ const Replacement gReplacements[] = {
    MORVEL_RECORD_GL(TexImage2D), MORVEL_RECORD_GL(TexSubImage2D), MORVEL_RECORD_GL(ColorTableEXT),
    MORVEL_RECORD_GL(ReadPixels), MORVEL_RECORD_GL(Color4f), MORVEL_RECORD_GL(Color4fv),
    MORVEL_RECORD_GL(Vertex2fv), MORVEL_RECORD_GL(PushMatrix), MORVEL_RECORD_GL(PopMatrix),
-   MORVEL_RECORD_GL(AlphaFunc), MORVEL_RECORD_GL(DrawElements), MORVEL_RECORD_GL(DepthFunc),
-   MORVEL_RECORD_GL(DepthMask), MORVEL_RECORD_GL(Clear), MORVEL_RECORD_GL(CullFace), MORVEL_RECORD_GL(Scalef),
-   MORVEL_RECORD_GL(LockArraysEXT), MORVEL_RECORD_GL(UnlockArraysEXT),
+   MORVEL_RECORD_GL(AlphaFunc), MORVEL_RECORD_GL(Rotatef), MORVEL_RECORD_GL(DrawElements),
+   MORVEL_RECORD_GL(DepthFunc), MORVEL_RECORD_GL(DepthMask), MORVEL_RECORD_GL(Clear), MORVEL_RECORD_GL(CullFace),
+   MORVEL_RECORD_GL(Scalef), MORVEL_RECORD_GL(LockArraysEXT), MORVEL_RECORD_GL(UnlockArraysEXT),
 };
 #undef MORVEL_RECORD_GL
 } // namespace

@@ -75,7 +75,7 @@ void m2dPoolBall::consoleInit()
 
 m2dVector m2dPoolBall::getDrawPosition() const
 {
-   return isAtRest() ? getRenderPosition() : mRenderPosition;
+   return mPocketing || isAtRest() ? getRenderPosition() : mRenderPosition;
 }
 
 m2dPoolBallLighting m2dPoolBall::computeLighting(const m2dPoolBallDatablock& config) const
@@ -90,6 +90,8 @@ void m2dPoolBall::drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBal
       m2dBeginImageMapQuads();
    m2dPoolBallFade fade;
    fade.blendAlpha = getBlendColour().alpha;
+   fade.pocketing = mPocketing;
+   fade.pocketDrawScale = mDrawScale;
    const F32 alpha = m2dGetBallLayerAlpha(config, lighting, layer, fade);
    const OverlayLayer* overlay = layer < LayerCount ? &mLayers[layer] : nullptr;
    m2dImageMapDatablock* imageMap = overlay ? overlay->imageMap : nullptr;

@@ -13,6 +13,7 @@
 #include "M2d/m2dImageMapDatablock.h"
 #include "M2d/m2dPoolBallDatablock.h"
 #include "M2d/m2dPoolBallGlobals.h"
+#include "M2d/m2dPoolBallLook.h"
 #include "M2d/m2dSceneObject.h"
 #include "M2d/m2dStreamScheme.h"
 #include "math/mQuat.h"
@@ -81,6 +82,8 @@ public:
 
    bool onAdd() override;
    static void initPersistFields();
+   /// Binds the drawing's script variables ($debugAlphaRamp, $xFoo, $yFoo, $zFoo).
+   static void consoleInit();
 
    void applyDatablock() override;
    void resolveCollision(m2dCollisionStatus& status, m2dSceneStats& stats) override;
@@ -88,6 +91,10 @@ public:
    void interpolateRemainder(F32 sceneTime, F32 leftover, m2dSceneStats& stats) override;
    void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats) override;
    bool hasUnderlay() override { return true; }
+   /// The shadow, under every layer from 18 up.
+   void renderUnderlay() override;
+   /// The lit sphere, then the overlays, then the base's debug drawing.
+   void renderObject(const RectF& view, const RectF& clip) override;
    /// The ball's block "2DPB" follows the scene object's; its 3D state is not kept.
    bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy) override;
    bool saveStream(Stream& stream, U32 serial, U32 index) override;
@@ -143,6 +150,16 @@ public:
    static void raiseRollingSpeed(F32 speed);
    /// Forgets the profiles and the rolling sound (tests).
    static void resetSoundsForTests();
+
+   // ---- Drawing (m2dPoolBallRender.cpp) ----------------------------------------------
+   /// Between its last two steps while it moves; extrapolated at rest or pocketing.
+   m2dVector getDrawPosition() const;
+   /// The light's effect on the ball where it is drawn (needs a usable configuration).
+   m2dPoolBallLighting computeLighting(const m2dPoolBallDatablock& config) const;
+   /// One overlay quad, with the textured-quad state set up before and torn down after
+   /// when asked.
+   void drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting, U32 layer, bool setUp,
+                  bool tearDown);
 
    // ---- Pocketing (m2dPoolBallPocketing.cpp) -------------------------------------------
    /// The ball touched the pocket: it no longer meets group 4 (the cushions around the

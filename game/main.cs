@@ -1,5 +1,6 @@
-// Morvel's entry script. With a display the game window opens with a script console
-// dialog (the ~ key shows and hides it); without one the terminal is the console.
+// Morvel's entry script. With a display the game window opens on the main menu with a
+// script console dialog (the ~ key shows and hides it); without one the terminal is the
+// console.
 // Everything printed is logged to "console.log"; quit(); ends the session.
 // Options: -autoplay plays a pool match of the computer against itself; -headless opens
 // no window and quits when the match is over; -seed N replays a match; -race N sets the
@@ -87,9 +88,11 @@ else if (hasDisplay() && createCanvas("Morvel"))
 {
    exec("ui/profiles.cs");
    exec("ui/mainScreen.gui");
+   exec("ui/mainMenu.gui");
+   exec("ui/mainMenu.cs");
    exec("ui/consoleDlg.gui");
    exec("ui/console.cs");
-   Canvas.setContent(MainScreen);
+   Canvas.setContent(MainMenu);
    showConsole();
    if ($Game::autoplay)
       startAutoplay();

@@ -1,6 +1,6 @@
 """Writes bitmap bands: cells side by side in one row on a magenta separator, each
-framed by a one-pixel separator line above and to its right, as an 8-bit RGB PNG;
-sheets of several such bands one under the other; and plain pictures."""
+framed by a one-pixel separator line above and to its right, as an 8-bit PNG;
+sheets of several such bands one under the other; and plain pictures, RGB or RGBA."""
 import struct
 import zlib
 
@@ -26,7 +26,8 @@ def band_rows(cells, height):
 
 
 def write_png(path, rows):
-    """Writes rows of (r, g, b) pixels, all of one length."""
+    """Writes rows of pixels, all of one length: (r, g, b), or (r, g, b, a) throughout."""
+    colour_type = 6 if len(rows[0][0]) == 4 else 2
     raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
 
     def chunk(tag, data):
@@ -35,7 +36,7 @@ def write_png(path, rows):
 
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, colour_type, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
         f.write(chunk(b"IEND", b""))
 

@@ -33,6 +33,10 @@ public:
    bool isFinished() const { return mFinished; }
    /// The last datablock animation started (a dynamic play leaves it).
    const char* getCurrentAnimationName() const { return mCurrentAnimationName; }
+   /// The datablock animation playing (or last played), when it still exists.
+   m2dAnimationDatablock* getAnimationDatablock() const { return mAnimationDatablock; }
+   /// Seconds since the start of the play; 0 restarts it.
+   void setCurrentTime(F32 seconds) { mCurrentTime = seconds; }
    /// The position in the playing frame list.
    U32 getFrameIndex() const { return mFrameIndex; }
    const m2dImageMapRegion& getFrameRegion() const { return mFrameRegion; }

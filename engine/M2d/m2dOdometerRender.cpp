@@ -1,29 +1,14 @@
 // Drawing the odometer: the frame picture, then the wheels from the right edge leftward,
 // each a window onto its digit column scrolled by the wheel's position.
 #include "M2d/m2dOdometer.h"
+#include "M2d/m2dTexturedQuad.h"
 #include "platformSDL/glBinding.h"
 
 namespace
 {
 void texturedQuad(const m2dVector corners[4], const m2dImageMapRegion& region, F32 offset)
 {
-   glBegin(GL_QUADS);
-   glTexCoord2f(region.minX, region.minY + offset);
-   glVertex2f(corners[0].x, corners[0].y);
-   glTexCoord2f(region.maxX, region.minY + offset);
-   glVertex2f(corners[1].x, corners[1].y);
-   glTexCoord2f(region.maxX, region.maxY + offset);
-   glVertex2f(corners[2].x, corners[2].y);
-   glTexCoord2f(region.minX, region.maxY + offset);
-   glVertex2f(corners[3].x, corners[3].y);
-   glEnd();
-}
-
-void beginImage(const m2dImageMapDatablock& image, bool clamp)
-{
-   glEnable(GL_TEXTURE_2D);
-   image.bindTexture(clamp, clamp);
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   m2dDrawTexturedQuad(corners, {region.minX, region.minY + offset, region.maxX, region.maxY + offset});
 }
 
 /// Digits overlap their neighbours by this much and sit this far inside the top and
@@ -36,7 +21,7 @@ void m2dOdometer::renderObject(const RectF& view, const RectF& clip)
 {
    if (mFrameImage)
    {
-      beginImage(*mFrameImage, true);
+      m2dBeginImageMap(*mFrameImage, true, true);
       setBlendOptions();
       texturedQuad(getWorldCorners(), mFrameImage->getImageMapRegion(0), 0.0f);
       glDisable(GL_TEXTURE_2D);
@@ -55,14 +40,14 @@ void m2dOdometer::renderDigits()
    const F32 firstOffset = 1.2f * digitWidth;
    const F32 step = digitWidth - DigitOverlap;
 
-   beginImage(*mDigitImageB, false);
+   m2dBeginImageMap(*mDigitImageB, false, false);
    setBlendOptions();
    for (U32 i = 0; i < WheelCount; i++)
    {
       if (i == 1)
       {
          mDigitImageB->bindTexture(true, true);
-         beginImage(*mDigitImageW, false);
+         m2dBeginImageMap(*mDigitImageW, false, false);
       }
       const F32 g = firstOffset + F32(i) * step;
       const m2dVector corners[4] = {

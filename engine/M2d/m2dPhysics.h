@@ -78,6 +78,19 @@ public:
    void setMinAngularVelocity(F32 speed);
    void setMaxAngularVelocity(F32 speed);
    void stopMotion();
+   /// The linear velocity as it stands, to be put back exactly (no limits applied
+   /// again) after a trial move.
+   struct LinearMotion
+   {
+      m2dVector velocity;
+      bool moving = false;
+   };
+   LinearMotion getLinearMotion() const { return {mLinearVelocity, mLinearMoving}; }
+   void restoreLinearMotion(const LinearMotion& motion)
+   {
+      mLinearVelocity = motion.velocity;
+      mLinearMoving = motion.moving;
+   }
 
    const m2dVector& getLinearVelocity() const { return mLinearVelocity; }
    F32 getAngularVelocity() const { return mAngularVelocity; }

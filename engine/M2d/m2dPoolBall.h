@@ -4,13 +4,16 @@
 // drawing) and steps in the scene's fixed steps only: it slides, rolls and curves by
 // its own friction model (m2dPoolBallMotion.cpp), answers contacts with balls and
 // cushions by its own response (m2dPoolBallCollision.cpp) and reports them as sounds
-// and script calls (m2dPoolBallReport.cpp, m2dPoolBallSounds.cpp).
+// and script calls (m2dPoolBallReport.cpp, m2dPoolBallSounds.cpp). A ball that touches
+// a pocket is taken over the lip, through the drop circle and round the pocket by the
+// pocketing animation (m2dPoolBallPocketing.cpp).
 //
 // The 3D frame: x along the table's x, y vertical, z along the table's y.
 // A ball without a usable m2dPoolBallDatablock stays out of the simulation.
 #include "M2d/m2dImageMapDatablock.h"
 #include "M2d/m2dPoolBallDatablock.h"
 #include "M2d/m2dPoolBallGlobals.h"
+#include "M2d/m2dPoolBallLook.h"
 #include "M2d/m2dSceneObject.h"
 #include "M2d/m2dStreamScheme.h"
 #include "math/mQuat.h"
@@ -42,6 +45,19 @@ public:
       TrayType = 8,
    };
 
+   /// Where a ball is in its pocketing animation.
+   enum PocketingPhase : S32
+   {
+      NotPocketing = 0,
+      /// Rolling towards the drop circle; the ordinary motion still moves it.
+      Approaching = 1,
+      /// Dropped: bouncing inside the drop circle while it sinks.
+      FallingIn = 2,
+      CirclingRim = 3,
+      /// Sent out along the pocket's inward direction for script to collect.
+      Finished = 4,
+   };
+
    /// The overlay layers of the drawing.
    enum Layer : U32
    {
@@ -66,6 +82,8 @@ public:
 
    bool onAdd() override;
    static void initPersistFields();
+   /// Binds the drawing's script variables ($debugAlphaRamp, $xFoo, $yFoo, $zFoo).
+   static void consoleInit();
 
    void applyDatablock() override;
    void resolveCollision(m2dCollisionStatus& status, m2dSceneStats& stats) override;
@@ -73,6 +91,10 @@ public:
    void interpolateRemainder(F32 sceneTime, F32 leftover, m2dSceneStats& stats) override;
    void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats) override;
    bool hasUnderlay() override { return true; }
+   /// The shadow, under every layer from 18 up.
+   void renderUnderlay() override;
+   /// The lit sphere, then the overlays, then the base's debug drawing.
+   void renderObject(const RectF& view, const RectF& clip) override;
    /// The ball's block "2DPB" follows the scene object's; its 3D state is not kept.
    bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy) override;
    bool saveStream(Stream& stream, U32 serial, U32 index) override;
@@ -129,6 +151,39 @@ public:
    /// Forgets the profiles and the rolling sound (tests).
    static void resetSoundsForTests();
 
+   // ---- Drawing (m2dPoolBallRender.cpp) ----------------------------------------------
+   /// Between its last two steps while it moves; extrapolated at rest or pocketing.
+   m2dVector getDrawPosition() const;
+   /// The light's effect on the ball where it is drawn (needs a usable configuration).
+   m2dPoolBallLighting computeLighting(const m2dPoolBallDatablock& config) const;
+   /// One overlay quad, with the textured-quad state set up before and torn down after
+   /// when asked.
+   void drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting, U32 layer, bool setUp,
+                  bool tearDown);
+
+   // ---- Pocketing (m2dPoolBallPocketing.cpp) -------------------------------------------
+   /// The ball touched the pocket: it no longer meets group 4 (the cushions around the
+   /// pockets) and heads for the drop circle. Null does nothing.
+   void startPocketing(m2dSceneObject* pocket);
+   /// One fixed step of the animation; true when it moved the ball and the ordinary
+   /// step is skipped.
+   bool updatePocketing(F32 dt);
+   /// Script's end of the animation: full size and group 4 met again; the phase stays.
+   void clearPocketAnimation();
+   bool isPocketing() const { return mPocketing; }
+   S32 getPocketingPhase() const { return mPocketingPhase; }
+   /// Puts the animation in a phase (replayed states, tests).
+   void setPocketingPhase(S32 phase) { mPocketingPhase = phase; }
+   const m2dVector& getPocketCentre() const { return mPocketCentre; }
+   /// Towards the table: one of the eight axis or diagonal unit directions (or zero).
+   const m2dVector& getPocketDirection() const { return mPocketDirection; }
+   /// The circle through which the ball's centre drops.
+   F32 getDropRadius() const { return mDropRadius; }
+   S32 getPocketId() const { return mPocketId; }
+   /// 1 at full size, 0 sunk.
+   F32 getDrawScale() const { return mDrawScale; }
+   F32 getDrawScaleVelocity() const { return mDrawScaleVelocity; }
+
    // ---- Script-set state (m2dPoolBall.cpp) -------------------------------------------
    /// Spin, velocity and english 0, orientation back to its initial one.
    void resetBallMotion();
@@ -154,6 +209,7 @@ public:
    void setPocketed(bool pocketed) { mPocketed = pocketed; }
    F32 getRadius() const { return mRadius; }
    const QuatF& getOrientation() const { return mOrientation; }
+   void setOrientation(const QuatF& orientation) { mOrientation = orientation; }
    const m2dVector& getRenderPositionOfStep() const { return mRenderPosition; }
    const m2dVector& getStepDelta() const { return mStepDelta; }
    const TextureHandle& getSkin() const { return mSkin; }
@@ -186,6 +242,22 @@ private:
    /// Above that speed a rolling ball keeps curving with its side english.
    void roll(F32 dt, F32 englishMaxRollingVelocity);
    void curveWithEnglish();
+   /// The orientation turned by the spin over dt.
+   void turnOrientation(F32 dt);
+   /// The pocketing phases: each moves the step's position P towards its target T and
+   /// takes the time it uses from the step's time left.
+   bool approachPocket(m2dVector& position, const m2dVector& target, F32& timeLeft);
+   void fallInPocket(m2dVector& position, const m2dVector& target, F32& timeLeft);
+   void circlePocketRim(m2dVector& position, F32& timeLeft);
+   /// The drop at P: the online event, the pocket sound and the script calls; false
+   /// when the script ended the animation or removed the ball.
+   bool reportDrop(const m2dVector& position);
+   /// "finishPocketBall(id);"; false when the script ended the animation or removed the ball.
+   bool reportFinish();
+   /// The ball's radius as the pocketing measures it, from its collision ellipse.
+   F32 getPocketingRadius() const;
+   /// The drawn size follows the draw scale.
+   void applyDrawScale(const m2dPoolBallDatablock& config);
    /// Velocity changed through the scene object, so the body's limits apply.
    void setPlanarVelocity(const m2dVector& velocity);
    /// A step of friction: its force (a length along the motion; negative against it)
@@ -226,5 +298,13 @@ private:
    F32 mBallRestitution = 1.0f;
    F32 mBumperRestitution = 1.0f;
    S32 mMotionState = Unclassified;
+   bool mPocketing = false;
+   S32 mPocketingPhase = NotPocketing;
+   m2dVector mPocketCentre;
+   m2dVector mPocketDirection;
+   F32 mDropRadius = 0.0f;
+   S32 mPocketId = 0;
+   F32 mDrawScale = 1.0f;
+   F32 mDrawScaleVelocity = 0.0f;
    m2dStreamLevel mStreamLevel{m2dStreamTag("2DPB"), 1};
 };

@@ -4,6 +4,7 @@
 // its hand-off to the online layer, and received states from the shooter's side.
 #include "M2d/m2dPoolBall.h"
 
+#include "M2d/m2dPoolSceneGraph.h"
 #include "M2d/m2dSceneStats.h"
 #include "M2d/ruxBallHandOff.h"
 #include "platform/platform.h"
@@ -28,10 +29,13 @@ bool responds(const m2dSceneObject& object, const m2dPhysics& body, bool physics
    return physicsFlag && !body.getImmovable() && !object.isRigidlyMounted();
 }
 
-/// The guide's simulated shots report nothing; there is no guide to run them yet.
-bool isGuideSimulating()
+/// The guide linked to the ball's pool table is running a prediction on it: its
+/// contacts report nothing then.
+bool isGuideSimulating(const m2dSceneObject& ball)
 {
-   return false;
+   const m2dPoolSceneGraph* table = dynamic_cast<const m2dPoolSceneGraph*>(ball.getSceneGraph());
+   const m2dPoolPrediction* guide = table ? table->getPrediction() : nullptr;
+   return guide && guide->isSimulating();
 }
 } // namespace
 
@@ -54,7 +58,7 @@ void m2dPoolBall::resolveCollision(m2dCollisionStatus& status, m2dSceneStats& st
       return;
    if (isBodyAtRest(*status.sourcePhysics) && isBodyAtRest(*status.targetPhysics))
       return;
-   const bool simulating = isGuideSimulating();
+   const bool simulating = isGuideSimulating(*this);
    ++stats.actualCollisions;
    stats.contacts += status.contactCount;
    status.sourceReceives = responds(*this, *status.sourcePhysics, getCollisionPhysicsSend());

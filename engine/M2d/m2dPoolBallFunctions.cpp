@@ -98,6 +98,11 @@ ConsoleMethod(m2dPoolBall, setSkin, void, 4, 4, "Changes the skin to the specifi
    object->setSkinTexture(argv[2], argv[3]);
 }
 
+ConsoleMethod(m2dPoolBall, clearPocketAnimation, void, 2, 2, "Stop pocketing animation")
+{
+   object->clearPocketAnimation();
+}
+
 ConsoleMethod(m2dPoolBall, setRollSound, void, 3, 3, "(profile)")
 {
    if (AudioProfile* profile = dynamic_cast<AudioProfile*>(Sim::findObject(argv[2])))

@@ -45,13 +45,10 @@ void m2dPoolBall::updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats)
    if (!getUsableConfig())
       return;
    mRadius = getPhysics().getSize().len() * 0.5f;
+   if (mPocketing && updatePocketing(elapsed))
+      return;
    updateMotion(elapsed);
-
-   const F32 turn = M_PI_F * elapsed;
-   QuatF step;
-   step.setFromEuler(Point3F(-mSpin.x * turn, mSpin.y * turn, mSpin.z * turn));
-   mOrientation.mul(step);
-   mOrientation.normalize();
+   turnOrientation(elapsed);
 
    const m2dVector startVelocity = getPhysics().getLinearVelocity();
    noteRollingSpeed();
@@ -73,6 +70,15 @@ void m2dPoolBall::updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats)
    mStepStartVelocity = startVelocity;
 }
 
+void m2dPoolBall::turnOrientation(F32 dt)
+{
+   const F32 turn = M_PI_F * dt;
+   QuatF step;
+   step.setFromEuler(Point3F(-mSpin.x * turn, mSpin.y * turn, mSpin.z * turn));
+   mOrientation.mul(step);
+   mOrientation.normalize();
+}
+
 void m2dPoolBall::interpolateRemainder(F32 sceneTime, F32 leftover, m2dSceneStats& stats)
 {
    Parent::interpolateRemainder(sceneTime, leftover, stats);
@@ -85,6 +91,8 @@ void m2dPoolBall::updateMotion(F32 dt)
    const m2dPoolBallDatablock* config = getUsableConfig();
    if (!config)
       return;
+   // Taken afresh each step: the aiming guide runs balls that never stepped yet.
+   mRadius = getPhysics().getSize().len() * 0.5f;
    // The scene object's own turning never turns a ball.
    getPhysics().setMaxAngularVelocity(0.0f);
    const m2dVector& velocity = getPhysics().getLinearVelocity();

@@ -1,6 +1,6 @@
 // What a ball's contact tells the game while a game is in play: the click, cushion
-// and break sounds of the frame, the current player's shot statistics, and balls
-// stopped in the tray.
+// and break sounds of the frame, the current player's shot statistics, balls stopped
+// in the tray, and the pocketing that a touched pocket starts.
 #include "M2d/m2dPoolBall.h"
 
 #include "M2d/m2dPoolFrame.h"
@@ -77,10 +77,11 @@ void m2dPoolBall::reportCollision(m2dSceneObject* partner, const m2dCollisionSta
          Con::executef(shotStats, 3, "ballHitRail", Con::getIntArg(S32(getId())), Con::getIntArg(S32(partner->getId())));
       return;
    }
-   // A pocket takes the ball through the pocketing animation, which is not part of the
-   // contact's report.
    if (type & PocketType)
+   {
+      startPocketing(partner);
       return;
+   }
    const char* tag = partner->getDataField(globals.tagField, nullptr);
    if (tag && Platform::stricmp(tag, "trayBoundEast") == 0)
    {

@@ -4,18 +4,8 @@
 
 namespace
 {
-bool loadNothing(m2dPoolBall&, Stream&, m2dSceneGraph*, Vector<m2dSceneObject*>&, bool)
-{
-   return true;
-}
-
-bool saveNothing(m2dPoolBall&, Stream&, U32, U32)
-{
-   return true;
-}
-
 const m2dStreamHandler<m2dPoolBall> PoolBallHandlers[] = {
-   {1, false, &loadNothing, &saveNothing},
+   {1, false, &m2dLoadEmptyBody<m2dPoolBall>, &m2dSaveEmptyBody<m2dPoolBall>},
 };
 const m2dStreamTable<m2dPoolBall> PoolBallStreamTable{"m2dPoolBall", PoolBallHandlers};
 } // namespace

@@ -6,6 +6,8 @@
 #include "math/mPoint.h"
 #include "platform/types.h"
 
+#include <cmath>
+
 struct m2dPoolPath
 {
    static constexpr S32 MaxPoints = 1024;
@@ -36,6 +38,17 @@ struct m2dPoolPath
       times[count] = time;
       ++count;
       return true;
+   }
+
+   /// Adds a point at the running time, unless it repeats the last point (within
+   /// 0.00001 on both axes).
+   void record(const Point2F& point)
+   {
+      constexpr F32 Same = 0.00001f;
+      if (count > 0 && std::fabs(point.x - points[count - 1].x) <= Same &&
+          std::fabs(point.y - points[count - 1].y) <= Same)
+         return;
+      add(point, runningTime);
    }
 
    /// Time of the last point; 0 for an empty path.

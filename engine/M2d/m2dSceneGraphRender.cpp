@@ -37,6 +37,9 @@ bool drawsBefore(const m2dSceneObject* a, const m2dSceneObject* b)
 
 void m2dSceneGraph::renderScene(const RectF& view, U32 layerMask, U32 groupMask, m2dSceneStats& stats)
 {
+   // The hook and objects drawing may run script that deletes them, or this graph:
+   // freed only after the pass.
+   GuiDeferredDelete::Scope scope;
    onPreRenderScene(view, layerMask, groupMask, stats);
    stats.renderConsidered = 0;
    stats.renderDrawn = 0;
@@ -45,8 +48,6 @@ void m2dSceneGraph::renderScene(const RectF& view, U32 layerMask, U32 groupMask,
       layer.clear();
    gUnderlays.clear();
 
-   // Objects drawing may run script that deletes them: freed only after the pass.
-   GuiDeferredDelete::Scope scope;
    RenderGathering gathering{mRenderLayers};
    mContainer.findObjectsInRect(view, layerMask, groupMask, false, false, gatherForRender, &gathering);
    if (gathering.found)

@@ -367,6 +367,8 @@ protected:
       mSendCollisionAllowed = send;
       mReceiveCollisionAllowed = receive;
    }
+   /// For classes that take a configuration by other means than the field.
+   void setConfigDatablock(m2dBaseDatablock* datablock) { mConfigDatablock = datablock; }
    /// While clear, a queued safe deletion waits (a particle effect still playing).
    void setDeleteReady(bool ready) { mDeleteReady = ready; }
    void setLeftoverTime(F32 leftover) { mLeftoverTime = leftover; }

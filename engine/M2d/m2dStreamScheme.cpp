@@ -100,6 +100,19 @@ m2dFieldReader& m2dFieldReader::operator()(ColorI& value)
    return (*this)(value.red)(value.green)(value.blue)(value.alpha);
 }
 
+m2dFieldReader& m2dFieldReader::count(U32& value, U32 minimumBytes)
+{
+   if ((*this)(value).mOk)
+   {
+      const U32 position = mStream.getPosition();
+      const U32 size = mStream.getStreamSize();
+      const U64 left = size > position ? size - position : 0;
+      if (U64(value) * minimumBytes > left)
+         mOk = false;
+   }
+   return *this;
+}
+
 m2dFieldReader& m2dFieldReader::text(char (&buffer)[256])
 {
    U8 length = 0;

@@ -61,6 +61,18 @@ struct m2dStreamHandler
    bool (*save)(T& object, Stream& stream, U32 serial, U32 index);
 };
 
+/// The handlers of a level without a body: it only marks the class in the stream.
+template <class T>
+bool m2dLoadEmptyBody(T&, Stream&, m2dSceneGraph*, Vector<m2dSceneObject*>&, bool)
+{
+   return true;
+}
+template <class T>
+bool m2dSaveEmptyBody(T&, Stream&, U32, U32)
+{
+   return true;
+}
+
 /// A class level's table and the class name its messages carry.
 template <class T>
 struct m2dStreamTable
@@ -150,6 +162,9 @@ public:
    m2dFieldReader& operator()(m2dVector& value);
    /// Four bytes: red, green, blue, alpha.
    m2dFieldReader& operator()(ColorI& value);
+   /// A U32 count of records of at least minimumBytes each; fails when the bytes left
+   /// in the stream cannot hold them, before anything is made for them.
+   m2dFieldReader& count(U32& value, U32 minimumBytes);
    /// A length byte and that many characters.
    m2dFieldReader& text(char (&buffer)[256]);
    /// text, interned.

@@ -53,6 +53,13 @@ struct m2dVector
       }
       return length;
    }
+   /// Of length 1 along this one; a zero vector stays zero.
+   m2dVector unit() const
+   {
+      m2dVector v = *this;
+      v.normalise();
+      return v;
+   }
    /// Scales to the length when the current length is above 0.
    void setLength(F32 length)
    {

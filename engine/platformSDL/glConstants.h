@@ -36,6 +36,8 @@ constexpr GLenum GL_FRONT = 0x0404;
 constexpr GLenum GL_BACK = 0x0405;
 
 // Comparison functions and shading.
+constexpr GLenum GL_LESS = 0x0201;
+constexpr GLenum GL_EQUAL = 0x0202;
 constexpr GLenum GL_LEQUAL = 0x0203;
 constexpr GLenum GL_GREATER = 0x0204;
 constexpr GLenum GL_ALWAYS = 0x0207;
@@ -73,6 +75,7 @@ constexpr GLenum GL_VIEWPORT = 0x0BA2;
 constexpr GLenum GL_UNPACK_ALIGNMENT = 0x0CF5;
 constexpr GLenum GL_PACK_ALIGNMENT = 0x0D05;
 constexpr GLenum GL_MAX_TEXTURE_SIZE = 0x0D33;
+constexpr GLenum GL_DEPTH_BITS = 0x0D56;
 constexpr GLenum GL_VENDOR = 0x1F00;
 constexpr GLenum GL_RENDERER = 0x1F01;
 constexpr GLenum GL_VERSION = 0x1F02;

@@ -75,3 +75,23 @@ new GuiControlProfile(ConsoleEntryProfile : ConsoleLogProfile)
    modal = true;
    textOffset = "4 2";
 };
+
+// The pool controls' frames, cut from the bitmap arrays of pool/makePictures.py.
+new GuiControlProfile(PoolDialogProfile : GuiDefaultProfile)
+{
+   bitmap = "pool/images/dialog";
+};
+
+new GuiControlProfile(ProfileSlotProfile : GuiDefaultProfile)
+{
+   bitmap = "pool/images/profileSlot";
+   canKeyFocus = true;
+};
+
+new GuiControlProfile(MenuButtonProfile : GuiDefaultProfile)
+{
+   opaque = true;
+   border = 1;
+   justify = "center";
+   fillColor = "30 60 42";
+};

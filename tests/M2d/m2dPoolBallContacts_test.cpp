@@ -8,43 +8,9 @@
 
 using m2dTest::expectNear;
 
-namespace
-{
-bool isFinite(const m2dPoolBall* ball)
-{
-   const m2dVector& v = ball->getPhysics().getLinearVelocity();
-   const Point3F& e = ball->getEnglish();
-   const Point3F& w = ball->getSpin();
-   for (F32 x : {v.x, v.y, e.x, e.y, e.z, w.x, w.y, w.z})
-      if (!std::isfinite(x))
-         return false;
-   return true;
-}
-
-std::vector<RuxCollisionRecord> gSent;
-S32 gFakeMode = 0;
-/// Stands for the online manager; never looked into.
-int gFakeManagerStorage = 0;
-} // namespace
-
 class M2dPoolBallContactTest : public M2dPoolTest
 {
 protected:
-   void SetUp() override
-   {
-      M2dPoolTest::SetUp();
-      gSent.clear();
-      RuxNet::hooks().sendCollisionRecord = [](const RuxCollisionRecord& record) { gSent.push_back(record); };
-   }
-
-   /// The online manager exists and is in that mode.
-   static void setTurnMode(S32 mode)
-   {
-      gFakeMode = mode;
-      gRuxNetManager = reinterpret_cast<RuxNetManager*>(&gFakeManagerStorage);
-      RuxNet::hooks().managerMode = [](const RuxNetManager&) { return gFakeMode; };
-   }
-
    /// A contact of source with target at the source's edge, the normal pointing from
    /// the target to the source, as the scene step hands it to the source.
    m2dCollisionStatus contact(m2dSceneObject* source, m2dSceneObject* target, const m2dVector& normal)
@@ -308,7 +274,7 @@ TEST_F(M2dPoolBallContactTest, ClientModeLeavesTheTableToTheShootersStates)
    b->setPocketed(true);
    hit(a, b, m2dVector(-1.0f, 0.0f));
    expectNear(velocityOf(b), m2dVector(10.0f, 0.0f));
-   EXPECT_TRUE(gSent.empty());
+   EXPECT_TRUE(sentRecords.empty());
 }
 
 TEST_F(M2dPoolBallContactTest, ShootersContactsAreHandedOnOnlyInServerMode)
@@ -317,7 +283,7 @@ TEST_F(M2dPoolBallContactTest, ShootersContactsAreHandedOnOnlyInServerMode)
    for (S32 mode : {-1, S32(RuxNet::NoTurn), S32(RuxNet::ClientMode), S32(RuxNet::ServerMode)})
    {
       SCOPED_TRACE(mode);
-      gSent.clear();
+      sentRecords.clear();
       if (mode >= 0)
          setTurnMode(mode);
       m2dPoolBall* a = ball(m2dVector(0.0f, 0.0f), m2dVector(10.0f, 0.0f), "One");
@@ -330,12 +296,12 @@ TEST_F(M2dPoolBallContactTest, ShootersContactsAreHandedOnOnlyInServerMode)
       hit(b, rail, m2dVector(1.0f, 0.0f));
       if (mode != RuxNet::ServerMode)
       {
-         EXPECT_TRUE(gSent.empty());
+         EXPECT_TRUE(sentRecords.empty());
       }
       else
       {
-         ASSERT_EQ(gSent.size(), 2u);
-         const RuxCollisionRecord& balls = gSent[0];
+         ASSERT_EQ(sentRecords.size(), 2u);
+         const RuxCollisionRecord& balls = sentRecords[0];
          EXPECT_EQ(balls.kind, RuxCollisionRecord::BallBall);
          EXPECT_STREQ(balls.stateA.name, "One");
          EXPECT_STREQ(balls.stateB.name, "Nine");
@@ -344,7 +310,7 @@ TEST_F(M2dPoolBallContactTest, ShootersContactsAreHandedOnOnlyInServerMode)
          EXPECT_EQ(balls.stateB.velocity.y, 0.0f);
          EXPECT_EQ(balls.stateB.position.x, 2.25f);
          EXPECT_EQ(balls.contactX, 1.125f);
-         const RuxCollisionRecord& wall = gSent[1];
+         const RuxCollisionRecord& wall = sentRecords[1];
          EXPECT_EQ(wall.kind, RuxCollisionRecord::BallCushion);
          EXPECT_STREQ(wall.stateA.name, "Nine");
          EXPECT_FALSE(wall.stateB.isBall);

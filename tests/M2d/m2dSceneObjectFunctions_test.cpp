@@ -1,5 +1,5 @@
-// The scene object's script methods: refused argument counts, each method's effect
-// and result format in one table, and what only the body shows.
+// The scene object's script methods: the full set with its usage texts, refused argument
+// counts, each method's effect and result format in one table, and what only the body shows.
 #include "console/core/consoleInternal.h"
 #include "m2dSceneTestSupport.h"
 
@@ -80,6 +80,184 @@ TEST_F(M2dSceneObjectFunctionsTest, AWrongArgumentCountPrintsTheUsageAndChangesN
    }
    EXPECT_NE(checked, 0u);
    EXPECT_EQ(state(), before);
+}
+
+TEST_F(M2dSceneObjectFunctionsTest, AllMethodsAreRegisteredWithTheirCountsAndUsageTexts)
+{
+   // Argument counts include the method name and the object.
+   const struct
+   {
+      const char* name;
+      S32 minArgs, maxArgs;
+      const char* usage;
+   } methods[] = {
+      {"addToScene", 3, 3, "(m2dSceneGraph) - Add to SceneGraph."},
+      {"removeFromScene", 2, 2, "Remove from SceneGraph."},
+      {"safeDelete", 2, 2, "Safely deletes object."},
+      {"setLifetime", 3, 3, "(lifetime) - Set Objects' Lifetime."},
+      {"getLifetime", 2, 2, "Gets the Objects Lifetime."},
+      {"getIsChild", 2, 2, "Gets the objects Child status."},
+      {"setEnabled", 3, 3, "(status?) - Sets the objects enabled status."},
+      {"getEnabled", 2, 2, "Gets the objects enabled status."},
+      {"setVisible", 3, 3, "(status?) - Sets the objects visible status."},
+      {"getVisible", 2, 2, "Gets the objects visible status."},
+      {"setLayer", 3, 3, "(layer) - Sets the objects layer (0-31)."},
+      {"getLayer", 2, 2, "Gets the Objects Layer."},
+      {"setGroup", 3, 3, "(group) - Sets the objects group (0-31)."},
+      {"getGroup", 2, 2, "Gets the Objects Group."},
+      {"setArea", 3, 3, "(x1 / y1 / x2 / y2) - Sets the objects area."},
+      {"getArea", 2, 2, "Gets the current area."},
+      {"getAreaMin", 2, 2, "Gets the current area minimum."},
+      {"getAreaMax", 2, 2, "Gets the current area maximum."},
+      {"setPosition", 3, 3, "(x / y) - Sets the objects position."},
+      {"getPosition", 2, 2, "Gets the current position."},
+      {"setPositionX", 3, 3, "Sets Objects Position X-Component."},
+      {"setPositionY", 3, 3, "Sets Objects Position Y-Component."},
+      {"getPositionX", 2, 2, "Gets Objects Position X-Component."},
+      {"getPositionY", 2, 2, "Gets Objects Position Y-Component."},
+      {"setRotation", 3, 3, "(rotation) - Sets the objects rotation."},
+      {"getRotation", 2, 2, "Gets the current rotation."},
+      {"setAutoRotation", 3, 3, "(autoRotationSpeed) - Sets the objects auto-rotation speed."},
+      {"getAutoRotation", 2, 2, "Gets the objects Auto-Rotation."},
+      {"setFlip", 4, 4, "(flipX?, flipY?) - Sets Flipping for each axis."},
+      {"getFlip", 2, 2, "Gets the Flip for each axis."},
+      {"setSize", 3, 3, "(width [/ height]) - Sets the objects size."},
+      {"getSize", 2, 2, "Gets the objects size."},
+      {"setSizeX", 3, 3, "Sets Objects Size X-Component."},
+      {"setSizeY", 3, 3, "Sets Objects Size Y-Component."},
+      {"getSizeX", 2, 2, "Gets Objects Size X-Component."},
+      {"getSizeY", 2, 2, "Gets Objects Size Y-Component."},
+      {"setWidth", 3, 3, "Sets Objects Width."},
+      {"setHeight", 3, 3, "Sets Objects Height."},
+      {"getWidth", 2, 2, "Gets Objects Width."},
+      {"getHeight", 2, 2, "Gets Objects Height."},
+      {"getLocalPoint", 3, 3, "(X / Y) - Returns local-point for object."},
+      {"getIsPointInObject", 3, 3, "(X / Y) - Returns whether point intersects with object."},
+      {"mount", 3, 9,
+       "(m2dSceneObject, [offsetX / offsetY], [mountForce], [trackRotation?], [sendToMount?], [ownedByMount?], "
+       "[inheritAttributes?] ) - Mounts onto a specified object."},
+      {"dismount", 2, 2, "Dismounts object."},
+      {"getIsMounted", 2, 2, "Get 'Is Mounted' Status."},
+      {"getMountedParent", 2, 2, "Get Parent we're mounted-to."},
+      {"setMountRotation", 3, 3, "(mountRotation) - Sets the objects Mount rotation."},
+      {"getMountRotation", 2, 2, "Gets the Mount Rotation."},
+      {"setMountForce", 3, 3, "(mountForce) - Sets the objects Mount force."},
+      {"getMountOffset", 2, 2, "Gets the Mount Offset."},
+      {"setAutoMountRotation", 3, 3, "(autoMountRotationSpeed) - Sets the objects auto mount-rotation speed."},
+      {"getAutoMountRotation", 2, 2, "Gets the objects Auto Mount-Rotation."},
+      {"addLinkPoint", 3, 3, "(offsetX / offsetY) - Adds a Link-Point."},
+      {"getLinkPoint", 3, 3, "(linkIndex) - Gets a Link-Point."},
+      {"getLinkCount", 2, 2, "Gets the Link-Point Count."},
+      {"updateMount", 2, 2, nullptr},
+      {"setBlending", 3, 5, "(blendStatus?, [srcBlendFactor], [dstBlendFactor]) - Sets the Rendering Blend Options."},
+      {"getBlending", 2, 2, "Gets the Rendering Blend Options."},
+      {"setBlendColour", 3, 3, "(blend R / G / B / [A]) - Sets the Rendering Blend Colour."},
+      {"getBlendColour", 2, 2, "Gets the Rendering Blend Colour."},
+      {"setDebugOn", 3, 3, "(debugMask) - Sets Debug On Mode(s)."},
+      {"setDebugOff", 3, 3, "(debugMask) - Sets Debug Off Mask."},
+      {"setTimerOn", 3, 3, "(timePeriod) - Starts a periodic timer for this object."},
+      {"setTimerOff", 2, 2, "Stops the periodic timer for this object."},
+      {"setUseMouseEvents", 3, 3, "(mouseStatus) - Sets whether mouses-events are monitored by this object."},
+      {"getUseMouseEvents", 2, 2, "Gets whether mouses-events are monitored by this object."},
+      {"attachGui", 4, 5, "(guiObject, m2dSceneWindow, [sizeControl?]) - Attach a GUI Control."},
+      {"updateAttachedGui", 2, 2, "Updates an attached GUI Control."},
+      {"detachGui", 2, 2, "Detach any GUI Control."},
+      {"clone", 2, 2, "Clone Object."},
+      {"copy", 3, 3, "(m2dSceneObject) - Copies one object from another."},
+      {"loadCopy", 3, 3, "(objectFile$) - Loads a copy of the object from disk."},
+      {"saveCopy", 3, 3, "(objectFile$) - Saves a copy of the object to disk."},
+      {"castCollision", 3, 3, "(elapsedTime) - Returns collision details for object over elapsed-time."},
+      {"castCollisionList", 3, 3, "(elapsedTime) - Returns list of objects collided with over elapsed-time."},
+      {"setCollisionActive", 4, 4, "(send, receive) - Sets the collision check directions."},
+      {"getCollisionActive", 2, 2, "Gets the collision active directions."},
+      {"setCollisionPhysics", 4, 4, "(send, receive) - Sets the collision physics directions."},
+      {"getCollisionPhysics", 2, 2, "Gets the collision physics directions."},
+      {"setCollisionMasks", 3, 4, "(groupMask, [layerMask]) - Sets the collision masks."},
+      {"getCollisionMasks", 2, 2, "Gets the collision group/layer masks."},
+      {"setCollisionEllipseSuperscribed", 3, 3, "(superscribeMode?) - Sets the Collision-Ellipse superscribed mode."},
+      {"setCollisionDetection", 3, 3, "(detectionMode) - Sets the Collision-Detection mode."},
+      {"getCollisionDetection", 2, 2, "Get the Collision-Detection mode."},
+      {"setCollisionResponse", 3, 3, "(responseMode) - Sets the Collision-Response mode."},
+      {"getCollisionResponse", 2, 2, "Get the Collision-Response mode."},
+      {"setCollisionMaxIterations", 3, 3, "(iterations?) - Sets the Objects Maximum Collision Iterations."},
+      {"getCollisionMaxIterations", 2, 2, "Gets the Objects Maximum Collision Iterations"},
+      {"setCollisionCallback", 3, 3, "(status?) - Sets the collision callback status."},
+      {"getCollisionCallback", 2, 2, "Gets the collision callback status."},
+      {"setCollisionSuppress", 3, 3, "(status?) - Sets the collision suppress status."},
+      {"getCollisionSuppress", 2, 2, "Gets the collision suppress status."},
+      {"setCollisionPolyScale", 3, 3, "(widthScale / [heightScale]) - Sets the collision-polygon scale."},
+      {"getCollisionPolyScale", 2, 2, "Gets the collision-polygon Scale."},
+      {"setCollisionEllipseScale", 3, 3, "(widthScale / [heightScale]) - Sets the collision-ellipse scale."},
+      {"getCollisionEllipseScale", 2, 2, "Gets the collision-ellipse Scale."},
+      {"setCollisionPolyPrimitive", 3, 3, "(poly-count) - Sets Primitive Collision Polygon."},
+      {"setCollisionPolyCustom", 4, 4, "(poly-count, poly-Definition$) - Sets Custom Collision Polygon."},
+      {"getCollisionPolyCount", 2, 2, "Gets Collision Poly Edge Count."},
+      {"getCollisionPoly", 2, 2, "Gets Collision Poly."},
+      {"setCollisionMaterial", 3, 3, "(collisionMaterial) - Sets Collision Material."},
+      {"setWorldLimit", 3, 5, "(limitMode, [minX / minY / maxX / maxY], callback?) - Set World Limit."},
+      {"getWorldLimit", 2, 2, "Get the World Limit."},
+      {"setImpulseForce", 3, 4, "(impulseForceX / impulseForceY, [gravitic?]) - Apply an instantaneous force."},
+      {"setImpulseForcePolar", 4, 5, "(angle, force, [gravitic?]) - Apply an instantaneous polar force."},
+      {"setConstantForce", 3, 4, "(forceX / forceY, [gravitic?]) - Apply a continuous force."},
+      {"setConstantForcePolar", 4, 5, "(angle, force, [gravitic?]) - Apply a continuous polar force."},
+      {"stopConstantForce", 2, 2, "Stops any continuous force."},
+      {"getConstantForce", 2, 2, "Gets the objects constant-force."},
+      {"setForceScale", 3, 3, "Sets the objects force-scale."},
+      {"getForceScale", 2, 2, "Gets the objects force-scale."},
+      {"setAtRest", 2, 2, "Set Object at Rest."},
+      {"getAtRest", 2, 2, "Gets whether the Object is at Rest."},
+      {"setFriction", 3, 3, "(friction) - Set Object Friction."},
+      {"setRestitution", 3, 3, "(restitution) - Set Object Restitution."},
+      {"setRelaxation", 3, 3, "(relaxation) - Set Object Relaxation."},
+      {"setDensity", 3, 3, "(density) - Set Object Density."},
+      {"setAutoMassInertia", 3, 3, "(status?) - Sets Auto Mass/Inertia Calculations."},
+      {"setMass", 3, 3, "(mass) - Set Object Mass."},
+      {"setInertialMoment", 3, 3, "(inertial Moment) - Set Object Inertial Moment."},
+      {"setDamping", 3, 3, "(damping) - Set Objects Damping."},
+      {"setImmovable", 2, 3, "Set the Object Immovable."},
+      {"getFriction", 2, 2, "Gets Object Friction."},
+      {"getRestitution", 2, 2, "Gets Object Restitution."},
+      {"getRelaxation", 2, 2, "Gets Object Relaxation."},
+      {"getDensity", 2, 2, "Gets Object Density."},
+      {"getAutoMassInertia", 2, 2, "Gets Object Auto Mass/Inertia Mode."},
+      {"getMass", 2, 2, "Gets Object Mass."},
+      {"getInertialMoment", 2, 2, "Gets Object Inertial Moment."},
+      {"getDamping", 2, 2, "Gets Object Damping."},
+      {"setLinearVelocity", 3, 3, "Sets Objects Linear Velocity."},
+      {"setLinearVelocityPolar", 4, 4, "(angle, speed) - Sets Objects Linear Velocity using Polar-speed."},
+      {"getLinearVelocityPolar", 2, 2, "Gets Objects Linear Velocity using Polar angle/speed."},
+      {"getLinearVelocity", 2, 2, "Gets Object Linear Velocity."},
+      {"getLinearVelocityX", 2, 2, "Gets Object Linear Velocity X."},
+      {"getLinearVelocityY", 2, 2, "Gets Object Linear Velocity Y."},
+      {"setLinearVelocityX", 3, 3, "Sets Objects Linear Velocity X-Component."},
+      {"setLinearVelocityY", 3, 3, "Sets Objects Linear Velocity Y-Component."},
+      {"setAngularVelocity", 3, 3, "Sets Objects Angular Velocity."},
+      {"getAngularVelocity", 2, 2, "Gets Object Angular Velocity."},
+      {"setMinLinearVelocity", 3, 3, "(minLinearVelocity) - Set Object Min Linear Velocity."},
+      {"getMinLinearVelocity", 2, 2, "Gets the Objects Min Linear Velocity."},
+      {"setMinAngularVelocity", 3, 3, "(minAngularVelocity) - Set Object Min Angular Velocity."},
+      {"getMinAngularVelocity", 2, 2, "Gets the Objects Min Angular Velocity."},
+      {"setMaxLinearVelocity", 3, 3, "(maxLinearVelocity) - Set Object Max Linear Velocity."},
+      {"getMaxLinearVelocity", 2, 2, "Gets the Objects Max Linear Velocity."},
+      {"setMaxAngularVelocity", 3, 3, "(maxAngularVelocity) - Set Object Max Angular Velocity."},
+      {"getMaxAngularVelocity", 2, 2, "Gets the Objects Max Angular Velocity."},
+      {"setPhysicsSuppress", 3, 3, "(status?) - Sets the Objects Physics Suppress Status."},
+      {"getPhysicsSuppress", 2, 2, "Gets the Objects Physics Suppress Status."},
+   };
+   for (const auto& method : methods)
+   {
+      SCOPED_TRACE(method.name);
+      const Namespace::Entry* registered = entry(method.name);
+      ASSERT_NE(registered, nullptr);
+      EXPECT_GT(registered->mType, Namespace::Entry::ScriptFunctionType);
+      EXPECT_EQ(registered->mMinArgs, method.minArgs);
+      EXPECT_EQ(registered->mMaxArgs, method.maxArgs);
+      EXPECT_STREQ(registered->mUsage, method.usage);
+   }
+   size_t registeredCount = 0;
+   for (const Namespace::Entry* method = sceneObjectNamespace()->mEntryList; method; method = method->mNext)
+      registeredCount += method->mType > Namespace::Entry::ScriptFunctionType;
+   EXPECT_EQ(registeredCount, std::size(methods));
 }
 
 TEST_F(M2dSceneObjectFunctionsTest, EachMethodHasItsEffectAndResult)
@@ -318,7 +496,7 @@ TEST_F(M2dSceneObjectFunctionsTest, SettingsWithoutAGetterReachTheBody)
    EXPECT_FALSE(body.getConstantForceActive() || body.getConstantForceGravitic());
 }
 
-TEST_F(M2dSceneObjectFunctionsTest, AliasesShareOneCallbackAndOddTextsAreKept)
+TEST_F(M2dSceneObjectFunctionsTest, AliasesShareOneCallback)
 {
    for (const auto& [name, alias] : {std::pair{"setSizeX", "setWidth"}, std::pair{"setSizeY", "setHeight"},
                                      std::pair{"getSizeX", "getWidth"}, std::pair{"getSizeY", "getHeight"}})
@@ -328,11 +506,5 @@ TEST_F(M2dSceneObjectFunctionsTest, AliasesShareOneCallbackAndOddTextsAreKept)
       EXPECT_EQ(entry(name)->mType, entry(alias)->mType);
       EXPECT_EQ(std::memcmp(&entry(name)->cb, &entry(alias)->cb, sizeof(entry(name)->cb)), 0);
    }
-   EXPECT_STREQ(entry("setWidth")->mUsage, "Sets Objects Width.");
-   EXPECT_EQ(entry("updateMount")->mUsage, nullptr);
-   EXPECT_STREQ(entry("getCollisionMaxIterations")->mUsage, "Gets the Objects Maximum Collision Iterations");
-   EXPECT_STREQ(entry("mount")->mUsage,
-                "(m2dSceneObject, [offsetX / offsetY], [mountForce], [trackRotation?], [sendToMount?], "
-                "[ownedByMount?], [inheritAttributes?] ) - Mounts onto a specified object.");
 }
 } // namespace

@@ -69,16 +69,11 @@ class M2dSceneObjectStreamTest : public M2dSceneTest
 protected:
    std::string save(m2dSceneObject* object, U32 serial, U32 index = 1)
    {
-      GrowableMemStream stream;
-      EXPECT_TRUE(object->saveStream(stream, serial, index));
-      return bytesOf(stream);
+      return m2dTest::saveObject(object, serial, index);
    }
    bool load(m2dSceneObject* object, const std::string& bytes, bool copy = true)
    {
-      GrowableMemStream stream;
-      fill(stream, bytes);
-      Vector<m2dSceneObject*> none;
-      return object->loadStream(stream, object->getSceneGraph(), none, copy);
+      return m2dTest::loadObject(object, bytes, copy);
    }
    bool hasLine(const std::string& text) const { return m2dTest::hasLine(lines(), text); }
 };

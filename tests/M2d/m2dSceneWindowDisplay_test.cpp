@@ -1,9 +1,6 @@
 // A scene window on the real window (Mesa under the test display): debug boxes land on
 // the pixels the camera puts them at, and the debug banner blends over what is below.
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneObject.h"
-#include "M2d/m2dSceneWindow.h"
-#include "gui/harness/guiWindowTest.h"
+#include "m2dSceneDisplayTest.h"
 
 #include <cmath>
 
@@ -11,33 +8,15 @@ using namespace morvel::test;
 
 namespace
 {
-class M2dSceneWindowDisplayTest : public GuiWindowTest
+class M2dSceneWindowDisplayTest : public M2dSceneDisplayTest
 {
 protected:
-   void openScene()
+   void openBox()
    {
-      script("$created = createCanvas(\"Morvel scene test\");");
-      ASSERT_TRUE(Con::getBoolVariable("$created"));
-      canvas = GuiCanvas::get();
-      makeProfile("GuiDefaultProfile");
-      makeProfile("Backdrop", "opaque = true; fillColor = \"255 0 0 255\";");
-      script("new GuiControl(Backdrop) { profile = Backdrop; extent = \"800 600\";"
-             "   new m2dSceneWindow(View) { extent = \"800 600\"; }; };"
-             "Canvas.setContent(Backdrop); new m2dSceneGraph(Board); View.setSceneGraph(Board);"
-             "View.setCurrentCameraArea(\"0 0 100 75\");"
-             "$Box = new m2dSceneObject() { scenegraph = Board; };");
+      ASSERT_NO_FATAL_FAILURE(openScene());
+      script("$Box = new m2dSceneObject() { scenegraph = Board; };");
       Sim::findObject(Con::getVariable("$Box"), box);
       ASSERT_NE(box, nullptr);
-   }
-
-   /// Whether a pixel within one of the point is the colour.
-   static bool colourNear(F32 x, F32 y, const ColorI& colour)
-   {
-      for (S32 dy = -1; dy <= 1; ++dy)
-         for (S32 dx = -1; dx <= 1; ++dx)
-            if (pixel(S32(std::lround(x)) + dx, S32(std::lround(y)) + dy) == colour)
-               return true;
-      return false;
    }
 
    m2dSceneObject* box = nullptr;
@@ -46,7 +25,7 @@ protected:
 
 TEST_F(M2dSceneWindowDisplayTest, ABoundingBoxLandsWhereTheCameraPutsIt)
 {
-   openScene();
+   openBox();
    // Turned by 45 degrees, so the corners' diamond stands apart from the clip square.
    box->setSize(m2dVector(10, 10));
    box->setPosition(m2dVector(50, 37.5f));
@@ -79,7 +58,7 @@ TEST_F(M2dSceneWindowDisplayTest, ABoundingBoxLandsWhereTheCameraPutsIt)
 
 TEST_F(M2dSceneWindowDisplayTest, TheBannerBlendsOverWhatLiesBelow)
 {
-   openScene();
+   openBox();
    script("Board.setDebugOn(1);");
    canvas->renderFrame(false, false);
    // Blue at half alpha over red; without a console font the banner is 16 pixels high.

@@ -39,6 +39,23 @@ inline bool hasLine(const std::vector<std::string>& lines, const std::string& te
    return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
 
+/// The object's stream as one save run of that serial writes it.
+inline std::string saveObject(m2dSceneObject* object, U32 serial, U32 index = 1)
+{
+   GrowableMemStream stream;
+   EXPECT_TRUE(object->saveStream(stream, serial, index));
+   return bytesOf(stream);
+}
+
+/// Reads the bytes into the object, in its own scene.
+inline bool loadObject(m2dSceneObject* object, const std::string& bytes, bool copy = true)
+{
+   GrowableMemStream stream;
+   fill(stream, bytes);
+   Vector<m2dSceneObject*> none;
+   return object->loadStream(stream, object->getSceneGraph(), none, copy);
+}
+
 /// The four bytes of a U32, little-endian.
 inline std::string u32Bytes(U32 value)
 {

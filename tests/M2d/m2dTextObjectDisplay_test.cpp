@@ -1,64 +1,33 @@
 // Text objects on the real window (Mesa under the test display), in the fixture font:
 // glyphs are solid 6 x 8 boxes on a pen advance of 7, so drawn text covers known pixels.
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneWindow.h"
 #include "M2d/m2dTextObject.h"
-#include "gui/harness/guiWindowTest.h"
-
-#include <cmath>
+#include "m2dSceneDisplayTest.h"
 
 using namespace morvel::test;
 
 namespace
 {
-class M2dTextObjectDisplayTest : public GuiWindowTest
+class M2dTextObjectDisplayTest : public M2dSceneDisplayTest
 {
 protected:
-   /// A red backdrop under a camera of 8 pixels per unit, and "HH" at (50, 37.5):
-   /// window pixel (400, 300).
-   void openScene(const std::string& textSetup)
+   /// "HH" at (50, 37.5): window pixel (400, 300).
+   void openLabel(const std::string& textSetup)
    {
-      script("$created = createCanvas(\"Morvel text test\");");
-      ASSERT_TRUE(Con::getBoolVariable("$created"));
-      canvas = GuiCanvas::get();
-      makeProfile("GuiDefaultProfile");
-      makeProfile("Backdrop", "opaque = true; fillColor = \"255 0 0 255\";");
-      script("new GuiControl(Backdrop) { profile = Backdrop; extent = \"800 600\";"
-             "   new m2dSceneWindow(View) { extent = \"800 600\"; }; };"
-             "Canvas.setContent(Backdrop); new m2dSceneGraph(Board); View.setSceneGraph(Board);"
-             "View.setCurrentCameraArea(\"0 0 100 75\");"
-             "$Label = new m2dTextObject() { scenegraph = Board; };"
+      ASSERT_NO_FATAL_FAILURE(openScene());
+      script("$Label = new m2dTextObject() { scenegraph = Board; };"
              "$Label.setFont(\"Fixture\"); $Label.setText(\"HH\");" +
              textSetup);
       m2dTextObject* label = nullptr;
       Sim::findObject(Con::getVariable("$Label"), label);
       ASSERT_NE(label, nullptr);
-      label->setPosition(m2dVector(50.0f, 37.5f));
-      label->updateSpatialConfig(false);
-      m2dSceneStats stats;
-      label->updateObject(0.0f, 0.0f, stats);
-      // The first frame lays the text out (which sizes the object); the second draws
-      // the sized object.
-      canvas->renderFrame(false, false);
-      label->updateSpatialConfig(false);
-      label->updateObject(0.0f, 0.0f, stats);
-      canvas->renderFrame(false, false);
-   }
-
-   static bool colourNear(S32 x, S32 y, const ColorI& colour)
-   {
-      for (S32 dy = -1; dy <= 1; ++dy)
-         for (S32 dx = -1; dx <= 1; ++dx)
-            if (pixel(x + dx, y + dy) == colour)
-               return true;
-      return false;
+      show(label, m2dVector(50.0f, 37.5f));
    }
 };
 } // namespace
 
 TEST_F(M2dTextObjectDisplayTest, PlainTextIsOpaqueBlackCentredOnThePosition)
 {
-   openScene("");
+   openLabel("");
    // 14 pixels wide from x 393; glyph rows 297 to 304.
    const ColorI black(0, 0, 0);
    const ColorI red(255, 0, 0);
@@ -71,7 +40,7 @@ TEST_F(M2dTextObjectDisplayTest, PlainTextIsOpaqueBlackCentredOnThePosition)
 
 TEST_F(M2dTextObjectDisplayTest, ABorderWithoutABannerDrawsOnlyTheOutline)
 {
-   openScene("$Label.setBannerColor(\"0 0 255 0\"); $Label.setBorderColor(\"0 255 0 255\");");
+   openLabel("$Label.setBannerColor(\"0 0 255 0\"); $Label.setBorderColor(\"0 255 0 255\");");
    // The object covers 393..407 by 293..307.
    const ColorI green(0, 255, 0);
    EXPECT_TRUE(colourNear(400, 293, green));

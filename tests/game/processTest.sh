@@ -12,8 +12,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 same() { diff -u "$1" "$2" || fail "$3"; }
 
 # The game as ./run.sh starts it, on a display of its own (typed keys go to the focused
-# window, and windows of tests running beside this one would take the focus); sets
-# $pid and $window.
+# window, and windows of tests running beside this one would take the focus); startGame
+# sets $pid and $window.
 openGameWindow() {
    [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
    command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
@@ -21,8 +21,13 @@ openGameWindow() {
    cp -r "$src/../../../game/." .
    # The single-instance lock of its own: other window scenarios run beside this one.
    mkdir -m 700 run
+   startGame
+}
+# The game once more on the same display, after the last one ended.
+startGame() {
    # The window system's libraries keep memory to the end; our own leaks are the
    # in-process window tests' to find.
+   rm -f console.log
    XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 "$morvel" </dev/null >out.txt 2>err.txt &
    pid=$!
    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Morvel$' | head -1)
@@ -195,6 +200,15 @@ matchSeeds)
       playMatch "$seed" 2 "seed$seed"
    done
    ;;
+poolAssets)
+   # The game's ball pictures and sounds as its scripts bind them.
+   mkdir pool && cp -r "$src/../../../game/pool/"{ballImages.cs,images,sounds.cs,sounds} pool/
+   cp "$src/poolAssets.cs" .
+   ALSOFT_DRIVERS=null "$morvel" poolAssets.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   # Without a window the textures load with no GL to upload them to.
+   grep -v '^Could not load this GL function' out.txt >shown.txt
+   same "$src/poolAssets.expected" shown.txt "output of poolAssets.cs"
+   ;;
 window)
    # The window opens with the console dialog; a line typed into the window runs as script
    # and reaches the log view, also after the screen under the dialog changed; a button
@@ -229,6 +243,25 @@ window)
    behind=$(sed -n 's/^behind //p' log.txt)
    [ -n "$behind" ] && [ "$behind" -le 45 ] || fail "the window without focus drew $behind frames a second"
    grep -q '^Morvel session ended.$' log.txt || fail "the close button did not end the session: $(tail -3 log.txt)"
+   noErrors
+   ;;
+menu)
+   # The main menu opens at the start: a name typed over "[New User]" plays against the
+   # computer through the game's one entry point and is kept for the next start.
+   openGameWindow
+   typeLine 'function playAgainstComputer(%level, %name) { echo("play " @ %level @ " " @ %name); }'
+   xdotool key grave
+   clickAt 400 241
+   xdotool type --delay 30 "Ann"
+   clickAt 400 436
+   python3 "$src/../closeWindow.py" "$window" || fail "could not ask the window to close"
+   waitForExit
+   grep -q '^play normal Ann$' log.txt || fail "no game for the typed name: $(tail -3 log.txt)"
+   startGame
+   typeLine 'echo("slots " @ MainMenu.slotName(0) @ "," @ MainMenu.slotName(1) @ " on " @ Canvas.getContent().getName());'
+   typeLine 'quit();'
+   waitForExit
+   grep -q '^slots ,Ann on MainMenu$' log.txt || fail "the name was not kept: $(tail -3 log.txt)"
    noErrors
    ;;
 editor)

@@ -1,6 +1,6 @@
 # Process-level tests: the morvel program itself run on small scripts.
 foreach(_scenario prints missing console journal ownScript syntax-error signals terminal
-                 audio pool window editor nodevice match matchSeeds)
+                 audio pool poolAssets window menu editor nodevice match matchSeeds)
   add_test(NAME game.process.${_scenario}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
                    ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/${_scenario} ${_scenario})
@@ -9,6 +9,12 @@ endforeach()
 # Whole pool matches take minutes under the sanitizers.
 set_tests_properties(game.process.match game.process.matchSeeds PROPERTIES TIMEOUT 1800)
 
-# The editor's images are what their generator makes.
-add_test(NAME game.editorImages
-         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/generatedImages.py ${PROJECT_SOURCE_DIR}/game/editor/ui/makeImages.py)
+# The committed images and sounds are what their generators make.
+foreach(_generator editorImages:editor/ui/makeImages.py poolPictures:pool/makePictures.py
+                   poolSounds:pool/makeSounds.py)
+  string(REPLACE ":" ";" _generator ${_generator})
+  list(GET _generator 0 _name)
+  list(GET _generator 1 _script)
+  add_test(NAME game.${_name}
+           COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/generatedFiles.py ${PROJECT_SOURCE_DIR}/game/${_script})
+endforeach()

@@ -87,9 +87,19 @@ void recOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdoub
    record("glOrtho", l, r, b, t, n, f);
 }
 void recTranslatef(GLfloat x, GLfloat y, GLfloat z) { record("glTranslatef", x, y, z); }
+void recRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { record("glRotatef", angle, x, y, z); }
 void recMultMatrixf(const GLfloat* m) { record("glMultMatrixf").data.assign(m, m + 16); }
 void recEnableClientState(GLenum array) { record("glEnableClientState", array); }
-void recDisableClientState(GLenum array) { record("glDisableClientState", array); }
+/// A disabled array is no longer read by glDrawArrays (its pointer may be stale).
+void recDisableClientState(GLenum array)
+{
+   record("glDisableClientState", array);
+   RecordingGL::Array* arrays[] = {&gRecorder->vertexArray, &gRecorder->colorArray, &gRecorder->texCoordArray};
+   const GLenum names[] = {GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_TEXTURE_COORD_ARRAY};
+   for (size_t i = 0; i < 3; ++i)
+      if (names[i] == array)
+         *arrays[i] = RecordingGL::Array();
+}
 
 void setArray(RecordingGL::Array& array, GLint size, GLenum type, GLsizei stride, const GLvoid* pointer)
 {
@@ -123,6 +133,18 @@ void recDrawArrays(GLenum mode, GLint first, GLsizei count)
          call.data.push_back(component(gRecorder->colorArray, v, i));
    }
 }
+
+void recDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid*)
+{
+   record("glDrawElements", mode, count, type);
+}
+void recDepthFunc(GLenum func) { record("glDepthFunc", func); }
+void recDepthMask(GLboolean flag) { record("glDepthMask", flag); }
+void recClear(GLbitfield mask) { record("glClear", mask); }
+void recCullFace(GLenum mode) { record("glCullFace", mode); }
+void recScalef(GLfloat x, GLfloat y, GLfloat z) { record("glScalef", x, y, z); }
+void recLockArraysEXT(GLint first, GLsizei count) { record("glLockArraysEXT", first, count); }
+void recUnlockArraysEXT() { record("glUnlockArraysEXT"); }
 
 void recGenTextures(GLsizei n, GLuint* names)
 {
@@ -189,7 +211,9 @@ const Replacement gReplacements[] = {
    MORVEL_RECORD_GL(TexImage2D), MORVEL_RECORD_GL(TexSubImage2D), MORVEL_RECORD_GL(ColorTableEXT),
    MORVEL_RECORD_GL(ReadPixels), MORVEL_RECORD_GL(Color4f), MORVEL_RECORD_GL(Color4fv),
    MORVEL_RECORD_GL(Vertex2fv), MORVEL_RECORD_GL(PushMatrix), MORVEL_RECORD_GL(PopMatrix),
-   MORVEL_RECORD_GL(AlphaFunc),
+   MORVEL_RECORD_GL(AlphaFunc), MORVEL_RECORD_GL(Rotatef), MORVEL_RECORD_GL(DrawElements),
+   MORVEL_RECORD_GL(DepthFunc), MORVEL_RECORD_GL(DepthMask), MORVEL_RECORD_GL(Clear), MORVEL_RECORD_GL(CullFace),
+   MORVEL_RECORD_GL(Scalef), MORVEL_RECORD_GL(LockArraysEXT), MORVEL_RECORD_GL(UnlockArraysEXT),
 };
 #undef MORVEL_RECORD_GL
 } // namespace

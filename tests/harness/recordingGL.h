@@ -4,9 +4,9 @@
 // functions that append each call (name and numeric arguments) to `calls`; vector
 // forms (glColor4fv, glVertex2fv) are recorded under their plain names. Texture
 // uploads keep a copy of their pixels; glDrawArrays keeps the vertices of the client
-// arrays; glGenTextures hands out 1, 2, 3, ...; glReadPixels answers from
-// `framePixels`. Everything else stays a stub. The table goes back to its stubs when
-// the recorder is destroyed.
+// arrays (one disabled since its pointer was set reads as 0); glGenTextures hands out
+// 1, 2, 3, ...; glReadPixels answers from `framePixels`. Everything else stays a
+// stub. The table goes back to its stubs when the recorder is destroyed.
 #include "platform/types.h"
 
 #include <set>

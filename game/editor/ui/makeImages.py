@@ -10,28 +10,21 @@ cells in one band below a magenta separator row, a separator column after each c
   menuBar.png     a check mark: normal, highlighted and disabled, 10 x 10 each
   icon.png        the control tree's icon, one 16 x 16 image as wide as a tree cell, so
                   the text follows the icon"""
-import struct
-import zlib
+import sys
+from pathlib import Path
 
-SEPARATOR = (255, 0, 255)
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "scripts"))
+from bitmapBand import SEPARATOR, write_png  # noqa: E402
+
 CLEAR = (0, 0, 0, 0)
 
 
-def write_image(path, width, height, pixel, alpha=False):
-    """pixel(x, y) -> rgb, or rgba with alpha."""
-    raw = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
-
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        out.write(chunk(b"IEND", b""))
+def write_image(path, width, height, pixel):
+    """pixel(x, y) -> rgb, or rgba throughout."""
+    write_png(path, [[pixel(x, y) for x in range(width)] for y in range(height)])
 
 
-def write_png(path, cells, alpha=False):
+def write_band(path, cells, alpha=False):
     """cells: list of (width, height, pixel(x, y) -> rgb, or rgba with alpha)."""
     separator = SEPARATOR + (255,) if alpha else SEPARATOR
     width = sum(w + 1 for w, _, _ in cells)
@@ -43,7 +36,7 @@ def write_png(path, cells, alpha=False):
             for xx in range(w):
                 rows[1 + yy][x + xx] = pixel(xx, yy)
         x += w + 1
-    write_image(path, width, height, lambda x, y: rows[y][x], alpha)
+    write_png(path, rows)
 
 
 def bevel(face):
@@ -113,7 +106,7 @@ def check_cell(colour):
     return (10, 10, pixel)
 
 
-write_png("scrollBars.png", [scroll_cell(i) for i in range(37)])
-write_png("treeView.png", tree_cells(), alpha=True)
-write_png("menuBar.png", [check_cell((0, 0, 0)), check_cell((32, 100, 200)), check_cell((150, 150, 150))])
-write_image("icon.png", 16, 16, icon_pixel, alpha=True)
+write_band("scrollBars.png", [scroll_cell(i) for i in range(37)])
+write_band("treeView.png", tree_cells(), alpha=True)
+write_band("menuBar.png", [check_cell((0, 0, 0)), check_cell((32, 100, 200)), check_cell((150, 150, 150))])
+write_image("icon.png", 16, 16, icon_pixel)

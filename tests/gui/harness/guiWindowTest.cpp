@@ -4,16 +4,12 @@
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/videoManager.h"
+#include "platformSDL/windowCreation.h"
 
 #include <cstdlib>
 
 namespace morvel::test
 {
-namespace
-{
-constexpr S32 kWindowHeight = 600;
-}
-
 void GuiWindowTest::SetUp()
 {
    if (!std::getenv("DISPLAY"))
@@ -35,7 +31,7 @@ ColorI GuiWindowTest::pixel(S32 x, S32 y)
 {
    U8 rgba[4] = {0, 0, 0, 0};
    glReadBuffer(GL_BACK);
-   glReadPixels(x, kWindowHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+   glReadPixels(x, Platform::getWindowSize().y - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
    return ColorI(rgba[0], rgba[1], rgba[2], 255);
 }
 } // namespace morvel::test

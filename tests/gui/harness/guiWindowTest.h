@@ -1,7 +1,8 @@
 #pragma once
 // The fixture of GUI tests on a real window (the test script's virtual display with
-// Mesa's software renderer): the OpenGL device at 800 x 600 windowed, skipped when
-// there is no display. Tests open the window with createCanvas themselves.
+// Mesa's software renderer): the OpenGL device at 800 x 600 windowed (another size
+// through $pref::Video::resolution before the window opens), skipped when there is no
+// display. Tests open the window with createCanvas themselves.
 #include "gui/harness/guiTest.h"
 
 namespace morvel::test

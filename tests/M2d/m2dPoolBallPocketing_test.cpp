@@ -1,0 +1,297 @@
+// Pocketing on the fixture table: a ball that only passes a pocket is an ordinary ball
+// again, one that rolls in drops through the drop circle (pocket sound, shot statistics,
+// "pocketBall", the online event) and comes out for script to collect
+// ("finishPocketBall"), with every value finite whatever the pocket's size.
+#include "m2dPoolTestSupport.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+/// Bit 4 of the collision group mask: the cushions, which a pocketing ball passes.
+constexpr U32 CushionGroupBit = 1u << 4;
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+   size_t count = 0;
+   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++count;
+   return count;
+}
+
+std::string idOf(const SimObject* object)
+{
+   return std::to_string(object->getId());
+}
+
+} // namespace
+
+class M2dPoolBallPocketingTest : public M2dPoolTableTest
+{
+protected:
+   void SetUp() override
+   {
+      M2dPoolTableTest::SetUp();
+      gPoolFrame.inPlay = true;
+      clearTable();
+      north = findPocket("NorthPocket");
+      ASSERT_NE(north, nullptr);
+   }
+
+   /// Ball1 rolling at `speed` straight at the north pocket (along −d) from y = −24.
+   m2dPoolBall* rollIntoNorthPocket(F32 speed = 12.0f)
+   {
+      return place("Ball1", m2dVector(0.0f, -24.0f), m2dVector(0.0f, -speed));
+   }
+   /// Steps until the ball leaves the phase (at most `limit` steps); the steps taken.
+   U32 stepWhileInPhase(const m2dPoolBall* ball, S32 phase, U32 limit = 2000)
+   {
+      U32 steps = 0;
+      while (ball->getPocketingPhase() == phase && steps < limit)
+      {
+         stepTable();
+         ++steps;
+      }
+      return steps;
+   }
+
+   m2dSceneObject* north = nullptr;
+};
+
+TEST_F(M2dPoolBallPocketingTest, BallPassingAPocketMovesNormallyAndIsOrdinaryAgainBeyondItsReach)
+{
+   // Along the north cushion's side of the table, touching the pocket but never over its lip.
+   m2dPoolBall* ball = place("Ball1", m2dVector(-6.0f, -28.5f), m2dVector(30.0f, 0.0f));
+   bool touched = false;
+   for (U32 step = 0; step < 150 && ball->getPosition().x < 6.0f; ++step)
+   {
+      const F32 speedBefore = ball->getPhysics().getLinearVelocity().len();
+      stepTable();
+      if (!ball->isPocketing())
+         continue;
+      touched = true;
+      const F32 reach = (ball->getPosition() - ball->getPocketCentre()).len();
+      EXPECT_GT(reach, ball->getDropRadius() + 1.125f);
+      EXPECT_EQ(ball->getCollisionGroupMask() & CushionGroupBit, 0u);
+      EXPECT_EQ(ball->getRenderScale(), 1.0f);
+      EXPECT_EQ(ball->getDrawScale(), 1.0f);
+      // Slowed by sliding or rolling friction, nothing else.
+      const F32 loss = speedBefore - ball->getPhysics().getLinearVelocity().len();
+      EXPECT_TRUE(std::fabs(loss - 0.43904f) < 1e-3f || std::fabs(loss - 0.0784f) < 1e-3f) << loss;
+   }
+   EXPECT_TRUE(touched);
+   EXPECT_GE(ball->getPosition().x, 6.0f);
+   EXPECT_FALSE(ball->isPocketing());
+   EXPECT_NE(ball->getCollisionGroupMask() & CushionGroupBit, 0u);
+   EXPECT_EQ(ball->getRenderScale(), 1.0f);
+   EXPECT_EQ(calls(), "");
+}
+
+TEST_F(M2dPoolBallPocketingTest, BallRollingStraightInDropsOnTheDropCircleAndIsReportedOnce)
+{
+   // What the script receives, as it receives it.
+   eval("function ShotStats::addPocketedBall(%this, %ball, %pocket)"
+        "{ $ShotStats::calls = $ShotStats::calls @ \"addPocketedBall \" @ %ball SPC %pocket @ \";\"; }"
+        "function pocketBall(%ball, %pocket)"
+        "{ $ShotStats::calls = $ShotStats::calls @ \"pocketBall \" @ %ball SPC %pocket @ \";\"; }");
+   setTurnMode(RuxNet::ServerMode);
+   m2dPoolBall* ball = rollIntoNorthPocket();
+   m2dPoolBall::resetPendingSounds();
+   stepWhileInPhase(ball, m2dPoolBall::NotPocketing);
+   stepWhileInPhase(ball, m2dPoolBall::Approaching);
+   ASSERT_EQ(ball->getPocketingPhase(), m2dPoolBall::FallingIn);
+   EXPECT_GT(m2dPoolBall::getPendingGain(m2dPoolBall::BallHitPocketSound), 0.0f);
+
+   // Dropped where its path (x = 0) meets the drop circle, on the table's side.
+   ASSERT_EQ(sentRecords.size(), 1u);
+   const RuxCollisionRecord& drop = sentRecords[0];
+   EXPECT_EQ(drop.kind, RuxCollisionRecord::BallPocket);
+   EXPECT_STREQ(drop.stateA.name, "Ball1");
+   EXPECT_STREQ(drop.stateB.name, "NorthPocket");
+   EXPECT_NEAR(drop.contactX, 0.0f, 1e-4f);
+   EXPECT_NEAR(drop.contactY, north->getPosition().y + ball->getDropRadius(), 1e-3f);
+   EXPECT_FLOAT_EQ(ball->getDropRadius(), 2.0f - 1.125f);
+
+   EXPECT_EQ(calls(), "addPocketedBall " + idOf(ball) + " " + idOf(north) + ";pocketBall " + idOf(ball) + " " +
+                         idOf(north) + ";");
+}
+
+TEST_F(M2dPoolBallPocketingTest, WithoutShotStatisticsTheDropCallsNoScript)
+{
+   eval("ShotStats.delete();");
+   m2dPoolBall* ball = rollIntoNorthPocket();
+   stepWhileInPhase(ball, m2dPoolBall::NotPocketing);
+   stepWhileInPhase(ball, m2dPoolBall::Approaching);
+   EXPECT_EQ(ball->getPocketingPhase(), m2dPoolBall::FallingIn);
+   EXPECT_EQ(calls(), "");
+}
+
+TEST_F(M2dPoolBallPocketingTest, BallComingOverTheSideOfThePocketDropsAtOnce)
+{
+   setTurnMode(RuxNet::ServerMode);
+   // Beside the pocket, 0.8 towards the table from its centre: far outside the 50° cone.
+   m2dPoolBall* ball = place("Ball1", m2dVector(-3.0f, north->getPosition().y + 0.8f), m2dVector(10.0f, 0.0f));
+   ball->startPocketing(north);
+   m2dVector stepStart = ball->getPosition();
+   while (ball->getPocketingPhase() == m2dPoolBall::Approaching &&
+          (stepStart - north->getPosition()).len() > ball->getDropRadius() + 1.125f)
+   {
+      stepTable();
+      stepStart = ball->getPosition();
+   }
+   // The first step that starts over the lip drops it where it starts.
+   stepTable();
+   EXPECT_NE(ball->getPocketingPhase(), m2dPoolBall::Approaching);
+   ASSERT_EQ(sentRecords.size(), 1u);
+   EXPECT_EQ(sentRecords[0].contactX, stepStart.x);
+   EXPECT_EQ(sentRecords[0].contactY, stepStart.y);
+}
+
+TEST_F(M2dPoolBallPocketingTest, LipPullsABallHangingHalfOverIt)
+{
+   const F32 ballRadius = 1.125f;
+   m2dPoolBall* ball = place("Ball1", m2dVector::zero);
+   ball->startPocketing(north);
+   const F32 hang = 0.5f * ballRadius;
+   ball->setPosition(north->getPosition() + ball->getPocketDirection() * (ball->getDropRadius() + ballRadius - hang));
+   EXPECT_FALSE(ball->updatePocketing(0.016f));
+   // 150 × 0.5 × 0.866 × 0.016 towards the centre.
+   const m2dVector expected = -ball->getPocketDirection() * (150.0f * 0.5f * std::sqrt(0.75f) * 0.016f);
+   m2dTest::expectNear(ball->getPhysics().getLinearVelocity(), expected, 1e-4f);
+   EXPECT_NEAR(ball->getPhysics().getLinearVelocity().len(), 1.04f, 0.01f);
+   EXPECT_EQ(ball->getDrawScaleVelocity(), -1.0f);
+   EXPECT_NEAR(ball->getDrawScale(), 1.0f - (1.0f - std::sqrt(0.75f)) * 0.25f, 1e-5f);
+}
+
+TEST_F(M2dPoolBallPocketingTest, FallingBallShrinksAtFortyPerSecondSquaredAndNeverBelowZero)
+{
+   m2dPoolBall* ball = rollIntoNorthPocket();
+   stepWhileInPhase(ball, m2dPoolBall::NotPocketing);
+   F32 lipVelocity = 0.0f;
+   while (ball->getPocketingPhase() == m2dPoolBall::Approaching)
+   {
+      lipVelocity = ball->getDrawScaleVelocity();
+      stepTable();
+   }
+   EXPECT_EQ(lipVelocity, -1.0f) << "the lip starts the fall";
+   U32 wholeSteps = 0;
+   for (U32 step = 0; step < 100 && ball->getPocketingPhase() == m2dPoolBall::FallingIn; ++step)
+   {
+      const F32 scale = ball->getDrawScale();
+      const F32 velocity = ball->getDrawScaleVelocity();
+      stepTable();
+      if (ball->getPocketingPhase() != m2dPoolBall::FallingIn)
+         break;
+      EXPECT_GE(ball->getDrawScale(), 0.0f);
+      EXPECT_LE(ball->getDrawScale(), scale);
+      if (ball->getDrawScale() > 0.0f)
+      {
+         EXPECT_NEAR(ball->getDrawScaleVelocity(), velocity - 40.0f * 0.016f, 1e-4f);
+         ++wholeSteps;
+      }
+   }
+   EXPECT_GT(wholeSteps, 0u);
+}
+
+TEST_F(M2dPoolBallPocketingTest, InwardDirectionPointsFromThePocketTowardsTheTablePosition)
+{
+   struct Case
+   {
+      const char* tablePosition; // null: unset
+      m2dVector pocket;
+      m2dVector inward;
+   };
+   const F32 diagonal = std::sqrt(0.5f);
+   const Case cases[] = {
+      {"0 0", {10.0f, 10.0f}, {-diagonal, -diagonal}},
+      {"0 0", {10.0f, 0.1f}, {-1.0f, 0.0f}},
+      {nullptr, {10.0f, 10.0f}, {-diagonal, -diagonal}},
+      {"", {10.0f, 0.1f}, {-1.0f, 0.0f}},
+      {"20 30", {10.0f, 10.0f}, {diagonal, diagonal}},
+      {"10 10", {10.0f, 10.0f}, {0.0f, 0.0f}},
+   };
+   m2dPoolBall* ball = place("Ball1", m2dVector::zero);
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.tablePosition ? c.tablePosition : "(unset)");
+      eval("deleteVariables(\"$tablePosition\");");
+      if (c.tablePosition)
+         Con::setVariable("$tablePosition", c.tablePosition);
+      north->setPosition(c.pocket);
+      ball->startPocketing(north);
+      m2dTest::expectNear(ball->getPocketDirection(), c.inward, 1e-4f);
+   }
+}
+
+TEST_F(M2dPoolBallPocketingTest, PocketEventIsHandedOnOnlyInServerMode)
+{
+   for (S32 mode : {S32(RuxNet::NoTurn), S32(RuxNet::ClientMode), S32(RuxNet::ServerMode)})
+   {
+      SCOPED_TRACE(mode);
+      sentRecords.clear();
+      setTurnMode(mode);
+      // On the lip straight in front of the centre, moving in: it drops in this step.
+      m2dPoolBall* ball = place("Ball1", m2dVector::zero, m2dVector(0.0f, -10.0f));
+      ball->startPocketing(north);
+      ball->setPosition(north->getPosition() + ball->getPocketDirection() * (ball->getDropRadius() + 0.05f));
+      stepTable();
+      EXPECT_NE(ball->getPocketingPhase(), m2dPoolBall::Approaching);
+      EXPECT_EQ(sentRecords.size(), mode == RuxNet::ServerMode ? 1u : 0u);
+   }
+}
+
+TEST_F(M2dPoolBallPocketingTest, PocketNarrowerThanTheBallKeepsEveryValueFinite)
+{
+   // Too narrow for the ball to reach past the cushion: the pocketing starts as a
+   // touch would start it.
+   north->setSize(m2dVector(1.0f, 1.0f));
+   m2dPoolBall* ball = place("Ball1", m2dVector(0.0f, -28.0f), m2dVector(0.0f, -8.0f));
+   ball->startPocketing(north);
+   bool dropped = false;
+   for (U32 step = 0; step < 1000 && !ball->isPocketed(); ++step)
+   {
+      stepTable();
+      dropped = dropped || ball->getPocketingPhase() >= m2dPoolBall::FallingIn;
+      ASSERT_TRUE(isFinite(ball)) << "step " << step;
+   }
+   EXPECT_TRUE(dropped);
+   EXPECT_GT(ball->getDropRadius(), 0.0f);
+}
+
+TEST_F(M2dPoolBallPocketingTest, FallingStepThatCannotReachTheRimEndsAfterItsPasses)
+{
+   m2dPoolBall* ball = place("Ball1", m2dVector::zero);
+   ball->startPocketing(north);
+   ball->setPocketingPhase(m2dPoolBall::FallingIn);
+   // Outside the drop circle on the far side, creeping in too slowly for the circle test.
+   const m2dVector start = north->getPosition() - ball->getPocketDirection() * (ball->getDropRadius() + 0.1f);
+   ball->setPosition(start);
+   ball->getPhysics().setLinearVelocity(ball->getPocketDirection() * 0.001f);
+   EXPECT_TRUE(ball->updatePocketing(0.016f));
+   EXPECT_EQ(ball->getPocketingPhase(), m2dPoolBall::FallingIn);
+   EXPECT_EQ(ball->getPosition(), start);
+   EXPECT_TRUE(isFinite(ball));
+}
+
+TEST_F(M2dPoolBallPocketingTest, FinishIsCalledOnceAtTheStepTheBallComesOut)
+{
+   m2dPoolBall* ball = rollIntoNorthPocket();
+   U32 finishStep = 0;
+   for (U32 step = 1; step <= 1000 && finishStep == 0; ++step)
+   {
+      const S32 phaseBefore = ball->getPocketingPhase();
+      stepTable();
+      if (countOf(calls(), "finishPocketBall") == 0)
+         continue;
+      finishStep = step;
+      EXPECT_NE(phaseBefore, m2dPoolBall::Finished);
+      EXPECT_EQ(ball->getPocketingPhase(), m2dPoolBall::Finished);
+   }
+   ASSERT_NE(finishStep, 0u);
+   stepTable(200);
+   EXPECT_EQ(countOf(calls(), "finishPocketBall Ball1;"), 1u);
+   // The table's script put it in the tray.
+   EXPECT_TRUE(ball->isPocketed());
+   EXPECT_FALSE(ball->isPocketing());
+}

@@ -1,0 +1,222 @@
+// A pool ball drawn into the recording GL table through a canvas: the sphere pass on
+// the whole canvas at the ball's place whatever the canvas size and the window's
+// offset, the overlays after it in their order, the shadow of the underlay pass, the
+// draw factor, the alpha-ramp debugging and the array lock.
+#include "gui/harness/guiTest.h"
+#include "m2dPoolDrawSupport.h"
+#include "platformSDL/glBinding.h"
+
+using morvel::test::GLCall;
+
+namespace
+{
+class M2dPoolBallRenderTest : public M2dPoolDrawTest<morvel::test::GuiTest>
+{
+protected:
+   void SetUp() override
+   {
+      GuiTest::SetUp();
+      savedCaps = gGLCaps;
+   }
+   void TearDown() override
+   {
+      gGLCaps = savedCaps;
+      Con::setBoolVariable("$debugAlphaRamp", false);
+      Con::setFloatVariable("$Game::ballNumberOverlayAlpha", 0.0f);
+      GuiTest::TearDown();
+   }
+
+   /// The canvas at that size, the scene with View at offset, and every overlay's
+   /// image map (the number layer's named "ballNumbers").
+   void openScene(const Point2I& canvasSize = Point2I(800, 600), const Point2I& offset = Point2I(0, 0))
+   {
+      setWindowSize(canvasSize.x, canvasSize.y);
+      canvas->resize(Point2I(0, 0), canvasSize);
+      buildScene(canvasSize, offset);
+      for (const char* name : {"ballShadowImageMap", "ballShadingImageMap", "ballEnvOverlayImageMap",
+                               "ballSpecularImageMap", "ballPocketingShadowImageMap", "ballNumbers"})
+         makeImageMap(name, ColorI(255, 255, 255, 255));
+   }
+
+   /// The calls of one frame of the canvas.
+   const std::vector<GLCall>& frame()
+   {
+      draw.gl.clear();
+      canvas->renderFrame(false, false);
+      return draw.gl.calls;
+   }
+
+   /// A ball at (25, 25), window pixel (200, 200), 80 pixels across: the sphere pass
+   /// sets the whole canvas as viewport and puts the sphere there in its -1..1 space.
+   void expectSphereAtItsPlace(const Point2I& canvasSize, const Point2I& offset)
+   {
+      openScene(canvasSize, offset);
+      addBall(m2dVector(25.0f, 25.0f));
+      const std::vector<GLCall>& calls = frame();
+      const size_t sphere = find(calls, "glDrawElements");
+      ASSERT_LT(sphere, calls.size());
+      EXPECT_EQ(calls[sphere].arg(0), GL_TRIANGLE_STRIP);
+      EXPECT_EQ(calls[sphere].arg(2), GL_UNSIGNED_SHORT);
+      EXPECT_GT(calls[sphere].arg(1), 0);
+
+      const size_t viewport = findBefore(calls, "glViewport", sphere);
+      ASSERT_LT(viewport, calls.size());
+      const double w = canvasSize.x;
+      const double h = canvasSize.y;
+      EXPECT_EQ(calls[viewport].args, (std::vector<double>{0, 0, w, h}));
+      const size_t translate = find(calls, "glTranslatef", viewport);
+      const size_t scale = find(calls, "glScalef", viewport);
+      ASSERT_LT(scale, sphere);
+      const double x = 200 + offset.x;
+      const double y = 200 + offset.y;
+      EXPECT_NEAR(calls[translate].arg(0), (x - w / 2) * 2 / w, 1e-6);
+      EXPECT_EQ(calls[translate].arg(1), 0);
+      EXPECT_NEAR(calls[translate].arg(2), -(y - h / 2) * 2 / h, 1e-6);
+      EXPECT_NEAR(calls[scale].arg(0), 80 / w, 1e-6);
+      EXPECT_EQ(calls[scale].arg(1), 0);
+      EXPECT_NEAR(calls[scale].arg(2), 80 / h, 1e-6);
+      // Front faces culled; the window's own viewport back after the sphere.
+      const size_t cull = find(calls, "glCullFace");
+      ASSERT_LT(cull, sphere);
+      EXPECT_EQ(calls[cull].arg(0), GL_FRONT);
+      const size_t restored = find(calls, "glViewport", sphere);
+      ASSERT_LT(restored, calls.size());
+      EXPECT_EQ(calls[restored].args, (std::vector<double>{double(offset.x), h - 600 - offset.y, 800, 600}));
+   }
+
+   /// Index of the first call of that name at or after from (calls.size() when none).
+   static size_t find(const std::vector<GLCall>& calls, const std::string& name, size_t from = 0)
+   {
+      while (from < calls.size() && calls[from].name != name)
+         ++from;
+      return from;
+   }
+   /// Index of the last call of that name before `before`.
+   static size_t findBefore(const std::vector<GLCall>& calls, const std::string& name, size_t before)
+   {
+      for (size_t i = before; i-- > 0;)
+         if (calls[i].name == name)
+            return i;
+      return calls.size();
+   }
+   /// World widths of the quads drawn from `from` on (first edge's length).
+   static std::vector<double> quadWidths(const std::vector<GLCall>& calls, size_t from)
+   {
+      std::vector<double> widths;
+      for (size_t i = from; i < calls.size(); ++i)
+         if (calls[i].name == "glDrawArrays" && calls[i].arg(0) == GL_QUADS)
+         {
+            const std::vector<double>& v = calls[i].data; // x, y, s, t, r, g, b, a per vertex
+            widths.push_back(std::round(std::hypot(v[8] - v[0], v[9] - v[1]) * 1000) / 1000);
+         }
+      return widths;
+   }
+
+   GLCapabilities savedCaps;
+};
+} // namespace
+
+TEST_F(M2dPoolBallRenderTest, At800x600TheSphereCoversTheCanvasAtTheBallsPlace)
+{
+   expectSphereAtItsPlace(Point2I(800, 600), Point2I(0, 0));
+}
+
+TEST_F(M2dPoolBallRenderTest, At1024x768WithTheWindowAtAnOffsetTheSphereStillSitsAtTheBall)
+{
+   expectSphereAtItsPlace(Point2I(1024, 768), Point2I(112, 84));
+}
+
+TEST_F(M2dPoolBallRenderTest, OverlaysFollowTheSphereInTheirOrder)
+{
+   openScene();
+   m2dPoolBall* ball = addBall(m2dVector(25.0f, 25.0f));
+   ball->setLayerImageMap(m2dPoolBall::NumberLayer, "ballNumbers", 0);
+   Con::setFloatVariable("$Game::ballNumberOverlayAlpha", 1.0f);
+   const std::vector<GLCall>& calls = frame();
+   const size_t sphere = find(calls, "glDrawElements");
+   ASSERT_LT(sphere, calls.size());
+   // Number 4, shading 6, specular 7, environment 8; the pocketing shadow is
+   // invisible on the table.
+   EXPECT_EQ(quadWidths(calls, sphere), (std::vector<double>{4, 6, 7, 8}));
+   // Torn down after the last layer.
+   const size_t lastQuad = findBefore(calls, "glDrawArrays", calls.size());
+   const size_t tornDown = find(calls, "glDisable", lastQuad);
+   ASSERT_LT(tornDown, calls.size());
+   EXPECT_EQ(calls[tornDown].arg(0), GL_TEXTURE_2D);
+
+   // Without the number alpha the number layer is skipped.
+   Con::setFloatVariable("$Game::ballNumberOverlayAlpha", 0.0f);
+   const std::vector<GLCall>& again = frame();
+   EXPECT_EQ(quadWidths(again, find(again, "glDrawElements")), (std::vector<double>{6, 7, 8}));
+}
+
+TEST_F(M2dPoolBallRenderTest, TheUnderlayDrawsTheShadowOnlyWhileItIsEnabled)
+{
+   openScene();
+   // 25 units below the light: L = 0.29289, a shadow 5 × 1.29289 long.
+   m2dPoolBall* ball = addBall(m2dVector(50.0f, 25.0f));
+   draw.gl.clear();
+   ball->renderUnderlay();
+   EXPECT_EQ(quadWidths(draw.gl.calls, 0), (std::vector<double>{6.464}));
+   script("$PoolDrawBall.setShadowOverlay(false);");
+   draw.gl.clear();
+   ball->renderUnderlay();
+   EXPECT_TRUE(draw.gl.calls.empty());
+   // The frame's underlay pass is the same call.
+   EXPECT_EQ(quadWidths(frame(), 0), (std::vector<double>{6, 7, 8}));
+}
+
+TEST_F(M2dPoolBallRenderTest, APocketingDrawFactorHalvesTheOverlaysAndTheSphere)
+{
+   openScene();
+   m2dPoolBall* ball = addBall(m2dVector(25.0f, 25.0f));
+   ball->setRenderScale(0.5f);
+   const std::vector<GLCall>& calls = frame();
+   const size_t sphere = find(calls, "glDrawElements");
+   ASSERT_LT(sphere, calls.size());
+   const size_t scale = findBefore(calls, "glScalef", sphere);
+   EXPECT_EQ(calls[scale].args, (std::vector<double>{0.5, 0.5, 0.5}));
+   EXPECT_EQ(quadWidths(calls, sphere), (std::vector<double>{3, 3.5, 4}));
+}
+
+TEST_F(M2dPoolBallRenderTest, DebuggingTheAlphaRampDrawsTheSphereUntextured)
+{
+   openScene();
+   addBall(m2dVector(25.0f, 25.0f));
+   for (const bool debug : {false, true})
+   {
+      Con::setBoolVariable("$debugAlphaRamp", debug);
+      const std::vector<GLCall>& calls = frame();
+      const size_t sphere = find(calls, "glDrawElements");
+      const size_t viewport = findBefore(calls, "glViewport", sphere);
+      bool textured = false;
+      for (size_t i = viewport; i < sphere; ++i)
+         if (calls[i].arg(0) == GL_TEXTURE_2D && (calls[i].name == "glEnable" || calls[i].name == "glDisable"))
+            textured = calls[i].name == "glEnable";
+      EXPECT_EQ(textured, !debug) << debug;
+   }
+}
+
+TEST_F(M2dPoolBallRenderTest, ArraysAreLockedOnlyWhenTheDriverOffersIt)
+{
+   openScene();
+   addBall(m2dVector(25.0f, 25.0f));
+   for (const bool offered : {false, true})
+   {
+      gGLCaps.compiledVertexArrays = offered;
+      const std::vector<GLCall>& calls = frame();
+      const size_t sphere = find(calls, "glDrawElements");
+      const size_t lock = find(calls, "glLockArraysEXT");
+      const size_t unlock = find(calls, "glUnlockArraysEXT");
+      if (!offered)
+      {
+         EXPECT_EQ(lock, calls.size());
+         EXPECT_EQ(unlock, calls.size());
+         continue;
+      }
+      ASSERT_LT(lock, sphere);
+      EXPECT_GT(unlock, sphere);
+      EXPECT_EQ(calls[lock].arg(0), 0);
+      EXPECT_EQ(calls[lock].arg(1), 2 * 21 * 10) << "ten rings of 21 vertex pairs";
+   }
+}

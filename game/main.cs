@@ -2,6 +2,9 @@
 // script console dialog (the ~ key shows and hides it); without one the terminal is the
 // console.
 // Everything printed is logged to "console.log"; quit(); ends the session.
+// Options: -autoplay plays a pool match of the computer against itself; -headless opens
+// no window and quits when the match is over; -seed N replays a match; -race N sets the
+// frames a player needs to win.
 
 setLogMode(2);
 exec("defaults.cs");
@@ -36,8 +39,52 @@ function hasDisplay()
    return getWord(getDesktopResolution(), 0) > 0;
 }
 
+function readOptions()
+{
+   for (%i = 1; %i < $Game::argc; %i++)
+   {
+      %option = $Game::argv[%i];
+      if (%option $= "-autoplay")
+         $Game::autoplay = true;
+      else if (%option $= "-headless")
+         $Game::headless = true;
+      else if ((%option $= "-seed" || %option $= "-race") && %i + 1 < $Game::argc)
+      {
+         %i++;
+         if (%option $= "-seed")
+            $Game::seed = $Game::argv[%i];
+         else
+            $Game::race = $Game::argv[%i];
+      }
+      else
+         warn("Unknown option " @ %option);
+   }
+}
+
+function onMatchOver()
+{
+   if ($Game::headless)
+      quit();
+}
+
+function startAutoplay()
+{
+   exec("pool/pool.cs");
+   startPoolMatch($Game::seed, $Game::race);
+}
+
+readOptions();
 echo("Morvel " @ getVersionString() @ " (" @ getBuildString() @ ", built " @ getCompileTimeString() @ ")");
-if (hasDisplay() && createCanvas("Morvel"))
+if ($Game::headless)
+{
+   // Frames of a fixed length make a match the same however fast the machine runs it.
+   $timeAdvance = 16;
+   if ($Game::autoplay)
+      startAutoplay();
+   else
+      quit();
+}
+else if (hasDisplay() && createCanvas("Morvel"))
 {
    exec("ui/profiles.cs");
    exec("ui/mainScreen.gui");
@@ -47,6 +94,8 @@ if (hasDisplay() && createCanvas("Morvel"))
    exec("ui/console.cs");
    Canvas.setContent(MainMenu);
    showConsole();
+   if ($Game::autoplay)
+      startAutoplay();
 }
 else
    startTerminalConsole();

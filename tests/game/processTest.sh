@@ -57,6 +57,18 @@ noErrors() {
    return 0
 }
 
+# Plays a headless match (seed, race) in the current directory; its log lines go to
+# NAME.match, and the checker and the name checks must pass.
+playMatch() {
+   rm -f console.log
+   timeout 900 "$morvel" -autoplay -headless -seed "$1" -race "$2" </dev/null >"$3.out" 2>"$3.err" ||
+      fail "seed $1: exit code $?: $(tail -3 "$3.err")"
+   tr -d '\r' <console.log >"$3.log"
+   grep -E 'Unknown command|Unable to find (function|object)' "$3.log" && fail "seed $1: missing names"
+   grep -E '^(match|frame [0-9]+|shot [0-9]+ frame [0-9]+|groups): ' "$3.log" >"$3.match"
+   python3 "$src/checkMatchLog.py" "$3.match" || fail "seed $1: the log breaks the rules"
+}
+
 case $scenario in
 prints)
    # The entry script named first; the other arguments split at white space.
@@ -167,6 +179,26 @@ pool)
    cp "$src/pool.cs" "$src/../../fixtures/pool/table.cs" .
    ALSOFT_DRIVERS=null "$morvel" pool.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
    same "$src/pool.expected" out.txt "output of pool.cs"
+   ;;
+match)
+   # A headless match of the computer against itself, seed 1, race to 2: it ends with a
+   # winner that the log checker confirms shot by shot, it calls no missing name, and the
+   # same seed plays the same match again.
+   cp -r "$src/../../../game/." .
+   for run in 1 2; do
+      playMatch 1 2 "run$run"
+   done
+   same run1.match run2.match "the same seed played another match"
+   # The checker is not fooled by a turn handed to the wrong player.
+   awk '!done && / next [01]$/ { $NF = 1 - $NF; done = 1 } 1' run1.match >tampered.match
+   python3 "$src/checkMatchLog.py" tampered.match >/dev/null 2>&1 && fail "the checker took a wrong turn"
+   ;;
+matchSeeds)
+   # Other seeds finish too, each log confirmed by the checker.
+   cp -r "$src/../../../game/." .
+   for seed in 2 3 4 5; do
+      playMatch "$seed" 2 "seed$seed"
+   done
    ;;
 poolAssets)
    # The game's ball pictures and sounds as its scripts bind them.

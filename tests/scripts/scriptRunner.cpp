@@ -5,8 +5,8 @@
 //
 // Modes: source compiles the file's text in memory and runs it; exec runs it with exec() from source;
 // pbc compiles it to a ".pbc" with compile() and runs that with exec().
-// --copy-from copies every ".cs" file of DIR into "scripts/" below the working
-// directory first, so compiled files never land in the source tree; the script name
+// --copy-from (which may be given more than once) copies every ".cs" file of DIR into
+// "scripts/" below the working directory first, so compiled files never land in the source tree; the script name
 // is then taken relative to that folder. --expect compares the output with a
 // file of expected lines and exits non-zero on a difference.
 #include "console/console.h"
@@ -111,7 +111,8 @@ int compareWith(const std::string& expectedPath)
 
 int main(int argc, char** argv)
 {
-   std::string mode = "source", expect, copyFrom, script;
+   std::string mode = "source", expect, script;
+   std::vector<std::string> copyFrom;
    for (int i = 1; i < argc; i++)
    {
       std::string arg = argv[i];
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
       else if (arg == "--expect" && i + 1 < argc)
          expect = argv[++i];
       else if (arg == "--copy-from" && i + 1 < argc)
-         copyFrom = argv[++i];
+         copyFrom.push_back(argv[++i]);
       else
          script = arg;
    }
@@ -131,7 +132,8 @@ int main(int argc, char** argv)
    }
    if (!copyFrom.empty())
    {
-      copyScripts(copyFrom);
+      for (const std::string& from : copyFrom)
+         copyScripts(from);
       script = "scripts/" + script;
    }
 

@@ -1,0 +1,147 @@
+// A match: a race to $Match::race frames between two computer players, the break
+// alternating. Each shot logs one line; the frame ends and the match result follow.
+//
+//   frame F: player P breaks
+//   shot N frame F: shooter S inhand H first B cushion yes|no pots B,B|none scratch yes|no foul F next P
+//   groups: player P solid|stripe
+//   frame F: player W wins (legal eight|early eight|fouled eight)
+//   frame F: eight on the break, player P breaks again
+//   match: player W wins A-B
+//   match: aborted after N shots
+
+$Match::race = 3;
+$Match::maxShots = 3000;
+// How often a running shot is looked at, in milliseconds.
+$Match::restCheck = 100;
+
+new ScriptObject(Match);
+new ScriptObject(Frame);
+new ScriptObject(ShotStats);
+new ScriptObject(ComputerPlayer0) { class = ComputerPlayer; };
+new ScriptObject(ComputerPlayer1) { class = ComputerPlayer; };
+
+function Match::start(%this, %race)
+{
+   %this.race = %race;
+   %this.wins[0] = 0;
+   %this.wins[1] = 0;
+   %this.frameNumber = 0;
+   %this.shots = 0;
+   %this.breaker = 0;
+   %this.over = false;
+   $Game::currentPlayerShotStats = ShotStats.getId();
+   echo("match: race to " @ %race);
+   %this.startFrame(true);
+}
+
+function Match::startFrame(%this, %newFrame)
+{
+   if (%newFrame)
+      %this.frameNumber++;
+   Frame.shooter = %this.breaker;
+   Frame.breakshot = true;
+   Frame.group0 = "";
+   Frame.group1 = "";
+   Frame.left_solid = 7;
+   Frame.left_stripe = 7;
+   Frame.run = 0;
+   PoolTable.rack();
+   echo("frame " @ %this.frameNumber @ ": player " @ %this.breaker @ " breaks");
+   %this.nextTurn("none");
+}
+
+function Match::nextTurn(%this, %ballInHand)
+{
+   if (%this.shots >= $Match::maxShots)
+   {
+      %this.finish("match: aborted after " @ %this.shots @ " shots");
+      return;
+   }
+   %this.ballInHand = %ballInHand;
+   %delay = ("ComputerPlayer" @ Frame.shooter).prepareShot(Frame, %ballInHand);
+   %this.schedule(%delay, "strike");
+}
+
+function Match::strike(%this)
+{
+   %this.shots++;
+   ShotStats.reset();
+   Game.breakshot = Frame.breakshot;
+   Game.mode = 2;
+   setupCueballForShot();
+   %this.schedule($Match::restCheck, "waitForRest");
+}
+
+function Match::waitForRest(%this)
+{
+   if (!PoolTable.allAtRest())
+   {
+      %this.schedule($Match::restCheck, "waitForRest");
+      return;
+   }
+   PoolTable.collectStrayBalls(ShotStats);
+   Game.mode = 0;
+   %this.endShot();
+}
+
+function Match::endShot(%this)
+{
+   %shooter = Frame.shooter;
+   %groupsBefore = Frame.group[%shooter];
+   judgeShot(Frame, ShotStats);
+   echo("shot " @ %this.shots @ " frame " @ %this.frameNumber @ ": shooter " @ %shooter
+        @ " inhand " @ %this.ballInHand
+        @ " first " @ ballNames(ShotStats.firstHitObject)
+        @ " cushion " @ (ShotStats.railHitAfterObjectBallHit ? "yes" : "no")
+        @ " pots " @ ballNames(ShotStats.pocketedBallsList)
+        @ " scratch " @ (ShotStats.cueballPocketed ? "yes" : "no")
+        @ " foul " @ refereeFoulNames(Frame.foulMask)
+        @ " next " @ Frame.nextShooter);
+   if (%groupsBefore $= "" && Frame.group[%shooter] !$= "")
+      echo("groups: player " @ %shooter SPC Frame.group[%shooter]);
+
+   if (Frame.result $= "rerack")
+   {
+      echo("frame " @ %this.frameNumber @ ": eight on the break, player " @ %this.breaker @ " breaks again");
+      %this.startFrame(false);
+      return;
+   }
+   if (Frame.result !$= "")
+   {
+      %this.endFrame(Frame.winner, Frame.result $= "won" ? "legal eight"
+                                   : (Frame.foulMask ? "fouled eight" : "early eight"));
+      return;
+   }
+   Frame.run = Frame.nextShooter == %shooter ? Frame.run + 1 : 0;
+   Frame.shooter = Frame.nextShooter;
+   %this.nextTurn(Frame.ballInHand);
+}
+
+function Match::endFrame(%this, %winner, %how)
+{
+   %this.wins[%winner]++;
+   echo("frame " @ %this.frameNumber @ ": player " @ %winner @ " wins (" @ %how @ ")");
+   if (%this.wins[%winner] >= %this.race)
+   {
+      %this.finish("match: player " @ %winner @ " wins " @ %this.wins[%winner] @ "-" @ %this.wins[1 - %winner]);
+      return;
+   }
+   %this.breaker = 1 - %this.breaker;
+   %this.startFrame(true);
+}
+
+function Match::finish(%this, %line)
+{
+   %this.over = true;
+   echo(%line);
+   onMatchOver();
+}
+
+// Ball names for the log, joined by commas; "none" for an empty list.
+function ballNames(%ids)
+{
+   %names = "";
+   for (%i = 0; %i < getWordCount(%ids); %i++)
+      %names = %names @ (%i ? "," : "") @ getWord(%ids, %i).getName();
+   return %names $= "" ? "none" : %names;
+}

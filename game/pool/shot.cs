@@ -1,0 +1,43 @@
+// A shot: the "Game" object tells the balls whether a shot is running and whether it is
+// the break; the cue ball takes its velocity from the cue variables; pocketed balls go to
+// the tray once their fall has ended.
+
+// The cue ball's speed at full power.
+$Shot::maxSpeed = 150;
+
+new ScriptObject(Game) { mode = 0; breakshot = false; };
+
+// 2 while a shot runs, 0 otherwise.
+function Game::getGameMode(%this)
+{
+   return %this.mode;
+}
+
+// Heading $cueAngle in degrees, 0 up the table and growing clockwise; spin from the spin
+// picker when the window has one.
+function setupCueballForShot()
+{
+   %heading = mDegToRad($cueAngle);
+   %speed = $cuePower * $Shot::maxSpeed;
+   CueBall.setLinearVelocity(mSin(%heading) * %speed SPC -mCos(%heading) * %speed);
+   if (isObject(SpinPicker))
+      CueBall.setBallEnglish(SpinPicker.getEnglishAngle(), SpinPicker.getEnglishLength());
+}
+
+// The heading from one point toward another, in [0, 360).
+function headingTo(%from, %to)
+{
+   %heading = -mRadToDeg(mAtan(getWord(%from, 0) - getWord(%to, 0), getWord(%from, 1) - getWord(%to, 1)));
+   return %heading < 0 ? %heading + 360 : %heading;
+}
+
+// A ball dropped into a pocket; the shot record already holds it.
+function pocketBall(%ball, %pocket)
+{
+}
+
+function finishPocketBall(%ball)
+{
+   %ball.clearPocketAnimation();
+   Tray.addBall(%ball);
+}

@@ -3,7 +3,7 @@
 // - a full break simulated until every ball is at rest or pocketed (goal: under 5 ms a
 //   break), its steps counted;
 // - one fixed step with all sixteen balls moving apart on the table.
-// Beside each, Box2D 2.4 steps the same sixteen balls and four cushions the same number
+// Beside each, Box2D 2.4 steps the same sixteen balls and six cushions the same number
 // of times in the same run (no gravity, restitution 1, friction 0, its recommended 8
 // velocity and 3 position iterations, at a tenth of the scale so its margins, made for
 // metres, fit); the ratios printed at the end are our processor time over Box2D's.
@@ -32,7 +32,8 @@ namespace
 {
 const char* const BallNames[] = {"CueBall", "Ball1",  "Ball2",  "Ball3",  "Ball4",  "Ball5",  "Ball6",  "Ball7",
                                  "Ball8",   "Ball9",  "Ball10", "Ball11", "Ball12", "Ball13", "Ball14", "Ball15"};
-const char* const CushionNames[] = {"EastCushion", "WestCushion", "NorthCushion", "SouthCushion"};
+const char* const CushionNames[] = {"EastCushion",      "WestCushion",      "NorthWestCushion",
+                                    "NorthEastCushion", "SouthWestCushion", "SouthEastCushion"};
 /// The break: the cue ball a little off the rack's axis, at 0.9 of the top speed, with
 /// some follow and side.
 const char* const BreakShot = "PoolTable.rack(); PoolTable.strike(90.3, 0.9, 30, 0.5);";
@@ -146,7 +147,7 @@ b2Vec2 scaled(const m2dVector& v)
    return b2Vec2(v.x * Box2dScale, v.y * Box2dScale);
 }
 
-/// The table's four cushions and sixteen balls in a Box2D world.
+/// The table's six cushions and sixteen balls in a Box2D world.
 struct Box2dTable
 {
    b2World world{b2Vec2(0.0f, 0.0f)};

@@ -16,7 +16,7 @@
 
 namespace
 {
-/// Cushions and whatever else a falling ball must pass through are in this group.
+/// The objects a falling ball must no longer touch are in this group.
 constexpr U32 FallThroughGroupBit = 1u << 4;
 /// A pocket narrower than the ball still has a drop circle.
 constexpr F32 MinDropRadius = 0.01f;

@@ -9,8 +9,8 @@
 
 namespace
 {
-/// Bit 4 of the collision group mask: the cushions, which a pocketing ball passes.
-constexpr U32 CushionGroupBit = 1u << 4;
+/// Bit 4 of the collision group mask: the pockets, which a pocketing ball passes.
+constexpr U32 FallThroughGroupBit = 1u << 4;
 
 size_t countOf(const std::string& text, const std::string& part)
 {
@@ -73,7 +73,7 @@ TEST_F(M2dPoolBallPocketingTest, BallPassingAPocketMovesNormallyAndIsOrdinaryAga
       touched = true;
       const F32 reach = (ball->getPosition() - ball->getPocketCentre()).len();
       EXPECT_GT(reach, ball->getDropRadius() + 1.125f);
-      EXPECT_EQ(ball->getCollisionGroupMask() & CushionGroupBit, 0u);
+      EXPECT_EQ(ball->getCollisionGroupMask() & FallThroughGroupBit, 0u);
       EXPECT_EQ(ball->getRenderScale(), 1.0f);
       EXPECT_EQ(ball->getDrawScale(), 1.0f);
       // Slowed by sliding or rolling friction, nothing else.
@@ -83,7 +83,7 @@ TEST_F(M2dPoolBallPocketingTest, BallPassingAPocketMovesNormallyAndIsOrdinaryAga
    EXPECT_TRUE(touched);
    EXPECT_GE(ball->getPosition().x, 6.0f);
    EXPECT_FALSE(ball->isPocketing());
-   EXPECT_NE(ball->getCollisionGroupMask() & CushionGroupBit, 0u);
+   EXPECT_NE(ball->getCollisionGroupMask() & FallThroughGroupBit, 0u);
    EXPECT_EQ(ball->getRenderScale(), 1.0f);
    EXPECT_EQ(calls(), "");
 }
@@ -130,8 +130,9 @@ TEST_F(M2dPoolBallPocketingTest, WithoutShotStatisticsTheDropCallsNoScript)
 TEST_F(M2dPoolBallPocketingTest, BallComingOverTheSideOfThePocketDropsAtOnce)
 {
    setTurnMode(RuxNet::ServerMode);
-   // Beside the pocket, 0.8 towards the table from its centre: far outside the 50° cone.
-   m2dPoolBall* ball = place("Ball1", m2dVector(-3.0f, north->getPosition().y + 0.8f), m2dVector(10.0f, 0.0f));
+   // Rolling straight in 1.6 beside the pocket's centre line, clear of the cushion: over
+   // the lip it is outside the 50° cone.
+   m2dPoolBall* ball = place("Ball1", north->getPosition() + m2dVector(-1.6f, 2.5f), m2dVector(0.0f, -10.0f));
    ball->startPocketing(north);
    m2dVector stepStart = ball->getPosition();
    while (ball->getPocketingPhase() == m2dPoolBall::Approaching &&

@@ -36,7 +36,7 @@ U32 bitsOf(F32 value)
 /// 120 s of fixed steps.
 constexpr U32 StepsIn120Seconds = 7500;
 /// The break the determinism tests play; it pockets a ball.
-constexpr F32 FixedBreak[] = {91.0f, 1.0f, 270.0f, 0.3f};
+constexpr F32 FixedBreak[] = {92.0f, 1.0f, 180.0f, 0.3f};
 const char* const SecondProcessVariable = "MORVEL_POOL_BREAK_RESULT";
 } // namespace
 

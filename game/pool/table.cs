@@ -16,12 +16,12 @@ $tablePosition = "0" SPC $Table::centreY;
 $tableTopSize = ($Table::east - $Table::west + $Table::ballSize) SPC
                 ($Table::south - $Table::north + $Table::ballSize);
 
-// Collision groups: a ball falling into a pocket no longer touches the cushions or the
-// other pockets.
-$Table::cushionGroup = 4;
+// Collision groups: a ball falling into a pocket no longer touches the pockets (group 4),
+// and the aiming guide's cue ball passes through them too; cushions stay solid for both.
+$Table::cushionGroup = 3;
+$Table::pocketGroup = 4;
 $Table::trayGroup = 5;
-// A ball at a pocket's lip passes through the cushions; the frame around the pockets
-// keeps it near the table.
+// The frame around the table keeps any ball that leaves the bed near it.
 $Table::frameGroup = 6;
 
 // Tray objects and cushions: immovable boxes that balls bounce from.
@@ -44,7 +44,7 @@ function PoolTable::addPocket(%this, %name, %position, %targets)
                                          targets = %targets; };
    %pocket.setPosition(%position);
    %pocket.setSize("4 4");
-   %pocket.setGroup($Table::cushionGroup);
+   %pocket.setGroup($Table::pocketGroup);
    %pocket.setImmovable(true);
    %pocket.setCollisionDetection(ELLIPSE);
    %pocket.setCollisionActive(false, true);
@@ -68,11 +68,20 @@ function PoolTable::addBall(%this, %name, %ballType, %number)
 
 function PoolTable::build(%this)
 {
+   // Each cushion's face lies one ball radius beyond its bank line; a cushion ends 2.8
+   // along its side from a pocket's centre, so a ball can't pass the end without touching
+   // the pocket, and one rolling in along the cushion reaches the pocket first.
    %reach = $Table::ballSize / 2 + 2;
-   %this.addWall(EastCushion, 2, $Table::cushionGroup, $Table::east + %reach SPC $Table::centreY, "4 60");
-   %this.addWall(WestCushion, 2, $Table::cushionGroup, $Table::west - %reach SPC $Table::centreY, "4 60");
-   %this.addWall(NorthCushion, 2, $Table::cushionGroup, 0 SPC $Table::north - %reach, "100 4");
-   %this.addWall(SouthCushion, 2, $Table::cushionGroup, 0 SPC $Table::south + %reach, "100 4");
+   %jaw = 2.8;
+   %shortSide = 19.687 + 30.303 - 2 * %jaw;
+   %halfLongSide = 41.5495 - 2 * %jaw;
+   %halfLongSideCentre = 41.5495 / 2;
+   %this.addWall(EastCushion, 2, $Table::cushionGroup, $Table::east + %reach SPC $Table::centreY, "4" SPC %shortSide);
+   %this.addWall(WestCushion, 2, $Table::cushionGroup, $Table::west - %reach SPC $Table::centreY, "4" SPC %shortSide);
+   %this.addWall(NorthWestCushion, 2, $Table::cushionGroup, -%halfLongSideCentre SPC $Table::north - %reach, %halfLongSide SPC "4");
+   %this.addWall(NorthEastCushion, 2, $Table::cushionGroup, %halfLongSideCentre SPC $Table::north - %reach, %halfLongSide SPC "4");
+   %this.addWall(SouthWestCushion, 2, $Table::cushionGroup, -%halfLongSideCentre SPC $Table::south + %reach, %halfLongSide SPC "4");
+   %this.addWall(SouthEastCushion, 2, $Table::cushionGroup, %halfLongSideCentre SPC $Table::south + %reach, %halfLongSide SPC "4");
    %this.addWall(EastFrame, 2, $Table::frameGroup, 49 SPC $Table::centreY, "4 80");
    %this.addWall(WestFrame, 2, $Table::frameGroup, -49 SPC $Table::centreY, "4 80");
    %this.addWall(NorthFrame, 2, $Table::frameGroup, "0 -38", "110 4");

@@ -106,8 +106,30 @@ const EntryPoint EntryPoints[] = {
 constexpr U32 EntryPointCount = sizeof(EntryPoints) / sizeof(EntryPoints[0]);
 static_assert(EntryPointCount == 400, "every GL, GLU and context entry point has one record");
 
-void* gGLLibrary = nullptr;
-void* gGLULibrary = nullptr;
+/// A library as one loader opened it: only that loader may look into it or close it
+/// (tests install another loader while a window's libraries are open).
+struct OpenLibrary
+{
+   LibraryLoader* loader = nullptr;
+   void* handle = nullptr;
+
+   explicit operator bool() const { return handle != nullptr; }
+   void open(const char* name)
+   {
+      loader = &LibraryLoading::loader();
+      handle = loader->open(name);
+   }
+   GLProc lookup(const char* symbol) const { return loader->lookup(handle, symbol); }
+   void close()
+   {
+      if (handle)
+         loader->close(handle);
+      *this = OpenLibrary();
+   }
+};
+
+OpenLibrary gGLLibrary;
+OpenLibrary gGLULibrary;
 
 const EntryPoint* findEntryPoint(const char* name)
 {
@@ -131,8 +153,7 @@ bool bindGroups(GLBinding::GroupSet groups, GLBinding::GroupSet optional, const 
       const char* symbol = find(entry, lookedUp, sizeof(lookedUp));
       if (!symbol)
          continue;
-      const GLProc address = LibraryLoading::loader().lookup(
-         entry.group == GLBinding::Glu ? gGLULibrary : gGLLibrary, symbol);
+      const GLProc address = (entry.group == GLBinding::Glu ? gGLULibrary : gGLLibrary).lookup(symbol);
       if (address)
          entry.assign(address);
       else if (!(optional & GLBinding::groupBit(entry.group)))
@@ -187,11 +208,10 @@ bool load(const char* glLibraryName, const char* gluLibraryName)
 {
    if (gGLLibrary && gGLULibrary)
       return true;
-   LibraryLoader& loader = LibraryLoading::loader();
    if (!gGLLibrary)
-      gGLLibrary = loader.open(glLibraryName);
+      gGLLibrary.open(glLibraryName);
    if (!gGLULibrary)
-      gGLULibrary = loader.open(gluLibraryName);
+      gGLULibrary.open(gluLibraryName);
    if (!gGLLibrary || !gGLULibrary)
       return false;
 
@@ -208,13 +228,8 @@ bool load(const char* glLibraryName, const char* gluLibraryName)
 
 void unload()
 {
-   LibraryLoader& loader = LibraryLoading::loader();
-   if (gGLLibrary)
-      loader.close(gGLLibrary);
-   if (gGLULibrary)
-      loader.close(gGLULibrary);
-   gGLLibrary = nullptr;
-   gGLULibrary = nullptr;
+   gGLLibrary.close();
+   gGLULibrary.close();
    for (const EntryPoint& entry : EntryPoints)
       entry.assign(entry.stub);
    gGLCaps.swapControl = false;
@@ -223,7 +238,7 @@ void unload()
 
 bool isLoaded()
 {
-   return gGLLibrary != nullptr;
+   return bool(gGLLibrary);
 }
 
 bool bindCore()

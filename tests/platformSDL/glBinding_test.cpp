@@ -151,6 +151,18 @@ TEST_F(GLBindingTest, ALibraryThatDoesNotOpenFailsTheLoadAndKeepsTheOtherOpen)
    EXPECT_TRUE(GLBinding::isStub("glBegin"));
 }
 
+TEST_F(GLBindingTest, LibrariesAreClosedByTheLoaderThatOpenedThem)
+{
+   ASSERT_TRUE(GLBinding::load("opengl32", "glu32"));
+   // Another loader installed while the libraries are open must not be handed their handles.
+   SymbolTableLoader other;
+   LibraryLoading::setLoader(&other);
+   GLBinding::unload();
+   LibraryLoading::setLoader(&driver.loader);
+   EXPECT_EQ(driver.loader.openCount("opengl32"), 0u);
+   EXPECT_EQ(driver.loader.openCount("glu32"), 0u);
+}
+
 TEST_F(GLBindingTest, SetEntryPointReplacesOneFunctionAndNullRestoresItsStub)
 {
    static std::vector<GLenum> begun;

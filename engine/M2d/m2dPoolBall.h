@@ -249,6 +249,9 @@ private:
    bool approachPocket(m2dVector& position, const m2dVector& target, F32& timeLeft);
    void fallInPocket(m2dVector& position, const m2dVector& target, F32& timeLeft);
    void circlePocketRim(m2dVector& position, F32& timeLeft);
+   /// A falling ball sinks for `used` seconds at P; once nearly sunk it is drawn out
+   /// towards the table.
+   void sinkInPocket(const m2dVector& position, F32 used);
    /// The drop at P: the online event, the pocket sound and the script calls; false
    /// when the script ended the animation or removed the ball.
    bool reportDrop(const m2dVector& position);

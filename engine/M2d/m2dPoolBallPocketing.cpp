@@ -162,6 +162,16 @@ bool m2dPoolBall::updatePocketing(F32 dt)
          break;
       }
    }
+   if (timeLeft > 0.0f && mPocketingPhase == FallingIn)
+   {
+      // The passes found no way through the rim and used no time: a ball that dropped
+      // outside the drop circle can bounce there for ever, still or circling. It goes
+      // onto the rim and sinks for the time left, so that it always comes out.
+      const m2dVector offset = position - mPocketCentre;
+      if (offset.len() > mDropRadius)
+         position = mPocketCentre + unitOf(offset) * mDropRadius;
+      sinkInPocket(position, timeLeft);
+   }
    applyDrawScale(*config);
 
    if (mDrawScale < 0.1f)
@@ -306,7 +316,11 @@ void m2dPoolBall::fallInPocket(m2dVector& position, const m2dVector& target, F32
       timeLeft = 0.0f;
    }
 
-   const F32 used = timeBefore - timeLeft;
+   sinkInPocket(position, timeBefore - timeLeft);
+}
+
+void m2dPoolBall::sinkInPocket(const m2dVector& position, F32 used)
+{
    mDrawScaleVelocity -= 40.0f * used;
    mDrawScale += mDrawScaleVelocity * used;
    if (mDrawScale < 0.0f)

@@ -271,7 +271,9 @@ TEST_F(M2dPoolBallPocketingTest, FallingStepThatCannotReachTheRimEndsAfterItsPas
    ball->getPhysics().setLinearVelocity(ball->getPocketDirection() * 0.001f);
    EXPECT_TRUE(ball->updatePocketing(0.016f));
    EXPECT_EQ(ball->getPocketingPhase(), m2dPoolBall::FallingIn);
-   EXPECT_EQ(ball->getPosition(), start);
+   // Put onto the rim, where the circle test can carry it on in the next step.
+   m2dTest::expectNear(ball->getPosition(),
+                       north->getPosition() - ball->getPocketDirection() * ball->getDropRadius(), 1e-4f);
    EXPECT_TRUE(isFinite(ball));
 }
 
@@ -295,4 +297,42 @@ TEST_F(M2dPoolBallPocketingTest, FinishIsCalledOnceAtTheStepTheBallComesOut)
    // The table's script put it in the tray.
    EXPECT_TRUE(ball->isPocketed());
    EXPECT_FALSE(ball->isPocketing());
+}
+
+TEST_F(M2dPoolBallPocketingTest, EveryDroppedBallComesOutWhateverItsSpeedAndWayIn)
+{
+   struct Case
+   {
+      F32 degreesFromInward; // where on the lip the ball hangs, turned from d
+      F32 speed;             // towards the pocket's centre
+   };
+   // Slow and still balls, inside the lip cone and outside it (dropping at once).
+   const Case cases[] = {{0.0f, 0.0f}, {0.0f, 0.3f}, {30.0f, 0.0f}, {30.0f, 2.0f},
+                         {60.0f, 0.0f}, {60.0f, 0.3f}, {80.0f, 0.0f}, {-70.0f, 5.0f}};
+   for (const char* pocketName :
+        {"NorthWestPocket", "NorthPocket", "NorthEastPocket", "SouthWestPocket", "SouthPocket", "SouthEastPocket"})
+      for (const Case& c : cases)
+      {
+         SCOPED_TRACE(std::string(pocketName) + " at " + std::to_string(c.degreesFromInward) + "° speed " +
+                      std::to_string(c.speed));
+         m2dSceneObject* pocket = findPocket(pocketName);
+         ASSERT_NE(pocket, nullptr);
+         eval("$ShotStats::calls = \"\";");
+         m2dPoolBall* ball = place("Ball1", m2dVector::zero);
+         ball->startPocketing(pocket);
+         const F32 angle = c.degreesFromInward * F32(M_PI / 180.0);
+         const m2dVector d = ball->getPocketDirection();
+         const m2dVector outward(d.x * std::cos(angle) - d.y * std::sin(angle),
+                                 d.x * std::sin(angle) + d.y * std::cos(angle));
+         ball->setPosition(pocket->getPosition() + outward * (ball->getDropRadius() + 0.5f));
+         ball->getPhysics().setLinearVelocity(-outward * c.speed);
+         bool dropped = false;
+         for (U32 step = 0; step < 1000 && countOf(calls(), "finishPocketBall") == 0; ++step)
+         {
+            stepTable();
+            dropped = dropped || countOf(calls(), "pocketBall Ball1") > 0;
+         }
+         EXPECT_TRUE(dropped);
+         EXPECT_EQ(countOf(calls(), "finishPocketBall Ball1;"), 1u) << "phase " << ball->getPocketingPhase();
+      }
 }

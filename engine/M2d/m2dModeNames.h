@@ -11,7 +11,8 @@ const char* m2dModeName(const char* const (&names)[N], S32 value)
    return value >= 0 && value < S32(N) ? names[value] : "";
 }
 
-/// fallback for a name not in the list.
+/// The value of a name, compared without regard to case; `fallback` for a name not in
+/// the list.
 template <size_t N>
 S32 m2dModeFromName(const char* const (&names)[N], const char* name, S32 fallback)
 {

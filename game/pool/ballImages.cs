@@ -23,7 +23,7 @@ datablock m2dImageMapDatablock(ballEnvOverlayImageMap)
 datablock m2dImageMapDatablock(ballSpecularImageMap)
 {
    mode = FULL;
-   textureName = "pool/images/ballSpecular";
+   textureName = "pool/images/ballHighlight";
 };
 
 datablock m2dImageMapDatablock(ballPocketingShadowImageMap)

@@ -9,7 +9,7 @@ all drawn here from shapes and colours:
                     white disc 35 degrees from the pole
   images/ballNumbers.png   the number overlays, 4 x 4 cells of 32 x 32 (cell n: ball n,
                            cell 0 empty)
-  images/ballShadow.png, ballShading.png, ballSpecular.png, ballEnvironment.png,
+  images/ballShadow.png, ballShading.png, ballHighlight.png, ballEnvironment.png,
   images/ballPocketing.png the ball's overlays, 64 x 64; the light lies toward the bottom
                            edge of the shading and specular pictures (ballImages.cs
                            gives these and the numbers the names the balls look up)
@@ -260,7 +260,7 @@ for n in range(16):
 write("images/ballNumbers.png", number_sheet())
 write("images/ballShadow.png", picture(64, 64, soft_disc((0, 0, 0), 0.7, 0.3, 1.0)))
 write("images/ballShading.png", picture(64, 64, shading))
-write("images/ballSpecular.png", picture(64, 64, soft_disc((255, 255, 255), 0.9, 0.0, 0.3, (0.0, 0.4), 0.8)))
+write("images/ballHighlight.png", picture(64, 64, soft_disc((255, 255, 255), 0.9, 0.0, 0.3, (0.0, 0.4), 0.8)))
 write("images/ballEnvironment.png", picture(64, 64, environment))
 write("images/ballPocketing.png", picture(64, 64, soft_disc((0, 0, 0), 1.0, 0.7, 1.0)))
 write("images/cloth.png", picture(256, 128, cloth))

@@ -3,14 +3,14 @@
 // pixel under them.
 #include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneWindow.h"
-#include "gui/harness/guiWindowTest.h"
+#include "m2dSceneDisplayTest.h"
 #include "vgx/imageFiles.h"
 
 using namespace morvel::test;
 
 namespace
 {
-class M2dParticleDisplayTest : public GuiWindowTest
+class M2dParticleDisplayTest : public M2dSceneDisplayTest
 {
 protected:
    /// A black backdrop under a camera of 8 pixels per unit, and the image map Solid: a
@@ -30,16 +30,8 @@ protected:
          }
       scratch.writeFile("solid.png", imagefiles::writeWith(solid, &GBitmap::writePNG));
 
-      script("$created = createCanvas(\"Morvel particle test\");");
-      ASSERT_TRUE(Con::getBoolVariable("$created"));
-      canvas = GuiCanvas::get();
-      makeProfile("GuiDefaultProfile");
-      makeProfile("Backdrop", "opaque = true; fillColor = \"0 0 0 255\";");
-      script("datablock m2dImageMapDatablock(Solid) { mode = FULL; textureName = \"solid\"; };"
-             "new GuiControl(Backdrop) { profile = Backdrop; extent = \"800 600\";"
-             "   new m2dSceneWindow(View) { extent = \"800 600\"; }; };"
-             "Canvas.setContent(Backdrop); new m2dSceneGraph(Board); View.setSceneGraph(Board);"
-             "View.setCurrentCameraArea(\"0 0 100 75\");");
+      ASSERT_NO_FATAL_FAILURE(M2dSceneDisplayTest::openScene("0 0 0 255"));
+      script("datablock m2dImageMapDatablock(Solid) { mode = FULL; textureName = \"solid\"; };");
       ASSERT_TRUE(Sim::findObject("Board", board));
    }
 

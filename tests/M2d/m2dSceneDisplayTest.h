@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the scene drawing tests on the real window (Mesa under the test
-// display): a red backdrop holding the scene window View (800 x 600), which shows the
-// scene graph Board through a camera over (0, 0)-(100, 75): 8 window pixels per world
-// unit, world (50, 37.5) at window pixel (400, 300).
+// display): a backdrop (red unless a test asks for another) holding the scene window View
+// (800 x 600), which shows the scene graph Board through a camera over (0, 0)-(100, 75):
+// 8 window pixels per world unit, world (50, 37.5) at window pixel (400, 300).
 #include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneObject.h"
 #include "M2d/m2dSceneWindow.h"
@@ -13,13 +13,14 @@
 class M2dSceneDisplayTest : public morvel::test::GuiWindowTest
 {
 protected:
-   void openScene()
+   /// `backdrop` is the fill colour behind the scene, red unless a test needs another.
+   void openScene(const std::string& backdrop = "255 0 0 255")
    {
       script("$created = createCanvas(\"Morvel scene test\");");
       ASSERT_TRUE(Con::getBoolVariable("$created"));
       canvas = GuiCanvas::get();
       makeProfile("GuiDefaultProfile");
-      makeProfile("Backdrop", "opaque = true; fillColor = \"255 0 0 255\";");
+      makeProfile("Backdrop", "opaque = true; fillColor = \"" + backdrop + "\";");
       script("new GuiControl(Backdrop) { profile = Backdrop; extent = \"800 600\";"
              "   new m2dSceneWindow(View) { extent = \"800 600\"; }; };"
              "Canvas.setContent(Backdrop); new m2dSceneGraph(Board); View.setSceneGraph(Board);"

@@ -5,7 +5,7 @@
 #include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneWindow.h"
 #include "M2d/m2dTileLayer.h"
-#include "gui/harness/guiWindowTest.h"
+#include "m2dSceneDisplayTest.h"
 #include "vgx/imageFiles.h"
 
 using namespace morvel::test;
@@ -18,7 +18,7 @@ const ColorI Blue(0, 0, 255);
 const ColorI White(255, 255, 255);
 const ColorI Backdrop(0, 0, 0);
 
-class M2dTileLayerDisplayTest : public GuiWindowTest
+class M2dTileLayerDisplayTest : public M2dSceneDisplayTest
 {
 protected:
    /// Writes a bitmap of vertical bands of the colours, each `band` pixels wide.
@@ -42,18 +42,10 @@ protected:
    {
       writeBands("columns.png", {Red, Green, Blue, White}, 16);
       writeBands("halves.png", {Red, Blue}, 8);
-      script("$created = createCanvas(\"Morvel tile test\");");
-      ASSERT_TRUE(Con::getBoolVariable("$created"));
-      canvas = GuiCanvas::get();
-      makeProfile("GuiDefaultProfile");
-      makeProfile("Backdrop", "opaque = true; fillColor = \"0 0 0 255\";");
+      ASSERT_NO_FATAL_FAILURE(M2dSceneDisplayTest::openScene("0 0 0 255"));
       script("datablock m2dImageMapDatablock(Columns) { mode = CELL; textureName = \"columns\"; cellWidth = 16;"
              "   cellHeight = 16; };"
              "datablock m2dImageMapDatablock(Halves) { mode = FULL; textureName = \"halves\"; };"
-             "new GuiControl(Backdrop) { profile = Backdrop; extent = \"800 600\";"
-             "   new m2dSceneWindow(View) { extent = \"800 600\"; }; };"
-             "Canvas.setContent(Backdrop); new m2dSceneGraph(Board); View.setSceneGraph(Board);"
-             "View.setCurrentCameraArea(\"0 0 100 75\");"
              "new m2dTileMap(Map) { scenegraph = Board; };"
              "$Layer = Map.createTileLayer(\"4 4 5 5\");"
              "for (%x = 0; %x < 4; %x++) for (%y = 0; %y < 4; %y++)"

@@ -8,6 +8,12 @@
 //   frame F: eight on the break, player P breaks again
 //   match: player W wins A-B
 //   match: aborted after N shots
+//
+// Listeners (objects added with Match.addListener) hear each step through their
+// onMatchEvent(%event) method: "matchStart", "frameStart", "turnStart", "shotStart",
+// "shotEnd", "frameEnd" and "matchEnd". They read the state from Match (playerName[i],
+// wins[i], race, frameNumber, shots, winner, over) and Frame (shooter, group[i], run,
+// foulMask, result).
 
 $Match::race = 3;
 $Match::maxShots = 3000;
@@ -19,6 +25,32 @@ new ScriptObject(Frame);
 new ScriptObject(ShotStats);
 new ScriptObject(ComputerPlayer0) { class = ComputerPlayer; };
 new ScriptObject(ComputerPlayer1) { class = ComputerPlayer; };
+Match.listeners = "";
+Match.playerName[0] = "Computer 1";
+Match.playerName[1] = "Computer 2";
+
+function Match::addListener(%this, %listener)
+{
+   %this.removeListener(%listener);
+   %this.listeners = trim(%this.listeners SPC %listener.getId());
+}
+
+function Match::removeListener(%this, %listener)
+{
+   for (%i = getWordCount(%this.listeners) - 1; %i >= 0; %i--)
+      if (getWord(%this.listeners, %i) == %listener.getId())
+         %this.listeners = removeWord(%this.listeners, %i);
+}
+
+function Match::announce(%this, %event)
+{
+   for (%i = 0; %i < getWordCount(%this.listeners); %i++)
+   {
+      %listener = getWord(%this.listeners, %i);
+      if (isObject(%listener))
+         %listener.onMatchEvent(%event);
+   }
+}
 
 function Match::start(%this, %race)
 {
@@ -29,8 +61,10 @@ function Match::start(%this, %race)
    %this.shots = 0;
    %this.breaker = 0;
    %this.over = false;
+   %this.winner = "";
    $Game::currentPlayerShotStats = ShotStats.getId();
    echo("match: race to " @ %race);
+   %this.announce("matchStart");
    %this.startFrame(true);
 }
 
@@ -47,6 +81,7 @@ function Match::startFrame(%this, %newFrame)
    Frame.run = 0;
    PoolTable.rack();
    echo("frame " @ %this.frameNumber @ ": player " @ %this.breaker @ " breaks");
+   %this.announce("frameStart");
    %this.nextTurn("none");
 }
 
@@ -58,6 +93,7 @@ function Match::nextTurn(%this, %ballInHand)
       return;
    }
    %this.ballInHand = %ballInHand;
+   %this.announce("turnStart");
    %delay = ("ComputerPlayer" @ Frame.shooter).prepareShot(Frame, %ballInHand);
    %this.schedule(%delay, "strike");
 }
@@ -69,6 +105,7 @@ function Match::strike(%this)
    Game.breakshot = Frame.breakshot;
    Game.mode = 2;
    setupCueballForShot();
+   %this.announce("shotStart");
    %this.schedule($Match::restCheck, "waitForRest");
 }
 
@@ -99,6 +136,7 @@ function Match::endShot(%this)
         @ " next " @ Frame.nextShooter);
    if (%groupsBefore $= "" && Frame.group[%shooter] !$= "")
       echo("groups: player " @ %shooter SPC Frame.group[%shooter]);
+   %this.announce("shotEnd");
 
    if (Frame.result $= "rerack")
    {
@@ -121,8 +159,10 @@ function Match::endFrame(%this, %winner, %how)
 {
    %this.wins[%winner]++;
    echo("frame " @ %this.frameNumber @ ": player " @ %winner @ " wins (" @ %how @ ")");
+   %this.announce("frameEnd");
    if (%this.wins[%winner] >= %this.race)
    {
+      %this.winner = %winner;
       %this.finish("match: player " @ %winner @ " wins " @ %this.wins[%winner] @ "-" @ %this.wins[1 - %winner]);
       return;
    }
@@ -134,6 +174,7 @@ function Match::finish(%this, %line)
 {
    %this.over = true;
    echo(%line);
+   %this.announce("matchEnd");
    onMatchOver();
 }
 

@@ -1,7 +1,8 @@
-// The computer player. Each decision asks a fresh m2dPoolAI (its lists only grow) in the
-// table's scene graph, told the balls, the balls the referee lets it strike first, the
-// pockets with their targets and its run of pots as mojo; the chosen shot reaches the
-// cue variables through adjustCueStick.
+// The computer player. Each decision asks a fresh m2dPoolAI (its lists only grow),
+// configured by the player's config datablock, in the table's scene graph, told the
+// balls, the balls the referee lets it strike first, the pockets with their targets and
+// its run of pots as mojo; the chosen shot reaches the cue variables through
+// adjustCueStick.
 
 datablock m2dPoolAIDatablock(PoolAIConfig)
 {
@@ -18,7 +19,7 @@ $ComputerPlayer::headStringSpots = 5;
 
 function ComputerPlayer::newAI(%this, %frame)
 {
-   %ai = new m2dPoolAI() { config = PoolAIConfig; scenegraph = PoolTable; };
+   %ai = new m2dPoolAI() { config = %this.config; scenegraph = PoolTable; };
    %balls = PoolTable.ballsOnTable();
    %ai.setBallList(%balls);
    %valid = "";

@@ -23,9 +23,13 @@ $Match::restCheck = 100;
 new ScriptObject(Match);
 new ScriptObject(Frame);
 new ScriptObject(ShotStats);
-new ScriptObject(ComputerPlayer0) { class = ComputerPlayer; };
-new ScriptObject(ComputerPlayer1) { class = ComputerPlayer; };
+new ScriptObject(ComputerPlayer0) { class = ComputerPlayer; config = PoolAIConfig; };
+new ScriptObject(ComputerPlayer1) { class = ComputerPlayer; config = PoolAIConfig; };
 Match.listeners = "";
+// Who plays each side: an object whose prepareShot(%frame, %ballInHand) returns the delay
+// before the strike, or -1 when it calls Match.strike() itself (a human player).
+Match.player[0] = ComputerPlayer0;
+Match.player[1] = ComputerPlayer1;
 Match.playerName[0] = "Computer 1";
 Match.playerName[1] = "Computer 2";
 
@@ -94,8 +98,9 @@ function Match::nextTurn(%this, %ballInHand)
    }
    %this.ballInHand = %ballInHand;
    %this.announce("turnStart");
-   %delay = ("ComputerPlayer" @ Frame.shooter).prepareShot(Frame, %ballInHand);
-   %this.schedule(%delay, "strike");
+   %delay = %this.player[Frame.shooter].prepareShot(Frame, %ballInHand);
+   if (%delay >= 0)
+      %this.pending = %this.schedule(%delay, "strike");
 }
 
 function Match::strike(%this)
@@ -106,14 +111,14 @@ function Match::strike(%this)
    Game.mode = 2;
    setupCueballForShot();
    %this.announce("shotStart");
-   %this.schedule($Match::restCheck, "waitForRest");
+   %this.pending = %this.schedule($Match::restCheck, "waitForRest");
 }
 
 function Match::waitForRest(%this)
 {
    if (!PoolTable.allAtRest())
    {
-      %this.schedule($Match::restCheck, "waitForRest");
+      %this.pending = %this.schedule($Match::restCheck, "waitForRest");
       return;
    }
    PoolTable.collectStrayBalls(ShotStats);
@@ -168,6 +173,14 @@ function Match::endFrame(%this, %winner, %how)
    }
    %this.breaker = 1 - %this.breaker;
    %this.startFrame(true);
+}
+
+// Ends the match at once, whatever it was doing: nothing scheduled runs any more.
+function Match::stop(%this)
+{
+   cancel(%this.pending);
+   %this.over = true;
+   Game.mode = 0;
 }
 
 function Match::finish(%this, %line)

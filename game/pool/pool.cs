@@ -17,8 +17,9 @@ datablock m2dPoolBallDatablock(PoolBallConfig)
 };
 
 new ScriptObject(Tray);
-new m2dSceneGraph(PoolTable);
+new m2dPoolSceneGraph(PoolTable);
 PoolTable.build();
+exec("./cue.cs");
 
 // Seeds the script's random generator (the clock when no seed is given), from which the
 // rack and the computer players draw, so that a seed replays a whole match.

@@ -23,6 +23,9 @@ $Table::pocketGroup = 4;
 $Table::trayGroup = 5;
 // The frame around the table keeps any ball that leaves the bed near it.
 $Table::frameGroup = 6;
+// Drawing layers (the lower in front): the balls over the aiming guide's arrows, their
+// shadows (drawn before layer 18) and the table's picture.
+$Table::ballLayer = 10;
 
 // Tray objects and cushions: immovable boxes that balls bounce from.
 function PoolTable::addWall(%this, %name, %typeMask, %group, %position, %size)
@@ -57,6 +60,7 @@ function PoolTable::addBall(%this, %name, %ballType, %number)
    %ball = new m2dPoolBall(%name) { config = PoolBallConfig; typeMask = 1; scenegraph = %this;
                                     ballType = %ballType; number = %number; };
    %ball.setSize($Table::ballSize SPC $Table::ballSize);
+   %ball.setLayer($Table::ballLayer);
    %ball.setCollisionDetection(ELLIPSE);
    %ball.setCollisionEllipseSuperscribed(false);
    %ball.setCollisionActive(true, true);

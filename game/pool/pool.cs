@@ -17,9 +17,9 @@ datablock m2dPoolBallDatablock(PoolBallConfig)
    // How a ball is drawn: lit from above the middle of the table, its shadow cast away
    // from the light and stretched toward the table's ends.
    lightSource = "0" SPC $Table::centreY;
-   lightSize = "120 0";
-   shadowSize = 2.6;
-   shadowMaxStretch = 3.4;
+   lightSize = "100 0";
+   shadowSize = 3.0;
+   shadowMaxStretch = 4.0;
    shadowAlphaMin = 70;
    shadowAlphaMax = 140;
    shadingSize = 2.35;

@@ -1,9 +1,8 @@
 // What the table looks like in a window: static sprites of the cloth, cushions, rails,
 // pockets and tray over the table's geometry (table.cs), the cue stick, and the balls'
 // skins and overlays. The pictures are made by makePictures.py; paths are from the game
-// folder.
-
-exec("./ballImages.cs");
+// folder. The balls take their overlay pictures when they are made: ballImages.cs runs
+// before the table is built.
 
 // Drawing layers, the lower in front (the balls are on $Table::ballLayer).
 $Table::cueLayer = 5;
@@ -18,6 +17,17 @@ datablock m2dImageMapDatablock(railImageMap) { mode = FULL; textureName = "pool/
 datablock m2dImageMapDatablock(pocketImageMap) { mode = FULL; textureName = "pool/images/pocket"; };
 datablock m2dImageMapDatablock(trayImageMap) { mode = FULL; textureName = "pool/images/tray"; };
 datablock m2dImageMapDatablock(cueStickImageMap) { mode = FULL; textureName = "pool/images/cueStick"; };
+datablock m2dImageMapDatablock(guidePulseImageMap) { mode = FULL; textureName = "pool/images/guidePulse"; };
+
+// The aiming guide with lights running along its arrows.
+datablock m2dPoolPredictionDatablock(PoolGuideLook : PoolGuideConfig)
+{
+   cuePulseImage = guidePulseImageMap;
+   cuePulseSize = 1.6;
+   targetPulseImage = guidePulseImageMap;
+   targetPulseSize = 1.6;
+};
+PoolGuide.config = PoolGuideLook;
 
 // A picture on the table: %size is the picture's own width and height, turned by
 // %rotation degrees.

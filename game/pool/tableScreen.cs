@@ -3,8 +3,10 @@
 // its picture, the players and the screen are made once; a game can be stopped at any
 // moment and another started.
 
+exec("./ballImages.cs");
 exec("./pool.cs");
 exec("./tablePicture.cs");
+exec("./sounds.cs");
 exec("./opponents.cs");
 exec("./tableScreen.gui");
 exec("./humanPlayer.cs");

@@ -93,7 +93,7 @@ testStick();
 // Match.start racks the table and hands the human the break.
 Match.player[0] = HumanPlayer;
 Match.start(1);
-echo("controls active: " @ PowerBar.active SPC SpinPicker.active);
+echo("controls active: " @ PowerBar.active SPC SpinPicker.active @ ", aimed at the rack: " @ $cueAngle);
 testAiming();
 testHandSpots();
 testBallInHand();

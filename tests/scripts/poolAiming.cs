@@ -53,9 +53,13 @@ function testHandSpots()
    }
 }
 
-// A scratch: the ball in hand behind the head string; the pocketed cue ball comes back.
+// The ball in hand: it stays where it lies when that is allowed; after a scratch behind
+// the head string, the pocketed cue ball comes back there.
 function testBallInHand()
 {
+   PoolTable.placeBall(CueBall, "-20 -5.308");
+   HumanPlayer.prepareShot(Frame, "anywhere");
+   echo("cue ball in hand stays at " @ CueBall.getPosition());
    Tray.addBall(CueBall);
    HumanPlayer.prepareShot(Frame, "headString");
    echo("cue ball back at " @ CueBall.getPosition() @ ", pocketed " @ CueBall.getBallPocketed());

@@ -58,7 +58,7 @@ function playAgainstComputer(%level, %name)
    Match.player[0] = HumanPlayer;
    Match.player[1] = ComputerPlayer1;
    Match.playerName[0] = %name;
-   Match.playerName[1] = "Computer (" @ (%level $= "easy" || %level $= "hard" ? %level : "normal") @ ")";
+   Match.playerName[1] = "Computer (" @ poolOpponentLevel(%level) @ ")";
    Canvas.setContent(PoolScreen);
    startPoolMatch("", $Match::race);
 }

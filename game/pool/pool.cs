@@ -1,5 +1,6 @@
-// The eight-ball game: the table with its balls and tray, the referee and the match
-// between two computer players. Runs without a window.
+// The eight-ball game: the table with its balls and tray, the aiming guide and cue, the
+// referee and the match between two players (computer players unless the table screen
+// seats a human). Runs without a window.
 // Contacts found in the same step are taken in the order of the objects' names, so a
 // match plays the same way however its objects were moved before.
 $pref::Game::deterministic = true;

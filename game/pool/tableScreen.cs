@@ -39,13 +39,14 @@ function TableView::onExtentChange(%this, %bounds)
    %this.fitTable();
 }
 
-function PoolScreen::onWake(%this)
+// The arrow keys turn the cue while the table is on the screen.
+function TableView::onWake(%this)
 {
-   TableView.fitTable();
+   %this.fitTable();
    PoolTableKeys.push();
 }
 
-function PoolScreen::onSleep(%this)
+function TableView::onSleep(%this)
 {
    PoolTableKeys.pop();
 }

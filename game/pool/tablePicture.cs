@@ -57,19 +57,19 @@ function PoolTable::dress(%this)
    %north = $Table::north;
    %south = $Table::south;
    %centreY = $Table::centreY;
-   // The cushions' inner faces lie a ball radius beyond the bank lines; the rails run
-   // from their outer edges (4 units further) to the frame.
+   // The cloth ends at the cushions' inner faces, a ball radius beyond the bank lines; the
+   // rails run from there (under the cushions, and around the pockets between them) to
+   // the frame, 4.5 beyond the cushions' outer edges.
    %face = $Table::ballSize / 2;
-   %outer = %face + 4;
-   %rail = 4.5;
-   %width = %east - %west + 2 * (%outer + %rail);
-   %height = %south - %north + 2 * (%outer + %rail);
+   %rail = 4 + 4.5;
+   %width = %east - %west + 2 * (%face + %rail);
+   %height = %south - %north + 2 * (%face + %rail);
    %this.addPicture(clothImageMap, $Table::clothLayer, 0 SPC %centreY,
-                    %east - %west + 2 * %outer SPC %south - %north + 2 * %outer, 0);
-   %this.addSidePicture(railImageMap, $Table::railLayer, "north", 0 SPC %north - %outer - %rail / 2, %width, %rail);
-   %this.addSidePicture(railImageMap, $Table::railLayer, "south", 0 SPC %south + %outer + %rail / 2, %width, %rail);
-   %this.addSidePicture(railImageMap, $Table::railLayer, "west", %west - %outer - %rail / 2 SPC %centreY, %height, %rail);
-   %this.addSidePicture(railImageMap, $Table::railLayer, "east", %east + %outer + %rail / 2 SPC %centreY, %height, %rail);
+                    %east - %west + 2 * %face SPC %south - %north + 2 * %face, 0);
+   %this.addSidePicture(railImageMap, $Table::railLayer, "north", 0 SPC %north - %face - %rail / 2, %width, %rail);
+   %this.addSidePicture(railImageMap, $Table::railLayer, "south", 0 SPC %south + %face + %rail / 2, %width, %rail);
+   %this.addSidePicture(railImageMap, $Table::railLayer, "west", %west - %face - %rail / 2 SPC %centreY, %height, %rail);
+   %this.addSidePicture(railImageMap, $Table::railLayer, "east", %east + %face + %rail / 2 SPC %centreY, %height, %rail);
 
    // Each cushion picture covers its cushion's box (table.cs).
    %cushions = "NorthWestCushion north NorthEastCushion north SouthWestCushion south " @

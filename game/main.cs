@@ -92,6 +92,9 @@ else if (hasDisplay() && createCanvas("Morvel"))
    exec("ui/mainMenu.cs");
    exec("ui/consoleDlg.gui");
    exec("ui/console.cs");
+   exec("pool/scoreboard.cs");
+   exec("pool/matchDialog.gui");
+   exec("pool/matchDialog.cs");
    Canvas.setContent(MainMenu);
    showConsole();
    if ($Game::autoplay)

@@ -270,9 +270,9 @@ def score_ball_cell(number):
 
 
 def digit_column(lit):
-    """Sixteen 16 x 16 cells down a column: the digits 0 to 9 (when lit), then blank ones,
-    light on dark."""
-    face, ink = (18, 18, 18), (235, 235, 200)
+    """Sixteen 16 x 16 cells down a column: the digits 0 to 9 (when lit), then blank ones;
+    light strokes on a clear ground, so the counter's frame shows behind them."""
+    face, ink = (0, 0, 0, 0), (235, 235, 200, 255)
     cells = []
     for index in range(16):
         text = str(index) if lit and index < 10 else ""

@@ -5,7 +5,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
+
+namespace
+{
+/// The upper edge of the bounds along one axis. The body is never smaller than a tiny
+/// minimum, but far from the origin that minimum is below the spacing of the floats
+/// there and both edges round to one value: the upper edge then keeps the next float,
+/// so the bounds are never empty and rectangle queries (the render pass's among them)
+/// still find the object wherever it is.
+F32 upperEdgeAbove(F32 lower, F32 upper)
+{
+   return upper == lower ? std::nextafter(lower, std::numeric_limits<F32>::infinity()) : upper;
+}
+} // namespace
 
 bool m2dSceneObject::updateSpatialConfig(bool updateLinks)
 {
@@ -43,9 +57,9 @@ void m2dSceneObject::computeSpatialFigures()
    transformRectPoints(mPhysics.getRotationMatrix(), mLocalCorners, mPhysics.getPosition(), mWorldCorners);
    const m2dVector* w = mWorldCorners;
    mWorldMinX = std::min(std::min(w[0].x, w[1].x), std::min(w[2].x, w[3].x));
-   mWorldMaxX = std::max(std::max(w[0].x, w[1].x), std::max(w[2].x, w[3].x));
+   mWorldMaxX = upperEdgeAbove(mWorldMinX, std::max(std::max(w[0].x, w[1].x), std::max(w[2].x, w[3].x)));
    mWorldMinY = std::min(std::min(w[0].y, w[1].y), std::min(w[2].y, w[3].y));
-   mWorldMaxY = std::max(std::max(w[0].y, w[1].y), std::max(w[2].y, w[3].y));
+   mWorldMaxY = upperEdgeAbove(mWorldMinY, std::max(std::max(w[0].y, w[1].y), std::max(w[2].y, w[3].y)));
    mState.worldClipRect.set(mWorldMinX, mWorldMinY, mWorldMaxX - mWorldMinX, mWorldMaxY - mWorldMinY);
 }
 

@@ -167,6 +167,19 @@ TEST_F(M2dSceneContainerTest, ObjectsMoveBetweenBinsOnlyWhenTheirRangeChanges)
    EXPECT_TRUE(inRect(graph, RectF(40.0f, 0.0f, 10.0f, 10.0f)).empty());
 }
 
+TEST_F(M2dSceneContainerTest, AnObjectOfNoSizeIsFoundWhereverItIs)
+{
+   // Its size is kept at a tiny minimum, which far from the origin is below the float
+   // spacing of its position.
+   m2dSceneObject* object = makeObjectIn(graph, m2dVector(0.0f, 0.0f), m2dVector(0.0f, 0.0f));
+   for (const m2dVector& at : {m2dVector(5.0f, 5.0f), m2dVector(1000.5f, -3000.25f)})
+   {
+      place(object, at);
+      EXPECT_EQ(inRect(graph, RectF(at.x - 1.0f, at.y - 1.0f, 2.0f, 2.0f)), std::vector<m2dSceneObject*>{object})
+         << at.x;
+   }
+}
+
 TEST_F(M2dSceneContainerTest, PositionsThatAreNotFiniteBinAsZero)
 {
    const F32 nan = std::numeric_limits<F32>::quiet_NaN();

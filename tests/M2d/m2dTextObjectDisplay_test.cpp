@@ -10,18 +10,20 @@ namespace
 class M2dTextObjectDisplayTest : public M2dSceneDisplayTest
 {
 protected:
-   /// "HH" at (50, 37.5): window pixel (400, 300).
-   void openLabel(const std::string& textSetup)
+   /// "HH" at (50, 37.5) unless the set-up moves the camera and the label alike: window
+   /// pixel (400, 300).
+   void openLabel(const std::string& textSetup, const m2dVector& at = m2dVector(50.0f, 37.5f))
    {
       ASSERT_NO_FATAL_FAILURE(openScene());
       script("$Label = new m2dTextObject() { scenegraph = Board; };"
              "$Label.setFont(\"Fixture\"); $Label.setText(\"HH\");" +
              textSetup);
-      m2dTextObject* label = nullptr;
       Sim::findObject(Con::getVariable("$Label"), label);
       ASSERT_NE(label, nullptr);
-      show(label, m2dVector(50.0f, 37.5f));
+      show(label, at);
    }
+
+   m2dTextObject* label = nullptr;
 };
 } // namespace
 
@@ -46,4 +48,21 @@ TEST_F(M2dTextObjectDisplayTest, ABorderWithoutABannerDrawsOnlyTheOutline)
    EXPECT_TRUE(colourNear(400, 293, green));
    EXPECT_TRUE(colourNear(393, 300, green));
    EXPECT_EQ(pixel(399, 295), ColorI(255, 0, 0)) << "inside, off the glyphs";
+}
+
+TEST_F(M2dTextObjectDisplayTest, AnEmptiedTextIsDrawnAndSizedAgainWhenGivenAText)
+{
+   // Far from the origin, where the empty text's minimal width is below the float spacing.
+   const m2dVector at(1050.0f, 1037.5f);
+   openLabel("View.setCurrentCameraArea(\"1000 1000 100 75\");", at);
+   const ColorI black(0, 0, 0);
+   ASSERT_EQ(pixel(395, 300), black);
+   label->setText("");
+   show(label, at);
+   EXPECT_EQ(pixel(395, 300), ColorI(255, 0, 0));
+   label->setText("abc");
+   show(label, at);
+   // 21 pixels wide from x 390: the middle glyph covers the anchor.
+   EXPECT_EQ(pixel(400, 300), black);
+   EXPECT_FLOAT_EQ(label->getPhysics().getSize().x, 21.0f / 8.0f);
 }

@@ -85,8 +85,9 @@ struct m2dSpatialState
 };
 
 /// One place of an object in one bin: the object's bounds, its bin range (so a query
-/// reports the object from the first of its bins it visits) and its filter fields.
-/// Bit fields keep it at half a cache line.
+/// reports the object from the first of its bins it visits, and a place that moves
+/// within its bin finds its entry among the object's place indices) and its filter
+/// fields. Bit fields keep it at half a cache line.
 struct m2dBinPlace
 {
    m2dSceneObject* object = nullptr;

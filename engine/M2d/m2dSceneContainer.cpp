@@ -192,12 +192,12 @@ F32 m2dSceneContainer::wrap(F32 value) const
    return wrapped;
 }
 
-U32 m2dSceneContainer::binIndex(F32 value) const
+U32 m2dSceneContainer::binIndex(F32 wrapped) const
 {
-   const F32 bin = wrap(value) / mBinSize;
-   if (!(bin >= 0.0f))
-      return 0;
-   return bin < F32(mBinCount) ? std::min(U32(bin), mBinCount - 1) : mBinCount - 1;
+   // The quotient of a value below the wrap length may still round up to the count (or
+   // overflow, when the wrap length does).
+   const F32 bin = wrapped / mBinSize;
+   return bin < F32(mBinCount) ? U32(bin) : mBinCount - 1;
 }
 
 m2dBinRange m2dSceneContainer::getBinRange(F32 min, F32 max) const
@@ -206,20 +206,20 @@ m2dBinRange m2dSceneContainer::getBinRange(F32 min, F32 max) const
       min = 0.0f;
    if (!std::isfinite(max))
       max = 0.0f;
+   const F32 low = wrap(min);
    m2dBinRange range;
-   range.first = binIndex(min);
+   range.first = binIndex(low);
    // A span of the whole wrap length covers every column, not the one it starts in.
    if (!(max - min < mTotalSize))
    {
       range.last = range.first + mBinCount - 1;
       return range;
    }
-   range.last = binIndex(max);
-   if (min != max && wrap(max) < wrap(min))
-      range.last += mBinCount;
-   if (range.last < range.first)
-      range.last = range.first;
-   range.last = std::min(range.last, range.first + mBinCount - 1);
+   const F32 high = wrap(max);
+   range.last = binIndex(high);
+   // A range that wraps ends past the count, never more than one wrap after its start.
+   if (high < low)
+      range.last = std::min(range.last + mBinCount, range.first + mBinCount - 1);
    return range;
 }
 
@@ -237,12 +237,25 @@ void m2dSceneContainer::forEachBinOf(const m2dContainerEntry& entry, Visit&& vis
 {
    if (entry.where == m2dContainerEntry::Overflow)
    {
-      visit(mOverflow);
+      visit(mOverflow, 0u, OverflowColumn, 0u);
       return;
    }
+   U32 slot = 0;
    for (U32 row = entry.firstRow; row <= entry.lastRow; ++row)
       for (U32 column = entry.firstColumn; column <= entry.lastColumn; ++column)
-         visit(binAt(column, row));
+         visit(binAt(column, row), slot++, wrapIndex(column), wrapIndex(row));
+}
+
+U32 m2dSceneContainer::slotOf(const m2dBinPlace& place, U32 column, U32 row) const
+{
+   if (column == OverflowColumn)
+      return 0;
+   // Offsets from the range's start around the grid, without a division.
+   const U32 firstColumn = U32(place.firstColumn);
+   const U32 firstRow = U32(place.firstRow);
+   const U32 columnOffset = column >= firstColumn ? column - firstColumn : column + mBinCount - firstColumn;
+   const U32 rowOffset = row >= firstRow ? row - firstRow : row + mBinCount - firstRow;
+   return rowOffset * (U32(place.columnSpan) + 1) + columnOffset;
 }
 
 void m2dSceneContainer::insertWithRanges(m2dSceneObject* object, const m2dBinRange& columns, const m2dBinRange& rows)
@@ -264,10 +277,11 @@ void m2dSceneContainer::insertWithRanges(m2dSceneObject* object, const m2dBinRan
    place.firstRow = rows.first % mBinCount;
    place.rowSpan = rows.last - rows.first;
    place.copyFilter(object->mState);
-   forEachBinOf(entry, [&](Bin& bin) { pushPlace(bin, place); });
+   entry.placeIndices.resize(coversGrid ? 1 : (columns.last - columns.first + 1) * (rows.last - rows.first + 1));
+   forEachBinOf(entry, [&](Bin& bin, U32 slot, U32, U32) { entry.placeIndices[slot] = pushPlace(bin, place); });
 }
 
-void m2dSceneContainer::pushPlace(Bin& bin, const m2dBinPlace& place)
+U32 m2dSceneContainer::pushPlace(Bin& bin, const m2dBinPlace& place)
 {
    if (bin.count == bin.capacity)
    {
@@ -289,8 +303,7 @@ void m2dSceneContainer::pushPlace(Bin& bin, const m2dBinPlace& place)
          if (mPlaces.size() >= mCompactionSize)
          {
             compactPlaces();
-            pushPlace(bin, place);
-            return;
+            return pushPlace(bin, place);
          }
          offset = U32(mPlaces.size());
          mPlaces.resize(mPlaces.size() + capacity);
@@ -301,13 +314,15 @@ void m2dSceneContainer::pushPlace(Bin& bin, const m2dBinPlace& place)
       bin.offset = offset;
       bin.capacity = capacity;
    }
-   mPlaces[bin.offset + bin.count++] = place;
+   mPlaces[bin.offset + bin.count] = place;
    ++mLivePlaces;
+   return bin.count++;
 }
 
 void m2dSceneContainer::compactPlaces()
 {
-   // In bin order: the bins a query visits along a row lie side by side.
+   // In bin order: the bins a query visits along a row lie side by side. Each block
+   // keeps its order, so the objects' place indices stay true.
    std::vector<m2dBinPlace> laidOut;
    laidOut.reserve(2 * mLivePlaces + 1024);
    auto layOut = [&](Bin& bin) {
@@ -332,39 +347,32 @@ void m2dSceneContainer::compactPlaces()
       blocks.clear();
 }
 
-void m2dSceneContainer::removePlace(Bin& bin, const m2dSceneObject* object)
+void m2dSceneContainer::removePlace(Bin& bin, U32 index, U32 column, U32 row)
 {
-   std::span<m2dBinPlace> held = places(bin);
-   for (m2dBinPlace& place : held)
+   m2dBinPlace* held = mPlaces.data() + bin.offset;
+   const U32 last = bin.count - 1;
+   if (index != last)
    {
-      if (place.object == object)
-      {
-         place = held.back();
-         --bin.count;
-         --mLivePlaces;
-         if (!bin.count)
-         {
-            // An emptied bin gives its block back: moving objects keep entering bins
-            // that were empty, and would otherwise grow the arena until a compaction.
-            mFreeBlocks[std::countr_zero(bin.capacity)].push_back(bin.offset);
-            bin = Bin();
-         }
-         return;
-      }
+      held[index] = held[last];
+      held[index].object->mState.entry.placeIndices[slotOf(held[index], column, row)] = index;
+   }
+   bin.count = last;
+   --mLivePlaces;
+   if (!bin.count)
+   {
+      // An emptied bin gives its block back: moving objects keep entering bins that
+      // were empty, and would otherwise grow the arena until a compaction.
+      mFreeBlocks[std::countr_zero(bin.capacity)].push_back(bin.offset);
+      bin = Bin();
    }
 }
 
 template <class Change>
 void m2dSceneContainer::forEachPlaceOf(const m2dSceneObject* object, Change&& change)
 {
-   prefetchBinsOf(object->mState.entry);
-   forEachBinOf(object->mState.entry, [&](Bin& bin) {
-      for (m2dBinPlace& place : places(bin))
-         if (place.object == object)
-         {
-            change(place);
-            return;
-         }
+   const m2dContainerEntry& entry = object->mState.entry;
+   forEachBinOf(entry, [&](Bin& bin, U32 slot, U32, U32) {
+      change(mPlaces[bin.offset + entry.placeIndices[slot]]);
    });
 }
 
@@ -375,15 +383,12 @@ void m2dSceneContainer::refreshPlaceFilters(m2dSceneObject* object)
       forEachPlaceOf(object, [&](m2dBinPlace& place) { place.copyFilter(object->mState); });
 }
 
-void m2dSceneContainer::prefetchBinsOf(const m2dContainerEntry& entry)
-{
-   forEachBinOf(entry, [&](const Bin& bin) { __builtin_prefetch(mPlaces.data() + bin.offset); });
-}
-
 void m2dSceneContainer::removeFromBins(m2dSceneObject* object)
 {
-   prefetchBinsOf(object->mState.entry);
-   forEachBinOf(object->mState.entry, [&](Bin& bin) { removePlace(bin, object); });
+   const m2dContainerEntry& entry = object->mState.entry;
+   forEachBinOf(entry, [&](Bin& bin, U32 slot, U32 column, U32 row) {
+      removePlace(bin, entry.placeIndices[slot], column, row);
+   });
 }
 
 void m2dSceneContainer::addSceneObject(m2dSceneObject* object)

@@ -9,7 +9,9 @@
 // its object (bounds, layer, group and flags), so a query reads nothing else of the
 // objects it passes by or reports. The blocks of
 // all bins share one compact arena and are recycled by size, so objects move between
-// bins without allocating after warm-up.
+// bins without allocating after warm-up. Each object knows where its place lies in
+// every bin it covers, so a move or a change of its flags writes its places directly
+// instead of searching the bins for them.
 // Queries stamp every object they see with a per-query key instead of keeping a
 // visited set, so a callback must not start another query of the same container.
 #include "M2d/m2dVector.h"
@@ -43,6 +45,10 @@ struct m2dContainerEntry
    U32 lastRow = 0;
    /// The bounds its places hold.
    RectF placeBounds;
+   /// For each bin of its range (rows outer, columns inner; the overflow bin alone), the
+   /// index of its place in that bin. An index changes only when the place that held
+   /// the bin's last index fills a gap left by a removal.
+   std::vector<U32> placeIndices;
    /// Where along the last line query that found it the line meets the object (0..1).
    F32 pickFraction = 0.0f;
 
@@ -79,8 +85,9 @@ struct m2dSpatialState
 };
 
 /// One place of an object in one bin: the object's bounds, its bin range (so a query
-/// reports the object from the first of its bins it visits) and its filter fields.
-/// Bit fields keep it at half a cache line.
+/// reports the object from the first of its bins it visits, and a place that moves
+/// within its bin finds its entry among the object's place indices) and its filter
+/// fields. Bit fields keep it at half a cache line.
 struct m2dBinPlace
 {
    m2dSceneObject* object = nullptr;
@@ -179,29 +186,37 @@ private:
    struct LineQuery;
 
    std::span<m2dBinPlace> places(const Bin& bin) { return {mPlaces.data() + bin.offset, bin.count}; }
-   void pushPlace(Bin& bin, const m2dBinPlace& place);
-   void removePlace(Bin& bin, const m2dSceneObject* object);
+   /// Appends the place to the bin; its index there.
+   U32 pushPlace(Bin& bin, const m2dBinPlace& place);
+   /// Takes out the place at the index; the bin's last place fills the gap and its
+   /// object learns its new index. The bin lies at (column, row), or is the overflow bin.
+   void removePlace(Bin& bin, U32 index, U32 column, U32 row);
    /// Lays every bin's places out anew, in bin order and without gaps between blocks.
    void compactPlaces();
 
    /// The wrapped position: in [0, total size); a value that is not finite counts as 0.
    F32 wrap(F32 value) const;
-   U32 binIndex(F32 value) const;
+   /// The bin of a wrapped value.
+   U32 binIndex(F32 wrapped) const;
    /// A range index (below twice the count) as a bin index, without a division.
    U32 wrapIndex(U32 index) const { return index >= mBinCount ? index - mBinCount : index; }
    U32 binNumber(U32 column, U32 row) const { return wrapIndex(row) * mBinCount + wrapIndex(column); }
    Bin& binAt(U32 column, U32 row) { return mBins[binNumber(column, row)]; }
    U32& stampAt(U32 column, U32 row) { return mBinStamps[binNumber(column, row)]; }
 
-   /// Calls visit(bin) for every bin of the stored range, or the overflow bin.
+   /// The column that stands for the overflow bin where a bin's column is asked for.
+   static constexpr U32 OverflowColumn = ~0u;
+   /// Calls visit(bin, slot, column, row) for every bin of the stored range (column and
+   /// row below the bin count), or for the overflow bin (column `OverflowColumn`); slot
+   /// counts the bins in the order of the entry's place indices.
    template <class Visit>
    void forEachBinOf(const m2dContainerEntry& entry, Visit&& visit);
+   /// Which of the place's object's place indices belongs to the bin at (column, row).
+   U32 slotOf(const m2dBinPlace& place, U32 column, U32 row) const;
    /// Calls change(place) for the object's place in each of its bins.
    template <class Change>
    void forEachPlaceOf(const m2dSceneObject* object, Change&& change);
    void insertWithRanges(m2dSceneObject* object, const m2dBinRange& columns, const m2dBinRange& rows);
-   /// Starts loading the places of the object's bins.
-   void prefetchBinsOf(const m2dContainerEntry& entry);
    /// Takes the object out of its bins (or the overflow bin).
    void removeFromBins(m2dSceneObject* object);
 

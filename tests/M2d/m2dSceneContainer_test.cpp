@@ -284,7 +284,9 @@ TEST_F(M2dSceneContainerTest, QueriesAgreeWithATestOfEveryObject)
 {
    // A small grid (16 bins of 10) under objects spread far beyond its wrap length, so
    // ranges wrap, some objects cover whole rows or the grid, and places move often
-   // enough to be recycled and laid out anew.
+   // enough to be recycled and laid out anew. Objects also leave and re-enter the
+   // scene and change their visibility between moves, so each bin's places shift
+   // under objects that then move or change without leaving their bins.
    graph->initialise(10.0f, 16, true, true);
    m2dTest::Random random(77);
    std::vector<m2dSceneObject*> objects;
@@ -296,10 +298,10 @@ TEST_F(M2dSceneContainerTest, QueriesAgreeWithATestOfEveryObject)
       object->setCollisionActive(true, true);
       objects.push_back(object);
    }
-   auto bruteRect = [&](const RectF& rect, m2dSceneObject* skip) {
+   auto bruteRect = [&](const RectF& rect, m2dSceneObject* skip, bool visibleOnly) {
       std::vector<m2dSceneObject*> found;
       for (m2dSceneObject* object : objects)
-         if (object != skip && object->getWorldClipRect().overlaps(rect))
+         if (object != skip && (object->isVisible() || !visibleOnly) && object->getWorldClipRect().overlaps(rect))
             found.push_back(object);
       std::sort(found.begin(), found.end());
       return found;
@@ -311,6 +313,14 @@ TEST_F(M2dSceneContainerTest, QueriesAgreeWithATestOfEveryObject)
    for (U32 round = 0; round < 30; ++round)
    {
       SCOPED_TRACE(round);
+      for (U32 i = 0; i < 20; ++i)
+      {
+         m2dSceneObject* leaving = objects[random.count(0, U32(objects.size()) - 1)];
+         graph->removeFromScene(leaving);
+         graph->addToScene(leaving);
+         m2dSceneObject* toggled = objects[random.count(0, U32(objects.size()) - 1)];
+         toggled->setVisible(!toggled->isVisible());
+      }
       for (m2dSceneObject* object : objects)
       {
          object->getPhysics().setLinearVelocity(m2dVector(random.range(-300.0f, 300.0f), random.range(-300.0f, 300.0f)));
@@ -319,14 +329,14 @@ TEST_F(M2dSceneContainerTest, QueriesAgreeWithATestOfEveryObject)
       const RectF rect(random.range(-450.0f, 400.0f), random.range(-450.0f, 400.0f), random.range(1.0f, 200.0f),
                        random.range(1.0f, 200.0f));
       const std::vector<m2dSceneObject*> found = inRect(graph, rect);
-      EXPECT_EQ(sorted(found), bruteRect(rect, nullptr));
+      EXPECT_EQ(sorted(found), bruteRect(rect, nullptr, true));
       EXPECT_EQ(std::set<m2dSceneObject*>(found.begin(), found.end()).size(), found.size()) << "reported twice";
 
       m2dSceneObject* mover = objects[random.count(0, U32(objects.size()) - 1)];
       RectF swept;
       std::vector<m2dSceneObject*> candidates;
       container().findPotentialCollisions(mover, 0.016f, collect, &candidates, swept);
-      EXPECT_EQ(sorted(candidates), bruteRect(swept, mover));
+      EXPECT_EQ(sorted(candidates), bruteRect(swept, mover, false));
 
       const m2dVector start(random.range(-400.0f, 400.0f), random.range(-400.0f, 400.0f));
       const m2dVector end = start + m2dPolarVector(random.range(0.0f, 360.0f), random.range(10.0f, 700.0f));
@@ -335,7 +345,7 @@ TEST_F(M2dSceneContainerTest, QueriesAgreeWithATestOfEveryObject)
       {
          m2dVector normal;
          F32 time;
-         if (object->getPhysics().castLine(start, end, normal, time))
+         if (object->isVisible() && object->getPhysics().castLine(start, end, normal, time))
             crossed.push_back(object);
       }
       EXPECT_EQ(sorted(onLine(graph, start, end)), sorted(crossed));

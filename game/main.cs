@@ -2,9 +2,9 @@
 // script console dialog (the ~ key shows and hides it); without one the terminal is the
 // console.
 // Everything printed is logged to "console.log"; quit(); ends the session.
-// Options: -autoplay plays a pool match of the computer against itself; -headless opens
-// no window and quits when the match is over; -seed N replays a match; -race N sets the
-// frames a player needs to win.
+// Options: -autoplay plays a pool match of the computer against itself (on the table
+// screen when there is a window); -headless opens no window and quits when the match is
+// over; -seed N replays a match; -race N sets the frames a player needs to win.
 
 setLogMode(2);
 exec("defaults.cs");
@@ -69,6 +69,11 @@ function onMatchOver()
 
 function startAutoplay()
 {
+   if (!$Game::headless)
+   {
+      watchComputerMatch($Game::seed, $Game::race);
+      return;
+   }
    exec("pool/pool.cs");
    startPoolMatch($Game::seed, $Game::race);
 }
@@ -92,6 +97,7 @@ else if (hasDisplay() && createCanvas("Morvel"))
    exec("ui/mainMenu.cs");
    exec("ui/consoleDlg.gui");
    exec("ui/console.cs");
+   exec("pool/tableScreen.cs");
    Canvas.setContent(MainMenu);
    showConsole();
    if ($Game::autoplay)

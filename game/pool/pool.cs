@@ -13,7 +13,23 @@ exec("./match.cs");
 
 datablock m2dPoolBallDatablock(PoolBallConfig)
 {
-   ballSize = $Table::ballSize;
+   ballSize = $Table::ballObjectSize;
+   // How a ball is drawn: lit from above the middle of the table, its shadow cast away
+   // from the light and stretched toward the table's ends.
+   lightSource = "0" SPC $Table::centreY;
+   lightSize = "120 0";
+   shadowSize = 2.6;
+   shadowMaxStretch = 3.4;
+   shadowAlphaMin = 70;
+   shadowAlphaMax = 140;
+   shadingSize = 2.35;
+   shadingAlphaMin = 120;
+   shadingAlphaMax = 200;
+   alphaRampConstant = 6;
+   specularSize = 2.3;
+   envOverlaySize = 2.25;
+   pocketingSize = 2.6;
+   numberOverlaySize = 1.2;
 };
 
 new ScriptObject(Tray);

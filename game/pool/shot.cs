@@ -13,12 +13,17 @@ function Game::getGameMode(%this)
    return %this.mode;
 }
 
+// While a player aims, the aiming guide shows the path at this power until a higher one
+// is chosen, so that it shows where the cue points from the start.
+$Shot::previewPower = 0.4;
+
 // Heading $cueAngle in degrees, 0 up the table and growing clockwise; spin from the spin
-// picker when the window has one.
+// picker when the window has one. The aiming guide calls it too, between shots.
 function setupCueballForShot()
 {
    %heading = mDegToRad($cueAngle);
-   %speed = $cuePower * $Shot::maxSpeed;
+   %power = Game.mode != 2 && $cuePower < $Shot::previewPower ? $Shot::previewPower : $cuePower;
+   %speed = %power * $Shot::maxSpeed;
    CueBall.setLinearVelocity(mSin(%heading) * %speed SPC -mCos(%heading) * %speed);
    if (isObject(SpinPicker))
       CueBall.setBallEnglish(SpinPicker.getEnglishAngle(), SpinPicker.getEnglishLength());

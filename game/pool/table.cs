@@ -3,6 +3,10 @@
 // ball, and the ball tray beside the table where pocketed balls roll to a stop.
 
 $Table::ballSize = 2.25;
+// A ball's object is larger than the ball: its sphere is drawn 0.4 of the object's width
+// across, and its collision circle is scaled to the ball.
+$Table::ballDrawScale = 0.4;
+$Table::ballObjectSize = $Table::ballSize / $Table::ballDrawScale;
 $Table::west = -40.3495;
 $Table::east = 40.3495;
 $Table::north = -29.103;
@@ -59,9 +63,10 @@ function PoolTable::addBall(%this, %name, %ballType, %number)
 {
    %ball = new m2dPoolBall(%name) { config = PoolBallConfig; typeMask = 1; scenegraph = %this;
                                     ballType = %ballType; number = %number; };
-   %ball.setSize($Table::ballSize SPC $Table::ballSize);
+   %ball.setSize($Table::ballObjectSize SPC $Table::ballObjectSize);
    %ball.setLayer($Table::ballLayer);
    %ball.setCollisionDetection(ELLIPSE);
+   %ball.setCollisionEllipseScale($Table::ballDrawScale SPC $Table::ballDrawScale);
    %ball.setCollisionEllipseSuperscribed(false);
    %ball.setCollisionActive(true, true);
    %ball.setCollisionPhysics(true, true);

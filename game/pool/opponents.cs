@@ -1,0 +1,42 @@
+// The computer opponent's three levels. skill 3 takes the easiest-ranked shot it finds,
+// any other value the hardest; baseAccuracy is the aiming error (degrees, one of its two
+// values either way) always applied; accuracy spreads the aim further only while the
+// computer's run of pots is above mojoThreshold (mojoEffect 1).
+
+datablock m2dPoolAIDatablock(PoolOpponentEasy)
+{
+   skill = 1;
+   baseAccuracy = "1.2 2.5";
+   mojoEffect = 1;
+   accuracy = 1.5;
+   mojoThreshold = 1;
+   shotDelay = 2800;
+};
+
+datablock m2dPoolAIDatablock(PoolOpponentNormal)
+{
+   skill = 3;
+   baseAccuracy = "0.4 1.0";
+   mojoEffect = 1;
+   accuracy = 0.8;
+   mojoThreshold = 3;
+   shotDelay = 2400;
+};
+
+datablock m2dPoolAIDatablock(PoolOpponentHard)
+{
+   skill = 3;
+   baseAccuracy = "0 0.25";
+   mojoEffect = 0;
+   shotDelay = 2000;
+};
+
+// The datablock of a level ("easy", "normal" or "hard"); another name gets "normal".
+function poolOpponent(%level)
+{
+   if (%level $= "easy")
+      return PoolOpponentEasy;
+   if (%level $= "hard")
+      return PoolOpponentHard;
+   return PoolOpponentNormal;
+}

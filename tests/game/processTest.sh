@@ -378,8 +378,9 @@ tableShots)
       typeLine "probeScreenShot(${size%x*}, \"shots/table$size.png\");"
       waitForLog "^probe ${size%x*} end" 60
       python3 "$src/../checkTableShot.py" "shots/table$size.png" console.log "${size%x*}" \
-         "$src/../../../game/pool/makePictures.py" || fail "the table at $size"
+         "$src/../../../game/pool/makePictures.py" || wrong="${wrong:-} $size"
    done
+   [ -z "${wrong:-}" ] || fail "the table at$wrong"
    typeLine 'quit();'
    waitForExit
    noErrors

@@ -391,6 +391,11 @@ playShot)
    openGameWindow
    playFromMenu
    askGame 'probeWatchTurns(); probeBalls(0);' 0
+   # The pointer west of the cue ball: the cue points east, at the rack.
+   read -r ox oy sx sy <<<"$(probed 0 world)"
+   read -r _ _ x y <<<"$(probed 0 'ball CueBall')"
+   xdotool mousemove --window "$window" $(awk -v ox="$ox" -v oy="$oy" -v sx="$sx" -v sy="$sy" -v x="$x" -v y="$y" \
+      'BEGIN { printf "%d %d", ox + sx * (x - 12), oy + sy * y }')
    # A shot that pots a ball leaves the turn with the player: he shoots again.
    for shot in 1 2 3 4 5 6; do
       dragPowerBar 80 0
@@ -402,7 +407,8 @@ playShot)
    waitForLog "^shot $((shot + 1)) frame [0-9]+: shooter 1 " 300
    askGame 'probeBalls(1);' 1
    closeGame
-   [ "$(probed 0 ball)" != "$(probed 1 ball)" ] || fail "the balls did not move"
+   grep -qE '^shot 1 frame 1: shooter 0 inhand none first Ball' log.txt || fail "the break hit no ball"
+   [ "$(probed 0 ball | grep -v CueBall)" != "$(probed 1 ball | grep -v CueBall)" ] || fail "the balls did not move"
    # The computer's strike: the balls at rest, its delay kept to within a late frame.
    read -r delay decided rest struck <<<"$(sed -n 's/^probe watch //p' log.txt |
       awk '$1 == "delay" { d = $2; t = $4 } $1 == "strike" && $2 == 1 { print d, t, $4, $6; exit }')"

@@ -428,7 +428,7 @@ autoplayWindow)
    closeGame
    guides=$(sed -n 's/^probe watch guide //p' log.txt)
    ! grep -qv '^1 ' <<<"$guides" || fail "the guide was not up while the computer aimed: $guides"
-   grep -qE ' Ball[0-9]+$' <<<"$guides" || fail "the guide hit no ball: $guides"
+   grep -qE ' m2dPoolBall:Ball[0-9]+$' <<<"$guides" || fail "the guide hit no ball: $guides"
    noErrors
    ;;
 matchByMouse)

@@ -110,7 +110,8 @@ function probeGuide(%tag)
       if (%object.getClassName() $= "m2dPoolPrediction")
       {
          %hit = %object.getHitObject();
-         probeEcho(%tag, "guide", %object.isShotPredictionActive() SPC (isObject(%hit) ? %hit.getName() : "none"));
+         probeEcho(%tag, "guide", %object.isShotPredictionActive() SPC
+                   (isObject(%hit) ? %hit.getClassName() @ ":" @ %hit.getName() : "none"));
       }
    }
 }

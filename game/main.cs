@@ -98,6 +98,9 @@ else if (hasDisplay() && createCanvas("Morvel"))
    exec("ui/consoleDlg.gui");
    exec("ui/console.cs");
    exec("pool/tableScreen.cs");
+   exec("pool/scoreboard.cs");
+   exec("pool/matchDialog.gui");
+   exec("pool/matchDialog.cs");
    Canvas.setContent(MainMenu);
    showConsole();
    if ($Game::autoplay)

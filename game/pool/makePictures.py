@@ -21,7 +21,11 @@ all drawn here from shapes and colours:
   left), mojoFrame.png, mojoColour.png, mojoGrey.png (the mojo meter, from the bottom),
   spinBall.png, spinBallGrey.png, spinTick.png (the spin picker), fade.png
   images/dialog.png (3 bands of 3 cells), questFrame.png (3 bands of 5 cells: side, tab,
-  tab's end, fill, side), profileSlot.png (3 bands of 3 cells): the frames' bitmap arrays"""
+  tab's end, fill, side), profileSlot.png (3 bands of 3 cells): the frames' bitmap arrays
+  images/scorePanel.png, scoreTurn.png (the scoreboard's backdrop and whose-turn marker),
+  scoreBalls.png (4 x 4 cells of 32 x 32, cell n: ball n seen flat), odometerFrame.png,
+  odometerDigits.png (16 cells of 16 x 16 down a column: 0 to 9, then blank),
+  odometerBlank.png (the same column all blank, for the hidden spinning wheel)"""
 import math
 import os
 import sys
@@ -250,6 +254,43 @@ def gradient(width, height, low, high, vertical):
     return picture(width, height, lambda x, y: mix(low, high, ((-y if vertical else x) + 1) / 2))
 
 
+def score_ball_cell(number):
+    """Ball n flat, as the scoreboard shows it: its colour (a stripe's band between white
+    caps) and its number in a white disc."""
+    colour = BALL_COLOURS.get(number if number < 9 else number - 8, CUE_WHITE)
+
+    def pixel(x, y):
+        distance = math.hypot(x, y)
+        alpha = round(255 * (1 - smooth_step(0.85, 0.97, distance)))
+        base = CUE_WHITE if number > 8 and abs(y) > 0.5 else colour
+        if number and distance < 0.45:
+            base = (15, 15, 15) if number_strokes(str(number), x, y, 0.45) else CUE_WHITE
+        return shade(base, 1.05 - 0.3 * distance * distance) + (alpha,)
+    return picture(32, 32, pixel)
+
+
+def digit_column(lit):
+    """Sixteen 16 x 16 cells down a column: the digits 0 to 9 (when lit), then blank ones,
+    light on dark."""
+    face, ink = (18, 18, 18), (235, 235, 200)
+    cells = []
+    for index in range(16):
+        text = str(index) if lit and index < 10 else ""
+        cells += picture(16, 16, lambda x, y: ink if text and number_strokes(text, x, y, 1.3) else face)
+    return cells
+
+
+def scoreboard_pictures():
+    cells = [score_ball_cell(n) for n in range(16)]
+    write("images/scoreBalls.png",
+          [sum((cells[row * 4 + col][y] for col in range(4)), []) for row in range(4) for y in range(32)])
+    write("images/scorePanel.png", framed(256, 32, (20, 36, 28), (8, 8, 8), (60, 90, 72), (10, 20, 14)))
+    write("images/scoreTurn.png", picture(16, 16, soft_disc((250, 210, 40), 1.0, 0.55, 0.95)))
+    write("images/odometerFrame.png", framed(64, 16, (18, 18, 18), (90, 90, 90), (150, 150, 150), (40, 40, 40)))
+    write("images/odometerDigits.png", digit_column(True))
+    write("images/odometerBlank.png", digit_column(False))
+
+
 def write(path, rows):
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
     write_png(path, rows)
@@ -283,3 +324,4 @@ write("images/fade.png", picture(8, 8, lambda x, y: (255, 255, 255)))
 write_sheet_png("images/dialog.png", frame_sheet(((16, 16, 16), (16, 16, 16)), (45, 75, 60)))
 write_sheet_png("images/questFrame.png", frame_sheet(((12, 16, 8, 16, 12), (24, 16, 12)), (45, 75, 60)))
 write_sheet_png("images/profileSlot.png", frame_sheet(((6, 8, 6), (6, 8, 6)), (25, 40, 32)))
+scoreboard_pictures()

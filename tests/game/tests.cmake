@@ -19,3 +19,8 @@ foreach(_generator editorImages:editor/ui/makeImages.py poolPictures:pool/makePi
   add_test(NAME game.${_name}
            COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/generatedFiles.py ${PROJECT_SOURCE_DIR}/game/${_script})
 endforeach()
+
+# The scoreboard and the end-of-match dialog on a scripted match, without a window.
+add_test(NAME game.scoreboard
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/scoreboard/scoreboardTest.sh $<TARGET_FILE:morvel>
+                 ${CMAKE_CURRENT_BINARY_DIR}/scoreboard)

@@ -151,7 +151,12 @@ def plan(game, cue):
             if best is None or score > best[0]:
                 best = (score, heading(cue, ghost), power, f"{name} to pocket {game.pockets.index(pocket)}")
     if best is None and legal:
-        name, ball = min(legal.items(), key=lambda item: math.hypot(item[1][0] - cue[0], item[1][1] - cue[1]))
+        # No pot: straight at the nearest ball it may strike, one in the open first.
+        def rank(item):
+            name, ball = item
+            blocked = not clear(cue, ball, [pos for other, pos in others.items() if other != name], game.ball)
+            return blocked, math.hypot(ball[0] - cue[0], ball[1] - cue[1])
+        name, ball = min(legal.items(), key=rank)
         best = (0.0, heading(cue, ball), 0.6, f"{name} straight")
     return best
 

@@ -434,8 +434,11 @@ autoplayWindow)
 matchByMouse)
    # A whole match against the computer (race to 1) played through the window with the
    # mouse and keyboard only: the driver aims, places the cue ball in hand and shoots
-   # with the power bar; the match ends and its log keeps the rules.
-   openGameWindow -race 1
+   # with the power bar; the match ends and its log keeps the rules. It takes minutes, so
+   # it is run by hand (processTest.sh MORVEL tests/game/process WORK_DIR matchByMouse,
+   # with DISPLAY set), not by ctest; driver.txt tells how each shot went.
+   openGameWindow
+   typeLine '$Match::race = 1;'
    playFromMenu
    python3 "$src/../playMatchByMouse.py" "$window" 1500 | tee driver.txt
    [ "${PIPESTATUS[0]}" = 0 ] || fail "the driver did not finish the match"

@@ -80,9 +80,9 @@ function probeBallAt(%world)
 }
 
 // The screen without the console dialog in %file (in a folder: written files stay inside
-// the game's folders), and where to look in it: the table's
-// centre, the cue ball, the apex ball (with its number), the pockets, a line across the
-// east cushion from its face outward.
+// the game's folders), and where to look in it: the table's centre, the cue ball, the
+// apex ball (with its number), the pockets, a line across the east cushion from its face
+// outward.
 function probeScreenShot(%tag, %file)
 {
    Canvas.popDialog(ConsoleDlg);

@@ -360,6 +360,14 @@ editor)
    noErrors
    ;;
 tableShots)
+   # Takes and checks a picture of the table screen, its probe lines tagged $1, in
+   # shots/table$2.png.
+   shootTable() {
+      typeLine "probeScreenShot($1, \"shots/table$2.png\");"
+      waitForLog "^probe $1 end" 60
+      python3 "$src/../checkTableShot.py" "shots/table$2.png" console.log "$1" \
+         "$src/../../../game/pool/makePictures.py"
+   }
    # The table screen at the start of a frame, at 800 x 600 and at 1024 x 768: the cloth,
    # the cue ball, the apex ball, the cushion, the pockets and the scoreboard where the
    # game says they are, in the colours their pictures are made of.
@@ -375,10 +383,11 @@ tableShots)
          window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Morvel$' | head -1)
          focusWindow
       fi
-      typeLine "probeScreenShot(${size%x*}, \"shots/table$size.png\");"
-      waitForLog "^probe ${size%x*} end" 60
-      python3 "$src/../checkTableShot.py" "shots/table$size.png" console.log "${size%x*}" \
-         "$src/../../../game/pool/makePictures.py" || wrong="${wrong:-} $size"
+      shootTable "${size%x*}" "$size" && continue
+      wrong="${wrong:-} $size"
+      # Whether a picture taken a second later shows what the first missed.
+      sleep 1
+      shootTable "${size%x*}9" "${size}later" && wrong="$wrong (right a second later)"
    done
    [ -z "${wrong:-}" ] || fail "the table at$wrong"
    typeLine 'quit();'

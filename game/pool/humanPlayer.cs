@@ -49,6 +49,9 @@ function HumanPlayer::prepareShot(%this, %frame, %ballInHand)
    %this.ballInHand = %ballInHand;
    if (%ballInHand !$= "none" || CueBall.getBallPocketed())
       PoolTable.placeBall(CueBall, handSpot(%ballInHand $= "none" ? "anywhere" : %ballInHand));
+   // The break starts aimed at the rack's apex.
+   if (%frame.breakshot)
+      $cueAngle = headingTo(CueBall.getPosition(), $Table::footSpot SPC $Table::centreY);
    $cuePower = 0;
    %this.aiming = true;
    %this.dragging = false;

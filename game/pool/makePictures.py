@@ -16,6 +16,7 @@ all drawn here from shapes and colours:
   images/cloth.png, cushion.png (the rubber across its 16 rows, the cloth side at the
   bottom), rail.png (wood, the same way), pocket.png, tray.png (a channel along its length)
   images/cueStick.png      16 x 512, the tip at the top
+  images/guidePulse.png    the light that runs along the aiming guide's arrows
   images/menuBackground.png
   images/powerFrame.png, powerColour.png, powerGrey.png (the power bar, filled from the
   left), mojoFrame.png, mojoColour.png, mojoGrey.png (the mojo meter, from the bottom),
@@ -212,6 +213,11 @@ def cue_stick(x, y):
     return shade(colour, round_off) + (255,)
 
 
+def guide_pulse(x, y):
+    """A soft white glow, brightest at its centre."""
+    return (255, 255, 240, round(255 * (1 - smooth_step(0.0, 1.0, math.hypot(x, y)))))
+
+
 def menu_background(x, y):
     vignette = 1 - 0.55 * smooth_step(0.3, 1.5, math.hypot(x, y * 0.75))
     diamond = (abs(x * 6 - round(x * 6)) + abs(y * 4.5 - round(y * 4.5))) < 0.06
@@ -270,9 +276,9 @@ def score_ball_cell(number):
 
 
 def digit_column(lit):
-    """Sixteen 16 x 16 cells down a column: the digits 0 to 9 (when lit), then blank ones,
-    light on dark."""
-    face, ink = (18, 18, 18), (235, 235, 200)
+    """Sixteen 16 x 16 cells down a column: the digits 0 to 9 (when lit), then blank ones;
+    light strokes on a clear ground, so the counter's frame shows behind them."""
+    face, ink = (0, 0, 0, 0), (235, 235, 200, 255)
     cells = []
     for index in range(16):
         text = str(index) if lit and index < 10 else ""
@@ -310,6 +316,7 @@ write("images/rail.png", picture(256, 32, rail))
 write("images/pocket.png", picture(64, 64, pocket))
 write("images/tray.png", picture(256, 32, tray))
 write("images/cueStick.png", picture(16, 512, cue_stick))
+write("images/guidePulse.png", picture(16, 16, guide_pulse))
 write("images/menuBackground.png", picture(400, 300, menu_background))
 write("images/powerFrame.png", framed(128, 16, (30, 30, 30), (10, 10, 10), (80, 80, 80), (15, 15, 15)))
 write("images/powerColour.png", gradient(128, 16, (40, 200, 60), (230, 40, 30), vertical=False))

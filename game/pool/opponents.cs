@@ -31,12 +31,15 @@ datablock m2dPoolAIDatablock(PoolOpponentHard)
    shotDelay = 2000;
 };
 
-// The datablock of a level ("easy", "normal" or "hard"); another name gets "normal".
+// A level's name: "easy", "normal" or "hard"; another name is taken as "normal".
+function poolOpponentLevel(%level)
+{
+   return %level $= "easy" || %level $= "hard" ? %level : "normal";
+}
+
+// The datablock of a level.
 function poolOpponent(%level)
 {
-   if (%level $= "easy")
-      return PoolOpponentEasy;
-   if (%level $= "hard")
-      return PoolOpponentHard;
-   return PoolOpponentNormal;
+   %level = poolOpponentLevel(%level);
+   return %level $= "easy" ? PoolOpponentEasy : (%level $= "hard" ? PoolOpponentHard : PoolOpponentNormal);
 }

@@ -1,5 +1,6 @@
-// The eight-ball game: the table with its balls and tray, the referee and the match
-// between two computer players. Runs without a window.
+// The eight-ball game: the table with its balls and tray, the aiming guide and cue, the
+// referee and the match between two players (computer players unless the table screen
+// seats a human). Runs without a window.
 // Contacts found in the same step are taken in the order of the objects' names, so a
 // match plays the same way however its objects were moved before.
 $pref::Game::deterministic = true;
@@ -17,9 +18,9 @@ datablock m2dPoolBallDatablock(PoolBallConfig)
    // How a ball is drawn: lit from above the middle of the table, its shadow cast away
    // from the light and stretched toward the table's ends.
    lightSource = "0" SPC $Table::centreY;
-   lightSize = "120 0";
-   shadowSize = 2.6;
-   shadowMaxStretch = 3.4;
+   lightSize = "100 0";
+   shadowSize = 3.0;
+   shadowMaxStretch = 4.0;
    shadowAlphaMin = 70;
    shadowAlphaMax = 140;
    shadingSize = 2.35;

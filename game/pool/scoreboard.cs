@@ -5,10 +5,10 @@
 // Scoreboard listens to the match and updates the strip, and the mojo meter, on each
 // event. Runs after pool.cs (the match must exist).
 //
-// The scene is laid out in 800 x 90 world units, one unit a pixel of the strip at
-// 800 x 600; the camera shows the whole of it at any size of ScoreView.
+// The scene is $Scoreboard::height world units high, and as wide as ScoreView's shape
+// makes it; a unit is a pixel of a strip 90 pixels high. Texts keep their pixel sizes.
 
-$Scoreboard::area = "0 0 800 90";
+$Scoreboard::height = 90;
 // A run of this many visits that pocketed a ball fills the mojo meter.
 $Scoreboard::fullRun = 7;
 $Scoreboard::font = "DejaVu Sans";
@@ -63,19 +63,18 @@ datablock m2dImageMapDatablock(odometerBlankImageMap)
 new m2dSceneGraph(ScoreScene);
 new ScriptObject(Scoreboard);
 
-function Scoreboard::addSprite(%this, %imageMap, %frame, %position, %size, %layer)
+function Scoreboard::addSprite(%this, %imageMap, %size, %layer)
 {
    %sprite = new m2dStaticSprite() { scenegraph = ScoreScene; };
-   %sprite.setImageMap(%imageMap, %frame);
-   %sprite.setPosition(%position);
+   %sprite.setImageMap(%imageMap);
    %sprite.setSize(%size);
    %sprite.setLayer(%layer);
    return %sprite;
 }
 
-// %alignment: left, center or right of %position; a text wider than %maxWidth is cut
-// short with "...".
-function Scoreboard::addText(%this, %position, %size, %alignment, %maxWidth)
+// %alignment: left, center or right of the text's position; a text wider than
+// %maxWidth is cut short with "...".
+function Scoreboard::addText(%this, %size, %alignment, %maxWidth)
 {
    %text = new m2dTextObject() { scenegraph = ScoreScene; alignment = %alignment;
                                  maxWidth = %maxWidth; hasMaxWidth = true; };
@@ -84,41 +83,62 @@ function Scoreboard::addText(%this, %position, %size, %alignment, %maxWidth)
    %text.setFontColor($Scoreboard::unlit);
    %text.setShadowColor("0 0 0 200");
    %text.setShadowOffset("1 1");
-   %text.setPosition(%position);
    %text.setLayer(1);
    return %text;
 }
 
 function Scoreboard::build(%this)
 {
-   %this.addSprite(scorePanelImageMap, 0, "400 45", "800 90", 3);
-   // Player 1's side mirrors player 0's about the middle of the strip.
+   %this.panel = %this.addSprite(scorePanelImageMap, "800 90", 3);
    for (%i = 0; %i < 2; %i++)
    {
-      %side = %i ? -1 : 1;
-      %edge = %i ? 800 : 0;
       %align = %i ? "right" : "left";
-      %this.turnMarker[%i] = %this.addSprite(scoreTurnImageMap, 0, %edge + %side * 18 SPC 22, "14 14", 1);
-      %this.name[%i] = %this.addText(%edge + %side * 32 SPC 22, 18, %align, 200);
-      %this.group[%i] = %this.addText(%edge + %side * 32 SPC 47, 13, %align, 200);
+      %this.turnMarker[%i] = %this.addSprite(scoreTurnImageMap, "14 14", 1);
+      %this.name[%i] = %this.addText(18, %align, 200);
+      %this.group[%i] = %this.addText(13, %align, 200);
       for (%k = 0; %k < 7; %k++)
-         %this.ball[%i, %k] = %this.addSprite(scoreBallsImageMap, 0, %edge + %side * (43 + %k * 25) SPC 72, "22 22", 1);
+         %this.ball[%i, %k] = %this.addSprite(scoreBallsImageMap, "22 22", 1);
       %odometer = new m2dOdometer() { scenegraph = ScoreScene; };
       %odometer.setFrameImage(odometerFrameImageMap);
       %odometer.setDigitWImage(odometerDigitsImageMap);
       %odometer.setDigitBImage(odometerBlankImageMap);
-      %odometer.setPosition(400 - %side * 100 SPC 28);
-      %odometer.setSize("84 24");
+      %odometer.setSize("105 30");
       %odometer.setLayer(2);
       %this.frames[%i] = %odometer;
-      %this.framesLabel[%i] = %this.addText(400 - %side * 100 SPC 54, 11, "center", 100);
+      %this.framesLabel[%i] = %this.addText(11, "center", 100);
       %this.framesLabel[%i].setText("frames");
    }
-   %this.frameLine = %this.addText("400 22", 14, "center", 90);
-   %this.raceLine = %this.addText("400 44", 11, "center", 90);
-   %this.note = %this.addText("400 74", 14, "center", 380);
+   %this.frameLine = %this.addText(14, "center", 90);
+   %this.raceLine = %this.addText(11, "center", 90);
+   %this.note = %this.addText(14, "center", 380);
    %this.note.setFontColor($Scoreboard::noteColour);
    %this.setNote("");
+   %this.layout(800);
+}
+
+// Places everything in a strip %width world units wide and $Scoreboard::height high:
+// each player's side along his edge, player 1's mirroring player 0's, the counters and
+// the notes about the middle.
+function Scoreboard::layout(%this, %width)
+{
+   %middle = %width / 2;
+   %this.panel.setPosition(%middle SPC $Scoreboard::height / 2);
+   %this.panel.setSize(%width SPC $Scoreboard::height);
+   for (%i = 0; %i < 2; %i++)
+   {
+      %side = %i ? -1 : 1;
+      %edge = %i ? %width : 0;
+      %this.turnMarker[%i].setPosition(%edge + %side * 18 SPC 22);
+      %this.name[%i].setPosition(%edge + %side * 32 SPC 22);
+      %this.group[%i].setPosition(%edge + %side * 32 SPC 47);
+      for (%k = 0; %k < 7; %k++)
+         %this.ball[%i, %k].setPosition(%edge + %side * (43 + %k * 25) SPC 72);
+      %this.frames[%i].setPosition(%middle - %side * 100 SPC 28);
+      %this.framesLabel[%i].setPosition(%middle - %side * 100 SPC 56);
+   }
+   %this.frameLine.setPosition(%middle SPC 22);
+   %this.raceLine.setPosition(%middle SPC 44);
+   %this.note.setPosition(%middle SPC 74);
 }
 
 function Scoreboard::onMatchEvent(%this, %event)
@@ -166,13 +186,31 @@ function Scoreboard::setNote(%this, %text)
    %this.note.setVisible(%text !$= "");
 }
 
-// Puts the scene into the table screen's strip, the camera over all of it.
+// Puts the scene into the table screen's strip.
 function Scoreboard::show(%this)
 {
    if (!isObject(ScoreView))
       return;
    ScoreView.setSceneGraph(ScoreScene);
-   ScoreView.setCurrentCameraArea($Scoreboard::area);
+   %this.fit();
+}
+
+// The camera shows the strip's whole height; the strip is laid out as wide as the
+// window shows at that height.
+function Scoreboard::fit(%this)
+{
+   %width = getWord(ScoreView.getExtent(), 0);
+   %height = getWord(ScoreView.getExtent(), 1);
+   if (%width < 1 || %height < 1)
+      return;
+   %worldWidth = $Scoreboard::height * %width / %height;
+   ScoreView.setCurrentCameraArea("0 0" SPC %worldWidth SPC $Scoreboard::height);
+   %this.layout(%worldWidth);
+}
+
+function ScoreView::onExtentChange(%this, %bounds)
+{
+   Scoreboard.fit();
 }
 
 // %player: whose turn it is, "" for nobody's.

@@ -29,10 +29,10 @@ function setupCueballForShot()
       CueBall.setBallEnglish(SpinPicker.getEnglishAngle(), SpinPicker.getEnglishLength());
 }
 
-// The heading from one point toward another, in [0, 360).
+// The heading from one point toward another, in [0, 360) (straight up reads 0, not -0).
 function headingTo(%from, %to)
 {
-   %heading = -mRadToDeg(mAtan(getWord(%from, 0) - getWord(%to, 0), getWord(%from, 1) - getWord(%to, 1)));
+   %heading = 0 - mRadToDeg(mAtan(getWord(%from, 0) - getWord(%to, 0), getWord(%from, 1) - getWord(%to, 1)));
    return %heading < 0 ? %heading + 360 : %heading;
 }
 

@@ -157,13 +157,15 @@ function PoolTable::placeBall(%this, %ball, %position)
    %ball.setPosition(%position);
 }
 
-// Whether a ball could stand at a place on the table without touching another ball.
+// Whether a ball could stand at a place on the table without touching another ball;
+// %ignore (a name or an id) is not counted.
 function PoolTable::isSpotFree(%this, %position, %ignore)
 {
+   %ignoreId = isObject(%ignore) ? %ignore.getId() : -1;
    for (%i = 0; %i < getWordCount(%this.balls); %i++)
    {
       %ball = getWord(%this.balls, %i);
-      if (%ball != %ignore && !%ball.getBallPocketed() &&
+      if (%ball != %ignoreId && !%ball.getBallPocketed() &&
           m2dVectorDistance(%ball.getPosition(), %position) < $Table::ballSize + 0.05)
          return false;
    }

@@ -1,9 +1,8 @@
 // What the table looks like in a window: static sprites of the cloth, cushions, rails,
 // pockets and tray over the table's geometry (table.cs), the cue stick, and the balls'
 // skins and overlays. The pictures are made by makePictures.py; paths are from the game
-// folder.
-
-exec("./ballImages.cs");
+// folder. The balls take their overlay pictures when they are made: ballImages.cs runs
+// before the table is built.
 
 // Drawing layers, the lower in front (the balls are on $Table::ballLayer).
 $Table::cueLayer = 5;
@@ -18,6 +17,17 @@ datablock m2dImageMapDatablock(railImageMap) { mode = FULL; textureName = "pool/
 datablock m2dImageMapDatablock(pocketImageMap) { mode = FULL; textureName = "pool/images/pocket"; };
 datablock m2dImageMapDatablock(trayImageMap) { mode = FULL; textureName = "pool/images/tray"; };
 datablock m2dImageMapDatablock(cueStickImageMap) { mode = FULL; textureName = "pool/images/cueStick"; };
+datablock m2dImageMapDatablock(guidePulseImageMap) { mode = FULL; textureName = "pool/images/guidePulse"; };
+
+// The aiming guide with lights running along its arrows.
+datablock m2dPoolPredictionDatablock(PoolGuideLook : PoolGuideConfig)
+{
+   cuePulseImage = guidePulseImageMap;
+   cuePulseSize = 1.6;
+   targetPulseImage = guidePulseImageMap;
+   targetPulseSize = 1.6;
+};
+PoolGuide.config = PoolGuideLook;
 
 // A picture on the table: %size is the picture's own width and height, turned by
 // %rotation degrees.
@@ -47,19 +57,19 @@ function PoolTable::dress(%this)
    %north = $Table::north;
    %south = $Table::south;
    %centreY = $Table::centreY;
-   // The cushions' inner faces lie a ball radius beyond the bank lines; the rails run
-   // from their outer edges (4 units further) to the frame.
+   // The cloth ends at the cushions' inner faces, a ball radius beyond the bank lines; the
+   // rails run from there (under the cushions, and around the pockets between them) to
+   // the frame, 4.5 beyond the cushions' outer edges.
    %face = $Table::ballSize / 2;
-   %outer = %face + 4;
-   %rail = 4.5;
-   %width = %east - %west + 2 * (%outer + %rail);
-   %height = %south - %north + 2 * (%outer + %rail);
+   %rail = 4 + 4.5;
+   %width = %east - %west + 2 * (%face + %rail);
+   %height = %south - %north + 2 * (%face + %rail);
    %this.addPicture(clothImageMap, $Table::clothLayer, 0 SPC %centreY,
-                    %east - %west + 2 * %outer SPC %south - %north + 2 * %outer, 0);
-   %this.addSidePicture(railImageMap, $Table::railLayer, "north", 0 SPC %north - %outer - %rail / 2, %width, %rail);
-   %this.addSidePicture(railImageMap, $Table::railLayer, "south", 0 SPC %south + %outer + %rail / 2, %width, %rail);
-   %this.addSidePicture(railImageMap, $Table::railLayer, "west", %west - %outer - %rail / 2 SPC %centreY, %height, %rail);
-   %this.addSidePicture(railImageMap, $Table::railLayer, "east", %east + %outer + %rail / 2 SPC %centreY, %height, %rail);
+                    %east - %west + 2 * %face SPC %south - %north + 2 * %face, 0);
+   %this.addSidePicture(railImageMap, $Table::railLayer, "north", 0 SPC %north - %face - %rail / 2, %width, %rail);
+   %this.addSidePicture(railImageMap, $Table::railLayer, "south", 0 SPC %south + %face + %rail / 2, %width, %rail);
+   %this.addSidePicture(railImageMap, $Table::railLayer, "west", %west - %face - %rail / 2 SPC %centreY, %height, %rail);
+   %this.addSidePicture(railImageMap, $Table::railLayer, "east", %east + %face + %rail / 2 SPC %centreY, %height, %rail);
 
    // Each cushion picture covers its cushion's box (table.cs).
    %cushions = "NorthWestCushion north NorthEastCushion north SouthWestCushion south " @

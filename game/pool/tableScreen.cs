@@ -3,8 +3,10 @@
 // its picture, the players and the screen are made once; a game can be stopped at any
 // moment and another started.
 
+exec("./ballImages.cs");
 exec("./pool.cs");
 exec("./tablePicture.cs");
+exec("./sounds.cs");
 exec("./opponents.cs");
 exec("./tableScreen.gui");
 exec("./humanPlayer.cs");
@@ -37,13 +39,14 @@ function TableView::onExtentChange(%this, %bounds)
    %this.fitTable();
 }
 
-function PoolScreen::onWake(%this)
+// The arrow keys turn the cue while the table is on the screen.
+function TableView::onWake(%this)
 {
-   TableView.fitTable();
+   %this.fitTable();
    PoolTableKeys.push();
 }
 
-function PoolScreen::onSleep(%this)
+function TableView::onSleep(%this)
 {
    PoolTableKeys.pop();
 }
@@ -56,7 +59,7 @@ function playAgainstComputer(%level, %name)
    Match.player[0] = HumanPlayer;
    Match.player[1] = ComputerPlayer1;
    Match.playerName[0] = %name;
-   Match.playerName[1] = "Computer (" @ (%level $= "easy" || %level $= "hard" ? %level : "normal") @ ")";
+   Match.playerName[1] = "Computer (" @ poolOpponentLevel(%level) @ ")";
    Canvas.setContent(PoolScreen);
    startPoolMatch("", $Match::race);
 }

@@ -15,6 +15,7 @@
 #include "console/objects/simBase.h"
 #include "core/resManager.h"
 #include "core/stringTable.h"
+#include "math/mathTypes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -139,6 +140,8 @@ int main(int argc, char** argv)
 
    StringTableClass::create();
    Con::registerBasicTypes();
+   // The game's scripts set points on their datablocks.
+   Math::registerConsoleTypes();
    ResourceManager::create();
    Con::init();
    Sim::init();

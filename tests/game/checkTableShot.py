@@ -47,7 +47,8 @@ expect(answers["canvas"][0][:2] == [picture.width, picture.height],
 radius = answers["bank"][0][4] / 2 * answers["world"][0][2]
 expect(radius >= 4, f"a ball is {radius * 2:.1f} pixels wide")
 
-centre = picture.disc(*point(answers["centre"][0]), max(2, radius / 2))
+# Wide enough that the guide's arrow, when it crosses the centre, leaves most of it cloth.
+centre = picture.disc(*point(answers["centre"][0]), radius * 2)
 expect(mostly(centre, is_cloth), f"no cloth at the table's centre: {centre[len(centre) // 2]}")
 
 white = picture.disc(*point(answers["cueball"][0]), radius * 0.4)

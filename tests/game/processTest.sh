@@ -250,6 +250,22 @@ matchSeeds)
       playMatch "$seed" 2 "seed$seed"
    done
    ;;
+dressedTable)
+   # The table's pictures and cue stick are only looked at: the first shots of a match on
+   # the table dressed as the window shows it are those of the same match on the bare one.
+   cp -r "$src/../../../game/." .
+   for table in bare dressed; do
+      { echo 'setLogMode(2); $timeAdvance = 16; exec("pool/pool.cs"); exec("pool/tablePicture.cs");'
+        [ $table = dressed ] && echo 'PoolTable.dress();'
+        echo 'package Stop { function Match::endShot(%m) { Parent::endShot(%m); if (%m.shots >= 4) quit(); } };'
+        echo 'activatePackage(Stop); function onMatchOver() { quit(); } startPoolMatch(3, 1);'; } >$table.cs
+      rm -f console.log
+      timeout 600 "$morvel" $table.cs </dev/null >$table.out 2>$table.err || fail "$table: exit code $?"
+      tr -d '\r' <console.log | grep -E '^(match|frame [0-9]+|shot [0-9]+ frame [0-9]+|groups): ' >$table.match
+   done
+   [ "$(grep -c '^shot' bare.match)" -ge 4 ] || fail "the match ended early: $(cat bare.match)"
+   same bare.match dressed.match "the table's pictures changed the play"
+   ;;
 poolAssets)
    # The game's ball pictures and sounds as its scripts bind them.
    mkdir pool && cp -r "$src/../../../game/pool/"{ballImages.cs,images,sounds.cs,sounds} pool/

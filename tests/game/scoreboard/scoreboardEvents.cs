@@ -37,8 +37,8 @@ function show(%step)
         @ (Scoreboard.note.getVisible() ? Scoreboard.note.getText() : "none"));
 }
 
-// A frame of the first to two: player 1 takes the stripes and pots two of them, then
-// player 0 scratches.
+// A match of the first to two frames: in the first, player 1 takes the stripes and pots
+// two of them, then player 0 scratches.
 Match.playerName[0] = "Ann";
 Match.playerName[1] = "Bob";
 Match.race = 2;
@@ -65,6 +65,15 @@ Frame.foulMask = $Referee::scratch | $Referee::noCushion;
 Match.announce("shotEnd");
 Match.announce("turnStart");
 show("a foul");
+// Bob wins the frame; the next one starts with the table open and the balls racked.
+Match.wins[1] = 1;
+Match.announce("frameEnd");
+Match.frameNumber = 2;
+Frame.group0 = "";
+Frame.group1 = "";
+PoolTable.rack();
+Match.announce("frameStart");
+show("next frame");
 Match.wins[1] = 2;
 Match.winner = 1;
 // The dialog's text reaches script through the control's variable.

@@ -73,15 +73,20 @@ askGame() {
    xdotool key grave
    sleep 0.3
 }
-# A name typed into the menu's second slot plays against the computer (normal); the
-# console dialog is hidden when the player's first turn starts, tableProbes.cs executed.
+# With the console dialog hidden: "Ann" typed into the menu's second slot, and "Play
+# against the computer: normal" clicked.
+playNormalAsAnn() {
+   clickAt 400 241
+   xdotool type --delay 30 "Ann"
+   clickAt 400 436
+}
+# A game against the computer from the menu, up to the player's first turn; the console
+# dialog hidden, tableProbes.cs executed.
 playFromMenu() {
    cp "$src/tableProbes.cs" .
    typeLine 'exec("tableProbes.cs");'
    xdotool key grave
-   clickAt 400 241
-   xdotool type --delay 30 "Ann"
-   clickAt 400 436
+   playNormalAsAnn
    waitForLog '^turn: player 0 aims' 60
 }
 # Presses the power bar at its left end, drags it to $1 percent and lets it go.
@@ -316,9 +321,7 @@ menu)
    openGameWindow
    typeLine 'function playAgainstComputer(%level, %name) { echo("play " @ %level @ " " @ %name); }'
    xdotool key grave
-   clickAt 400 241
-   xdotool type --delay 30 "Ann"
-   clickAt 400 436
+   playNormalAsAnn
    closeGame
    grep -q '^play normal Ann$' log.txt || fail "no game for the typed name: $(tail -3 log.txt)"
    startGame

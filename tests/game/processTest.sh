@@ -403,10 +403,11 @@ tableShots)
          focusWindow
       fi
       shootTable "${size%x*}" "$size" && continue
-      wrong="${wrong:-} $size"
-      # Whether a picture taken a second later shows what the first missed.
+      # On a busy machine the table's sprites and balls, and the scoreboard, have been
+      # seen missing from the first picture after the screen came up (the guide and the
+      # shadows drawn): a second look a second later decides.
       sleep 1
-      shootTable "${size%x*}9" "${size}later" && wrong="$wrong (right a second later)"
+      shootTable "${size%x*}9" "${size}later" || wrong="${wrong:-} $size"
    done
    [ -z "${wrong:-}" ] || fail "the table at$wrong"
    typeLine 'quit();'

@@ -84,6 +84,6 @@ expect(len(drawn) >= 50 and len(set(board)) > 1,
        f"the scoreboard shows {len(set(board))} colours, {len(drawn)} pixels not cloth")
 
 if failures:
-    sys.exit(f"{tag}: " + "; ".join(failures))
+    sys.exit(f"{tag}: " + "; ".join(failures) + "; simulation and table times {}".format(*answers["times"]))
 print(f"{tag}: {picture.width}x{picture.height}, ball radius {radius:.1f} pixels, "
       f"apex ball {number}, {len(drawn)} scoreboard pixels not cloth")

@@ -89,6 +89,7 @@ function probeScreenShot(%tag, %file)
    screenShot(%file, "PNG");
    showConsole();
    probeLayout(%tag);
+   probeEcho(%tag, "times", getSimTime() SPC PoolTable.getSceneTime());
    %radius = $Table::ballSize / 2;
    probeEcho(%tag, "centre", probeCanvasPoint($tablePosition));
    probeEcho(%tag, "cueball", probeCanvasPoint(CueBall.getPosition()));

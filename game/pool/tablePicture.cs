@@ -39,6 +39,9 @@ function PoolTable::addPicture(%this, %imageMap, %layer, %position, %size, %rota
    %sprite.setPosition(%position);
    %sprite.setSize(%size);
    %sprite.setRotation(%rotation);
+   // Only looked at: the computer's and the guide's path casts take every object that
+   // is not suppressed, and would stop at the cloth, a rail or the cue stick.
+   %sprite.setCollisionSuppress(true);
    return %sprite;
 }
 

@@ -13,7 +13,7 @@ same() { diff -u "$1" "$2" || fail "$3"; }
 
 # The game as ./run.sh starts it, on a display of its own (typed keys go to the focused
 # window, and windows of tests running beside this one would take the focus); startGame
-# sets $pid and $window.
+# sets $pid and $window. Arguments go to the program.
 openGameWindow() {
    [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
    command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
@@ -21,14 +21,14 @@ openGameWindow() {
    cp -r "$src/../../../game/." .
    # The single-instance lock of its own: other window scenarios run beside this one.
    mkdir -m 700 run
-   startGame
+   startGame "$@"
 }
 # The game once more on the same display, after the last one ended.
 startGame() {
    # The window system's libraries keep memory to the end; our own leaks are the
    # in-process window tests' to find.
    rm -f console.log
-   XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 "$morvel" </dev/null >out.txt 2>err.txt &
+   XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 "$morvel" "$@" </dev/null >out.txt 2>err.txt &
    pid=$!
    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Morvel$' | head -1)
    [ -n "$window" ] || { kill "$pid"; fail "no game window: $(tail -5 err.txt)"; }
@@ -50,6 +50,61 @@ waitForExit() {
    timeout 60 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the game did not end"; }
    wait "$pid" || fail "exit code $?"
    tr -d '\r' <console.log >log.txt
+}
+# Waits up to $2 seconds for $3 (1 if not given) log lines matching the extended pattern $1
+# while the game runs.
+waitForLog() {
+   for _ in $(seq $(($2 * 5))); do
+      [ "$(tr -d '\r' <console.log 2>/dev/null | grep -cE "$1")" -ge "${3:-1}" ] && return 0
+      kill -0 "$pid" 2>/dev/null || fail "the game ended before $1: $(tail -3 console.log)"
+      sleep 0.2
+   done
+   fail "no log line $1 in $2 s: $(tail -3 console.log | tr -d '\r')"
+}
+# The lines "probe TAG WHAT ..." of tests/game/process/tableProbes.cs's answers, without
+# their first three words.
+probed() { tr -d '\r' <console.log | sed -n "s/^probe $1 $2 //p"; }
+# Asks the game a question of tableProbes.cs through the console dialog, shown for it and
+# hidden again; $2 tags the answer.
+askGame() {
+   xdotool key grave
+   typeLine "$1"
+   waitForLog "^probe $2 end" 60
+   xdotool key grave
+   sleep 0.3
+}
+# With the console dialog hidden: "Ann" typed into the menu's second slot, and "Play
+# against the computer: normal" clicked.
+playNormalAsAnn() {
+   clickAt 400 241
+   xdotool type --delay 30 "Ann"
+   clickAt 400 436
+}
+# A game against the computer from the menu, up to the player's first turn; the console
+# dialog hidden, tableProbes.cs executed.
+playFromMenu() {
+   cp "$src/tableProbes.cs" .
+   typeLine 'exec("tableProbes.cs");'
+   xdotool key grave
+   playNormalAsAnn
+   waitForLog '^turn: player 0 aims' 60
+}
+# Presses the power bar at its left end, drags it to $1 percent and lets it go.
+dragPowerBar() {
+   read -r left top width height <<<"$(probed "$2" 'box PowerBar')"
+   local y=$((top + height / 2)) x=$((left + 6))
+   xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+   sleep 0.3
+   for step in 1 2 3 4; do
+      xdotool mousemove --window "$window" $((x + (width - 12) * $1 * step / 400)) "$y"
+      sleep 0.1
+   done
+   xdotool mouseup 1
+}
+# The window's close button, and the game's end.
+closeGame() {
+   python3 "$src/../closeWindow.py" "$window" || fail "could not ask the window to close"
+   waitForExit
 }
 noErrors() {
    grep -q 'Unknown command' log.txt && fail "unknown commands: $(grep 'Unknown command' log.txt)"
@@ -200,6 +255,22 @@ matchSeeds)
       playMatch "$seed" 2 "seed$seed"
    done
    ;;
+dressedTable)
+   # The table's pictures and cue stick are only looked at: the first shots of a match on
+   # the table dressed as the window shows it are those of the same match on the bare one.
+   cp -r "$src/../../../game/." .
+   for table in bare dressed; do
+      { echo 'setLogMode(2); $timeAdvance = 16; exec("pool/pool.cs"); exec("pool/tablePicture.cs");'
+        [ $table = dressed ] && echo 'PoolTable.dress();'
+        echo 'package Stop { function Match::endShot(%m) { Parent::endShot(%m); if (%m.shots >= 4) quit(); } };'
+        echo 'activatePackage(Stop); function onMatchOver() { quit(); } startPoolMatch(3, 1);'; } >$table.cs
+      rm -f console.log
+      timeout 600 "$morvel" $table.cs </dev/null >$table.out 2>$table.err || fail "$table: exit code $?"
+      tr -d '\r' <console.log | grep -E '^(match|frame [0-9]+|shot [0-9]+ frame [0-9]+|groups): ' >$table.match
+   done
+   [ "$(grep -c '^shot' bare.match)" -ge 4 ] || fail "the match ended early: $(cat bare.match)"
+   same bare.match dressed.match "the table's pictures changed the play"
+   ;;
 poolAssets)
    # The game's ball pictures and sounds as its scripts bind them.
    mkdir pool && cp -r "$src/../../../game/pool/"{ballImages.cs,images,sounds.cs,sounds} pool/
@@ -231,8 +302,7 @@ window)
    xdotool windowfocus 0
    sleep 3
    focusWindow
-   python3 "$src/../closeWindow.py" "$window" || fail "could not ask the window to close"
-   waitForExit
+   closeGame
    grep -q '^==>echo("marker" @ 6\*7);$' log.txt || fail "the typed line did not run: $(tail -5 log.txt)"
    grep -q '^marker42$' log.txt || fail "no echo in the log"
    grep -q '^view grew 1$' log.txt || fail "the log view did not grow"
@@ -251,11 +321,8 @@ menu)
    openGameWindow
    typeLine 'function playAgainstComputer(%level, %name) { echo("play " @ %level @ " " @ %name); }'
    xdotool key grave
-   clickAt 400 241
-   xdotool type --delay 30 "Ann"
-   clickAt 400 436
-   python3 "$src/../closeWindow.py" "$window" || fail "could not ask the window to close"
-   waitForExit
+   playNormalAsAnn
+   closeGame
    grep -q '^play normal Ann$' log.txt || fail "no game for the typed name: $(tail -3 log.txt)"
    startGame
    typeLine 'echo("slots " @ MainMenu.slotName(0) @ "," @ MainMenu.slotName(1) @ " on " @ Canvas.getContent().getName());'
@@ -309,6 +376,104 @@ editor)
    grep -q '^label New control..., canvas offered 0$' log.txt || fail "the class list: $(tail -3 log.txt)"
    screen=$(convert menu.png -format '%[pixel:p{300,300}]' info:)
    [ "$screen" = "srgb(16,40,24)" ] || fail "with a menu open the screen shows $screen"
+   noErrors
+   ;;
+tableShots)
+   # Takes and checks a picture of the table screen, its probe lines tagged $1, in
+   # shots/table$2.png.
+   shootTable() {
+      typeLine "probeScreenShot($1, \"shots/table$2.png\");"
+      waitForLog "^probe $1 end" 60
+      python3 "$src/../checkTableShot.py" "shots/table$2.png" console.log "$1" \
+         "$src/../../../game/pool/makePictures.py"
+   }
+   # The table screen at the start of a frame, at 800 x 600 and at 1024 x 768: the cloth,
+   # the cue ball, the apex ball, the cushion, the pockets and the scoreboard where the
+   # game says they are, in the colours their pictures are made of.
+   openGameWindow
+   cp "$src/tableProbes.cs" .
+   typeLine 'exec("tableProbes.cs");'
+   typeLine 'playAgainstComputer("normal", "Ann");'
+   waitForLog '^turn: player 0 aims' 60
+   for size in 800x600 1024x768; do
+      if [ "$size" != 800x600 ]; then
+         typeLine "setScreenMode(${size%x*}, ${size#*x}, 32, false);"
+         # A new mode may make the window anew.
+         window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Morvel$' | head -1)
+         focusWindow
+      fi
+      shootTable "${size%x*}" "$size" && continue
+      # On a busy machine the table's sprites and balls, and the scoreboard, have been
+      # seen missing from the first picture after the screen came up (the guide and the
+      # shadows drawn): a second look a second later decides.
+      sleep 1
+      shootTable "${size%x*}9" "${size}later" || wrong="${wrong:-} $size"
+   done
+   [ -z "${wrong:-}" ] || fail "the table at$wrong"
+   typeLine 'quit();'
+   waitForExit
+   noErrors
+   ;;
+playShot)
+   # A game against the computer from the menu: the power bar dragged and let go shoots,
+   # the balls move, and once they stop the computer strikes within its shot delay.
+   openGameWindow
+   playFromMenu
+   askGame 'probeWatchTurns(); probeBalls(0);' 0
+   # The pointer west of the cue ball: the cue points east, at the rack.
+   read -r ox oy sx sy <<<"$(probed 0 world)"
+   read -r _ _ x y <<<"$(probed 0 'ball CueBall')"
+   xdotool mousemove --window "$window" $(awk -v ox="$ox" -v oy="$oy" -v sx="$sx" -v sy="$sy" -v x="$x" -v y="$y" \
+      'BEGIN { printf "%d %d", ox + sx * (x - 12), oy + sy * y }')
+   # A shot that pots a ball leaves the turn with the player: he shoots again.
+   for shot in 1 2 3 4 5 6; do
+      dragPowerBar 80 0
+      waitForLog '^shoot: angle [-0-9.e]+ power [0-9.e]+$' 10 "$shot"
+      waitForLog "^shot $shot frame [0-9]+: shooter 0 " 300
+      tr -d '\r' <console.log | grep -qE "^shot $shot frame [0-9]+: .* next 1$" && break
+      waitForLog '^turn: player 0 aims' 60 $((shot + 1))
+   done
+   waitForLog "^shot $((shot + 1)) frame [0-9]+: shooter 1 " 300
+   askGame 'probeBalls(1);' 1
+   closeGame
+   grep -qE '^shot 1 frame 1: shooter 0 inhand none first Ball' log.txt || fail "the break hit no ball"
+   [ "$(probed 0 ball | grep -v CueBall)" != "$(probed 1 ball | grep -v CueBall)" ] || fail "the balls did not move"
+   # The computer's strike: the balls at rest, its delay kept to within a late frame.
+   read -r delay decided rest struck <<<"$(sed -n 's/^probe watch //p' log.txt |
+      awk '$1 == "delay" { d = $2; t = $4 } $1 == "strike" && $2 == 1 { print d, t, $4, $6; exit }')"
+   [ "$rest" = 1 ] || fail "the computer struck with the balls rolling ($rest)"
+   [ $((struck - decided)) -ge "$delay" ] && [ $((struck - decided)) -le $((delay + 1500)) ] ||
+      fail "the computer struck $((struck - decided)) ms after its turn began, its delay $delay ms"
+   noErrors
+   ;;
+autoplayWindow)
+   # The computer against itself in the window: each shot aimed with the guide drawn,
+   # three shots played without a script error, then the window closed.
+   openGameWindow -autoplay -seed 3 -race 1
+   cp "$src/tableProbes.cs" .
+   typeLine 'exec("tableProbes.cs"); probeWatchTurns();'
+   waitForLog '^probe watch guide ' 120 3
+   waitForLog '^shot 3 frame ' 300
+   closeGame
+   guides=$(sed -n 's/^probe watch guide //p' log.txt)
+   ! grep -qv '^1 ' <<<"$guides" || fail "the guide was not up while the computer aimed: $guides"
+   grep -qE ' m2dPoolBall:Ball[0-9]+$' <<<"$guides" || fail "the guide hit no ball: $guides"
+   noErrors
+   ;;
+matchByMouse)
+   # A whole match against the computer (race to 1) played through the window with the
+   # mouse and keyboard only: the driver aims, places the cue ball in hand and shoots
+   # with the power bar; the match ends and its log keeps the rules. It takes minutes, so
+   # it is run by hand (processTest.sh MORVEL tests/game/process WORK_DIR matchByMouse,
+   # with DISPLAY set), not by ctest; driver.txt tells how each shot went.
+   openGameWindow
+   typeLine '$Match::race = 1;'
+   playFromMenu
+   python3 "$src/../playMatchByMouse.py" "$window" 1500 | tee driver.txt
+   [ "${PIPESTATUS[0]}" = 0 ] || fail "the driver did not finish the match"
+   closeGame
+   grep -E '^(match|frame [0-9]+|shot [0-9]+ frame [0-9]+|groups): ' log.txt >played.match
+   python3 "$src/checkMatchLog.py" played.match || fail "the log breaks the rules"
    noErrors
    ;;
 nodevice)

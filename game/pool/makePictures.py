@@ -36,8 +36,9 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
 from bitmapBand import write_png, write_sheet_png  # noqa: E402
 
 CUE_WHITE = (244, 242, 230)
+# The 6 and 14 a much darker green than the cloth, or they would vanish on it.
 BALL_COLOURS = {1: (245, 200, 20), 2: (20, 60, 190), 3: (210, 30, 30), 4: (90, 30, 140),
-                5: (245, 110, 20), 6: (20, 130, 60), 7: (130, 30, 30), 8: (18, 18, 18)}
+                5: (245, 110, 20), 6: (5, 80, 40), 7: (130, 30, 30), 8: (18, 18, 18)}
 CLOTH = (30, 120, 70)
 CUSHION = (22, 95, 55)
 WOOD = (110, 58, 28)

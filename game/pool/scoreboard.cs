@@ -159,9 +159,12 @@ function Scoreboard::onMatchEvent(%this, %event)
       %this.showGroups();
    case "turnStart":
       %this.showTurn(Frame.shooter);
-      // The meter takes values above 1 as full.
+      // The meter takes values above 1 as full; it shows its colours only while active.
       if (isObject(MojoMeter))
+      {
+         MojoMeter.setActive(true);
          MojoMeter.setMojo(Frame.run / $Scoreboard::fullRun);
+      }
    case "shotEnd":
       %this.showGroups();
       if (Frame.foulMask)

@@ -20,12 +20,18 @@ function showConsole()
    ConsoleEntry.makeFirstResponder(true);
 }
 
+function hideConsole()
+{
+   if (ConsoleDlg.isAwake())
+      Canvas.popDialog(ConsoleDlg);
+}
+
 function toggleConsole(%make)
 {
    if (!%make)
       return;
    if (ConsoleDlg.isAwake())
-      Canvas.popDialog(ConsoleDlg);
+      hideConsole();
    else
       showConsole();
 }

@@ -53,5 +53,7 @@ function MainMenu::play(%this, %level)
    }
    %slot.setText(%name);
    %this.savePlayers();
+   // The table wants the whole screen; ~ brings the console back over it.
+   hideConsole();
    playAgainstComputer(%level, %name);
 }

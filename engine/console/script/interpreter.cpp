@@ -264,7 +264,7 @@ void storeFieldFloat(const FieldAccess& field, F64 value)
 /// directly, as it does for every field without an index: a read, an operator
 /// assignment, or an assignment after the value set aside is cut back. Returns the
 /// position after what ran.
-[[gnu::always_inline]] inline U32 selectField(const CodeWord* code, U32 ip, FieldSiteTable& sites, U32 codeSize,
+[[gnu::always_inline]] inline U32 selectField(const CodeWord* code, U32 ip, SiteMemoryTable<DynamicFieldDictionary::SiteMemory>& sites, U32 codeSize,
                                               FieldAccess& field)
 {
    field.name = codeToIdentifier(code[ip]);
@@ -984,6 +984,48 @@ VariableDictionary::Entry* selectVariableCreate(StringTableEntry name, VariableD
 VariableDictionary::Entry* selectLocal(bool create, StringTableEntry name, VariableDictionary* frame)
 {
    return create ? frame->addLocal(name) : warnWhenUnassigned(frame->lookupLocal(name), name);
+}
+
+/// Length of a whole number's "%d" text.
+U32 wholeNumberLength(S32 value)
+{
+   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   U32 length = value < 0 ? 2 : 1;
+   while (magnitude >= 10)
+   {
+      magnitude /= 10;
+      length++;
+   }
+   return length;
+}
+
+/// SelectArrayVariable(Create) of an element whose index is a whole number: the current
+/// string is the element's name, the base's text followed by the index's. The entry comes
+/// from its dictionary's element index while that holds it, else by the name.
+VariableDictionary::Entry* selectArrayElement(CodeBlock* block, U32 siteIp, S32 index, bool create,
+                                              VariableDictionary* frame)
+{
+   const char* name = gStringStack.getStringValue();
+   const U32 length = gStringStack.getLength();
+   const U32 indexLength = wholeNumberLength(index);
+   VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
+   ArrayBaseMemory* memory = block->arraySites.at(siteIp, block->codeSize);
+   const auto byName = [&] {
+      StringTableEntry interned = StringTable->insertn(name, S32(length));
+      return create ? selectVariableCreate(interned, frame) : selectVariable(interned, frame);
+   };
+   if (!dictionary || !memory || length <= indexLength)
+      return byName();
+   const U32 baseLength = length - indexLength;
+   if (memory->length != baseLength || std::memcmp(memory->base, name, baseLength) != 0)
+      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(baseLength)), baseLength};
+   auto& elements = dictionary->hashTable->elements;
+   if (VariableDictionary::Entry* entry = elements.find(memory->base, index))
+      return entry;
+   VariableDictionary::Entry* entry = byName();
+   if (entry)
+      elements.add(memory->base, index, entry);
+   return entry;
 }
 
 /// The object the variable's text names, remembered in the variable until the object
@@ -2576,8 +2618,22 @@ resume:
          gStringStack.advanceChar(0);
          break;
       OPCODE(RewindString):
+      {
+         // An array element's name ends with its index: a whole-number index finds the
+         // element without the name.
+         const U32 next = U32(code[ip]);
+         S32 index;
+         if ((next == Op::SelectArrayVariable || next == Op::SelectArrayVariableCreate) &&
+             gStringStack.currentNumber(&index))
+         {
+            gStringStack.rewind();
+            curVar = selectArrayElement(block, ip, index, next == Op::SelectArrayVariableCreate, frame);
+            ip++;
+            break;
+         }
          gStringStack.rewind();
          break;
+      }
       OPCODE(TerminateRewindString):
          gStringStack.rewindTerminate();
          break;

@@ -1,5 +1,6 @@
 #include "platform/scriptConversions.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -55,6 +56,16 @@ const char* floatEnd(const char* text)
          p = skipDigits(exponent);
    }
    return p;
+}
+
+/// The powers of ten a double holds exactly.
+constexpr F64 ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// magnitude * 10^power (or divided for a negative power): one rounding, for |power| <= 22.
+F64 scaleByTen(F64 magnitude, S32 power)
+{
+   return power >= 0 ? magnitude * ExactPowersOfTen[power] : magnitude / ExactPowersOfTen[-power];
 }
 } // namespace
 
@@ -129,4 +140,31 @@ S32 scriptFormatFloat(char* buffer, size_t size, F64 value)
       return 0;
    }
    return size_t(written) < size ? written : S32(size - 1);
+}
+
+bool scriptFloatTextValue(F64 value, F64* readBack)
+{
+   // "%g" keeps six significant digits: the text is the nearest multiple m * 10^(e-5) with
+   // m of six digits, and reading it back gives the double nearest to that. With m and the
+   // power of ten both exact, one multiplication or division gives that double.
+   const F64 magnitude = std::fabs(value);
+   if (!(magnitude >= 1e-16 && magnitude < 1e22))
+      return false;
+   int binaryExponent;
+   std::frexp(magnitude, &binaryExponent);
+   S32 exponent = S32(std::floor((binaryExponent - 1) * 0.30102999566398120));
+   F64 scaled = scaleByTen(magnitude, 5 - exponent);
+   // The estimate is at most one off; scaled comes within a rounding of [1e5, 1e6).
+   if (scaled < 100000.0)
+      scaled = scaleByTen(magnitude, 5 - --exponent);
+   else if (scaled >= 1000000.0)
+      scaled = scaleByTen(magnitude, 5 - ++exponent);
+   // scaled is within 2^-32 of the exact value: away from a tie the rounding is certain.
+   const F64 fraction = scaled - std::floor(scaled);
+   if (std::fabs(fraction - 0.5) < 1e-6)
+      return false;
+   const F64 digits = std::floor(scaled) + (fraction > 0.5 ? 1.0 : 0.0);
+   const F64 number = scaleByTen(digits, exponent - 5);
+   *readBack = value < 0 ? -number : number;
+   return true;
 }

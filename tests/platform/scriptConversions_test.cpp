@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(ScriptConversions, ParsingReportsValueAndEnd)
 {
@@ -107,4 +108,34 @@ TEST(ScriptConversions, WholeNumbersFormatAsTheirGeneralFormDoes)
          EXPECT_STREQ(text, general);
       }
    }
+}
+
+TEST(ScriptConversions, AFloatsTextValueIsWhatItsTextReadsBackAs)
+{
+   // Values of every scale, near six-digit ties and near powers of ten, against the text
+   // made and read back; where the helper declines, only ties are expected.
+   std::vector<F64> values = {0.25, -0.5, 1.0 / 3.0, 1234565.0, 0.1234565, 999999.5, 9999995.0, 1e-16,
+                              9.99999e21, 123456.5, 0.001, 1e21, -7.25e-5, 2.5e-10, 3.14159265358979};
+   U64 state = 88172645463325252ull;
+   for (int i = 0; i < 200000; i++)
+   {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      const F64 mantissa = 0.5 + F64(state >> 11) / F64(1ull << 54);
+      values.push_back((i % 2 ? -1 : 1) * std::ldexp(mantissa, int(state % 123) - 51));
+   }
+   int declined = 0;
+   for (F64 value : values)
+   {
+      char text[32];
+      scriptFormatFloat(text, sizeof(text), value);
+      F64 readBack = 0;
+      if (scriptFloatTextValue(value, &readBack))
+         EXPECT_EQ(readBack, scriptAtof(text)) << text;
+      else
+         declined++;
+   }
+   EXPECT_LT(declined, 10);
+   F64 unused;
+   for (F64 outside : {0.0, 1e22, -1e300, 1e-17, std::nan(""), HUGE_VAL})
+      EXPECT_FALSE(scriptFloatTextValue(outside, &unused)) << outside;
 }

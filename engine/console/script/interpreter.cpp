@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -134,6 +135,17 @@ struct FieldAccess
    }
 };
 
+/// The number a field entry holds, when it holds one an integer or a float read takes
+/// as it is: an integer read takes only whole numbers (a float's text reads otherwise).
+template <class Number>
+[[gnu::always_inline]] inline bool entryNumber(const DynamicFieldDictionary::Entry* entry, Number* value)
+{
+   if constexpr (std::is_same_v<Number, F64>)
+      return entry->floatNumber(value);
+   else
+      return entry->number(value);
+}
+
 /// The field's value as an integer or a float: a number it holds is taken as it is,
 /// a text is parsed.
 template <class Number, Number (*parse)(const char*)>
@@ -144,19 +156,19 @@ template <class Number, Number (*parse)(const char*)>
    DynamicFieldDictionary::Entry* entry;
    if (!field.dynamicField(&entry))
       return parse(field.object->getInternedDataField(field.name, fieldIndex()));
-   S32 number;
+   Number number;
    if (!entry)
       return 0;
-   return entry->number(&number) ? Number(number) : parse(entry->text());
+   return entryNumber(entry, &number) ? number : parse(entry->text());
 }
 
 template <class Number, Number (*parse)(const char*)>
 [[gnu::always_inline]] inline Number fieldNumber(const FieldAccess& field)
 {
    DynamicFieldDictionary::Entry* entry;
-   S32 number;
-   if (field.rememberedEntry(&entry) && entry->number(&number))
-      return Number(number);
+   Number number;
+   if (field.rememberedEntry(&entry) && entryNumber(entry, &number))
+      return number;
    return searchFieldNumber<Number, parse>(field);
 }
 
@@ -205,21 +217,23 @@ void storeFieldText(const FieldAccess& field, const char* text, U32 length)
       field.object->setInternedDataFieldText(field.name, fieldIndex(), text, length);
 }
 
-/// A float is kept as the number when its text is that of a small whole number, and
-/// as its "%g" text otherwise: that text keeps six digits, so a later numeric read must
-/// parse it to see the value a field has always held (the F64 itself would read back
-/// more precisely than the field ever did).
+/// A float is kept as the number its "%g" text reads back as: that text keeps six
+/// digits, so the field holds the value it has always held (the F64 itself would read
+/// back more precisely than the field ever did). Where that number is not found cheaply,
+/// and for fields that are not dynamic ones, the text is stored.
 void storeFieldFloat(const FieldAccess& field, F64 value)
 {
    S32 whole;
    if (scriptFloatIsSmallWhole(value, &whole))
-      storeFieldNumber(field, whole);
-   else
-   {
-      char text[32];
-      const U32 length = U32(scriptFormatFloat(text, sizeof(text), value));
-      storeFieldText(field, text, length);
-   }
+      return storeFieldNumber(field, whole);
+   F64 readBack;
+   DynamicFieldDictionary::Entry* entry;
+   if (scriptFloatTextValue(value, &readBack) &&
+       (field.rememberedEntry(&entry) || (field.object && field.dynamicField(&entry))) && entry)
+      return entry->setFloat(readBack);
+   char text[32];
+   const U32 length = U32(scriptFormatFloat(text, sizeof(text), value));
+   storeFieldText(field, text, length);
 }
 
 /// Stores the current string, or the whole number it was made of.

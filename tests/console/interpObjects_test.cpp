@@ -67,6 +67,25 @@ TEST_F(InterpObjectsTest, NamesFollowRenamesAndDeletionsBetweenAccesses)
    EXPECT_STREQ(Con::evaluate("return \"[\" @ $moverId.tag @ \"]\";"), "[]");
 }
 
+TEST_F(InterpObjectsTest, AnIdHeldAsANumberSelectsTheObjectOfThatId)
+{
+   // A variable holding the id a new object gave as a number selects the object as the
+   // id's text does: it follows the number as it changes, and a deleted object is gone.
+   Con::evaluate("function readIds(%deleteFirst) { %out = \"\";"
+                 "  %id = new ScriptObject() { tag = \"a\"; }; %second = new ScriptObject() { tag = \"b\"; };"
+                 "  %first = %id;"
+                 "  for (%i = 0; %i < 3; %i++) {"
+                 "    if (%i == 1 && %deleteFirst) %first.delete();"
+                 "    %out = %out @ %id.tag @ \",\"; %id = %second | 0; }"
+                 "  %first.delete(); %second.delete();"
+                 "  return %out; }");
+   EXPECT_STREQ(Con::evaluate("return readIds(false);"), "a,b,b,");
+   EXPECT_STREQ(Con::evaluate("return readIds(true);"), "a,b,b,");
+   Con::evaluate("function readDeleted() { %id = new ScriptObject() { tag = \"c\"; }; %out = %id.tag;"
+                 "  %id.delete(); return %out @ \",\" @ %id.tag @ \",\" @ isObject(%id); }");
+   EXPECT_STREQ(Con::evaluate("return readDeleted();"), "c,,0");
+}
+
 TEST_F(InterpObjectsTest, FieldsRemovedAndAddedAgainReadTheirNewValue)
 {
    Con::evaluate("new ScriptObject(Holder);");

@@ -1051,6 +1051,23 @@ inline SimObject* rememberedObject(VariableDictionary::Entry* var, const char* t
    return var->object = Sim::findObjectRemembered(text, length, &var->objectEpoch);
 }
 
+/// The object of the id a variable holds as a whole number. The variable remembers it
+/// as it remembers the object its text names; an object kept registered keeps its id,
+/// and the variable's number may have changed since, so the id is compared.
+inline SimObject* objectOfId(VariableDictionary::Entry* var)
+{
+   const SimObjectId id = SimObjectId(var->ival);
+   if (var->objectEpoch == Sim::objectTablesEpoch() && var->object && var->object->getId() == id)
+      return var->object;
+   SimObject* object = Sim::findObject(id);
+   if (object)
+   {
+      var->object = object;
+      var->objectEpoch = Sim::objectTablesEpoch();
+   }
+   return object;
+}
+
 /// Two words of the same type, read at a and at the end of a run of `length` bytes
 /// (overlapping when shorter than two words), equal in a and b.
 template <class Word> inline bool sameEnds(const char* a, const char* b, U32 length)
@@ -2203,10 +2220,15 @@ resume:
          // A variable holding an object's name remembers the object it names; while it
          // holds, selecting the object needs no copy of the text (nothing after a
          // selection reads the current string).
-         if (U32(code[ip]) == Op::SelectObject && curVar && curVar->type == VariableDictionary::TypeInternalString)
+         // One holding an id as a number names the object of that id: no text either.
+         if (U32(code[ip]) == Op::SelectObject && curVar &&
+             (curVar->type == VariableDictionary::TypeInternalString ||
+              (curVar->type == VariableDictionary::TypeInternalInt && curVar->ival >= 0)))
          {
             ip++;
-            if (curVar->objectEpoch == Sim::objectTablesEpoch() && curVar->object)
+            if (curVar->type == VariableDictionary::TypeInternalInt)
+               field.object = objectOfId(curVar);
+            else if (curVar->objectEpoch == Sim::objectTablesEpoch() && curVar->object)
                field.object = curVar->object;
             else
             {
@@ -2250,10 +2272,16 @@ resume:
          break;
 
       OPCODE(SelectObject):
-         field.object = Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
+      {
+         // A whole number names the object of that id: its text need not be written.
+         S32 id;
+         field.object = gStringStack.currentNumber(&id) && id >= 0
+                           ? Sim::findObject(SimObjectId(id))
+                           : Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
          if (U32(code[ip]) == Op::SelectField)
             ip = selectField(code, ip + 1, block->fieldSites, block->codeSize, field);
          break;
+      }
       OPCODE(SelectNewObject):
          field.object = newObject;
          if (U32(code[ip]) == Op::SelectField)

@@ -199,39 +199,53 @@ F64 atof(const char* s)
    const bool negative = *p == '-';
    if (*p == '+' || *p == '-')
       ++p;
+   // Up to 15 significant digits are exact in a double, as are the powers of ten up to
+   // 1e22: their product or quotient is then rounded once, as strtod rounds the text.
    bool digits = false;
-   U64 whole = 0;
-   U32 wholeDigits = 0;
-   while (isDecimalDigit(*p))
-   {
-      if (wholeDigits < 16)
-         whole = whole * 10 + U64(*p - '0');
-      ++p, ++wholeDigits, digits = true;
-   }
-   // A plain integer of up to 15 digits is exact in a double: no need for strtod.
-   const bool fractionOrExponent = *p == '.' || ((*p == 'e' || *p == 'E') && (isDecimalDigit(p[1]) ||
-                                                   ((p[1] == '+' || p[1] == '-') && isDecimalDigit(p[2]))));
-   if (digits && wholeDigits <= 15 && !fractionOrExponent)
-      return negative ? -F64(whole) : F64(whole);
+   U64 significand = 0;
+   S32 significantDigits = 0;
+   S32 scale = 0;
+   const auto take = [&](char c, bool fraction) {
+      digits = true;
+      if (significantDigits >= 16)
+      {
+         scale += fraction ? 0 : 1;
+         return;
+      }
+      significand = significand * 10 + U64(c - '0');
+      significantDigits += significand != 0;
+      scale -= fraction ? 1 : 0;
+   };
+   for (; isDecimalDigit(*p); ++p)
+      take(*p, false);
    if (*p == '.')
-   {
-      ++p;
-      while (isDecimalDigit(*p))
-         ++p, digits = true;
-   }
+      for (++p; isDecimalDigit(*p); ++p)
+         take(*p, true);
    if (!digits)
       return 0.0;
    if (*p == 'e' || *p == 'E')
    {
       const char* e = p + 1;
+      const bool negativeExponent = *e == '-';
       if (*e == '+' || *e == '-')
          ++e;
       if (isDecimalDigit(*e))
       {
-         while (isDecimalDigit(*e))
-            ++e;
+         S32 exponent = 0;
+         for (; isDecimalDigit(*e); ++e)
+            exponent = exponent < 100000 ? exponent * 10 + (*e - '0') : exponent;
+         scale += negativeExponent ? -exponent : exponent;
          p = e;
       }
+   }
+   static const F64 exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+   if (significantDigits <= 15 && scale >= -22 && scale <= 22)
+   {
+      const F64 magnitude = scale < 0 ? F64(significand) / exactPowersOfTen[-scale]
+                                      : F64(significand) * exactPowersOfTen[scale];
+      return negative ? -magnitude : magnitude;
    }
    char local[128];
    const dsize_t n = dsize_t(p - s);

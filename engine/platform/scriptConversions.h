@@ -61,5 +61,10 @@ inline bool scriptFloatIsSmallWhole(F64 value, S32* whole)
 /// Returns the number of characters written (never more than size - 1).
 S32 scriptFormatFloat(char* buffer, size_t size, F64 value);
 
+/// True, with the number scriptFormatFloat's text of value reads back as (six significant
+/// digits), when that is found without making the text: false for values very large or
+/// small, and where rounding to six digits is too close to a tie to decide cheaply.
+bool scriptFloatTextValue(F64 value, F64* readBack);
+
 // Case-insensitive comparison folds to lower case: Platform::stricmp / strnicmp.
 // A null string argument prints as "(null)": Platform::textOrNull.

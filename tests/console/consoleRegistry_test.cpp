@@ -276,6 +276,17 @@ TEST_F(ConsoleRegistryTest, CreateByNameIsCaseSensitiveAndPrefersTheLastConstruc
    delete probe;
 }
 
+TEST_F(ConsoleRegistryTest, AClassRegisteredAfterLookupsIsFoundByName)
+{
+   // Lookups by name go through an index of the classes: a class registered after it was
+   // made, under a new name or a taken one, is found as the newest of its name.
+   EXPECT_EQ(AbstractClassRep::findClassRep("RegistryLate"), nullptr);
+   static ConcreteClassRep<RegistryEmpty> late("RegistryLate", 0, AbstractClassRep::NetClassTypeNone, 0);
+   EXPECT_EQ(AbstractClassRep::findClassRep("RegistryLate"), &late);
+   static ConcreteClassRep<RegistryEmpty> later("RegistryLate", 0, AbstractClassRep::NetClassTypeNone, 0);
+   EXPECT_EQ(AbstractClassRep::findClassRep("RegistryLate"), &later);
+}
+
 //------------------------------------------------------------------------------
 // Methods on objects
 

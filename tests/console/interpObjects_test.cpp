@@ -67,6 +67,25 @@ TEST_F(InterpObjectsTest, NamesFollowRenamesAndDeletionsBetweenAccesses)
    EXPECT_STREQ(Con::evaluate("return \"[\" @ $moverId.tag @ \"]\";"), "[]");
 }
 
+TEST_F(InterpObjectsTest, AnIdHeldAsANumberSelectsTheObjectOfThatId)
+{
+   // A variable holding the id a new object gave as a number selects the object as the
+   // id's text does: it follows the number as it changes, and a deleted object is gone.
+   Con::evaluate("function readIds(%deleteFirst) { %out = \"\";"
+                 "  %id = new ScriptObject() { tag = \"a\"; }; %second = new ScriptObject() { tag = \"b\"; };"
+                 "  %first = %id;"
+                 "  for (%i = 0; %i < 3; %i++) {"
+                 "    if (%i == 1 && %deleteFirst) %first.delete();"
+                 "    %out = %out @ %id.tag @ \",\"; %id = %second | 0; }"
+                 "  %first.delete(); %second.delete();"
+                 "  return %out; }");
+   EXPECT_STREQ(Con::evaluate("return readIds(false);"), "a,b,b,");
+   EXPECT_STREQ(Con::evaluate("return readIds(true);"), "a,b,b,");
+   Con::evaluate("function readDeleted() { %id = new ScriptObject() { tag = \"c\"; }; %out = %id.tag;"
+                 "  %id.delete(); return %out @ \",\" @ %id.tag @ \",\" @ isObject(%id); }");
+   EXPECT_STREQ(Con::evaluate("return readDeleted();"), "c,,0");
+}
+
 TEST_F(InterpObjectsTest, FieldsRemovedAndAddedAgainReadTheirNewValue)
 {
    Con::evaluate("new ScriptObject(Holder);");
@@ -178,6 +197,10 @@ TEST_F(InterpObjectsTest, NumbersStoredInFieldsReadAsTheTextTheyPrintAs)
       {"Numbers.f = 999999; Numbers.f += 1;", "1e+06", "1e+06,1"},
       {"Numbers.f = -999998; Numbers.f -= 1;", "-999999", "-999999,-999999"},
       {"Numbers.f = 1 / 3;", "0.333333", "0.333333,0"},
+      {"Numbers.f = 1 / 3; Numbers.f = Numbers.f * 3;", "0.999999", "0.999999,0"},
+      {"Numbers.f = -0.000012345678; Numbers.f *= 1;", "-1.23457e-05", "-1.23457e-05,-1"},
+      {"Numbers.f = 1234565; Numbers.f *= 1;", "1.23456e+06", "1.23456e+06,1"},
+      {"Numbers.f = 2.75; Numbers.f = \"\"; Numbers.f = Numbers.f + 2.75;", "2.75", "2.75,2"},
       {"Numbers.f = 1e300; Numbers.f *= 1e10;", "inf", "0,0"},
       {"Numbers.f = 0; Numbers.f /= 0;", nullptr, "0,0"},
       {"Numbers.f = 5; Numbers.f = Numbers.f * 2;", "10", "10,10"},

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 TEST(ScriptConversions, ParsingReportsValueAndEnd)
 {
@@ -106,5 +107,64 @@ TEST(ScriptConversions, WholeNumbersFormatAsTheirGeneralFormDoes)
          scriptFormatS32(text, whole);
          EXPECT_STREQ(text, general);
       }
+   }
+}
+
+TEST(ScriptConversions, AFloatsTextValueIsWhatItsTextReadsBackAs)
+{
+   // Values of every scale, near six-digit ties and near powers of ten: the text is the C
+   // library's "%g", it reads back as strtod reads it, and the number found without the
+   // text is that; where the helper declines, only ties are expected.
+   std::vector<F64> values = {0.25, -0.5, 1.0 / 3.0, 1234565.0, 0.1234565, 999999.5, 9999995.0, 1e-16,
+                              9.99999e21, 123456.5, 0.001, 1e21, -7.25e-5, 2.5e-10, 3.14159265358979};
+   U64 state = 88172645463325252ull;
+   for (int i = 0; i < 200000; i++)
+   {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      const F64 mantissa = 0.5 + F64(state >> 11) / F64(1ull << 54);
+      values.push_back((i % 2 ? -1 : 1) * std::ldexp(mantissa, int(state % 123) - 51));
+   }
+   int declined = 0;
+   for (F64 value : values)
+   {
+      char text[32], reference[32];
+      scriptFormatFloat(text, sizeof(text), value);
+      std::snprintf(reference, sizeof(reference), "%g", value);
+      EXPECT_STREQ(text, reference);
+      EXPECT_EQ(scriptAtof(text), std::strtod(reference, nullptr)) << text;
+      F64 readBack = 0;
+      if (scriptFloatTextValue(value, &readBack))
+         EXPECT_EQ(readBack, scriptAtof(text)) << text;
+      else
+         declined++;
+   }
+   EXPECT_LT(declined, 10);
+   F64 unused;
+   for (F64 outside : {0.0, 1e22, -1e300, 1e-17, std::nan(""), HUGE_VAL})
+      EXPECT_FALSE(scriptFloatTextValue(outside, &unused)) << outside;
+}
+
+TEST(ScriptConversions, DecimalTextsReadAsTheNearestDouble)
+{
+   // Short decimals take the exact path, long or far ones the C library's: both give the
+   // double nearest to the text.
+   const char* texts[] = {"0.1", "-0.000123", "123456789012345", "1234567890123456789", "9007199254740993",
+                          "1.5e22", "1e23", "4.9e-324", "2.2250738585072014e-308", "-0", "0.30000000000000004",
+                          "7e-22", "1e-23", "00012.5000", "3.14159x", "1e+", ".5e1"};
+   for (const char* text : texts)
+   {
+      const F64 expected = std::strtod(text, nullptr);
+      const F64 read = scriptAtof(text);
+      EXPECT_EQ(read, expected) << text;
+      EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+   }
+   U64 state = 2463534242ull;
+   for (int i = 0; i < 100000; i++)
+   {
+      state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+      char text[48];
+      std::snprintf(text, sizeof(text), "%llu.%llue%d", (unsigned long long)(state % 100000000),
+                    (unsigned long long)((state >> 27) % 10000000), int((state >> 50) % 50) - 25);
+      EXPECT_EQ(scriptAtof(text), std::strtod(text, nullptr)) << text;
    }
 }

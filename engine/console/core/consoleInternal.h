@@ -3,6 +3,7 @@
 // layers), variable dictionaries (globals and call frames) and the evaluation state
 // the interpreter runs on.
 #include "console/console.h"
+#include "console/core/arrayElementIndex.h"
 #include "platform/scriptConversions.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
@@ -296,6 +297,8 @@ public:
       /// first; unhashedEnd is the link the next one goes into.
       Entry* unhashed;
       Entry** unhashedEnd;
+      /// Array elements found through the index, forgotten whenever an entry goes.
+      ArrayElementIndex<Entry> elements;
    };
 
    /// A dictionary with its own table, or sharing `ref`'s table.

@@ -4,6 +4,8 @@
 #include "core/stringTable.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 //------------------------------------------------------------------------------
 // Registration records
@@ -133,10 +135,20 @@ AbstractClassRep* AbstractClassRep::findClassRep(const char* className)
 {
    if (!className)
       return nullptr;
-   for (AbstractClassRep* walk = classLinkList; walk; walk = walk->nextClass)
-      if (Platform::strcmp(walk->mClassName, className) == 0)
-         return walk;
-   return nullptr;
+   // Every object a script makes finds its class by name: the classes are indexed by name
+   // once, and again whenever a class was registered since (it heads the list then). The
+   // newest of two classes of one name wins, as a walk of the list would find it.
+   static std::unordered_map<std::string_view, AbstractClassRep*> byName;
+   static AbstractClassRep* indexedHead = nullptr;
+   if (indexedHead != classLinkList)
+   {
+      byName.clear();
+      for (AbstractClassRep* walk = classLinkList; walk; walk = walk->nextClass)
+         byName.emplace(walk->mClassName, walk);
+      indexedHead = classLinkList;
+   }
+   const auto found = byName.find(className);
+   return found == byName.end() ? nullptr : found->second;
 }
 
 ConsoleObject* AbstractClassRep::createByName(const char* className)

@@ -242,6 +242,7 @@ VariableDictionary::Entry* VariableDictionary::makeEntry(StringTableEntry name)
 
 void VariableDictionary::resetEntries()
 {
+   hashTable->elements.clear();
    Entry* walk = takeUnhashed();
    if (!mSpareLocals)
    {
@@ -347,6 +348,7 @@ void VariableDictionary::remove(Entry* entry)
       return;
    *link = entry->nextEntry;
    hashTable->count--;
+   hashTable->elements.clear();
    dropEntry(entry);
 }
 

@@ -14,8 +14,8 @@ namespace
 {
 typedef SimRecordPool<DynamicFieldDictionary::Entry, 16376> EntryPool;
 
-/// Bytes every number's "%d" text fits in, with its terminator.
-constexpr U32 NumberTextSize = 12;
+/// Bytes every number's "%d" or "%g" text fits in, with its terminator.
+constexpr U32 NumberTextSize = 16;
 
 U64 gLastSerial = 0;
 } // namespace
@@ -40,6 +40,7 @@ void DynamicFieldDictionary::Entry::setText(const char* value, U32 length)
    }
    mLength = length;
    mNumberKnown = false;
+   mFloatKnown = false;
    mTextMade = true;
 }
 
@@ -51,7 +52,7 @@ void DynamicFieldDictionary::Entry::makeText() const
       mText = static_cast<char*>(Platform::malloc(NumberTextSize));
       mCapacity = NumberTextSize;
    }
-   mLength = scriptFormatS32(mText, mNumber);
+   mLength = mFloatKnown ? U32(scriptFormatFloat(mText, NumberTextSize, mFloat)) : scriptFormatS32(mText, mNumber);
    mTextMade = true;
 }
 
@@ -119,6 +120,7 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::findOrAddEntry(const char
    entry->mLength = 0;
    entry->mNumber = 0;
    entry->mNumberKnown = false;
+   entry->mFloatKnown = false;
    entry->mTextMade = false;
    *link = entry;
    return entry;

@@ -10,10 +10,10 @@ class Stream;
 class DynamicFieldDictionary
 {
 public:
-   /// One field. Its value is a text, or a whole number whose text ("%d") is made only
-   /// when something reads the value as text. Only whole numbers are kept as numbers:
-   /// their text reads back as the same number, so a field holds exactly what storing
-   /// its text would have given.
+   /// One field. Its value is a text, or a number whose text ("%d" for a whole number,
+   /// "%g" for another) is made only when something reads the value as text. A number is
+   /// kept as what its text reads back as, so a field holds exactly what storing its
+   /// text would have given.
    class Entry
    {
    public:
@@ -39,12 +39,28 @@ public:
          *value = mNumber;
          return mNumberKnown;
       }
+      /// True, with the number, when the value is a number, whole or not.
+      bool floatNumber(F64* value) const
+      {
+         *value = mFloatKnown ? mFloat : F64(mNumber);
+         return mFloatKnown || mNumberKnown;
+      }
       /// Replaces the value with a non-empty text (which may lie in the held text).
       void setText(const char* value, U32 length);
       void setNumber(S32 value)
       {
          mNumber = value;
          mNumberKnown = true;
+         mFloatKnown = false;
+         mTextMade = false;
+      }
+      /// Replaces the value with a number that is not whole, as its "%g" text reads back
+      /// (see scriptFloatTextValue).
+      void setFloat(F64 readBack)
+      {
+         mFloat = readBack;
+         mFloatKnown = true;
+         mNumberKnown = false;
          mTextMade = false;
       }
 
@@ -56,8 +72,10 @@ public:
       mutable char* mText;     ///< heap buffer of mCapacity bytes, or null
       mutable U32 mCapacity;
       mutable U32 mLength;     ///< of the text, once made
+      F64 mFloat;
       S32 mNumber;
       bool mNumberKnown;
+      bool mFloatKnown; ///< the value is mFloat
       mutable bool mTextMade;
    };
 

@@ -218,8 +218,9 @@ void SimObject::setId(SimObjectId id)
 
 const char* SimObject::getIdString() const
 {
+   // Every script object's onAdd and onRemove callback is given its id so.
    static char idBuffer[12];
-   Platform::sprintf(idBuffer, sizeof(idBuffer), "%d", S32(mId));
+   scriptFormatS32(idBuffer, S32(mId));
    return idBuffer;
 }
 

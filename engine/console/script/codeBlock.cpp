@@ -206,6 +206,7 @@ void CodeBlock::freeCode()
    methodSites.clear();
    fusedSteps.clear();
    fieldSites.clear();
+   arraySites.clear();
    directCalls.clear();
    lineBreakPairs = nullptr;
    lineBreakPairCount = 0;

@@ -4,9 +4,10 @@
 #include "console/core/consoleInternal.h"
 #include "console/script/directCalls.h"
 #include "console/script/fusedSteps.h"
-#include "console/script/fieldSites.h"
 #include "console/script/localSlots.h"
 #include "console/script/opcodes.h"
+#include "console/objects/simFieldDictionary.h"
+#include "console/script/siteMemories.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -125,7 +126,9 @@ public:
    /// high half of its call-kind word.
    Vector<MethodCallSite> methodSites;
    FusedStepTable fusedSteps; ///< built with the local slots
-   FieldSiteTable fieldSites; ///< by the position of each field access's name operand
+   /// By the position of each field access's name operand.
+   SiteMemoryTable<DynamicFieldDictionary::SiteMemory> fieldSites;
+   SiteMemoryTable<ArrayBaseMemory> arraySites; ///< by the position of each array element selection
    DirectCallTable directCalls; ///< the functions that run frameless
 
    S32 refCount = 0;

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -134,6 +135,17 @@ struct FieldAccess
    }
 };
 
+/// The number a field entry holds, when it holds one an integer or a float read takes
+/// as it is: an integer read takes only whole numbers (a float's text reads otherwise).
+template <class Number>
+[[gnu::always_inline]] inline bool entryNumber(const DynamicFieldDictionary::Entry* entry, Number* value)
+{
+   if constexpr (std::is_same_v<Number, F64>)
+      return entry->floatNumber(value);
+   else
+      return entry->number(value);
+}
+
 /// The field's value as an integer or a float: a number it holds is taken as it is,
 /// a text is parsed.
 template <class Number, Number (*parse)(const char*)>
@@ -144,19 +156,19 @@ template <class Number, Number (*parse)(const char*)>
    DynamicFieldDictionary::Entry* entry;
    if (!field.dynamicField(&entry))
       return parse(field.object->getInternedDataField(field.name, fieldIndex()));
-   S32 number;
+   Number number;
    if (!entry)
       return 0;
-   return entry->number(&number) ? Number(number) : parse(entry->text());
+   return entryNumber(entry, &number) ? number : parse(entry->text());
 }
 
 template <class Number, Number (*parse)(const char*)>
 [[gnu::always_inline]] inline Number fieldNumber(const FieldAccess& field)
 {
    DynamicFieldDictionary::Entry* entry;
-   S32 number;
-   if (field.rememberedEntry(&entry) && entry->number(&number))
-      return Number(number);
+   Number number;
+   if (field.rememberedEntry(&entry) && entryNumber(entry, &number))
+      return number;
    return searchFieldNumber<Number, parse>(field);
 }
 
@@ -205,21 +217,23 @@ void storeFieldText(const FieldAccess& field, const char* text, U32 length)
       field.object->setInternedDataFieldText(field.name, fieldIndex(), text, length);
 }
 
-/// A float is kept as the number when its text is that of a small whole number, and
-/// as its "%g" text otherwise: that text keeps six digits, so a later numeric read must
-/// parse it to see the value a field has always held (the F64 itself would read back
-/// more precisely than the field ever did).
+/// A float is kept as the number its "%g" text reads back as: that text keeps six
+/// digits, so the field holds the value it has always held (the F64 itself would read
+/// back more precisely than the field ever did). Where that number is not found cheaply,
+/// and for fields that are not dynamic ones, the text is stored.
 void storeFieldFloat(const FieldAccess& field, F64 value)
 {
    S32 whole;
    if (scriptFloatIsSmallWhole(value, &whole))
-      storeFieldNumber(field, whole);
-   else
-   {
-      char text[32];
-      const U32 length = U32(scriptFormatFloat(text, sizeof(text), value));
-      storeFieldText(field, text, length);
-   }
+      return storeFieldNumber(field, whole);
+   F64 readBack;
+   DynamicFieldDictionary::Entry* entry;
+   if (scriptFloatTextValue(value, &readBack) &&
+       (field.rememberedEntry(&entry) || (field.object && field.dynamicField(&entry))) && entry)
+      return entry->setFloat(readBack);
+   char text[32];
+   const U32 length = U32(scriptFormatFloat(text, sizeof(text), value));
+   storeFieldText(field, text, length);
 }
 
 /// Stores the current string, or the whole number it was made of.
@@ -264,7 +278,7 @@ void storeFieldFloat(const FieldAccess& field, F64 value)
 /// directly, as it does for every field without an index: a read, an operator
 /// assignment, or an assignment after the value set aside is cut back. Returns the
 /// position after what ran.
-[[gnu::always_inline]] inline U32 selectField(const CodeWord* code, U32 ip, FieldSiteTable& sites, U32 codeSize,
+[[gnu::always_inline]] inline U32 selectField(const CodeWord* code, U32 ip, SiteMemoryTable<DynamicFieldDictionary::SiteMemory>& sites, U32 codeSize,
                                               FieldAccess& field)
 {
    field.name = codeToIdentifier(code[ip]);
@@ -986,6 +1000,48 @@ VariableDictionary::Entry* selectLocal(bool create, StringTableEntry name, Varia
    return create ? frame->addLocal(name) : warnWhenUnassigned(frame->lookupLocal(name), name);
 }
 
+/// Length of a whole number's "%d" text.
+U32 wholeNumberLength(S32 value)
+{
+   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   U32 length = value < 0 ? 2 : 1;
+   while (magnitude >= 10)
+   {
+      magnitude /= 10;
+      length++;
+   }
+   return length;
+}
+
+/// SelectArrayVariable(Create) of an element whose index is a whole number: the current
+/// string is the element's name, the base's text followed by the index's. The entry comes
+/// from its dictionary's element index while that holds it, else by the name.
+VariableDictionary::Entry* selectArrayElement(CodeBlock* block, U32 siteIp, S32 index, bool create,
+                                              VariableDictionary* frame)
+{
+   const char* name = gStringStack.getStringValue();
+   const U32 length = gStringStack.getLength();
+   const U32 indexLength = wholeNumberLength(index);
+   VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
+   ArrayBaseMemory* memory = block->arraySites.at(siteIp, block->codeSize);
+   const auto byName = [&] {
+      StringTableEntry interned = StringTable->insertn(name, S32(length));
+      return create ? selectVariableCreate(interned, frame) : selectVariable(interned, frame);
+   };
+   if (!dictionary || !memory || length <= indexLength)
+      return byName();
+   const U32 baseLength = length - indexLength;
+   if (memory->length != baseLength || std::memcmp(memory->base, name, baseLength) != 0)
+      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(baseLength)), baseLength};
+   auto& elements = dictionary->hashTable->elements;
+   if (VariableDictionary::Entry* entry = elements.find(memory->base, index))
+      return entry;
+   VariableDictionary::Entry* entry = byName();
+   if (entry)
+      elements.add(memory->base, index, entry);
+   return entry;
+}
+
 /// The object the variable's text names, remembered in the variable until the object
 /// tables change.
 inline SimObject* rememberedObject(VariableDictionary::Entry* var, const char* text, U32 length)
@@ -993,6 +1049,23 @@ inline SimObject* rememberedObject(VariableDictionary::Entry* var, const char* t
    if (var->objectEpoch == Sim::objectTablesEpoch() && var->object)
       return var->object;
    return var->object = Sim::findObjectRemembered(text, length, &var->objectEpoch);
+}
+
+/// The object of the id a variable holds as a whole number. The variable remembers it
+/// as it remembers the object its text names; an object kept registered keeps its id,
+/// and the variable's number may have changed since, so the id is compared.
+inline SimObject* objectOfId(VariableDictionary::Entry* var)
+{
+   const SimObjectId id = SimObjectId(var->ival);
+   if (var->objectEpoch == Sim::objectTablesEpoch() && var->object && var->object->getId() == id)
+      return var->object;
+   SimObject* object = Sim::findObject(id);
+   if (object)
+   {
+      var->object = object;
+      var->objectEpoch = Sim::objectTablesEpoch();
+   }
+   return object;
 }
 
 /// Two words of the same type, read at a and at the end of a run of `length` bytes
@@ -2147,10 +2220,15 @@ resume:
          // A variable holding an object's name remembers the object it names; while it
          // holds, selecting the object needs no copy of the text (nothing after a
          // selection reads the current string).
-         if (U32(code[ip]) == Op::SelectObject && curVar && curVar->type == VariableDictionary::TypeInternalString)
+         // One holding an id as a number names the object of that id: no text either.
+         if (U32(code[ip]) == Op::SelectObject && curVar &&
+             (curVar->type == VariableDictionary::TypeInternalString ||
+              (curVar->type == VariableDictionary::TypeInternalInt && curVar->ival >= 0)))
          {
             ip++;
-            if (curVar->objectEpoch == Sim::objectTablesEpoch() && curVar->object)
+            if (curVar->type == VariableDictionary::TypeInternalInt)
+               field.object = objectOfId(curVar);
+            else if (curVar->objectEpoch == Sim::objectTablesEpoch() && curVar->object)
                field.object = curVar->object;
             else
             {
@@ -2194,10 +2272,16 @@ resume:
          break;
 
       OPCODE(SelectObject):
-         field.object = Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
+      {
+         // A whole number names the object of that id: its text need not be written.
+         S32 id;
+         field.object = gStringStack.currentNumber(&id) && id >= 0
+                           ? Sim::findObject(SimObjectId(id))
+                           : Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
          if (U32(code[ip]) == Op::SelectField)
             ip = selectField(code, ip + 1, block->fieldSites, block->codeSize, field);
          break;
+      }
       OPCODE(SelectNewObject):
          field.object = newObject;
          if (U32(code[ip]) == Op::SelectField)
@@ -2576,8 +2660,22 @@ resume:
          gStringStack.advanceChar(0);
          break;
       OPCODE(RewindString):
+      {
+         // An array element's name ends with its index: a whole-number index finds the
+         // element without the name.
+         const U32 next = U32(code[ip]);
+         S32 index;
+         if ((next == Op::SelectArrayVariable || next == Op::SelectArrayVariableCreate) &&
+             gStringStack.currentNumber(&index))
+         {
+            gStringStack.rewind();
+            curVar = selectArrayElement(block, ip, index, next == Op::SelectArrayVariableCreate, frame);
+            ip++;
+            break;
+         }
          gStringStack.rewind();
          break;
+      }
       OPCODE(TerminateRewindString):
          gStringStack.rewindTerminate();
          break;

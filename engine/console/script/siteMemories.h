@@ -1,0 +1,58 @@
+#pragma once
+// The memories of a code block's access sites (field accesses, array element selections):
+// each remembers what its last run found, so that a repeated access does not search again.
+#include "core/stringTable.h"
+#include "platform/types.h"
+
+#include <vector>
+
+/// What an array element selection remembers: the base name ("$a" of `$a[%i]`) its text
+/// began with last, interned, and that text's length.
+struct ArrayBaseMemory
+{
+   StringTableEntry base = nullptr;
+   U32 length = 0;
+};
+
+template <class Memory>
+class SiteMemoryTable
+{
+public:
+   SiteMemoryTable() = default;
+   ~SiteMemoryTable() { clear(); }
+   SiteMemoryTable(const SiteMemoryTable&) = delete;
+   SiteMemoryTable& operator=(const SiteMemoryTable&) = delete;
+
+   /// The memory of the site at code position `ip` (of a block of codeSize words), made
+   /// on the site's first run; null for the sites beyond the most a block can number.
+   /// The address holds only until the next site's first run.
+   Memory* at(U32 ip, U32 codeSize)
+   {
+      if (!mNumberOf)
+         mNumberOf = new U16[codeSize + 1]();
+      const U16 number = mNumberOf[ip];
+      return number ? &mMemories[number - 1] : addSite(ip);
+   }
+   /// Forgets every site (the code they belong to is gone).
+   void clear()
+   {
+      delete[] mNumberOf;
+      mNumberOf = nullptr;
+      mMemories.clear();
+   }
+
+private:
+   enum : U32 { MaxSites = 0xFFFF };
+
+   Memory* addSite(U32 ip)
+   {
+      if (mMemories.size() >= MaxSites)
+         return nullptr;
+      mMemories.emplace_back();
+      mNumberOf[ip] = U16(mMemories.size());
+      return &mMemories.back();
+   }
+
+   U16* mNumberOf = nullptr; ///< per code position: 1 + the site's memory index, 0 before its first run
+   std::vector<Memory> mMemories;
+};

@@ -1,0 +1,37 @@
+// Array elements with whole-number indexes, found again through their dictionary's index:
+// they stay the variables their names name, and deleted variables or a call's ended
+// frame leave nothing behind for the index to find.
+#include "simTestSupport.h"
+
+using InterpArrayElements = SimTest;
+
+TEST_F(InterpArrayElements, AnElementIsTheVariableItsNameNames)
+{
+   Con::evaluate("function aeNames() {"
+                 "  for (%i = -1; %i < 130; %i++) $ae[%i] = \"v\" @ %i;"
+                 "  $ae7 = \"seven\"; $AE[8] = \"eight\"; $ae1[23] = \"split\";"
+                 "  return $ae[7] @ \",\" @ $ae8 @ \",\" @ $ae[123] @ \",\" @ $Ae[-1] @ \",\" @ $ae[\"5\"] @ \",\" @ $ae[2, 3]; }"
+                 "$ae2_3 = \"pair\";");
+   EXPECT_STREQ(Con::evaluate("return aeNames();"), "seven,eight,split,v-1,v5,pair");
+   EXPECT_STREQ(Con::getVariable("$ae-1"), "v-1");
+   EXPECT_STREQ(Con::getVariable("$ae129"), "v129");
+}
+
+TEST_F(InterpArrayElements, DeletedVariablesAndEndedFramesAreNotFoundAgain)
+{
+   // The elements are deleted halfway through the loop; the entries they had are reused
+   // for the elements made after.
+   Con::evaluate("function aeDeleted() { %out = \"\";"
+                 "  for (%i = 0; %i < 4; %i++) {"
+                 "    $aeDel[%i] = %i * 10 + 1;"
+                 "    if (%i == 2) deleteVariables(\"$aeDel*\");"
+                 "    %out = %out @ $aeDel[%i] @ \",\"; }"
+                 "  for (%i = 0; %i < 4; %i++) %out = %out @ $aeDel[%i] @ \";\";"
+                 "  return %out; }"
+                 "function aeLocal(%n) { %out = \"\";"
+                 "  for (%i = 0; %i < 3; %i++) %a[%i] = %n + %i;"
+                 "  for (%i = 0; %i < 4; %i++) %out = %out @ %a[%i] @ \",\";"
+                 "  return %out; }");
+   EXPECT_STREQ(Con::evaluate("return aeDeleted();"), "1,11,,31,;;;31;");
+   EXPECT_STREQ(Con::evaluate("return aeLocal(1) @ \"|\" @ aeLocal(10);"), "1,2,3,,|10,11,12,,");
+}

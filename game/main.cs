@@ -1,5 +1,5 @@
-// Morvel's entry script. With a display the game window opens on the main menu with a
-// script console dialog (the ~ key shows and hides it); without one the terminal is the
+// Morvel's entry script. With a display the game window opens on the main menu, and the
+// ~ key shows and hides a script console dialog over it; without one the terminal is the
 // console.
 // Everything printed is logged to "console.log"; quit(); ends the session.
 // Options: -autoplay plays a pool match of the computer against itself (on the table
@@ -102,7 +102,6 @@ else if (hasDisplay() && createCanvas("Morvel"))
    exec("pool/matchDialog.gui");
    exec("pool/matchDialog.cs");
    Canvas.setContent(MainMenu);
-   showConsole();
    if ($Game::autoplay)
       startAutoplay();
 }

@@ -32,13 +32,16 @@ startGame() {
    pid=$!
    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Morvel$' | head -1)
    [ -n "$window" ] || { kill "$pid"; fail "no game window: $(tail -5 err.txt)"; }
-   # The console dialog is up once its script ran; a busy machine may take a while.
+   # The console dialog's key works once its script ran; a busy machine may take a while.
    for _ in $(seq 150); do grep -q 'ui/console.cs' console.log 2>/dev/null && break; sleep 0.2; done
    for _ in 1 2 3 4 5; do
       focusWindow && break
       sleep 0.5
    done
    sleep 1
+   # The tests talk to the game through the console dialog, which ~ shows.
+   xdotool key grave
+   sleep 0.5
 }
 focusWindow() {
    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null
@@ -281,7 +284,7 @@ poolAssets)
    same "$src/poolAssets.expected" shown.txt "output of poolAssets.cs"
    ;;
 window)
-   # The window opens with the console dialog; a line typed into the window runs as script
+   # The console dialog shown with ~; a line typed into the window runs as script
    # and reaches the log view, also after the screen under the dialog changed; a button
    # made with the default profile is clicked; the idle window draws at the display's
    # rate, and less often without focus; the close button ends the session.

@@ -398,6 +398,11 @@ tableShots)
    typeLine 'exec("tableProbes.cs");'
    typeLine 'playAgainstComputer("normal", "Ann");'
    waitForLog '^turn: player 0 aims' 60
+   # On a busy machine the lines typed so far may run before the game's first time event,
+   # which steps no scene, and a scene draws no object before its first step: the
+   # pictures wait for a step of the table.
+   typeLine 'probeTableStepped(0);'
+   waitForLog '^probe 0 stepped' 60
    for size in 800x600 1024x768; do
       if [ "$size" != 800x600 ]; then
          typeLine "setScreenMode(${size%x*}, ${size#*x}, 32, false);"
@@ -405,12 +410,7 @@ tableShots)
          window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Morvel$' | head -1)
          focusWindow
       fi
-      shootTable "${size%x*}" "$size" && continue
-      # On a busy machine the table's sprites and balls, and the scoreboard, have been
-      # seen missing from the first picture after the screen came up (the guide and the
-      # shadows drawn): a second look a second later decides.
-      sleep 1
-      shootTable "${size%x*}9" "${size}later" || wrong="${wrong:-} $size"
+      shootTable "${size%x*}" "$size" || wrong="${wrong:-} $size"
    done
    [ -z "${wrong:-}" ] || fail "the table at$wrong"
    typeLine 'quit();'

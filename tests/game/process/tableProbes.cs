@@ -79,6 +79,19 @@ function probeBallAt(%world)
    return %best;
 }
 
+// Answers "stepped" once the table's scene has had a step after this call, so every object
+// on it then has been updated: a scene draws no object before its first update, and the
+// screen may come up before the first time event that steps scenes.
+function probeTableStepped(%tag, %since)
+{
+   if (%since $= "")
+      %since = PoolTable.getSceneTime();
+   if (PoolTable.getSceneTime() > %since)
+      probeEcho(%tag, "stepped", "");
+   else
+      schedule(10, 0, "probeTableStepped", %tag, %since);
+}
+
 // The screen without the console dialog in %file (in a folder: written files stay inside
 // the game's folders), and where to look in it: the table's centre, the cue ball, the
 // apex ball (with its number), the pockets, a line across the east cushion from its face

@@ -27,3 +27,16 @@ echo($s1_2, " ", $s[1, 2]);
 $g = 1;
 $g[3] = "three";
 echo($g3);
+// Text equality with a constant from each kind of left side, inside joins and arguments.
+function equalities(%s, %n)
+{
+   %k = 3 * 4;
+   %obj = new ScriptObject() { f = "Fire"; };
+   $eqWord = "RELOAD";
+   %r = (%s $= "fire") @ (%s $= "FIRE ") @ (%s !$= "walk") @ (%n $= "12") @ (%n $= "12.0") @ (%k $= "12") @ (%none $= "");
+   %r = %r SPC ($eqWord $= "reload") @ (%obj.f $= "fire") @ (getSubStr(%s, 0, 2) $= "Fi") @ ("" $= "");
+   %r = %r SPC "<" @ (%s $= "fire") @ ">" SPC strlen(%s $= "fire") SPC (%s $= "fire" ? "yes" : "no");
+   %obj.delete();
+   return %r;
+}
+echo(equalities("Fire", 12));

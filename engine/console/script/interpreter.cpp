@@ -2239,6 +2239,19 @@ resume:
                ip = selectField(code, ip + 1, block->fieldSites, block->codeSize, field);
             break;
          }
+         // A variable's text compared with a constant next (`%x $= "k"`, a `switch$` case)
+         // is compared where it lies: neither text is copied, and the current string ends
+         // empty as a comparison leaves it.
+         if (U32(code[ip]) == Op::AdvanceStringTerminate && U32(code[ip + 1]) == Op::LoadString &&
+             U32(code[ip + 3]) == Op::CompareString && curVar &&
+             curVar->type == VariableDictionary::TypeInternalString)
+         {
+            const bool equal = Platform::stricmp(curVar->sval, curStrings + U32(code[ip + 2])) == 0;
+            gStringStack.setStringValue("", 0);
+            pushInt(equal);
+            ip += 4;
+            break;
+         }
          // A call's argument is pushed at once (an argument never starts a statement, so no
          // breakpoint sits there); a local's text as the first argument lets a method call
          // take the object from the local.
@@ -2435,6 +2448,13 @@ resume:
          break;
       }
       OPCODE(LoadString):
+         // A constant compared next is compared where it lies.
+         if (U32(code[ip + 1]) == Op::CompareString)
+         {
+            pushInt(gStringStack.compareWith(curStrings + U32(code[ip])));
+            ip += 2;
+            break;
+         }
          gStringStack.setStringValue(curStrings + U32(code[ip++]));
          break;
       OPCODE(LoadIdentifier):

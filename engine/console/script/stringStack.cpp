@@ -185,9 +185,26 @@ bool StringValueStack::compare()
       return false;
    if (mStartNumbers[mStartStackSize - 1].pending)
       settleTopStart();
-   U32 oldStart = mStart;
+   return setAsideEquals(mBuffer + mStart);
+}
+
+bool StringValueStack::compareWith(const char* text)
+{
+   if (mStartStackSize == 0)
+   {
+      setStringValue(text);
+      return compare();
+   }
+   forgetNumber();
+   if (mStartNumbers[mStartStackSize - 1].pending)
+      settleTopStart();
+   return setAsideEquals(text);
+}
+
+bool StringValueStack::setAsideEquals(const char* text)
+{
    mStart = mStartStack[--mStartStackSize];
-   bool equal = Platform::stricmp(mBuffer + mStart, mBuffer + oldStart) == 0;
+   const bool equal = Platform::stricmp(mBuffer + mStart, text) == 0;
    mLen = 0;
    mBuffer[mStart] = 0;
    return equal;

@@ -152,7 +152,11 @@ public:
       else
          rewindTerminateText();
    }
+   /// Whether the string set aside equals the current one (case-insensitively); both are
+   /// dropped and the current string is left empty.
    bool compare();
+   /// The same as setStringValue(text), then compare(), without copying the text.
+   bool compareWith(const char* text);
 
    /// Opens an argument frame (inline: every call opens one).
    void pushFrame()
@@ -364,6 +368,9 @@ private:
       mBuffer[mStart] = 0;
    }
    void advanceCharText(char c);
+   /// Drops the current string and compares the string set aside with text; that one
+   /// becomes the current string, empty.
+   bool setAsideEquals(const char* text);
    void advanceText();
    void rewindTerminateText();
    /// Writes the text of the pending string on top of the start stack where it starts,

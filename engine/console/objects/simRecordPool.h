@@ -1,7 +1,8 @@
 #pragma once
 // Fixed-size records recycled through a free list and cut from chunks when the
 // list is empty, so objects can watch, reference and add fields without a heap
-// allocation each time. The chunks are released only at exit.
+// allocation each time. The chunks are never released: records of objects still alive
+// while static objects are torn down at exit keep what they own reachable.
 #include "core/dataChunker.h"
 
 /// Record must have a `next` pointer, which the free list reuses.
@@ -35,7 +36,7 @@ private:
    // Made on first use, not before the program's entry point.
    static State& state()
    {
-      static State pool;
-      return pool;
+      static State* pool = new State;
+      return *pool;
    }
 };

@@ -180,12 +180,10 @@ function Scoreboard::onMatchEvent(%this, %event)
    }
 }
 
-// A text object given "" shrinks to nothing and is no longer drawn, so a new text would
-// not show either: an empty note is hidden instead.
+// An empty note is hidden rather than drawn as nothing.
 function Scoreboard::setNote(%this, %text)
 {
-   if (%text !$= "")
-      %this.note.setText(%text);
+   %this.note.setText(%text);
    %this.note.setVisible(%text !$= "");
 }
 

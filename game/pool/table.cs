@@ -216,10 +216,12 @@ function PoolTable::allAtRest(%this)
 // the balls already lying there stop them.
 $Tray::y = 40;
 $Tray::start = -30;
+// Where the tray's east bound stands.
+$Tray::end = 31.5;
 
 function Tray::build(%this, %table)
 {
-   %bound = %table.addWall(TrayBoundEast, 8, $Table::trayGroup, 31.5 SPC $Tray::y, "2 4");
+   %bound = %table.addWall(TrayBoundEast, 8, $Table::trayGroup, $Tray::end SPC $Tray::y, "2 4");
    %bound.tag = "trayBoundEast";
 }
 

@@ -87,8 +87,8 @@ function PoolTable::dress(%this)
    }
    for (%i = 0; %i < getWordCount(%this.pockets); %i++)
       %this.addPicture(pocketImageMap, $Table::pocketLayer, getWord(%this.pockets, %i).getPosition(), "5 5", 0);
-   %this.addPicture(trayImageMap, $Table::railLayer, ($Tray::start + 31.5) / 2 SPC $Tray::y,
-                    31.5 - $Tray::start + 3 SPC $Table::ballSize + 1.5, 0);
+   %this.addPicture(trayImageMap, $Table::railLayer, ($Tray::start + $Tray::end) / 2 SPC $Tray::y,
+                    $Tray::end - $Tray::start + 3 SPC $Table::ballSize + 1.5, 0);
 
    %stick = %this.addPicture(cueStickImageMap, $Table::cueLayer, "0 0", $Cue::width SPC $Cue::length, 0);
    %stick.setName(CueStick);

@@ -329,7 +329,9 @@ public:
             entry = storeEntry(ip + 2 + CompoundStoreWords, VariableCompoundStep, code(ip + 3));
          break;
       case None:
-         if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
+         if (kind == None && localFirst && op == Op::SelectVariable && inside(ip + 2) == Op::LoadVariableInt)
+            entry = LocalLoadIntStep;
+         else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
          else if (op == Op::PushFrame && isLocalMethodCall(ip + 1))
             entry = LocalMethodCallStep;

@@ -139,6 +139,8 @@ enum Dispatch : U32
    SelectLocalStep = ConstantArithmeticStep + 3 * FloatArithmetics,
    /// A VariableLoad of a local: its number pushed.
    LocalLoadStep,
+   /// A select of a local and its load as an integer: the integer pushed.
+   LocalLoadIntStep,
    /// The opening of a method call whose arguments are all locals, each selected, loaded
    /// as text and pushed (`%o.f(%a, %b)`), up to its call: LocalMethodCallWords per
    /// argument, then the call.

@@ -10,6 +10,7 @@
 #include "platform/scriptConversions.h"
 #include "console/objects/simBase.h"
 #include "console/script/stringStack.h"
+#include "console/script/textEquality.h"
 #include "core/stringTable.h"
 
 #include <cstdio>
@@ -104,6 +105,54 @@ inline F64 popFloat()
 inline F64& topFloat()
 {
    return gValueStacks.floatStack[gValueStacks.floatTop];
+}
+
+/// The two top values (a the top, b the one below) taken off, as two pops take them, with
+/// the top read and written once.
+template <class T>
+[[gnu::always_inline]] inline void popTwo(T* stack, U32& topRef, T& a, T& b)
+{
+   const U32 top = topRef;
+   if (top >= 2) [[likely]]
+   {
+      a = stack[top];
+      b = stack[top - 1];
+      topRef = top - 2;
+      stack[0] = 0;
+      return;
+   }
+   a = popValue(stack, topRef);
+   b = popValue(stack, topRef);
+}
+
+/// The two top values replaced by combine(a, b), as two pops and a push replace them, with
+/// the top read and written once.
+template <class T, class Combine>
+[[gnu::always_inline]] inline void combineTop(T* stack, U32& topRef, Combine combine)
+{
+   const U32 top = topRef;
+   if (top >= 2) [[likely]]
+   {
+      stack[top - 1] = combine(stack[top], stack[top - 1]);
+      topRef = top - 1;
+      stack[0] = 0;
+      return;
+   }
+   const T a = popValue(stack, topRef), b = popValue(stack, topRef);
+   pushValue(stack, topRef, combine(a, b));
+}
+
+/// An integer instruction that takes two values and pushes one (wholeOperation).
+[[gnu::always_inline]] inline void combineInts(U32 op)
+{
+   combineTop(gValueStacks.intStack, gValueStacks.intTop, [op](U32 a, U32 b) { return wholeOperation(op, a, b); });
+}
+
+/// + - * / on the float stack.
+[[gnu::always_inline]] inline void combineFloats(U32 op)
+{
+   combineTop(gValueStacks.floatStack, gValueStacks.floatTop,
+              [op](F64 a, F64 b) { return floatArithmetic(op, a, b); });
 }
 
 // ---- Fields: the access a SelectField (and SelectFieldIndex) chose -----------------
@@ -731,7 +780,7 @@ U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body,
 }
 
 /// A comparison's flag: taken straight into a conditional jump that follows, else pushed.
-inline U32 branchOnFlag(const CodeWord* code, U32 ip, bool flag)
+[[gnu::always_inline]] inline U32 branchOnFlag(const CodeWord* code, U32 ip, bool flag)
 {
    const U32 next = U32(code[ip]);
    if ((next == Op::JumpIfZero || next == Op::JumpIfNonZero) && gValueStacks.intTop + 1 < ValueStacks::Size)
@@ -938,6 +987,17 @@ inline U32 localLoadStep(STEP_PARAMETERS)
       return 0;
    curVar = var;
    pushFloat(F64(localFloat(var)));
+   return ip + 2;
+}
+
+/// A local's integer pushed.
+inline U32 localLoadIntStep(STEP_PARAMETERS)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
+   if (!var)
+      return 0;
+   curVar = var;
+   pushInt(U32(var->getIntValue()));
    return ip + 2;
 }
 #undef STEP_PARAMETERS
@@ -1696,6 +1756,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       FLOAT_COMPARISONS(LOOP_STEP_LABELS)
       stepLabels[FusedStep::SelectLocalStep] = &&step_SelectLocal;
       stepLabels[FusedStep::LocalLoadStep] = &&step_LocalLoad;
+      stepLabels[FusedStep::LocalLoadIntStep] = &&step_LocalLoadInt;
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
    }
 
@@ -1930,6 +1991,8 @@ resume:
       RUN_STEP(selectLocalStep(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalLoad:
       RUN_STEP(localLoadStep(STEP_ARGUMENTS), SelectVariable, false)
+   step_LocalLoadInt:
+      RUN_STEP(localLoadIntStep(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalMethodCall:
       if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip)) != 0)
       {
@@ -2057,36 +2120,25 @@ resume:
       OPCODE(CompareLessEqual):
       OPCODE(CompareNotEqual):
       {
-         F64 a = popFloat(), b = popFloat();
+         F64 a, b;
+         popTwo(gValueStacks.floatStack, gValueStacks.floatTop, a, b);
          ip = branchOnFlag(code, ip, compareFloats(instruction, a, b));
          STOP_IF_INTERRUPTED();
          break;
       }
 
       OPCODE(BitXor):
-      {
-         U32 a = popInt(), b = popInt();
-         pushInt(wholeOperation(Op::BitXor, a, b));
+         combineInts(Op::BitXor);
          break;
-      }
       OPCODE(Modulo):
-      {
-         U32 a = popInt(), b = popInt();
-         pushInt(wholeOperation(Op::Modulo, a, b));
+         combineInts(Op::Modulo);
          break;
-      }
       OPCODE(BitAnd):
-      {
-         U32 a = popInt(), b = popInt();
-         pushInt(wholeOperation(Op::BitAnd, a, b));
+         combineInts(Op::BitAnd);
          break;
-      }
       OPCODE(BitOr):
-      {
-         U32 a = popInt(), b = popInt();
-         pushInt(wholeOperation(Op::BitOr, a, b));
+         combineInts(Op::BitOr);
          break;
-      }
       OPCODE(LogicalNot):
          topInt() = topInt() == 0;
          break;
@@ -2097,54 +2149,30 @@ resume:
          topInt() = ~topInt();
          break;
       OPCODE(ShiftRight):
-      {
-         U32 a = popInt(), b = popInt();
-         pushInt(wholeOperation(Op::ShiftRight, a, b));
+         combineInts(Op::ShiftRight);
          break;
-      }
       OPCODE(ShiftLeft):
-      {
-         U32 a = popInt(), b = popInt();
-         pushInt(wholeOperation(Op::ShiftLeft, a, b));
+         combineInts(Op::ShiftLeft);
          break;
-      }
       OPCODE(LogicalAnd):
-      {
-         U32 a = popInt(), b = popInt();
-         pushInt(wholeOperation(Op::LogicalAnd, a, b));
+         combineInts(Op::LogicalAnd);
          break;
-      }
       OPCODE(LogicalOr):
-      {
-         U32 a = popInt(), b = popInt();
-         pushInt(wholeOperation(Op::LogicalOr, a, b));
+         combineInts(Op::LogicalOr);
          break;
-      }
 
       OPCODE(Add):
-      {
-         F64 a = popFloat(), b = popFloat();
-         pushFloat(a + b);
+         combineFloats(Op::Add);
          break;
-      }
       OPCODE(Subtract):
-      {
-         F64 a = popFloat(), b = popFloat();
-         pushFloat(a - b);
+         combineFloats(Op::Subtract);
          break;
-      }
       OPCODE(Multiply):
-      {
-         F64 a = popFloat(), b = popFloat();
-         pushFloat(a * b);
+         combineFloats(Op::Multiply);
          break;
-      }
       OPCODE(Divide):
-      {
-         F64 a = popFloat(), b = popFloat();
-         pushFloat(a / b);
+         combineFloats(Op::Divide);
          break;
-      }
       OPCODE(Negate):
          topFloat() = -topFloat();
          break;
@@ -2246,10 +2274,13 @@ resume:
              U32(code[ip + 3]) == Op::CompareString && curVar &&
              curVar->type == VariableDictionary::TypeInternalString)
          {
-            const bool equal = Platform::stricmp(curVar->sval, curStrings + U32(code[ip + 2])) == 0;
-            gStringStack.setStringValue("", 0);
-            pushInt(equal);
-            ip += 4;
+            const bool equal = sameTextIgnoringCase(curVar->sval, curStrings + U32(code[ip + 2]));
+            gStringStack.setEmpty();
+            const U32 after = ip + 4;
+            ip = branchOnFlag(code, after, equal);
+            // A jump taken with the comparison looks for an interrupt as the jump would.
+            if (ip != after)
+               STOP_IF_INTERRUPTED();
             break;
          }
          // A call's argument is pushed at once (an argument never starts a statement, so no
@@ -2451,8 +2482,10 @@ resume:
          // A constant compared next is compared where it lies.
          if (U32(code[ip + 1]) == Op::CompareString)
          {
-            pushInt(gStringStack.compareWith(curStrings + U32(code[ip])));
-            ip += 2;
+            const U32 after = ip + 2;
+            ip = branchOnFlag(code, after, gStringStack.compareWith(curStrings + U32(code[ip])));
+            if (ip != after)
+               STOP_IF_INTERRUPTED();
             break;
          }
          gStringStack.setStringValue(curStrings + U32(code[ip++]));

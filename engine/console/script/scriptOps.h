@@ -21,6 +21,9 @@ enum : U32
 /// beyond the 64-bit range saturate there first and NaN gives 0.
 static inline U32 floatToWord(F64 value)
 {
+   // Within the 64-bit range first: one comparison on the common path (NaN fails it).
+   if (__builtin_fabs(value) < 9223372036854775807.0)
+      return U32(U64(S64(value)));
    if (value != value)
       return 0;
    if (value >= 9223372036854775807.0)

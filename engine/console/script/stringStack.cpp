@@ -1,5 +1,6 @@
 // The string value stack and the buffers that engine functions build text in.
 #include "console/script/stringStack.h"
+#include "console/script/textEquality.h"
 
 #include "platform/scriptConversions.h"
 #include "platform/platform.h"
@@ -204,7 +205,7 @@ bool StringValueStack::compareWith(const char* text)
 bool StringValueStack::setAsideEquals(const char* text)
 {
    mStart = mStartStack[--mStartStackSize];
-   const bool equal = Platform::stricmp(mBuffer + mStart, text) == 0;
+   const bool equal = sameTextIgnoringCase(mBuffer + mStart, text);
    mLen = 0;
    mBuffer[mStart] = 0;
    return equal;

@@ -98,6 +98,16 @@ public:
    void setStringValue(const char* text);
    /// The same for a text whose length is known.
    void setStringValue(const char* text, U32 len);
+   /// The current string made empty (as setStringValue("", 0)), inline: what every text
+   /// comparison leaves.
+   void setEmpty()
+   {
+      validateBufferSize(mStart + 2);
+      mBuffer[mStart] = 0;
+      mLen = 0;
+      mNumberKnown = false;
+      mPending = false;
+   }
    /// A whole number's text is written only when something reads it as text: most
    /// numbers are read back as numbers (arguments, results, stores).
    void setIntValue(S32 value)

@@ -136,6 +136,25 @@ TEST_F(InterpFusedSteps, AFloatVariableReadAsAnIntegerTruncatesAndSaturates)
       EXPECT_EQ(runBody(c.body), c.result) << c.body;
 }
 
+TEST_F(InterpFusedSteps, AFloatResultTakenAsAnIntegerKeepsTheLowBitsOfItsTruncation)
+{
+   struct Case
+   {
+      const char* body;
+      const char* result;
+   } cases[] = {
+      {"%a = 2.5; return (%a * 2) % 3;", "2"},
+      {"%a = -1.5; return (%a * 1) | 0;", "-1"},
+      {"%a = 1e10; return (%a * 2) | 0;", "-1474836480"},
+      {"%a = 1e30; return (%a * 1) | 0;", "-1"},
+      {"%a = -1e30; return (%a * 1) | 0;", "0"},
+      {"%a = 0; return (%a / %a) | 0;", "0"},
+      {"%s = 5; %i = 3; return ((%s ^ %i) + %i * 2 + 7) % 10;", "9"},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(runBody(c.body), c.result) << c.body;
+}
+
 TEST_F(InterpFusedSteps, ComparisonsWithAConstantTakeEveryJumpDirection)
 {
    struct Comparison

@@ -83,6 +83,11 @@ TEST_F(InterpInterrupt, EveryKindOfEndlessLoopStops)
       {"field updates in place",
        "function spin(%o) { %o.v = 0; for (%i = 0.5; %i < 1e30; %i++) %o.v = %o.v + 1; }"
        "if (!isObject(SpinTarget)) new ScriptObject(SpinTarget); noteLoopStarting(); spin(SpinTarget); $after = 1;"},
+      // Loops whose test compares texts take the jump back with the comparison.
+      {"text comparison with a constant",
+       "function spin() { for (%c = \"go\"; %c $= \"GO\"; %c = %c) {} } noteLoopStarting(); spin(); $after = 1;"},
+      {"joined text compared with a constant",
+       "function spin() { for (%c = \"g\"; %c @ \"o\" $= \"GO\"; %c = %c) {} } noteLoopStarting(); spin(); $after = 1;"},
       // Recursion without a loop, run by the frameless executor.
       {"frameless recursion",
        "function fib(%n) { if (%n < 2) return %n; return fib(%n - 1) + fib(%n - 2); }"

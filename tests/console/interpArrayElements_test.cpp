@@ -35,3 +35,15 @@ TEST_F(InterpArrayElements, DeletedVariablesAndEndedFramesAreNotFoundAgain)
    EXPECT_STREQ(Con::evaluate("return aeDeleted();"), "1,11,,31,;;;31;");
    EXPECT_STREQ(Con::evaluate("return aeLocal(1) @ \"|\" @ aeLocal(10);"), "1,2,3,,|10,11,12,,");
 }
+
+TEST_F(InterpArrayElements, ASiteRunInNestedFramesFindsEachFramesElements)
+{
+   // The same selections run in three frames at once: each call reads back its own
+   // elements, however the site's remembered page was left by the call it made.
+   Con::evaluate("function aeNested(%depth) {"
+                 "  for (%i = 62; %i < 66; %i++) %a[%i] = %depth * 100 + %i;"
+                 "  %inner = %depth > 0 ? aeNested(%depth - 1) : \"\";"
+                 "  %out = \"\"; for (%i = 62; %i < 66; %i++) %out = %out @ %a[%i] @ \",\";"
+                 "  return %out @ \"|\" @ %inner; }");
+   EXPECT_STREQ(Con::evaluate("return aeNested(2);"), "262,263,264,265,|162,163,164,165,|62,63,64,65,|");
+}

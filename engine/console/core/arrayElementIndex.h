@@ -6,43 +6,70 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-/// Elements are kept in blocks of neighbouring indexes, so that a walk over an array
-/// meets them side by side.
+/// Elements are kept in pages of neighbouring indexes, found through a small table of page
+/// headers: a walk over a large array meets its entries side by side, and the headers stay
+/// in the nearest caches.
 template <class Entry>
 class ArrayElementIndex
 {
 public:
-   /// The entry remembered for base[index], or null.
-   Entry* find(StringTableEntry base, S32 index) const
+   /// A page a caller keeps to find the neighbours of an element again without a search;
+   /// it holds while the index it came from has forgotten nothing since.
+   struct PageMemory
    {
+      const ArrayElementIndex* index = nullptr;
+      U64 generation = 0;
+      StringTableEntry base = nullptr;
+      S32 first = 0;
+      Entry** entries = nullptr;
+   };
+
+   ArrayElementIndex() : mGeneration(nextGeneration()) {}
+   ArrayElementIndex(const ArrayElementIndex&) = delete;
+   ArrayElementIndex& operator=(const ArrayElementIndex&) = delete;
+
+   /// The entry remembered for base[index], or null; `memory` is the page last found
+   /// through it, and becomes the page of base[index] when that is found.
+   Entry* find(StringTableEntry base, S32 index, PageMemory& memory) const
+   {
+      const S32 first = firstOf(index);
+      if (memory.index == this && memory.generation == mGeneration && memory.base == base && memory.first == first)
+         return memory.entries[index & PageMask];
       if (mCount == 0)
          return nullptr;
-      const Block* block = findBlock(base, firstOf(index));
-      return block->base ? block->entries[index & BlockMask] : nullptr;
+      const Header* header = findHeader(base, first);
+      if (!header->base)
+         return nullptr;
+      memory = PageMemory{this, mGeneration, base, first, header->entries};
+      return header->entries[index & PageMask];
    }
    /// Remembers the entry of base[index].
    void add(StringTableEntry base, S32 index, Entry* entry)
    {
-      if (2 * (mCount + 1) > mBlocks.size())
+      if (2 * (mCount + 1) > mHeaders.size())
          grow();
-      Block* block = findBlock(base, firstOf(index));
-      if (!block->base)
+      Header* header = findHeader(base, firstOf(index));
+      if (!header->base)
       {
-         block->base = base;
-         block->first = firstOf(index);
+         mPages.emplace_back(new Entry*[PageSize]());
+         *header = Header{base, firstOf(index), mPages.back().get()};
          mCount++;
       }
-      block->entries[index & BlockMask] = entry;
+      header->entries[index & PageMask] = entry;
    }
    /// Forgets every entry: called whenever the dictionary loses entries.
    void clear()
    {
       if (mCount == 0)
          return;
-      mBlocks.clear();
-      mBlocks.shrink_to_fit();
+      mGeneration = nextGeneration();
+      mHeaders.clear();
+      mHeaders.shrink_to_fit();
+      mPages.clear();
+      mPages.shrink_to_fit();
       mMask = 0;
       mCount = 0;
    }
@@ -50,43 +77,51 @@ public:
 private:
    enum : S32
    {
-      BlockSize = 8,
-      BlockMask = BlockSize - 1,
+      PageSize = 64,
+      PageMask = PageSize - 1,
    };
-   struct Block
+   struct Header
    {
-      StringTableEntry base; ///< null: the block is free
-      S32 first;             ///< index of entries[0], a multiple of BlockSize
-      Entry* entries[BlockSize];
+      StringTableEntry base; ///< null: the header is free
+      S32 first;             ///< index of entries[0], a multiple of PageSize
+      Entry** entries;       ///< PageSize of them
    };
 
-   static S32 firstOf(S32 index) { return index & ~S32(BlockMask); }
+   static S32 firstOf(S32 index) { return index & ~S32(PageMask); }
+   /// Distinct for every index and every clear, so that no page memory outlives its page.
+   static U64 nextGeneration()
+   {
+      static U64 generations = 0;
+      return ++generations;
+   }
 
-   /// The block of base and first, or the free block where it belongs (one is always free).
-   Block* findBlock(StringTableEntry base, S32 first) const
+   /// The header of base and first, or the free one where it belongs (one is always free).
+   Header* findHeader(StringTableEntry base, S32 first) const
    {
       const U64 key = U64(reinterpret_cast<std::uintptr_t>(base)) ^ (U64(U32(first)) * 0x9E3779B97F4A7C15ull);
       const U64 mixed = (key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull;
       for (U32 at = U32(mixed >> 32) & mMask;; at = (at + 1) & mMask)
       {
-         const Block& block = mBlocks[at];
-         if (!block.base || (block.base == base && block.first == first))
-            return const_cast<Block*>(&block);
+         const Header& header = mHeaders[at];
+         if (!header.base || (header.base == base && header.first == first))
+            return const_cast<Header*>(&header);
       }
    }
 
    void grow()
    {
-      std::vector<Block> old;
-      old.swap(mBlocks);
-      mBlocks.assign(old.empty() ? 16 : old.size() * 2, Block{});
-      mMask = U32(mBlocks.size() - 1);
-      for (const Block& block : old)
-         if (block.base)
-            *findBlock(block.base, block.first) = block;
+      std::vector<Header> old;
+      old.swap(mHeaders);
+      mHeaders.assign(old.empty() ? 16 : old.size() * 2, Header{});
+      mMask = U32(mHeaders.size() - 1);
+      for (const Header& header : old)
+         if (header.base)
+            *findHeader(header.base, header.first) = header;
    }
 
-   std::vector<Block> mBlocks; ///< a power of two in size, at most half in use
+   std::vector<Header> mHeaders; ///< a power of two in size, at most half in use
+   std::vector<std::unique_ptr<Entry*[]>> mPages;
    U32 mMask = 0;
-   U32 mCount = 0; ///< blocks in use
+   U32 mCount = 0; ///< headers in use
+   U64 mGeneration;
 };

@@ -1060,48 +1060,6 @@ VariableDictionary::Entry* selectLocal(bool create, StringTableEntry name, Varia
    return create ? frame->addLocal(name) : warnWhenUnassigned(frame->lookupLocal(name), name);
 }
 
-/// Length of a whole number's "%d" text.
-U32 wholeNumberLength(S32 value)
-{
-   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-   U32 length = value < 0 ? 2 : 1;
-   while (magnitude >= 10)
-   {
-      magnitude /= 10;
-      length++;
-   }
-   return length;
-}
-
-/// SelectArrayVariable(Create) of an element whose index is a whole number: the current
-/// string is the element's name, the base's text followed by the index's. The entry comes
-/// from its dictionary's element index while that holds it, else by the name.
-VariableDictionary::Entry* selectArrayElement(CodeBlock* block, U32 siteIp, S32 index, bool create,
-                                              VariableDictionary* frame)
-{
-   const char* name = gStringStack.getStringValue();
-   const U32 length = gStringStack.getLength();
-   const U32 indexLength = wholeNumberLength(index);
-   VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
-   ArrayBaseMemory* memory = block->arraySites.at(siteIp, block->codeSize);
-   const auto byName = [&] {
-      StringTableEntry interned = StringTable->insertn(name, S32(length));
-      return create ? selectVariableCreate(interned, frame) : selectVariable(interned, frame);
-   };
-   if (!dictionary || !memory || length <= indexLength)
-      return byName();
-   const U32 baseLength = length - indexLength;
-   if (memory->length != baseLength || std::memcmp(memory->base, name, baseLength) != 0)
-      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(baseLength)), baseLength};
-   auto& elements = dictionary->hashTable->elements;
-   if (VariableDictionary::Entry* entry = elements.find(memory->base, index))
-      return entry;
-   VariableDictionary::Entry* entry = byName();
-   if (entry)
-      elements.add(memory->base, index, entry);
-   return entry;
-}
-
 /// The object the variable's text names, remembered in the variable until the object
 /// tables change.
 inline SimObject* rememberedObject(VariableDictionary::Entry* var, const char* text, U32 length)
@@ -1153,6 +1111,32 @@ inline bool sameBytes(const char* a, const char* b, U32 length)
       if (*a != *b)
          return false;
    return true;
+}
+
+/// SelectArrayVariable(Create) of an element whose index is a whole number: the current
+/// string is the element's name, the base's text (baseLength long) followed by the index's.
+/// The entry comes from its dictionary's element index while that holds it, else by the name.
+VariableDictionary::Entry* selectArrayElement(CodeBlock* block, U32 siteIp, S32 index, U32 baseLength, bool create,
+                                              VariableDictionary* frame)
+{
+   const char* name = gStringStack.getStringValue();
+   VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
+   ArrayBaseMemory* memory = block->arraySites.at(siteIp, block->codeSize);
+   const auto byName = [&] {
+      StringTableEntry interned = StringTable->insertn(name, S32(gStringStack.getLength()));
+      return create ? selectVariableCreate(interned, frame) : selectVariable(interned, frame);
+   };
+   if (!dictionary || !memory || baseLength == 0)
+      return byName();
+   if (memory->length != baseLength || !sameBytes(memory->base, name, baseLength))
+      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(baseLength)), baseLength, {}};
+   auto& elements = dictionary->hashTable->elements;
+   if (VariableDictionary::Entry* entry = elements.find(memory->base, index, memory->page))
+      return entry;
+   VariableDictionary::Entry* entry = byName();
+   if (entry)
+      elements.add(memory->base, index, entry);
+   return entry;
 }
 
 /// The local a call's first argument (`text`) was pushed from, when it still holds that
@@ -2718,11 +2702,11 @@ resume:
          // element without the name.
          const U32 next = U32(code[ip]);
          S32 index;
+         U32 baseLength;
          if ((next == Op::SelectArrayVariable || next == Op::SelectArrayVariableCreate) &&
-             gStringStack.currentNumber(&index))
+             gStringStack.rewindNumber(&index, &baseLength))
          {
-            gStringStack.rewind();
-            curVar = selectArrayElement(block, ip, index, next == Op::SelectArrayVariableCreate, frame);
+            curVar = selectArrayElement(block, ip, index, baseLength, next == Op::SelectArrayVariableCreate, frame);
             ip++;
             break;
          }

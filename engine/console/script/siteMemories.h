@@ -1,17 +1,20 @@
 #pragma once
 // The memories of a code block's access sites (field accesses, array element selections):
 // each remembers what its last run found, so that a repeated access does not search again.
+#include "console/core/consoleInternal.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
 #include <vector>
 
 /// What an array element selection remembers: the base name ("$a" of `$a[%i]`) its text
-/// began with last, interned, and that text's length.
+/// began with last, interned, and that text's length; and the page of elements it found
+/// last.
 struct ArrayBaseMemory
 {
    StringTableEntry base = nullptr;
    U32 length = 0;
+   ArrayElementIndex<VariableDictionary::Entry>::PageMemory page;
 };
 
 template <class Memory>

@@ -145,6 +145,27 @@ public:
          advanceCharText(c);
    }
    void rewind();
+   /// rewind() of a whole number still to be written that continues a text set aside (an
+   /// array element's index after its base name): gives the number and the length of the
+   /// text set aside, which the joined string starts with. False, changing nothing, for
+   /// any other current string.
+   bool rewindNumber(S32* number, U32* setAsideLength)
+   {
+      if (!mPending || !mNumberKnown || mStartStackSize == 0)
+         return false;
+      const U32 previous = mStartStack[mStartStackSize - 1];
+      if (mStartNumbers[mStartStackSize - 1].pending || (mStart > previous && mBuffer[mStart - 1] == 0))
+         return false;
+      validateBufferSize(mStart + NumberRoom);
+      *number = mNumber;
+      *setAsideLength = mStart - previous;
+      mLen = mStart - previous + scriptFormatS32(mBuffer + mStart, mNumber);
+      mStart = previous;
+      mStartStackSize--;
+      mPending = false;
+      mNumberKnown = false;
+      return true;
+   }
    /// Drops the current string and cuts back to the one set aside; inline for a pending
    /// number set aside, which stays pending.
    void rewindTerminate()

@@ -115,7 +115,8 @@ TEST_F(InterpObjectsTest, FieldsRemovedAndAddedAgainReadTheirNewValue)
 TEST_F(InterpObjectsTest, FieldsStoredFromNumbersReadAsTheirText)
 {
    // A field stored from a whole number is read as a number without parsing; every other
-   // store, by script or by engine code, makes its text the value again.
+   // store, by script or by engine code, makes its text the value again, and a text read
+   // as a number before is parsed again.
    Con::evaluate("new ScriptObject(Counted); $counted = Counted;");
    const struct
    {
@@ -132,6 +133,9 @@ TEST_F(InterpObjectsTest, FieldsStoredFromNumbersReadAsTheirText)
       {"Counted.n = 8; Counted.n = \"\";", nullptr, "", "0,0"},
       {"Counted.n = -3;", "0.25", "0.25", "0.25,0"},
       {"Counted.n[1] = 9 - 1; Counted.n = Counted.n1 + 1;", nullptr, "9", "9,9"},
+      {"Counted.n = \"1.5\"; $x = Counted.n * 2;", "2.25", "2.25", "2.25,2"},
+      {"Counted.n = \"6.5\"; $x = Counted.n * 2; Counted.n = \"7.5x\";", nullptr, "7.5x", "7.5,7"},
+      {"Counted.n = \"6.5\"; $x = Counted.n * 2; Counted.n = 3;", nullptr, "3", "3,3"},
    };
    for (const auto& step : cases)
    {

@@ -112,33 +112,45 @@ TEST(ScriptConversions, WholeNumbersFormatAsTheirGeneralFormDoes)
 
 TEST(ScriptConversions, AFloatsTextValueIsWhatItsTextReadsBackAs)
 {
-   // Values of every scale, near six-digit ties and near powers of ten: the text is the C
-   // library's "%g", it reads back as strtod reads it, and the number found without the
-   // text is that; where the helper declines, only ties are expected.
+   // Values of every scale, near six-digit ties and near powers of ten, and whole numbers
+   // over small powers of two on both sides of six digits: the text is the C library's
+   // "%g", it reads back as strtod reads it, and the number found without the text is
+   // that. Where the helper declines, only ties are expected: rare among the first kind,
+   // common among the second, which has many seven-digit halves.
    std::vector<F64> values = {0.25, -0.5, 1.0 / 3.0, 1234565.0, 0.1234565, 999999.5, 9999995.0, 1e-16,
                               9.99999e21, 123456.5, 0.001, 1e21, -7.25e-5, 2.5e-10, 3.14159265358979};
+   std::vector<F64> halvedWholes = {999999.0,   1000000.0, 0.390625,     0.0078125,       0.00390625,
+                                    1.953125,   99999.5,   12345.75,     4194304.0,       1099511627776.0,
+                                    0.00012207, 3.0517578125e-05, 1.52587890625e-05, -0.0009765625};
    U64 state = 88172645463325252ull;
    for (int i = 0; i < 200000; i++)
    {
       state ^= state << 13, state ^= state >> 7, state ^= state << 17;
       const F64 mantissa = 0.5 + F64(state >> 11) / F64(1ull << 54);
-      values.push_back((i % 2 ? -1 : 1) * std::ldexp(mantissa, int(state % 123) - 51));
+      const F64 sign = i % 2 ? -1 : 1;
+      values.push_back(sign * std::ldexp(mantissa, int(state % 123) - 51));
+      halvedWholes.push_back(sign * std::ldexp(F64(state % 4000000), -int(state % 13)));
    }
-   int declined = 0;
-   for (F64 value : values)
+   const auto declinedOf = [](const std::vector<F64>& table)
    {
-      char text[32], reference[32];
-      scriptFormatFloat(text, sizeof(text), value);
-      std::snprintf(reference, sizeof(reference), "%g", value);
-      EXPECT_STREQ(text, reference);
-      EXPECT_EQ(scriptAtof(text), std::strtod(reference, nullptr)) << text;
-      F64 readBack = 0;
-      if (scriptFloatTextValue(value, &readBack))
-         EXPECT_EQ(readBack, scriptAtof(text)) << text;
-      else
-         declined++;
-   }
-   EXPECT_LT(declined, 10);
+      int declined = 0;
+      for (F64 value : table)
+      {
+         char text[32], reference[32];
+         scriptFormatFloat(text, sizeof(text), value);
+         std::snprintf(reference, sizeof(reference), "%g", value);
+         EXPECT_STREQ(text, reference);
+         EXPECT_EQ(scriptAtof(text), std::strtod(reference, nullptr)) << text;
+         F64 readBack = 0;
+         if (scriptFloatTextValue(value, &readBack))
+            EXPECT_EQ(readBack, scriptAtof(text)) << text;
+         else
+            declined++;
+      }
+      return declined;
+   };
+   EXPECT_LT(declinedOf(values), 10);
+   EXPECT_LT(declinedOf(halvedWholes), int(halvedWholes.size()) / 4);
    F64 unused;
    for (F64 outside : {0.0, 1e22, -1e300, 1e-17, std::nan(""), HUGE_VAL})
       EXPECT_FALSE(scriptFloatTextValue(outside, &unused)) << outside;

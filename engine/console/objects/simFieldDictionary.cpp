@@ -41,7 +41,18 @@ void DynamicFieldDictionary::Entry::setText(const char* value, U32 length)
    mLength = length;
    mNumberKnown = false;
    mFloatKnown = false;
+   mTextReadAsFloat = false;
    mTextMade = true;
+}
+
+F64 DynamicFieldDictionary::Entry::readFloat() const
+{
+   F64 value;
+   if (floatNumber(&value))
+      return value;
+   mFloat = scriptAtof(text());
+   mTextReadAsFloat = true;
+   return mFloat;
 }
 
 void DynamicFieldDictionary::Entry::makeText() const
@@ -121,6 +132,7 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::findOrAddEntry(const char
    entry->mNumber = 0;
    entry->mNumberKnown = false;
    entry->mFloatKnown = false;
+   entry->mTextReadAsFloat = false;
    entry->mTextMade = false;
    *link = entry;
    return entry;

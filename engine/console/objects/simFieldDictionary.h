@@ -39,12 +39,15 @@ public:
          *value = mNumber;
          return mNumberKnown;
       }
-      /// True, with the number, when the value is a number, whole or not.
+      /// True, with the number, when a float read of the value needs no parsing: the value
+      /// is a number, whole or not, or its text was read as a float before.
       bool floatNumber(F64* value) const
       {
-         *value = mFloatKnown ? mFloat : F64(mNumber);
-         return mFloatKnown || mNumberKnown;
+         *value = mFloatKnown || mTextReadAsFloat ? mFloat : F64(mNumber);
+         return mFloatKnown || mTextReadAsFloat || mNumberKnown;
       }
+      /// The value as a float read takes it: a text is parsed once for every value it holds.
+      F64 readFloat() const;
       /// Replaces the value with a non-empty text (which may lie in the held text).
       void setText(const char* value, U32 length);
       void setNumber(S32 value)
@@ -52,6 +55,7 @@ public:
          mNumber = value;
          mNumberKnown = true;
          mFloatKnown = false;
+         mTextReadAsFloat = false;
          mTextMade = false;
       }
       /// Replaces the value with a number that is not whole, as its "%g" text reads back
@@ -61,6 +65,7 @@ public:
          mFloat = readBack;
          mFloatKnown = true;
          mNumberKnown = false;
+         mTextReadAsFloat = false;
          mTextMade = false;
       }
 
@@ -72,10 +77,11 @@ public:
       mutable char* mText;     ///< heap buffer of mCapacity bytes, or null
       mutable U32 mCapacity;
       mutable U32 mLength;     ///< of the text, once made
-      F64 mFloat;
+      mutable F64 mFloat;
       S32 mNumber;
       bool mNumberKnown;
       bool mFloatKnown; ///< the value is mFloat
+      mutable bool mTextReadAsFloat; ///< the value is a text, which reads as mFloat
       mutable bool mTextMade;
    };
 

@@ -196,7 +196,7 @@ template <class Number>
 }
 
 /// The field's value as an integer or a float: a number it holds is taken as it is,
-/// a text is parsed.
+/// a text is parsed (for a float, once for every value the field holds).
 template <class Number, Number (*parse)(const char*)>
 [[gnu::noinline]] Number searchFieldNumber(const FieldAccess& field)
 {
@@ -205,10 +205,13 @@ template <class Number, Number (*parse)(const char*)>
    DynamicFieldDictionary::Entry* entry;
    if (!field.dynamicField(&entry))
       return parse(field.object->getInternedDataField(field.name, fieldIndex()));
-   Number number;
    if (!entry)
       return 0;
-   return entryNumber(entry, &number) ? number : parse(entry->text());
+   Number number;
+   if constexpr (std::is_same_v<Number, F64>)
+      return entry->readFloat();
+   else
+      return entryNumber(entry, &number) ? number : parse(entry->text());
 }
 
 template <class Number, Number (*parse)(const char*)>

@@ -150,6 +150,9 @@ TEST_F(InterpFusedSteps, AFloatResultTakenAsAnIntegerKeepsTheLowBitsOfItsTruncat
       {"%a = -1e30; return (%a * 1) | 0;", "0"},
       {"%a = 0; return (%a / %a) | 0;", "0"},
       {"%s = 5; %i = 3; return ((%s ^ %i) + %i * 2 + 7) % 10;", "9"},
+      // Stores into locals of each type.
+      {"%x = 7 % 3; %y = %x * 0.5; %z = %y @ \"!\"; return %x @ %y @ %z;", "10.50.5!"},
+      {"%a = 1; %y = 16777217 * %a; return %y - 16777216;", "0"},
    };
    for (const Case& c : cases)
       EXPECT_EQ(runBody(c.body), c.result) << c.body;

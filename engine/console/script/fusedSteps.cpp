@@ -269,6 +269,18 @@ public:
       return true;
    }
 
+   /// A select of a local at ip, a store and the drop of the value stored.
+   bool isLocalStore(U32 ip) const
+   {
+      static_assert(Op::StoreVariableFloat == Op::StoreVariableInt + 1 &&
+                    Op::StoreVariableString == Op::StoreVariableInt + 2);
+      const U32 store = inside(ip + 2), drop = inside(ip + 3);
+      return (U32(mBlock.code[ip]) == Op::SelectVariable || U32(mBlock.code[ip]) == Op::SelectVariableCreate) &&
+             ((store == Op::StoreVariableInt && drop == Op::IntToNone) ||
+              (store == Op::StoreVariableFloat && drop == Op::FloatToNone) ||
+              (store == Op::StoreVariableString && drop == Op::StringToNone));
+   }
+
    /// Whether a method call whose arguments are all locals pushed as text follows an
    /// argument frame opened before ip (see FusedStep::LocalMethodCallStep).
    bool isLocalMethodCall(U32 ip) const
@@ -331,6 +343,8 @@ public:
       case None:
          if (kind == None && localFirst && op == Op::SelectVariable && inside(ip + 2) == Op::LoadVariableInt)
             entry = LocalLoadIntStep;
+         else if (kind == None && localFirst && isLocalStore(ip))
+            entry = LocalStoreStep + (inside(ip + 2) - Op::StoreVariableInt);
          else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
          else if (op == Op::PushFrame && isLocalMethodCall(ip + 1))

@@ -141,10 +141,14 @@ enum Dispatch : U32
    LocalLoadStep,
    /// A select of a local and its load as an integer: the integer pushed.
    LocalLoadIntStep,
+   /// A select of a local, a store and the drop of the value stored (`%x = value;`): as an
+   /// integer, a float (+ 1) or a text (+ 2).
+   LocalStoreStep,
+   LocalStoreSteps = 3,
    /// The opening of a method call whose arguments are all locals, each selected, loaded
    /// as text and pushed (`%o.f(%a, %b)`), up to its call: LocalMethodCallWords per
    /// argument, then the call.
-   LocalMethodCallStep,
+   LocalMethodCallStep = LocalStoreStep + LocalStoreSteps,
    DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");

@@ -993,6 +993,37 @@ inline U32 localLoadStep(STEP_PARAMETERS)
    return ip + 2;
 }
 
+/// The current string stored into a variable.
+[[gnu::always_inline]] inline void storeCurrentString(VariableDictionary::Entry* var)
+{
+   S32 number;
+   // A local holds a whole number as the number (its text reads the same), so the text
+   // need not be written; other variables keep the text.
+   if (gStringStack.currentNumber(&number) && var->name[0] == '%')
+      var->setIntValue(number);
+   else if (gStringStack.currentNumber(&number))
+      var->setNumberText(gStringStack.getStringValue(), gStringStack.getLength(), number);
+   else
+      var->setStringValue(gStringStack.getStringValue(), gStringStack.getLength());
+}
+
+/// `%x = value;`: the value stored into a local (as an integer, a float or a text) and
+/// dropped.
+template <U32 Store> inline U32 localStoreStep(STEP_PARAMETERS)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
+   if (!var)
+      return 0;
+   curVar = var;
+   if (Store == Op::StoreVariableInt)
+      var->setIntValue(S32(popInt()));
+   else if (Store == Op::StoreVariableFloat)
+      var->setFloatValue(F32(popFloat()));
+   else
+      storeCurrentString(var);
+   return ip + 3;
+}
+
 /// A local's integer pushed.
 inline U32 localLoadIntStep(STEP_PARAMETERS)
 {
@@ -1555,20 +1586,6 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    return isFunction ? block->functionFloats : block->globalFloats;
 }
 
-/// The current string stored into a variable.
-[[gnu::always_inline]] inline void storeCurrentString(VariableDictionary::Entry* var)
-{
-   S32 number;
-   // A local holds a whole number as the number (its text reads the same), so the text
-   // need not be written; other variables keep the text.
-   if (gStringStack.currentNumber(&number) && var->name[0] == '%')
-      var->setIntValue(number);
-   else if (gStringStack.currentNumber(&number))
-      var->setNumberText(gStringStack.getStringValue(), gStringStack.getLength(), number);
-   else
-      var->setStringValue(gStringStack.getStringValue(), gStringStack.getLength());
-}
-
 /// `%o.f(%a, ...)` opened at ip (FusedStep::LocalMethodCallStep), every argument a local
 /// of the running call: when the method runs frameless it runs with its arguments read from
 /// the locals, the object taken from the one %o remembers, nothing pushed. Returns where
@@ -1744,6 +1761,9 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::SelectLocalStep] = &&step_SelectLocal;
       stepLabels[FusedStep::LocalLoadStep] = &&step_LocalLoad;
       stepLabels[FusedStep::LocalLoadIntStep] = &&step_LocalLoadInt;
+      stepLabels[FusedStep::LocalStoreStep] = &&step_LocalStoreInt;
+      stepLabels[FusedStep::LocalStoreStep + 1] = &&step_LocalStoreFloat;
+      stepLabels[FusedStep::LocalStoreStep + 2] = &&step_LocalStoreString;
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
    }
 
@@ -1980,22 +2000,18 @@ resume:
       RUN_STEP(localLoadStep(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalLoadInt:
       RUN_STEP(localLoadIntStep(STEP_ARGUMENTS), SelectVariable, false)
+   step_LocalStoreInt:
+      RUN_STEP(localStoreStep<Op::StoreVariableInt>(STEP_ARGUMENTS), SelectVariable, false)
+   step_LocalStoreFloat:
+      RUN_STEP(localStoreStep<Op::StoreVariableFloat>(STEP_ARGUMENTS), SelectVariable, false)
+   step_LocalStoreString:
+      RUN_STEP(localStoreStep<Op::StoreVariableString>(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalMethodCall:
       if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip)) != 0)
       {
          ip = stepNext;
          if (finishCall(0, nullptr))
             goto unwind;
-         // `%x = %o.f(...)`: the result goes into the local at once (a local selected before
-         // in the call, no breakpoint on the select).
-         if (steps[ip] == FusedStep::SelectLocalStep && U32(code[ip]) == Op::SelectVariableCreate &&
-             steps[ip + 2] == Op::StoreVariableString)
-            if (VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 1))
-            {
-               curVar = var;
-               storeCurrentString(var);
-               ip += 3;
-            }
          continue;
       }
       instruction = Op::PushFrame;

@@ -110,19 +110,6 @@ void StringValueStack::settleTopStart()
    mStart = settled;
 }
 
-void StringValueStack::advanceText()
-{
-   // The next string continues this one's text; the number is kept for a terminate
-   // that cuts the text back to this string (a value set aside while a target is found).
-   const bool known = mNumberKnown;
-   forgetNumber();
-   pushStart(mStart, KnownNumber{mNumber, U8(mLen), known});
-   mStart += mLen;
-   mLen = 0;
-   validateBufferSize(mStart + 2);
-   mBuffer[mStart] = 0;
-}
-
 void StringValueStack::advanceCharText(char c)
 {
    // Only a terminated string keeps the number it was made of.

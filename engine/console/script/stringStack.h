@@ -127,13 +127,22 @@ public:
    }
 
    /// Sets the current string aside for the next one to continue its text; inline for a
-   /// pending number, the value of a store whose target is found next.
+   /// pending number, the value of a store whose target is found next, and for a written
+   /// text, the base name of every array element.
    void advance()
    {
       if (mPending && mNumberKnown)
-         pushPendingStart(false);
-      else
-         advanceText();
+         return pushPendingStart(false);
+      if (mPending)
+         writePendingText();
+      // The number is kept for a terminate that cuts the text back to this string (a
+      // value set aside while a target is found).
+      pushStart(mStart, KnownNumber{mNumber, U8(mLen), mNumberKnown});
+      mNumberKnown = false;
+      mStart += mLen;
+      mLen = 0;
+      validateBufferSize(mStart + 2);
+      mBuffer[mStart] = 0;
    }
    /// Ends the current string with c (a terminated string when 0: an argument, or a
    /// string compared next); inline for a pending number, what every numeric argument is.
@@ -402,7 +411,6 @@ private:
    /// Drops the current string and compares the string set aside with text; that one
    /// becomes the current string, empty.
    bool setAsideEquals(const char* text);
-   void advanceText();
    void rewindTerminateText();
    /// Writes the text of the pending string on top of the start stack where it starts,
    /// and moves the current string right after it, as if it had been written at once.

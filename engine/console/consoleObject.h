@@ -7,6 +7,7 @@
 // AbstractClassRep::initialize) and turns them into namespace entries, class
 // namespaces, field lists and network class ids.
 #include "console/console.h"
+#include "console/consoleArguments.h"
 #include "platform/types.h"
 
 #include <cstddef>
@@ -50,6 +51,10 @@ public:
    FloatCallback fc = nullptr;
    VoidCallback vc = nullptr;
    BoolCallback bc = nullptr;
+   /// Of a function that reads its arguments as numbers (ConsoleNumberFunction), beside
+   /// ic or fc taking them as texts.
+   IntNumbersCallback in = nullptr;
+   FloatNumbersCallback fn = nullptr;
    bool group = false;
    bool overload = false;
    S32 mina = 0; ///< smallest argc accepted (0: no bound)
@@ -66,6 +71,8 @@ public:
    ConsoleConstructor(const char* className, const char* funcName, FloatCallback ffunc, const char* usage, S32 minArgs, S32 maxArgs);
    ConsoleConstructor(const char* className, const char* funcName, VoidCallback vfunc, const char* usage, S32 minArgs, S32 maxArgs);
    ConsoleConstructor(const char* className, const char* funcName, BoolCallback bfunc, const char* usage, S32 minArgs, S32 maxArgs);
+   ConsoleConstructor(const char* className, const char* funcName, IntCallback ifunc, IntNumbersCallback nfunc, const char* usage, S32 minArgs, S32 maxArgs);
+   ConsoleConstructor(const char* className, const char* funcName, FloatCallback ffunc, FloatNumbersCallback nfunc, const char* usage, S32 minArgs, S32 maxArgs);
    /// Documentation group marker. A null usage repeats the usage of the last group
    /// marker that had one, so a group is opened with its text and closed without.
    ConsoleConstructor(const char* className, const char* groupName, const char* usage);
@@ -362,6 +369,20 @@ R consoleEmptyReturn()
    static ConsoleConstructor g##name##obj(nullptr, #name, c##name, usage, minArgs, maxArgs);           \
    static returnType c##name([[maybe_unused]] SimObject* object, [[maybe_unused]] S32 argc,             \
                              [[maybe_unused]] const char** argv)
+
+/// A global script function that reads its arguments as numbers, through `args`
+/// (ConsoleArguments), returning S32 or F32: called from script it takes the numbers the
+/// script made them of, with no text written and parsed; called with texts, it reads those.
+///   ConsoleNumberFunction(mAbs, F32, 2, 2, "(float v)") { return F32(std::fabs(args.getFloat(1))); }
+#define ConsoleNumberFunction(name, returnType, minArgs, maxArgs, usage)                               \
+   static returnType c##name(SimObject*, const ConsoleArguments& args);                                \
+   static returnType c##name##Texts(SimObject* object, S32 argc, const char** argv)                    \
+   {                                                                                                   \
+      return c##name(object, ConsoleArguments(argc, argv));                                            \
+   }                                                                                                   \
+   static ConsoleConstructor g##name##obj(nullptr, #name, c##name##Texts, c##name, usage, minArgs,     \
+                                          maxArgs);                                                    \
+   static returnType c##name([[maybe_unused]] SimObject* object, const ConsoleArguments& args)
 
 /// A method of className's namespace; `object` is the className* it runs on.
 #define ConsoleMethod(className, name, returnType, minArgs, maxArgs, usage)                            \

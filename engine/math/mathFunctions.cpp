@@ -276,14 +276,14 @@ ConsoleFunction(mSolveQuartic, const char*, 6, 6,
 }
 
 // Values beyond the integer range (and NaN) clamp rather than wrap.
-ConsoleFunction(mFloor, S32, 2, 2, "(float v) Round v down to the nearest whole number.")
+ConsoleNumberFunction(mFloor, S32, 2, 2, "(float v) Round v down to the nearest whole number.")
 {
-   return scriptFloatToS32(std::floor(scriptAtof(argv[1])));
+   return scriptFloatToS32(std::floor(args.getFloat(1)));
 }
 
-ConsoleFunction(mCeil, S32, 2, 2, "(float v) Round v up to the nearest whole number.")
+ConsoleNumberFunction(mCeil, S32, 2, 2, "(float v) Round v up to the nearest whole number.")
 {
-   return scriptFloatToS32(std::ceil(scriptAtof(argv[1])));
+   return scriptFloatToS32(std::ceil(args.getFloat(1)));
 }
 
 ConsoleFunction(mFloatLength, const char*, 3, 3,
@@ -298,66 +298,66 @@ ConsoleFunction(mFloatLength, const char*, 3, 3,
    return text;
 }
 
-ConsoleFunction(mAbs, F32, 2, 2, "(float v) Returns the absolute value of the argument.")
+ConsoleNumberFunction(mAbs, F32, 2, 2, "(float v) Returns the absolute value of the argument.")
 {
-   return F32(std::fabs(scriptAtof(argv[1])));
+   return F32(std::fabs(args.getFloat(1)));
 }
 
-ConsoleFunction(mSqrt, F32, 2, 2, "(float v) Returns the square root of the argument.")
+ConsoleNumberFunction(mSqrt, F32, 2, 2, "(float v) Returns the square root of the argument.")
 {
-   return F32(std::sqrt(scriptAtof(argv[1])));
+   return F32(std::sqrt(args.getFloat(1)));
 }
 
-ConsoleFunction(mPow, F32, 3, 3, "(float b, float p) Returns the b raised to the pth power.")
+ConsoleNumberFunction(mPow, F32, 3, 3, "(float b, float p) Returns the b raised to the pth power.")
 {
-   return F32(std::pow(scriptAtof(argv[1]), F64(floatArg(argv[2]))));
+   return F32(std::pow(args.getFloat(1), F64(F32(args.getFloat(2)))));
 }
 
-ConsoleFunction(mLog, F32, 2, 2, "(float v) Returns the natural logarithm of the argument.")
+ConsoleNumberFunction(mLog, F32, 2, 2, "(float v) Returns the natural logarithm of the argument.")
 {
-   return F32(std::log(scriptAtof(argv[1])));
+   return F32(std::log(args.getFloat(1)));
 }
 
-ConsoleFunction(mSin, F32, 2, 2, "(float th) Returns the sine of th, which is in radians.")
+ConsoleNumberFunction(mSin, F32, 2, 2, "(float th) Returns the sine of th, which is in radians.")
 {
-   return F32(std::sin(scriptAtof(argv[1])));
+   return F32(std::sin(args.getFloat(1)));
 }
 
-ConsoleFunction(mCos, F32, 2, 2, "(float th) Returns the cosine of th, which is in radians.")
+ConsoleNumberFunction(mCos, F32, 2, 2, "(float th) Returns the cosine of th, which is in radians.")
 {
-   return F32(std::cos(scriptAtof(argv[1])));
+   return F32(std::cos(args.getFloat(1)));
 }
 
-ConsoleFunction(mTan, F32, 2, 2, "(float th) Returns the tangent of th, which is in radians.")
+ConsoleNumberFunction(mTan, F32, 2, 2, "(float th) Returns the tangent of th, which is in radians.")
 {
-   return F32(std::tan(scriptAtof(argv[1])));
+   return F32(std::tan(args.getFloat(1)));
 }
 
-ConsoleFunction(mAsin, F32, 2, 2, "(float th) Returns the arc-sine of th, which is in radians.")
+ConsoleNumberFunction(mAsin, F32, 2, 2, "(float th) Returns the arc-sine of th, which is in radians.")
 {
-   return F32(std::asin(scriptAtof(argv[1])));
+   return F32(std::asin(args.getFloat(1)));
 }
 
-ConsoleFunction(mAcos, F32, 2, 2, "(float th) Returns the arc-cosine of th, which is in radians.")
+ConsoleNumberFunction(mAcos, F32, 2, 2, "(float th) Returns the arc-cosine of th, which is in radians.")
 {
-   return F32(std::acos(scriptAtof(argv[1])));
+   return F32(std::acos(args.getFloat(1)));
 }
 
-ConsoleFunction(mAtan, F32, 3, 3,
+ConsoleNumberFunction(mAtan, F32, 3, 3,
                 "(float rise, float run) Returns the slope in radians (the arc-tangent) of a line with the given "
                 "rise and run.")
 {
-   return F32(std::atan2(scriptAtof(argv[1]), F64(floatArg(argv[2]))));
+   return F32(std::atan2(args.getFloat(1), F64(F32(args.getFloat(2)))));
 }
 
-ConsoleFunction(mRadToDeg, F32, 2, 2, "(float radians) Converts a measure in radians to degrees.")
+ConsoleNumberFunction(mRadToDeg, F32, 2, 2, "(float radians) Converts a measure in radians to degrees.")
 {
-   return mRadToDeg(floatArg(argv[1]));
+   return mRadToDeg(F32(args.getFloat(1)));
 }
 
-ConsoleFunction(mDegToRad, F32, 2, 2, "(float degrees) Convert a measure in degrees to radians.")
+ConsoleNumberFunction(mDegToRad, F32, 2, 2, "(float degrees) Convert a measure in degrees to radians.")
 {
-   return mDegToRad(floatArg(argv[1]));
+   return mDegToRad(F32(args.getFloat(1)));
 }
 
 ConsoleFunctionGroupEnd(GeneralMath);

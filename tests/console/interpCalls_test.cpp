@@ -1,6 +1,7 @@
 // Calls through the interpreter: callback arguments while script grows the string
 // stack, typed callback results, tracing, frames of top-level code and runaway recursion.
 #include "console/console.h"
+#include "console/consoleObject.h"
 #include "console/consoleTypes.h"
 #include "console/core/consoleServices.h"
 #include "console/script/stringStack.h"
@@ -44,6 +45,26 @@ const char* joinArgs(SimObject*, S32 argc, const char** argv)
    for (S32 i = 1; i < argc; i++)
       joined += std::string(i > 1 ? "|" : "") + argv[i] + ":" + std::to_string(std::strlen(argv[i]));
    return Con::copyToReturnBuffer(joined.c_str(), U32(joined.size()));
+}
+
+/// What readNumbers read: per argument its text, marked where a number read differed
+/// from what the text reads as.
+std::string gNumbersRead;
+
+// Reads every argument as a number before and after its text, and as a whole number.
+ConsoleNumberFunction(readNumbers, S32, 1, 0, "(...)")
+{
+   gNumbersRead.clear();
+   for (S32 i = 1; i < args.count(); i++)
+   {
+      const F64 before = args.getFloat(i);
+      const S32 whole = args.getInt(i);
+      const std::string text = args.getText(i);
+      gNumbersRead += (i > 1 ? "|" : "") + text;
+      if (before != scriptAtof(text.c_str()) || args.getFloat(i) != before || whole != scriptAtoi(text.c_str()))
+         gNumbersRead += "!";
+   }
+   return args.count() - 1;
 }
 
 void registerCommands()
@@ -315,6 +336,50 @@ TEST_F(InterpCalls, CallResultsReadAsNumbersOrStoredReadBackAsTheirText)
    };
    for (auto& c : cases)
       EXPECT_STREQ(Con::evaluate(c[0]), c[1]) << c[0];
+}
+
+TEST_F(InterpCalls, EngineFunctionsReadingNumbersReadWhatTheArgumentTextsSay)
+{
+   // Numbers made by the script reach a function reading numbers without their texts;
+   // whatever it reads (number or text, in any order) is what the text gives, and called
+   // with texts from engine code it reads those.
+   Con::evaluate("function passNumbers(%x) { return readNumbers(%x, %x * 1); }");
+   const char* cases[][2] = {
+      {"readNumbers(2.5 * 1, 1 + 2, \"12abc\", 0.1 * 3, -0, 1234.5678 * 1);", "2.5|3|12abc|0.3|-0|1234.57"},
+      {"readNumbers(1e30 * 1, 1e-30 * 1, 999999.5 * 1, 0.000123456789 * 1, -1e21 * 3);",
+       "1e+30|1e-30|1e+06|0.000123457|-3e+21"},
+      {"%f = 0.1234567 * 1; %i = 7; %s = \"4.75\"; readNumbers(%f, %i, %s, %f / 3, %i / 2, %s * 2);",
+       "0.123457|7|4.75|0.0411522|3.5|9.5"},
+      {"passNumbers(\"3.14159265\");", "3.14159265|3.14159"},
+      {"passNumbers(\"-2.5e3\");", "-2.5e3|-2500"},
+   };
+   for (auto& c : cases)
+   {
+      Con::evaluate(c[0]);
+      EXPECT_EQ(gNumbersRead, c[1]) << c[0];
+   }
+   const char* argv[] = {"readNumbers", "1.5", "x", "-7"};
+   EXPECT_STREQ(Con::execute(4, argv), "3");
+   EXPECT_EQ(gNumbersRead, "1.5|x|-7");
+}
+
+TEST_F(InterpCalls, CallSitesOfEngineFunctionsReadingNumbersFollowPackages)
+{
+   // A call site resolved to an engine function reading numbers reaches a script
+   // function of the name once a package defines one, and the engine function again once
+   // the package is gone.
+   Con::evaluate("package NumbersOverride { function readNumbers(%a, %b) { return \"script\" SPC %a SPC %b; } };"
+                 "function callRead(%x) { return readNumbers(%x * 0.5, %x + 1); }");
+   const char* steps[][2] = {
+      {"", "2"},
+      {"activatePackage(NumbersOverride);", "script 1.5 4"},
+      {"deactivatePackage(NumbersOverride);", "2"},
+   };
+   for (auto& step : steps)
+   {
+      Con::evaluate(step[0]);
+      EXPECT_STREQ(Con::evaluate("return callRead(3);"), step[1]) << step[0];
+   }
 }
 
 TEST_F(InterpCalls, CallsEndAsWatchedWhenTracingOrADebuggerStartsOrStopsInside)

@@ -85,9 +85,11 @@ TEST(InterpStringStack, CallbackArgumentsSurviveGrowthAndNestedText)
    s.pushFrame();
    pushArg(s, "first");
    pushArg(s, "second");
-   s.getArgcArgv("cb", &argc, argv);
+   ArgumentFrame frame;
+   s.closeArguments(&frame);
+   s.argumentVector(frame, "cb", &argc, argv);
 
-   U32 saved = s.enterCallback(argv, argc);
+   U32 saved = s.enterCallback(frame);
    // Nested script builds text and forces the buffer to grow many times over.
    std::string big(100000, 'z');
    s.setStringValue(big.c_str());

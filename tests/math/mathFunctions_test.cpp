@@ -219,6 +219,31 @@ TEST_F(MathFunctionsTest, WrongArgumentCountsRunNothingAndPrintTheUsage)
    EXPECT_TRUE(capture.contains("usage: (int a=1, int b=0)Get a random number between a and b."));
 }
 
+TEST_F(MathFunctionsTest, NumberArgumentsGiveWhatTheirTextsGive)
+{
+   // An argument made of a number (a local holding a float, an expression) is read as the
+   // number its text gives: the same result as passing that text.
+   const char* values[] = {"0.1234567", "1234.5678", "-3.00000049", "123456.5", "999999.5", "0.5",  "2.5e-7",
+                           "1e20",      "-1e-20",    "7",           "-0",       "1e6",      "45.00005", "1.2345e+22"};
+   const char* calls[] = {"mFloor(<a>)", "mCeil(<a>)", "mAbs(<a>)",       "mSqrt(<a>)",
+                          "mSin(<a>)",   "mPow(<a>, <b>)", "mAtan(<b>, <a>)"};
+   const auto withArguments = [](std::string call, const char* a, const char* b)
+   {
+      call.replace(call.find("<a>"), 3, a);
+      if (const size_t at = call.find("<b>"); at != std::string::npos)
+         call.replace(at, 3, b);
+      return call;
+   };
+   for (const char* value : values)
+      for (const char* call : calls)
+      {
+         const std::string script = std::string("%x = ") + value + " * 1; return (" +
+                                    withArguments(call, "%x", "%x / 7") + ") $= (" +
+                                    withArguments(call, "%x @ \"\"", "(%x / 7) @ \"\"") + ");";
+         EXPECT_STREQ(Con::evaluate(script.c_str()), "1") << script;
+      }
+}
+
 TEST_F(MathFunctionsTest, FunctionsFromScript)
 {
    EXPECT_STREQ(Con::evaluate("return VectorAdd(\"1 2 3\", 1 SPC 1 SPC 1);"), "2 3 4");

@@ -3,6 +3,7 @@
 // layers), variable dictionaries (globals and call frames) and the evaluation state
 // the interpreter runs on.
 #include "console/console.h"
+#include "console/consoleArguments.h"
 #include "console/core/arrayElementIndex.h"
 #include "platform/scriptConversions.h"
 #include "core/stringTable.h"
@@ -63,6 +64,14 @@ public:
          const char* mGroupName; ///< markers: the group or overloaded function name
       } cb = {nullptr};
 
+      /// Of an engine function that reads its arguments as numbers: the same function
+      /// taking them through ConsoleArguments (cb takes them as texts); null otherwise.
+      union NumbersCallbackUnion
+      {
+         IntNumbersCallback mIntNumbersFunc;
+         FloatNumbersCallback mFloatNumbersFunc;
+      } numbersCb = {nullptr};
+
       /// Drops the code reference and forgets the callback.
       void clear();
       /// Runs the function: script code through the interpreter, or the callback after
@@ -91,11 +100,12 @@ public:
    /// Own entry of the name, reused (code released) or newly made at the list head.
    Entry* createLocalEntry(StringTableEntry name);
    void addFunction(StringTableEntry name, CodeBlock* cb, U32 functionOffset);
-   void addCommand(StringTableEntry name, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
-   void addCommand(StringTableEntry name, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
-   void addCommand(StringTableEntry name, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
-   void addCommand(StringTableEntry name, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
-   void addCommand(StringTableEntry name, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
+   /// Each returns the entry made.
+   Entry* addCommand(StringTableEntry name, StringCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
+   Entry* addCommand(StringTableEntry name, IntCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
+   Entry* addCommand(StringTableEntry name, FloatCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
+   Entry* addCommand(StringTableEntry name, VoidCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
+   Entry* addCommand(StringTableEntry name, BoolCallback cb, const char* usage, S32 minArgs, S32 maxArgs);
    void markGroup(const char* groupName, const char* usage);
    void addOverload(const char* functionName, const char* usage);
 

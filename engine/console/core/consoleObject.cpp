@@ -64,6 +64,20 @@ ConsoleConstructor::ConsoleConstructor(const char* cName, const char* fName, Boo
    bc = bfunc;
 }
 
+ConsoleConstructor::ConsoleConstructor(const char* cName, const char* fName, IntCallback ifunc, IntNumbersCallback nfunc,
+                                       const char* usg, S32 minArgs, S32 maxArgs)
+   : ConsoleConstructor(cName, fName, ifunc, usg, minArgs, maxArgs)
+{
+   in = nfunc;
+}
+
+ConsoleConstructor::ConsoleConstructor(const char* cName, const char* fName, FloatCallback ffunc,
+                                       FloatNumbersCallback nfunc, const char* usg, S32 minArgs, S32 maxArgs)
+   : ConsoleConstructor(cName, fName, ffunc, usg, minArgs, maxArgs)
+{
+   fn = nfunc;
+}
+
 ConsoleConstructor::ConsoleConstructor(const char* cName, const char* groupName, const char* usg)
 {
    if (usg)
@@ -86,9 +100,9 @@ void ConsoleConstructor::setup()
       if (walk->sc)
          ns->addCommand(name, walk->sc, walk->usage, walk->mina, walk->maxa);
       else if (walk->ic)
-         ns->addCommand(name, walk->ic, walk->usage, walk->mina, walk->maxa);
+         ns->addCommand(name, walk->ic, walk->usage, walk->mina, walk->maxa)->numbersCb.mIntNumbersFunc = walk->in;
       else if (walk->fc)
-         ns->addCommand(name, walk->fc, walk->usage, walk->mina, walk->maxa);
+         ns->addCommand(name, walk->fc, walk->usage, walk->mina, walk->maxa)->numbersCb.mFloatNumbersFunc = walk->fn;
       else if (walk->vc)
          ns->addCommand(name, walk->vc, walk->usage, walk->mina, walk->maxa);
       else if (walk->bc)

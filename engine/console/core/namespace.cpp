@@ -49,6 +49,7 @@ void Namespace::Entry::clear()
 {
    releaseCode(mCode);
    cb.mStringCallbackFunc = nullptr;
+   numbersCb.mIntNumbersFunc = nullptr;
 }
 
 const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* state)
@@ -240,8 +241,8 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* cb, U32 functionOf
 }
 
 #define MORVEL_NAMESPACE_ADD_COMMAND(CallbackType, member, kind)                                            \
-   void Namespace::addCommand(StringTableEntry name, CallbackType cb, const char* usage, S32 minArgs,         \
-                              S32 maxArgs)                                                                    \
+   Namespace::Entry* Namespace::addCommand(StringTableEntry name, CallbackType cb, const char* usage,          \
+                                           S32 minArgs, S32 maxArgs)                                          \
    {                                                                                                          \
       Entry* entry = createLocalEntry(name);                                                                  \
       trashCache();                                                                                           \
@@ -250,6 +251,7 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* cb, U32 functionOf
       entry->mMaxArgs = maxArgs;                                                                              \
       entry->mType = kind;                                                                                    \
       entry->cb.member = cb;                                                                                  \
+      return entry;                                                                                           \
    }
 
 MORVEL_NAMESPACE_ADD_COMMAND(StringCallback, mStringCallbackFunc, Entry::StringCallbackType)

@@ -796,10 +796,12 @@ U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body,
 /// argument never starts a statement, so no breakpoint sits there). Returns where to go on.
 inline U32 floatToString(const CodeWord* code, U32 ip, F64 value)
 {
-   gStringStack.setFloatValue(value);
    if (U32(code[ip]) != Op::PushArgument)
+   {
+      gStringStack.setFloatValue(value);
       return ip;
-   gStringStack.advanceChar(0);
+   }
+   gStringStack.pushFloatArgument(value);
    return ip + 1;
 }
 
@@ -1701,11 +1703,12 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    SimObject* newObject;
    U32 failJump;
    const char* callArgv[StringValueStack::MaxArgs + 1];
-   /// The numbers of a traced call's arguments (the arguments are read as text then).
-   KnownNumber tracedNumbers[StringValueStack::MaxArgs + 1];
+   /// The numbers of the arguments of a traced script call (read as texts then), or of an
+   /// engine function that reads numbers.
+   KnownNumber callNumbers[StringValueStack::MaxArgs + 1];
    S32 callArgc = 0;
    /// The arguments of the call being made, still on the string stack.
-   ArgumentFrame callArgs{0, 0, nullptr};
+   ArgumentFrame callArgs{0, 0, nullptr, 0};
    /// Set once a call from this loop is entered: its arguments are callArgs, not argv.
    bool argsOnStack = false;
    const char* result;
@@ -1852,9 +1855,9 @@ enter:
          // Tracing reads the arguments as texts: they are bound from the vector then.
          if (argsOnStack)
          {
-            gStringStack.argumentVector(callArgs, functionName, &argc, callArgv, tracedNumbers);
+            gStringStack.argumentVector(callArgs, functionName, &argc, callArgv, callNumbers);
             argv = callArgv;
-            argNumbers = tracedNumbers;
+            argNumbers = callNumbers;
             argsOnStack = false;
          }
          if (argNumbers)
@@ -2298,6 +2301,12 @@ resume:
             gStringStack.pushArgumentText(text, length, curVar);
             break;
          }
+         if (U32(code[ip]) == Op::PushArgument && curVar && curVar->type == VariableDictionary::TypeInternalFloat)
+         {
+            ip++;
+            gStringStack.pushFloatArgument(curVar->fval);
+            break;
+         }
          loadVariableText(curVar);
          if (U32(code[ip]) == Op::PushArgument)
          {
@@ -2641,8 +2650,11 @@ resume:
          {
             const U32 next = U32(code[ip]);
             SimObject* self = gEvalState.thisObject;
-            gStringStack.argumentVector(callArgs, fnName, &callArgc, callArgv);
-            U32 savedStart = gStringStack.enterCallback(callArgv, callArgc);
+            // A function reading numbers takes them as the script made them.
+            const bool readsNumbers = entry->numbersCb.mIntNumbersFunc != nullptr;
+            gStringStack.argumentVector(callArgs, fnName, &callArgc, callArgv, readsNumbers ? callNumbers : nullptr);
+            const ConsoleArguments numberArgs(callArgc, callArgv, callNumbers);
+            U32 savedStart = gStringStack.enterCallback(callArgs);
             switch (entry->mType)
             {
             case Namespace::Entry::StringCallbackType:
@@ -2655,9 +2667,10 @@ resume:
             case Namespace::Entry::IntCallbackType:
             case Namespace::Entry::BoolCallbackType:
             {
-               S32 result = entry->mType == Namespace::Entry::IntCallbackType
-                               ? entry->cb.mIntCallbackFunc(self, callArgc, callArgv)
-                               : S32(entry->cb.mBoolCallbackFunc(self, callArgc, callArgv));
+               S32 result = entry->mType == Namespace::Entry::BoolCallbackType
+                               ? S32(entry->cb.mBoolCallbackFunc(self, callArgc, callArgv))
+                               : readsNumbers ? entry->numbersCb.mIntNumbersFunc(self, numberArgs)
+                                              : entry->cb.mIntCallbackFunc(self, callArgc, callArgv);
                gStringStack.leaveCallback(savedStart);
                if (next == Op::StringToInt)
                   pushInt(U32(result));
@@ -2673,7 +2686,8 @@ resume:
             }
             case Namespace::Entry::FloatCallbackType:
             {
-               F64 result = entry->cb.mFloatCallbackFunc(self, callArgc, callArgv);
+               F64 result = readsNumbers ? entry->numbersCb.mFloatNumbersFunc(self, numberArgs)
+                                         : entry->cb.mFloatCallbackFunc(self, callArgc, callArgv);
                gStringStack.leaveCallback(savedStart);
                if (next == Op::StringToInt)
                   pushInt(floatToWord(result));

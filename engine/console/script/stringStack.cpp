@@ -92,18 +92,49 @@ void StringValueStack::writePendingText()
    mPending = false;
 }
 
+U32 StringValueStack::writeHeldText(char* at, const KnownNumber& number)
+{
+   if (number.isFloat)
+      return U32(scriptFormatFloat(at, FloatRoom, number.floatValue));
+   return scriptFormatS32(at, number.value);
+}
+
 void StringValueStack::writeArgumentText(const char* argument, KnownNumber& number)
 {
    // The argument lies in the stack's buffer (or in one retired while the call was made).
-   number.length = scriptFormatS32(const_cast<char*>(argument), number.value);
+   number.length = U8(writeHeldText(const_cast<char*>(argument), number));
    number.pending = false;
+}
+
+void StringValueStack::pushFloatArgument(F64 value)
+{
+   S32 whole;
+   F64 readBack;
+   // Only a float whose text fits the room and whose number ConsoleArguments can give
+   // without the text waits for its text.
+   if (scriptFloatIsSmallWhole(value, &whole) || !scriptFloatTextValue(value, &readBack))
+   {
+      setFloatValue(value);
+      advanceChar(0);
+      return;
+   }
+   KnownNumber number{0, 0, false, true, true};
+   number.isFloat = true;
+   number.floatValue = value;
+   pushStart(mStart, number);
+   mPending = false;
+   mNumberKnown = false;
+   mStart += FloatRoom;
+   mLen = 0;
+   validateBufferSize(mStart + 2);
+   mBuffer[mStart] = 0;
 }
 
 void StringValueStack::settleTopStart()
 {
    KnownNumber& number = mStartNumbers[mStartStackSize - 1];
    const U32 start = mStartStack[mStartStackSize - 1];
-   number.length = scriptFormatS32(mBuffer + start, number.value);
+   number.length = U8(writeHeldText(mBuffer + start, number));
    number.pending = false;
    const U32 settled = start + number.length + (number.terminated ? 1 : 0);
    std::memmove(mBuffer + settled, mBuffer + mStart, std::strlen(mBuffer + mStart) + 1);
@@ -156,8 +187,8 @@ void StringValueStack::rewindTerminateText()
    mBuffer[mStart] = 0;
    const U32 previous = mStartStack[--mStartStackSize];
    const KnownNumber number = mStartNumbers[mStartStackSize];
-   if (number.pending) // a frame's start, reached only by damaged code
-      scriptFormatS32(mBuffer + previous, number.value);
+   if (number.pending) // a frame's start or an argument, reached only by damaged code
+      writeHeldText(mBuffer + previous, number);
    mLen = joinedLength(previous, 0);
    mStart = previous;
    // Cut back to exactly the earlier string: the number it was made of holds again.
@@ -198,23 +229,14 @@ bool StringValueStack::setAsideEquals(const char* text)
    return equal;
 }
 
-U32 StringValueStack::enterCallback(const char* const* argv, S32 argc)
+U32 StringValueStack::enterCallback(const ArgumentFrame& args)
 {
    forgetNumber();
    U32 saved = mStart;
-   // Park the current start after the last argument lying in the buffer, so that
-   // results and nested script are built beyond the arguments.
-   U32 end = mStart;
-   for (S32 i = 1; i < argc; i++)
-   {
-      if (argv[i] >= mBuffer && argv[i] < mBuffer + mBufferSize)
-      {
-         U32 argEnd = U32(argv[i] - mBuffer) + U32(std::strlen(argv[i])) + 1;
-         if (argEnd > end)
-            end = argEnd;
-      }
-   }
-   mStart = end;
+   // Park the current start after the arguments, so that results and nested script are
+   // built beyond them.
+   if (args.count && args.end > mStart)
+      mStart = args.end;
    mLen = 0;
    validateBufferSize(mStart + 2);
    mBuffer[mStart] = 0;

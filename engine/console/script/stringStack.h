@@ -23,6 +23,9 @@ struct KnownNumber
    bool terminated = false;
    /// Of a call's first argument on the start stack: pushed by pushArgumentText.
    bool fromVariable = false;
+   /// Of a pending argument: its text is floatValue's (see pushFloatArgument), not value's.
+   bool isFloat = false;
+   F64 floatValue = 0.0;
 };
 
 /// What pushed a call's first argument, when a script variable's text did (see
@@ -41,6 +44,8 @@ struct ArgumentFrame
    /// What pushed the first argument when a variable did (else null); valid until the
    /// next frame opens.
    const ArgumentSource* firstSource;
+   /// Where the strings after the last argument began: the arguments lie below.
+   U32 end;
 };
 
 /// Text is built back to back in one growable buffer; a stack of start offsets
@@ -59,6 +64,7 @@ public:
       ReturnBufferSpace = 512,   ///< gap left at a frame's start for a callback result
       StartSize = 10140,
       NumberRoom = 12,           ///< longest whole-number text and its terminator
+      FloatRoom = 16,            ///< longest text of a pending float argument and its terminator
    };
 
    StringValueStack();
@@ -153,6 +159,10 @@ public:
       else
          advanceCharText(c);
    }
+   /// A float made the current string and ended as an argument (as setFloatValue, then
+   /// advanceChar(0)); its text is written only when read as text, so that an engine
+   /// function reading numbers (see ConsoleArguments) takes the number.
+   void pushFloatArgument(F64 value);
    void rewind();
    /// rewind() of a whole number still to be written that continues a text set aside (an
    /// array element's index after its base name): gives the number and the length of the
@@ -265,6 +275,7 @@ public:
       if (mStartStackSize < startStack)
          return;
       const U32 count = mStartStackSize - startStack;
+      args->end = mStart;
       args->first = startStack;
       args->count = count > MaxArgs ? U32(MaxArgs) : count;
       args->firstSource = count && mStartNumbers[startStack].fromVariable ? &mFirstArgumentSources[mNumFrames] : nullptr;
@@ -292,16 +303,7 @@ public:
    /// number whose text is not written yet stays so.
    [[gnu::always_inline]] const char* argument(const ArgumentFrame& args, U32 i, KnownNumber* number)
    {
-      char* text = mBuffer + mStartStack[args.first + i];
-      KnownNumber& held = mStartNumbers[args.first + i];
-      // Only damaged code continues an argument with the next one: its text is written
-      // where it starts, the room kept for it ending it.
-      if (held.pending && !(held.known && held.terminated))
-         writeArgumentText(text, held);
-      *number = held;
-      if (!held.pending)
-         number->known = held.known && text[held.length] == 0;
-      return text;
+      return heldArgument<false>(args, i, number);
    }
    /// The same with its text written.
    const char* argumentText(const ArgumentFrame& args, U32 i)
@@ -314,15 +316,15 @@ public:
    }
    /// The arguments of a closed frame as an argument vector (see getArgcArgv). With
    /// `numbers` (MaxArgs + 1 entries) argument i's known number goes to numbers[i], and a
-   /// number whose text is not written yet stays so (see writeNumberText); without, every
-   /// argument's text is written.
+   /// number whose text is not written yet, a float's too, stays so (see writeNumberText);
+   /// without, every argument's text is written.
    void argumentVector(const ArgumentFrame& args, const char* name, S32* argc, const char** argv,
                        KnownNumber* numbers = nullptr)
    {
       argv[0] = name;
       *argc = S32(args.count + 1);
       for (U32 i = 0; i < args.count; i++)
-         argv[i + 1] = numbers ? argument(args, i, &numbers[i + 1]) : argumentText(args, i);
+         argv[i + 1] = numbers ? heldArgument<true>(args, i, &numbers[i + 1]) : argumentText(args, i);
    }
    /// Writes a pending argument's text in the room kept for it (nothing moves).
    static void writeNumberText(const char* argument, KnownNumber& number)
@@ -349,10 +351,11 @@ public:
          growTo(size + 2048);
    }
 
-   /// While a callback runs, the current start lies after its arguments, so that
-   /// its result and any script it runs leave the arguments intact.
+   /// While a callback runs, the current start lies after the arguments of the closed
+   /// frame it is handed, so that its result and any script it runs leave the arguments
+   /// (and the room of those whose text is not written yet) intact.
    /// Returns the start to give back to leaveCallback.
-   U32 enterCallback(const char* const* argv, S32 argc);
+   U32 enterCallback(const ArgumentFrame& args);
    void leaveCallback(U32 savedStart);
    /// Frees the buffers that grew away, once no callback can hold pointers into them.
    void releaseRetired();
@@ -372,6 +375,24 @@ public:
    void resetArgBuffer() { mFunctionOffset = 0; }
 
 private:
+   /// Argument i of a closed frame (see argument); with KeepFloats a float's text is not
+   /// written yet either.
+   template <bool KeepFloats>
+   [[gnu::always_inline]] const char* heldArgument(const ArgumentFrame& args, U32 i, KnownNumber* number)
+   {
+      char* text = mBuffer + mStartStack[args.first + i];
+      KnownNumber& held = mStartNumbers[args.first + i];
+      // Only damaged code continues an argument with the next one: its text is written
+      // where it starts, the room kept for it ending it.
+      if (held.pending && !((held.known || (KeepFloats && held.isFloat)) && held.terminated))
+         writeArgumentText(text, held);
+      *number = held;
+      if (!held.pending)
+         number->known = held.known && text[held.length] == 0;
+      return text;
+   }
+   /// Writes the text of a pending number at `at`; returns its length.
+   static U32 writeHeldText(char* at, const KnownNumber& number);
    /// Remembers a start; `number` tells what the string there was made of.
    void pushStart(U32 start, KnownNumber number = KnownNumber{0, 0, false})
    {

@@ -1,0 +1,65 @@
+#pragma once
+// The arguments of an engine function that reads them as numbers (ConsoleNumberFunction).
+#include "console/script/stringStack.h"
+#include "platform/scriptConversions.h"
+#include "platform/types.h"
+
+class SimObject;
+
+/// An engine function's arguments, indexed as argv (1 is the first after the name), read
+/// as numbers or as texts. Handed by the interpreter, an argument a script made of a
+/// number is read as that number without its text being written and parsed; its text is
+/// written when it is asked for. Every read gives what reading the text would.
+class ConsoleArguments
+{
+public:
+   /// `numbers` (argc entries, as StringValueStack::argumentVector fills them) is null
+   /// when the arguments are texts only.
+   ConsoleArguments(S32 argc, const char** argv, KnownNumber* numbers = nullptr)
+      : mArgc(argc), mArgv(argv), mNumbers(numbers)
+   {
+   }
+
+   /// As argc: the function name counts.
+   S32 count() const { return mArgc; }
+
+   /// Argument i as scriptAtof reads its text.
+   F64 getFloat(S32 i) const
+   {
+      if (mNumbers)
+      {
+         const KnownNumber& number = mNumbers[i];
+         F64 readBack;
+         if (number.known)
+            return F64(number.value);
+         if (number.pending && number.isFloat && scriptFloatTextValue(number.floatValue, &readBack))
+            return readBack;
+      }
+      return scriptAtof(getText(i));
+   }
+
+   /// Argument i as scriptAtoi reads its text.
+   S32 getInt(S32 i) const
+   {
+      if (mNumbers && mNumbers[i].known)
+         return mNumbers[i].value;
+      return scriptAtoi(getText(i));
+   }
+
+   /// Argument i's text.
+   const char* getText(S32 i) const
+   {
+      if (mNumbers)
+         StringValueStack::writeNumberText(mArgv[i], mNumbers[i]);
+      return mArgv[i];
+   }
+
+private:
+   S32 mArgc;
+   const char** mArgv;
+   KnownNumber* mNumbers;
+};
+
+/// The forms of engine callbacks that read their arguments through ConsoleArguments.
+typedef S32 (*IntNumbersCallback)(SimObject* obj, const ConsoleArguments& args);
+typedef F32 (*FloatNumbersCallback)(SimObject* obj, const ConsoleArguments& args);

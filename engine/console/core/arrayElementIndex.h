@@ -1,7 +1,7 @@
 #pragma once
-// The entries of array elements by their base name and whole-number index: `$a[%i]` names
-// the variable "$a" followed by the index's text, and this finds that variable again
-// without making the name and looking it up.
+// What belongs to array elements by their base name and whole-number index: `$a[%i]` names
+// the variable "$a" followed by the index's text, and this finds that variable (or its
+// interned name) again without making the name and looking it up.
 #include "core/stringTable.h"
 #include "platform/types.h"
 
@@ -12,6 +12,7 @@
 /// Elements are kept in pages of neighbouring indexes, found through a small table of page
 /// headers: a walk over a large array meets its entries side by side, and the headers stay
 /// in the nearest caches.
+/// Entry is what is kept per element: a variable, or the characters of its interned name.
 template <class Entry>
 class ArrayElementIndex
 {
@@ -60,7 +61,7 @@ public:
       }
       header->entries[index & PageMask] = entry;
    }
-   /// Forgets every entry: called whenever the dictionary loses entries.
+   /// Forgets every entry (a dictionary's whenever it loses entries).
    void clear()
    {
       if (mCount == 0)

@@ -5,6 +5,7 @@
 #include "core/stringTable.h"
 #include "platform/types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,8 +56,7 @@ public:
       Header* header = findHeader(base, firstOf(index));
       if (!header->base)
       {
-         mPages.emplace_back(new Entry*[PageSize]());
-         *header = Header{base, firstOf(index), mPages.back().get()};
+         *header = Header{base, firstOf(index), newPage()};
          mCount++;
       }
       header->entries[index & PageMask] = entry;
@@ -69,8 +69,9 @@ public:
       mGeneration = nextGeneration();
       mHeaders.clear();
       mHeaders.shrink_to_fit();
-      mPages.clear();
-      mPages.shrink_to_fit();
+      mChunks.clear();
+      mChunks.shrink_to_fit();
+      mPagesLeft = 0;
       mMask = 0;
       mCount = 0;
    }
@@ -80,6 +81,7 @@ private:
    {
       PageSize = 64,
       PageMask = PageSize - 1,
+      MaxChunkPages = 256,
    };
    struct Header
    {
@@ -109,6 +111,20 @@ private:
       }
    }
 
+   /// Pages are cut from chunks that double in size: a large array's pages lie side by
+   /// side (a strided walk reads them as one run), a small one's chunk stays small.
+   Entry** newPage()
+   {
+      if (mPagesLeft == 0)
+      {
+         const U32 pages = mChunks.empty() ? 1u : std::min(2 * mChunkPages, U32(MaxChunkPages));
+         mChunks.emplace_back(new Entry*[PageSize * pages]());
+         mChunkPages = pages;
+         mPagesLeft = pages;
+      }
+      return mChunks.back().get() + PageSize * (mChunkPages - mPagesLeft--);
+   }
+
    void grow()
    {
       std::vector<Header> old;
@@ -121,7 +137,9 @@ private:
    }
 
    std::vector<Header> mHeaders; ///< a power of two in size, at most half in use
-   std::vector<std::unique_ptr<Entry*[]>> mPages;
+   std::vector<std::unique_ptr<Entry*[]>> mChunks; ///< of mChunkPages pages at the most
+   U32 mChunkPages = 0; ///< of the newest chunk
+   U32 mPagesLeft = 0;  ///< of the newest chunk, not handed out yet
    U32 mMask = 0;
    U32 mCount = 0; ///< headers in use
    U64 mGeneration;

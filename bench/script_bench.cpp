@@ -39,6 +39,7 @@ const char* const programs[] = {
    "stringBuilding", "fieldAccess",  "objectTree",  "sieve",            "particles",
    "mathCalls",      "commandSwitch", "setWalk",    "shapes",           "integerMix",
    "nestedCalls",    "threeFields",  "stringRecursion", "arraySort",
+   "localArrays",
 };
 
 constexpr int Runs = 5;

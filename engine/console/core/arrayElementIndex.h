@@ -1,10 +1,11 @@
 #pragma once
-// The entries of array elements by their base name and whole-number index: `$a[%i]` names
-// the variable "$a" followed by the index's text, and this finds that variable again
-// without making the name and looking it up.
+// What belongs to array elements by their base name and whole-number index: `$a[%i]` names
+// the variable "$a" followed by the index's text, and this finds that variable (or its
+// interned name) again without making the name and looking it up.
 #include "core/stringTable.h"
 #include "platform/types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 /// Elements are kept in pages of neighbouring indexes, found through a small table of page
 /// headers: a walk over a large array meets its entries side by side, and the headers stay
 /// in the nearest caches.
+/// Entry is what is kept per element: a variable, or the characters of its interned name.
 template <class Entry>
 class ArrayElementIndex
 {
@@ -54,13 +56,12 @@ public:
       Header* header = findHeader(base, firstOf(index));
       if (!header->base)
       {
-         mPages.emplace_back(new Entry*[PageSize]());
-         *header = Header{base, firstOf(index), mPages.back().get()};
+         *header = Header{base, firstOf(index), newPage()};
          mCount++;
       }
       header->entries[index & PageMask] = entry;
    }
-   /// Forgets every entry: called whenever the dictionary loses entries.
+   /// Forgets every entry (a dictionary's whenever it loses entries).
    void clear()
    {
       if (mCount == 0)
@@ -68,8 +69,9 @@ public:
       mGeneration = nextGeneration();
       mHeaders.clear();
       mHeaders.shrink_to_fit();
-      mPages.clear();
-      mPages.shrink_to_fit();
+      mChunks.clear();
+      mChunks.shrink_to_fit();
+      mPagesLeft = 0;
       mMask = 0;
       mCount = 0;
    }
@@ -79,6 +81,7 @@ private:
    {
       PageSize = 64,
       PageMask = PageSize - 1,
+      MaxChunkPages = 256,
    };
    struct Header
    {
@@ -108,6 +111,20 @@ private:
       }
    }
 
+   /// Pages are cut from chunks that double in size: a large array's pages lie side by
+   /// side (a strided walk reads them as one run), a small one's chunk stays small.
+   Entry** newPage()
+   {
+      if (mPagesLeft == 0)
+      {
+         const U32 pages = mChunks.empty() ? 1u : std::min(2 * mChunkPages, U32(MaxChunkPages));
+         mChunks.emplace_back(new Entry*[PageSize * pages]());
+         mChunkPages = pages;
+         mPagesLeft = pages;
+      }
+      return mChunks.back().get() + PageSize * (mChunkPages - mPagesLeft--);
+   }
+
    void grow()
    {
       std::vector<Header> old;
@@ -120,7 +137,9 @@ private:
    }
 
    std::vector<Header> mHeaders; ///< a power of two in size, at most half in use
-   std::vector<std::unique_ptr<Entry*[]>> mPages;
+   std::vector<std::unique_ptr<Entry*[]>> mChunks; ///< of mChunkPages pages at the most
+   U32 mChunkPages = 0; ///< of the newest chunk
+   U32 mPagesLeft = 0;  ///< of the newest chunk, not handed out yet
    U32 mMask = 0;
    U32 mCount = 0; ///< headers in use
    U64 mGeneration;

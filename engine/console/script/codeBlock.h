@@ -129,6 +129,7 @@ public:
    /// By the position of each field access's name operand.
    SiteMemoryTable<DynamicFieldDictionary::SiteMemory> fieldSites;
    SiteMemoryTable<ArrayBaseMemory> arraySites; ///< by the position of each array element selection
+   ArrayElementNames arrayElementNames; ///< of the elements its selections made
    DirectCallTable directCalls; ///< the functions that run frameless
 
    S32 refCount = 0;

@@ -1151,25 +1151,32 @@ inline bool sameBytes(const char* a, const char* b, U32 length)
 
 /// SelectArrayVariable(Create) of an element whose index is a whole number: the current
 /// string is the element's name, the base's text (baseLength long) followed by the index's.
-/// The entry comes from its dictionary's element index while that holds it, else by the name.
+/// The entry comes from its dictionary's element index while that holds it, else by the name
+/// (interned once for the code block).
 VariableDictionary::Entry* selectArrayElement(CodeBlock* block, U32 siteIp, S32 index, U32 baseLength, bool create,
                                               VariableDictionary* frame)
 {
    const char* name = gStringStack.getStringValue();
    VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
    ArrayBaseMemory* memory = block->arraySites.at(siteIp, block->codeSize);
-   const auto byName = [&] {
-      StringTableEntry interned = StringTable->insertn(name, S32(gStringStack.getLength()));
+   const auto intern = [&] { return StringTable->insertn(name, S32(gStringStack.getLength())); };
+   const auto byName = [&](StringTableEntry interned) {
       return create ? selectVariableCreate(interned, frame) : selectVariable(interned, frame);
    };
    if (!dictionary || !memory || baseLength == 0)
-      return byName();
+      return byName(intern());
    if (memory->length != baseLength || !sameBytes(memory->base, name, baseLength))
-      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(baseLength)), baseLength, {}};
+      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(baseLength)), baseLength, {}, {}};
    auto& elements = dictionary->hashTable->elements;
    if (VariableDictionary::Entry* entry = elements.find(memory->base, index, memory->page))
       return entry;
-   VariableDictionary::Entry* entry = byName();
+   StringTableEntry interned = block->arrayElementNames.find(memory->base, index, memory->namePage);
+   if (!interned)
+   {
+      interned = intern();
+      block->arrayElementNames.add(memory->base, index, interned);
+   }
+   VariableDictionary::Entry* entry = byName(interned);
    if (entry)
       elements.add(memory->base, index, entry);
    return entry;

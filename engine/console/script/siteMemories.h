@@ -7,14 +7,20 @@
 
 #include <vector>
 
+/// The interned names of array elements by base and index, kept by a code block for its
+/// selections: an element made again (a local array on every call, a deleted global one)
+/// needs no name made and interned. Interned names live as long as the code's own.
+using ArrayElementNames = ArrayElementIndex<const char>;
+
 /// What an array element selection remembers: the base name ("$a" of `$a[%i]`) its text
-/// began with last, interned, and that text's length; and the page of elements it found
-/// last.
+/// began with last, interned, and that text's length; the page of elements it found last,
+/// and the page of names.
 struct ArrayBaseMemory
 {
    StringTableEntry base = nullptr;
    U32 length = 0;
    ArrayElementIndex<VariableDictionary::Entry>::PageMemory page;
+   ArrayElementNames::PageMemory namePage;
 };
 
 template <class Memory>

@@ -1,6 +1,5 @@
-// Objects found by a name text, remembered until the names or ids of objects change:
-// scripts find the same few objects by name over and over. Id texts go straight to the
-// id table.
+// Objects found by a name or id text, remembered until the names or ids of objects
+// change: scripts find the same few objects by name over and over.
 #include "console/objects/simBase.h"
 
 #include <cstring>
@@ -11,7 +10,6 @@ enum : U32
 {
    CacheSize = 64, ///< a power of two
    MaxCachedText = 40,
-   MaxIdDigits = 9, ///< an id text no longer cannot overflow
 };
 
 struct CachedLookup
@@ -27,32 +25,6 @@ CachedLookup gCache[CacheSize];
 U32 gGeneration = 1;
 /// Objects added without a name: they change no answer but "no such object".
 U32 gAdditions = 0;
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-/// The id a text of nothing but digits names, or -1.
-S64 plainId(const char* text, U32 length)
-{
-   if (length == 0 || length > MaxIdDigits)
-      return -1;
-   S64 id = 0;
-   for (U32 i = 0; i < length; i++)
-   {
-      if (!isDigit(text[i]))
-         return -1;
-      id = id * 10 + (text[i] - '0');
-   }
-   return id;
-}
-
-/// The length of a text's leading digits, up to one past MaxIdDigits.
-U32 digitRun(const char* text)
-{
-   U32 length = 0;
-   while (length <= MaxIdDigits && isDigit(text[length]))
-      length++;
-   return length;
-}
 
 /// Length and three characters: cheap, and enough to spread the few names scripts use.
 U32 slotOf(const char* text, U32 length)
@@ -84,21 +56,13 @@ void Sim::noteUnnamedObjectAdded()
 
 SimObject* Sim::findObjectRemembered(const char* text)
 {
-   if (!text)
-      return nullptr;
-   // An id's length is known once its digits end.
-   const U32 digits = digitRun(text);
-   return findObjectRemembered(text, text[digits] ? U32(std::strlen(text)) : digits);
+   return text ? findObjectRemembered(text, U32(std::strlen(text))) : nullptr;
 }
 
 SimObject* Sim::findObjectRemembered(const char* text, U32 length)
 {
    if (length >= MaxCachedText)
       return findObject(text);
-   // An id is found by the id table at once; remembering the many ids a loop walks
-   // would only push the names out.
-   if (const S64 id = plainId(text, length); id >= 0)
-      return findObject(SimObjectId(id));
    CachedLookup& entry = gCache[slotOf(text, length)];
    if (entry.generation == gGeneration && entry.length == length && std::memcmp(entry.text, text, length) == 0 &&
        (entry.object || entry.additions == gAdditions))

@@ -39,7 +39,7 @@ bool m2dSceneGraph::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   linkScriptNamespaces(this, getClassName(), mClassName, mSuperClassName);
+   linkScriptNamespaces(this, getClassRep()->getNameSpace(), mClassName, mSuperClassName);
    if (mConfigDatablock)
    {
       if (const m2dSceneGraphDatablock* config = m2dUsableDatablock<m2dSceneGraphDatablock>(mConfigDatablock))
@@ -79,7 +79,7 @@ void m2dSceneGraph::onRemove()
       detachSceneWindows();
    }
    Parent::onRemove();
-   unlinkScriptNamespaces(this, getClassName(), mClassName, mSuperClassName);
+   unlinkScriptNamespaces(this, getClassRep()->getNameSpace(), mClassName, mSuperClassName);
 }
 
 void m2dSceneGraph::destroySelf()

@@ -46,7 +46,7 @@ bool m2dSceneObject::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   linkScriptNamespaces(this, getClassName(), mClassName, mSuperClassName);
+   linkScriptNamespaces(this, getClassRep()->getNameSpace(), mClassName, mSuperClassName);
    mPhysics.initialise(getId(), "");
    mPhysics.setOwner(this);
    applyDatablock();
@@ -69,7 +69,7 @@ void m2dSceneObject::onRemove()
       mSceneGraph->removeFromScene(this);
    mLinkPoints.clear();
    Parent::onRemove();
-   unlinkScriptNamespaces(this, getClassName(), mClassName, mSuperClassName);
+   unlinkScriptNamespaces(this, getClassRep()->getNameSpace(), mClassName, mSuperClassName);
 }
 
 void m2dSceneObject::destroySelf()

@@ -2,7 +2,10 @@
 
 #include "platform/platform.h"
 
+#include <cstring>
+
 StringTableClass* StringTable = nullptr;
+U32 StringTableClass::smGeneration = 0;
 
 namespace
 {
@@ -49,7 +52,10 @@ U32 bucketHash(const char* string, S32 n)
 
 bool equalN(const char* a, const char* b, S32 n, bool caseSensitive)
 {
-   return caseSensitive ? Platform::strncmp(a, b, dsize_t(n)) == 0 : Platform::strnicmp(a, b, dsize_t(n)) == 0;
+   // Texts are mostly interned again in the spelling they were stored in.
+   if (std::memcmp(a, b, dsize_t(n)) == 0)
+      return true;
+   return !caseSensitive && Platform::strnicmp(a, b, dsize_t(n)) == 0;
 }
 } // namespace
 
@@ -67,6 +73,7 @@ void StringTableClass::destroy()
 
 StringTableClass::StringTableClass() : mMempool(PoolChunkSize)
 {
+   smGeneration++;
    mNumBuckets = InitialBuckets;
    mBuckets = static_cast<Node**>(Platform::malloc(sizeof(Node*) * mNumBuckets));
    Platform::memset(mBuckets, 0, sizeof(Node*) * mNumBuckets);
@@ -94,7 +101,7 @@ U32 StringTableClass::hashStringn(const char* string, S32 n)
 StringTableClass::Node* StringTableClass::find(const char* string, S32 length, bool caseSensitive, U32 hash) const
 {
    for (Node* walk = mBuckets[hash % mNumBuckets]; walk; walk = walk->next)
-      if (equalN(walk->val, string, length, caseSensitive) && walk->val[length] == 0)
+      if (walk->hash == hash && walk->length == U32(length) && equalN(walk->val, string, length, caseSensitive))
          return walk;
    return nullptr;
 }
@@ -103,7 +110,7 @@ StringTableEntry StringTableClass::insert(const char* string, bool caseSensitive
 {
    if (!string)
       string = "";
-   return insertn(string, S32(Platform::strlen(string)), caseSensitive);
+   return insertWhole(string, S32(Platform::strlen(string)), caseSensitive);
 }
 
 StringTableEntry StringTableClass::insertn(const char* string, S32 length, bool caseSensitive)
@@ -114,13 +121,11 @@ StringTableEntry StringTableClass::insertn(const char* string, S32 length, bool 
       length = 0;
    }
    // A length past the text's own end means the whole text.
-   for (S32 i = 0; i < length; ++i)
-      if (!string[i])
-      {
-         length = i;
-         break;
-      }
+   return insertWhole(string, S32(strnlen(string, size_t(length))), caseSensitive);
+}
 
+StringTableEntry StringTableClass::insertWhole(const char* string, S32 length, bool caseSensitive)
+{
    const U32 hash = bucketHash(string, length);
    if (Node* found = find(string, length, caseSensitive, hash))
       return found->val;
@@ -130,6 +135,8 @@ StringTableEntry StringTableClass::insertn(const char* string, S32 length, bool 
    Platform::memcpy(entry->val, string, dsize_t(length));
    entry->val[length] = 0;
    entry->next = nullptr;
+   entry->hash = hash;
+   entry->length = U32(length);
 
    Node** tail = &mBuckets[hash % mNumBuckets];
    while (*tail)
@@ -195,7 +202,7 @@ void StringTableClass::resize(U32 newBucketCount)
    {
       Node* entry = list;
       list = list->next;
-      Node*& bucket = mBuckets[bucketHash(entry->val, S32_MAX) % mNumBuckets];
+      Node*& bucket = mBuckets[entry->hash % mNumBuckets];
       entry->next = bucket;
       bucket = entry;
    }

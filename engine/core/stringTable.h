@@ -56,6 +56,9 @@ public:
 
    void resize(U32 newBucketCount);
 
+   /// Numbers the tables made so far: a pointer interned in an older one is no longer valid.
+   static U32 getGeneration() { return smGeneration; }
+
    U32 getBucketCount() const { return mNumBuckets; }
    U32 getEntryCount() const { return mItemCount; }
 
@@ -64,7 +67,11 @@ private:
    {
       char* val;
       Node* next;
+      U32 hash;   ///< bucketHash of val: texts of a chain are told apart without a compare
+      U32 length; ///< of val
    };
+
+   static U32 smGeneration;
 
    Node** mBuckets = nullptr;
    U32 mNumBuckets = 0;
@@ -72,7 +79,32 @@ private:
    ChunkAllocator mMempool;
 
    Node* find(const char* string, S32 length, bool caseSensitive, U32 hash) const;
+   /// insertn of a text that has no NUL in its first length characters.
+   StringTableEntry insertWhole(const char* string, S32 length, bool caseSensitive);
 };
 
 /// The global string table (null before StringTableClass::create).
 extern StringTableClass* StringTable;
+
+/// A constant text that engine code interns over and over (the name of a callback it makes,
+/// of a variable it reads): interned once for each string table.
+class InternedText
+{
+public:
+   constexpr explicit InternedText(const char* text) : mText(text) {}
+
+   StringTableEntry get() const
+   {
+      if (mGeneration != StringTableClass::getGeneration())
+      {
+         mEntry = StringTable->insert(mText);
+         mGeneration = StringTableClass::getGeneration();
+      }
+      return mEntry;
+   }
+
+private:
+   const char* mText;
+   mutable StringTableEntry mEntry = nullptr;
+   mutable U32 mGeneration = 0;
+};

@@ -47,6 +47,39 @@ TEST_F(InterpMethodSites, ASiteFollowsObjectsNamespacesAndPackages)
                 "AB");
 }
 
+TEST_F(InterpMethodSites, ASiteOverMoreClassesThanItKeepsFollowsPackagesAndRedefinitions)
+{
+   Con::evaluate("function PolyBase::kind(%this) { return \"b\"; }"
+                 "function PolyC1::kind(%this) { return \"1\"; }"
+                 "function PolyC3::kind(%this) { return \"3\"; }"
+                 "package PolyPack { function PolyC1::kind(%this) { return \"p\" @ Parent::kind(%this); }"
+                 "  function PolyBase::kind(%this) { return \"q\"; } };"
+                 "for (%i = 1; %i <= 5; %i++)"
+                 "  $poly[%i] = new ScriptObject() { class = \"PolyC\" @ %i; superClass = PolyBase; };"
+                 "function polyPass() { %out = \"\";"
+                 "  for (%i = 1; %i <= 5; %i++) { %o = $poly[%i]; %out = %out @ %o.kind(); }"
+                 "  return %out; }");
+   // Each step changes what the one site in polyPass must reach from some of the classes.
+   const struct
+   {
+      const char* change;
+      const char* expected;
+   } steps[] = {
+      {"", "1b3bb"},
+      {"", "1b3bb"},
+      {"activatePackage(PolyPack);", "p1q3qq"},
+      {"function PolyC2::kind(%this) { return \"2\"; }", "p123qq"},
+      {"deactivatePackage(PolyPack);", "123bb"},
+      {"$poly[3].delete(); $poly[3] = new ScriptObject() { class = PolyC4; superClass = PolyBase; };", "12bbb"},
+      {"function PolyBase::kind(%this) { return \"B\"; }", "12BBB"},
+   };
+   for (const auto& step : steps)
+   {
+      Con::evaluate(step.change);
+      EXPECT_STREQ(Con::evaluate("return polyPass();"), step.expected) << step.change;
+   }
+}
+
 TEST_F(InterpMethodSites, MethodRecursionEndsAtTheSameDepth)
 {
    Con::evaluate("function viaMethod(%this, %n) { $deepest = %n; return %this.viaMethod(%n + 1); }"

@@ -212,6 +212,22 @@ TEST_F(SimObjectTest, NamesAndIds)
    EXPECT_EQ(Sim::findObject(oldId), nullptr);
 }
 
+TEST_F(SimObjectTest, RememberedLookupsOfIdTextsAgreeWithPlainOnes)
+{
+   SimObject* object = make<SimObject>("idShaped");
+   const std::string id = std::to_string(object->getId());
+   for (const std::string& text : {id, "00" + id, id + "x", id + "/none", std::string("0"), std::string("1234567890123"),
+                                   std::string("idShaped")})
+   {
+      EXPECT_EQ(Sim::findObjectRemembered(text.c_str()), Sim::findObject(text.c_str())) << text;
+      EXPECT_EQ(Sim::findObjectRemembered(text.c_str(), U32(text.size())), Sim::findObject(text.c_str())) << text;
+   }
+   EXPECT_EQ(Sim::findObjectRemembered(id.c_str()), object);
+   object->setId(5001);
+   EXPECT_EQ(Sim::findObjectRemembered(id.c_str()), nullptr);
+   EXPECT_EQ(Sim::findObjectRemembered("5001"), object);
+}
+
 TEST_F(SimObjectTest, ScriptsAskWhetherAnObjectIsOfAClass)
 {
    make<FieldProbe>("probe");

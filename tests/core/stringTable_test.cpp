@@ -95,3 +95,18 @@ TEST_F(StringTableFixture, LongTextIsInternedWhole)
    EXPECT_EQ(std::string(entry), huge);
    EXPECT_EQ(table.insert(""), table.insert(nullptr));
 }
+
+TEST(StringTableGlobal, InternedTextIsInternedAgainInANewTable)
+{
+   const InternedText text("internedTwice");
+   StringTableClass::create();
+   const StringTableEntry first = text.get();
+   EXPECT_EQ(first, StringTable->lookup("INTERNEDTWICE"));
+   EXPECT_EQ(text.get(), first);
+   StringTableClass::destroy();
+   StringTableClass::create();
+   StringTable->insert("an entry before it, so it lies elsewhere than in the first table");
+   const StringTableEntry second = text.get();
+   EXPECT_EQ(second, StringTable->lookup("internedTwice"));
+   StringTableClass::destroy();
+}

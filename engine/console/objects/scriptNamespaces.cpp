@@ -1,47 +1,43 @@
 #include "console/objects/scriptNamespaces.h"
 
-#include "console/console.h"
 #include "console/core/consoleInternal.h"
 #include "console/objects/simObject.h"
-#include "core/stringTable.h"
 
 namespace
 {
-bool isSet(const char* name) { return name && *name; }
+bool isSet(StringTableEntry name) { return name && *name; }
 } // namespace
 
-void linkScriptNamespaces(SimObject* object, const char* engineClass, const char* className,
-                          const char* superClassName)
+// The names are interned already, so the chain is found without interning them again:
+// objects that scripts create and delete by the thousand link and unlink each time.
+
+void linkScriptNamespaces(SimObject* object, Namespace* engineNamespace, StringTableEntry className,
+                          StringTableEntry superClassName)
 {
-   const char* current = StringTable->insert(engineClass);
-   if (isSet(superClassName) && Con::linkNamespaces(current, superClassName))
-      current = superClassName;
-   if (isSet(className) && Con::linkNamespaces(current, className))
-      current = className;
-   if (object->getName() && Con::linkNamespaces(current, object->getName()))
-      current = object->getName();
-   object->setNamespace(Con::lookupNamespace(current));
+   Namespace* current = engineNamespace;
+   for (StringTableEntry name : {superClassName, className, object->getName()})
+   {
+      if (!isSet(name))
+         continue;
+      Namespace* child = Namespace::find(name);
+      if (child->classLinkTo(current))
+         current = child;
+   }
+   object->setNamespace(current);
 }
 
-void unlinkScriptNamespaces(SimObject* object, const char* engineClass, const char* className,
-                            const char* superClassName)
+void unlinkScriptNamespaces(SimObject* object, Namespace* engineNamespace, StringTableEntry className,
+                            StringTableEntry superClassName)
 {
-   const char* current = nullptr;
-   if (object->getName())
+   Namespace* current = isSet(object->getName()) ? Namespace::find(object->getName()) : nullptr;
+   for (StringTableEntry name : {className, superClassName})
    {
-      current = object->getName();
-      if (isSet(className) && Con::unlinkNamespaces(className, current))
-         current = className;
-   }
-   else if (isSet(className))
-      current = className;
-   if (isSet(superClassName))
-   {
-      if (!current)
-         current = superClassName;
-      else if (Con::unlinkNamespaces(superClassName, current))
-         current = superClassName;
+      if (!isSet(name))
+         continue;
+      Namespace* parent = Namespace::find(name);
+      if (!current || current->unlinkClass(parent))
+         current = parent;
    }
    if (current)
-      Con::unlinkNamespaces(StringTable->insert(engineClass), current);
+      current->unlinkClass(engineNamespace);
 }

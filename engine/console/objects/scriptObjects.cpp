@@ -11,9 +11,16 @@ IMPLEMENT_CONOBJECT(ScriptGroup);
 
 namespace
 {
-void callScript(SimObject* object, const char* method)
+const InternedText onAddName("onAdd");
+const InternedText onRemoveName("onRemove");
+
+void callScript(SimObject* object, const InternedText& method)
 {
-   Con::executef(object, 2, method, object->getIdString());
+   // Most objects have no such method: nothing is formatted for those.
+   Namespace* ns = object->getNamespace();
+   if (ns && !ns->lookup(method.get()))
+      return;
+   Con::executef(object, 2, method.get(), object->getIdString());
 }
 } // namespace
 
@@ -34,16 +41,16 @@ bool ScriptObject::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   linkScriptNamespaces(this, "ScriptObject", mClassName, mSuperClassName);
-   callScript(this, "onAdd");
+   linkScriptNamespaces(this, getStaticClassRep()->getNameSpace(), mClassName, mSuperClassName);
+   callScript(this, onAddName);
    return true;
 }
 
 void ScriptObject::onRemove()
 {
-   callScript(this, "onRemove");
+   callScript(this, onRemoveName);
    Parent::onRemove();
-   unlinkScriptNamespaces(this, "ScriptObject", mClassName, mSuperClassName);
+   unlinkScriptNamespaces(this, getStaticClassRep()->getNameSpace(), mClassName, mSuperClassName);
 }
 
 //------------------------------------------------------------------------------
@@ -63,14 +70,14 @@ bool ScriptGroup::onAdd()
 {
    if (!Parent::onAdd())
       return false;
-   linkScriptNamespaces(this, "ScriptGroup", mClassName, mSuperClassName);
-   callScript(this, "onAdd");
+   linkScriptNamespaces(this, getStaticClassRep()->getNameSpace(), mClassName, mSuperClassName);
+   callScript(this, onAddName);
    return true;
 }
 
 void ScriptGroup::onRemove()
 {
-   callScript(this, "onRemove");
+   callScript(this, onRemoveName);
    Parent::onRemove();
-   unlinkScriptNamespaces(this, "ScriptGroup", mClassName, mSuperClassName);
+   unlinkScriptNamespaces(this, getStaticClassRep()->getNameSpace(), mClassName, mSuperClassName);
 }

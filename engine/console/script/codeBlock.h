@@ -69,13 +69,17 @@ template <class T> inline CodeWord pointerToCode(T* pointer)
    return static_cast<CodeWord>(reinterpret_cast<uintptr_t>(pointer));
 }
 
-/// What a method or parent call site found last: the function its name reaches from
-/// `ns`, while the namespaces stay as they were (Namespace::getCacheSequence()).
+/// What a method or parent call site found last: the function its name reaches from each
+/// of the last few namespaces it was called in (a site calling objects of a few classes in
+/// turn keeps them all), while the namespaces stay as they were
+/// (Namespace::getCacheSequence()).
 struct MethodCallSite
 {
-   Namespace* ns;
+   static constexpr U32 Ways = 4;
+   Namespace* ns[Ways];          ///< null: unused
+   Namespace::Entry* entry[Ways]; ///< what the name reaches from ns of the same way
    U32 sequence;
-   Namespace::Entry* entry;
+   U32 nextWay; ///< the way the next namespace takes, the oldest
 };
 
 /// Result of CodeBlock::findBreakLine.

@@ -8,6 +8,7 @@
 #include "console/core/consoleInternal.h"
 #include "console/objects/simBase.h"
 #include "core/stringTable.h"
+#include "platform/scriptConversions.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -80,13 +81,14 @@ const char* execute(SimObject* object, S32 argc, const char* argv[])
       Con::warnf(ConsoleLogEntry::Script, "Con::execute - %d has no namespace: %s", object->getId(), argv[0]);
       return "";
    }
-   // The id text lives as long as the call: nested calls get their own.
-   char idText[16];
-   std::snprintf(idText, sizeof(idText), "%d", object->getId());
-   argv[1] = idText;
+   // Most callbacks have no script method: nothing is formatted for those.
    Namespace::Entry* entry = object->getNamespace()->lookup(StringTable->insert(argv[0]));
    if (!entry)
       return "";
+   // The id text lives as long as the call: nested calls get their own.
+   char idText[16];
+   scriptFormatS32(idText, S32(object->getId()));
+   argv[1] = idText;
    SimObject* saved = gEvalState.thisObject;
    gEvalState.thisObject = object;
    const char* result = entry->execute(argc, argv, &gEvalState);

@@ -1371,7 +1371,8 @@ void placeNewObject(SimObject* object, bool placeAtRoot, SimObjectId enclosingId
    {
       if (!object->getGroup())
       {
-         group = dynamic_cast<SimGroup*>(Sim::findObject(Con::getVariable("$instantGroup")));
+         static const InternedText instantGroupName("$instantGroup");
+         group = dynamic_cast<SimGroup*>(Sim::findObject(gEvalState.globalVars.getVariable(instantGroupName.get())));
          if (!group)
             group = Sim::getRootGroup();
       }
@@ -1417,19 +1418,22 @@ Namespace::Entry* resolvePlainCall(StringTableEntry nsName, StringTableEntry fnN
    U32 index = U32(kind >> 32);
    if (index == 0 || index > sites.size())
    {
-      sites.push_back(MethodCallSite{nullptr, 0, nullptr});
+      sites.push_back(MethodCallSite{});
       index = sites.size();
       kind = kindWord(U32(kind), index);
    }
    MethodCallSite& site = sites[index - 1];
-   site.ns = ns;
-   site.sequence = Namespace::getCacheSequence();
-   site.entry = ns->lookup(fnName);
-   return site.entry;
+   if (site.sequence != Namespace::getCacheSequence())
+      site = MethodCallSite{{}, {}, Namespace::getCacheSequence(), 0};
+   const U32 way = site.nextWay;
+   site.nextWay = (way + 1) % MethodCallSite::Ways;
+   site.ns[way] = ns;
+   site.entry[way] = ns->lookup(fnName);
+   return site.entry[way];
 }
 
 /// The function a method or parent call site reaches from `ns`: looked up again only when
-/// the namespace differs from the last run's or the namespaces changed since.
+/// the site has not met the namespace lately or the namespaces changed since.
 [[gnu::always_inline]] inline Namespace::Entry* lookupAtSite(Vector<MethodCallSite>& sites, CodeWord& kind,
                                                              Namespace* ns, StringTableEntry fnName)
 {
@@ -1437,8 +1441,10 @@ Namespace::Entry* resolvePlainCall(StringTableEntry nsName, StringTableEntry fnN
    if (index != 0 && index <= sites.size())
    {
       const MethodCallSite& site = sites[index - 1];
-      if (site.ns == ns && site.sequence == Namespace::getCacheSequence())
-         return site.entry;
+      if (site.sequence == Namespace::getCacheSequence())
+         for (U32 way = 0; way < MethodCallSite::Ways; way++)
+            if (site.ns[way] == ns)
+               return site.entry[way];
    }
    return lookupAtSiteAgain(sites, kind, ns, fnName);
 }

@@ -371,6 +371,21 @@ TEST_F(SimObjectTest, ScriptFieldSitesFollowRegisteredFieldsAndTheFieldFlags)
    expectFieldFlagsFollowed(object, "bumpProbe();", "return readProbe();");
 }
 
+TEST_F(SimObjectTest, OneFieldSiteMeetsClassesWithAndWithoutTheRegisteredField)
+{
+   // The sites remember a class without a registered field of their name; an object of a
+   // class that has one, met between two others, still reaches its registered field.
+   FieldProbe* object = probe();
+   Con::evaluate("new ScriptObject(plain);"
+                 "function bumpSingle(%o) { %o.single += 3; %o.single = %o.single + 1; return %o.single; }");
+   EXPECT_STREQ(Con::evaluate("return bumpSingle(plain) @ \",\" @ bumpSingle(probe) @ \",\" @ bumpSingle(plain) @"
+                              " \",\" @ bumpSingle(probe);"),
+                "4,4,8,8");
+   EXPECT_EQ(object->single, 8);
+   EXPECT_EQ(object->modified, (std::vector<std::string>{"single", "single", "single", "single"}));
+   EXPECT_TRUE(!object->getFieldDictionary() || !object->getFieldDictionary()->getFieldValue("single"));
+}
+
 TEST_F(SimObjectTest, FieldUpdatesThroughALocalKeepTheRegisteredFieldPath)
 {
    // `%p.f = %p.f + k;` through a local runs as one step.

@@ -45,11 +45,8 @@ void DynamicFieldDictionary::Entry::setText(const char* value, U32 length)
    mTextMade = true;
 }
 
-F64 DynamicFieldDictionary::Entry::readFloat() const
+F64 DynamicFieldDictionary::Entry::parseText() const
 {
-   F64 value;
-   if (floatNumber(&value))
-      return value;
    mFloat = scriptAtof(text());
    mTextReadAsFloat = true;
    return mFloat;

@@ -4,6 +4,7 @@
 // field; values are owned by the entries.
 #include "platform/types.h"
 
+class AbstractClassRep;
 class SimObject;
 class Stream;
 
@@ -47,7 +48,11 @@ public:
          return mFloatKnown || mTextReadAsFloat || mNumberKnown;
       }
       /// The value as a float read takes it: a text is parsed once for every value it holds.
-      F64 readFloat() const;
+      F64 readFloat() const
+      {
+         F64 value;
+         return floatNumber(&value) ? value : parseText();
+      }
       /// Replaces the value with a non-empty text (which may lie in the held text).
       void setText(const char* value, U32 length);
       void setNumber(S32 value)
@@ -72,6 +77,7 @@ public:
    private:
       friend class DynamicFieldDictionary;
       void makeText() const;
+      F64 parseText() const;
       void release();
 
       mutable char* mText;     ///< heap buffer of mCapacity bytes, or null
@@ -104,12 +110,16 @@ public:
 
    /// What a script access site remembers of the entry a name reached in some dictionary:
    /// it holds while that dictionary (by serial) has not added or removed an entry since.
+   /// It also keeps the last class found to have no registered field of the name, which
+   /// holds for good (a class's registered fields are fixed once classes are set up), so
+   /// that a site meeting many objects of one class searches only their dictionaries.
    struct SiteMemory
    {
       U64 serial = 0; ///< 0: nothing remembered
       const char* slotName = nullptr;
       Entry* entry = nullptr; ///< null: the field was absent
       U32 changeCount = 0;
+      const AbstractClassRep* unshadowedIn = nullptr; ///< valid with slotName
    };
 
    DynamicFieldDictionary();

@@ -326,7 +326,9 @@ bool SimObject::findAndRememberDynamicField(StringTableEntry slotName, DynamicFi
 {
    if (!(mFlags & dynamicFields))
       return false;
-   const bool registered = findField(slotName) != nullptr;
+   const AbstractClassRep* rep = getClassRep();
+   const bool registered =
+      (memory.slotName != slotName || memory.unshadowedIn != rep) && rep && rep->findField(slotName);
    if (registered && (mFlags & fieldsByName))
       return false;
    if (!mFieldDictionary)
@@ -338,7 +340,10 @@ bool SimObject::findAndRememberDynamicField(StringTableEntry slotName, DynamicFi
       *entry = mFieldDictionary->findInternedEntry(slotName);
    }
    else
+   {
       *entry = mFieldDictionary->findAndRemember(slotName, memory);
+      memory.unshadowedIn = rep;
+   }
    return true;
 }
 

@@ -35,12 +35,10 @@ public:
    /// The memory of the site at code position `ip` (of a block of codeSize words), made
    /// on the site's first run; null for the sites beyond the most a block can number.
    /// The address holds only until the next site's first run.
-   Memory* at(U32 ip, U32 codeSize)
+   [[gnu::always_inline]] Memory* at(U32 ip, U32 codeSize)
    {
-      if (!mNumberOf)
-         mNumberOf = new U16[codeSize + 1]();
-      const U16 number = mNumberOf[ip];
-      return number ? &mMemories[number - 1] : addSite(ip);
+      const U16 number = mNumberOf ? mNumberOf[ip] : 0;
+      return number ? &mMemories[number - 1] : addSite(ip, codeSize);
    }
    /// Forgets every site (the code they belong to is gone).
    void clear()
@@ -53,8 +51,10 @@ public:
 private:
    enum : U32 { MaxSites = 0xFFFF };
 
-   Memory* addSite(U32 ip)
+   [[gnu::noinline]] Memory* addSite(U32 ip, U32 codeSize)
    {
+      if (!mNumberOf)
+         mNumberOf = new U16[codeSize + 1]();
       if (mMemories.size() >= MaxSites)
          return nullptr;
       mMemories.emplace_back();

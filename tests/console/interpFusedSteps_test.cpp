@@ -299,6 +299,44 @@ TEST_F(InterpFusedSteps, BreakpointsPatchedInsideARunningLoopAreHit)
    EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{8, 8, 8}));
 }
 
+TEST_F(InterpFusedSteps, TextComparisonsOfALocalWithAConstantMatchTheSingleInstructions)
+{
+   struct Case
+   {
+      const char* body;
+      const char* result;
+   } cases[] = {
+      {"%c = \"Fire\"; if (%c $= \"fIRE\") return 1; return 0;", "1"},
+      {"%c = \"fire\"; if (%c $= \"fires\") return 1; return 0;", "0"},
+      {"%c = \"\xC9t\xC9\"; return (%c $= \"\xC9T\xC9\") @ (%c $= \"\xE9t\xE9\");", "10"},
+      {"%c = 12; if (%c $= \"12\") return 1; return 0;", "1"}, // a number's text
+      {"%c = \"b\"; %r = %c $= \"B\"; return %r;", "1"},     // the flag kept
+      {"%c = \"hop\"; switch$ (%c) { case \"jump\" or \"HOP\": return 2; default: return 0; }", "2"},
+      {"%n = 0; for (%c = \"a\"; %c $= \"a\"; %c = %n < 3 ? \"A\" : \"b\") %n++; return %n;", "3"},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(runBody(c.body), c.result) << c.body;
+}
+
+TEST_F(InterpFusedSteps, ABreakpointOverATextComparisonInARunningLoopIsHit)
+{
+   const char* script = "function fusedText()\n"                            // 1
+                        "{\n"                                               // 2
+                        "   %n = 0;\n"                                      // 3
+                        "   for (%i = 0; %i < 6; %i++)\n"                   // 4
+                        "   {\n"                                            // 5
+                        "      %c = %i % 2 ? \"odd\" : \"even\";\n"         // 6
+                        "      if (%i == 1) setBreakpointOnLine(8);\n"      // 7
+                        "      if (%c $= \"ODD\") %n++;\n"                  // 8
+                        "      if (%i == 3) clearBreakpointOnLine(8);\n"    // 9
+                        "   }\n"                                            // 10
+                        "   return %n;\n"                                   // 11
+                        "}\n";
+   Con::evaluate(script, false, "test/fused.cs");
+   EXPECT_STREQ(Con::executef(1, "fusedText"), "3");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{8, 8, 8}));
+}
+
 TEST_F(InterpFusedSteps, BreakpointsOverEachFusedStatementOfARunningLoopAreHit)
 {
    const char* script = "function fusedLines()\n"                 // 1

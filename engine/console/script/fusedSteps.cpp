@@ -345,6 +345,10 @@ public:
             entry = LocalLoadIntStep;
          else if (kind == None && localFirst && isLocalStore(ip))
             entry = LocalStoreStep + (inside(ip + 2) - Op::StoreVariableInt);
+         else if (kind == None && localFirst && op == Op::SelectVariable && inside(ip + 2) == Op::LoadVariableString &&
+                  inside(ip + 3) == Op::AdvanceStringTerminate && inside(ip + 4) == Op::LoadString &&
+                  inside(ip + 6) == Op::CompareString)
+            entry = LocalTextCompareStep;
          else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
          else if (op == Op::PushFrame && isLocalMethodCall(ip + 1))

@@ -145,10 +145,13 @@ enum Dispatch : U32
    /// integer, a float (+ 1) or a text (+ 2).
    LocalStoreStep,
    LocalStoreSteps = 3,
+   /// A select of a local, its text compared with a constant (`%x $= "k"`, a `switch$`
+   /// case): select, load text, advance, load constant, compare.
+   LocalTextCompareStep = LocalStoreStep + LocalStoreSteps,
    /// The opening of a method call whose arguments are all locals, each selected, loaded
    /// as text and pushed (`%o.f(%a, %b)`), up to its call: LocalMethodCallWords per
    /// argument, then the call.
-   LocalMethodCallStep = LocalStoreStep + LocalStoreSteps,
+   LocalMethodCallStep,
    DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");

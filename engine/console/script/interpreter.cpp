@@ -789,6 +789,17 @@ U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body,
    return ip;
 }
 
+/// A text compared with a constant where both lie (`$=`, a `switch$` case), the current
+/// string left empty as a comparison leaves it; the flag taken into a jump at `after` or
+/// pushed (branchOnFlag).
+[[gnu::always_inline]] inline U32 compareTextWithConstant(const CodeWord* code, U32 after, const char* text,
+                                                          const char* constant)
+{
+   const bool equal = sameTextIgnoringCase(text, constant);
+   gStringStack.setEmpty();
+   return branchOnFlag(code, after, equal);
+}
+
 /// A number made text (ip is past the conversion), mostly an argument: pushed at once (an
 /// argument never starts a statement, so no breakpoint sits there). Returns where to go on.
 inline U32 floatToString(const CodeWord* code, U32 ip, F64 value)
@@ -1777,6 +1788,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalStoreStep] = &&step_LocalStoreInt;
       stepLabels[FusedStep::LocalStoreStep + 1] = &&step_LocalStoreFloat;
       stepLabels[FusedStep::LocalStoreStep + 2] = &&step_LocalStoreString;
+      stepLabels[FusedStep::LocalTextCompareStep] = &&step_LocalTextCompare;
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
    }
 
@@ -2019,6 +2031,19 @@ resume:
       RUN_STEP(localStoreStep<Op::StoreVariableFloat>(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalStoreString:
       RUN_STEP(localStoreStep<Op::StoreVariableString>(STEP_ARGUMENTS), SelectVariable, false)
+   step_LocalTextCompare:
+      if (VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
+          var && var->type == VariableDictionary::TypeInternalString)
+      {
+         curVar = var;
+         const U32 after = ip + 6;
+         ip = compareTextWithConstant(code, after, var->sval, curStrings + U32(code[ip + 4]));
+         if (ip != after)
+            STOP_IF_INTERRUPTED();
+         continue;
+      }
+      instruction = U32(code[ip - 1]);
+      goto op_SelectVariable;
    step_LocalMethodCall:
       if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip)) != 0)
       {
@@ -2290,10 +2315,8 @@ resume:
              U32(code[ip + 3]) == Op::CompareString && curVar &&
              curVar->type == VariableDictionary::TypeInternalString)
          {
-            const bool equal = sameTextIgnoringCase(curVar->sval, curStrings + U32(code[ip + 2]));
-            gStringStack.setEmpty();
             const U32 after = ip + 4;
-            ip = branchOnFlag(code, after, equal);
+            ip = compareTextWithConstant(code, after, curVar->sval, curStrings + U32(code[ip + 2]));
             // A jump taken with the comparison looks for an interrupt as the jump would.
             if (ip != after)
                STOP_IF_INTERRUPTED();

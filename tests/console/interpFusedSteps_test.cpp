@@ -150,6 +150,11 @@ TEST_F(InterpFusedSteps, AFloatResultTakenAsAnIntegerKeepsTheLowBitsOfItsTruncat
       {"%a = -1e30; return (%a * 1) | 0;", "0"},
       {"%a = 0; return (%a / %a) | 0;", "0"},
       {"%s = 5; %i = 3; return ((%s ^ %i) + %i * 2 + 7) % 10;", "9"},
+      // A local as the first operand of each operation, the second one computed.
+      {"%a = 7.5; %b = 2; return (%a + %b * 1) @ \" \" @ (%a - %b * 1) @ \" \" @ (%a * (%b + 0)) @ \" \" @ (%a / (%b + 0));",
+       "9.5 5.5 15 3.75"},
+      {"%a = \"13x\"; %b = 6; return (%a ^ %b + 0) @ (%a % (%b + 0)) @ (%a & %b + 0) @ (%a | %b + 0);", "111415"},
+      {"%a = 7.9; %z = 0; return (%a % (%z + 0)) @ \" \" @ (%a % (%z + 3));", "0 1"},
       // Stores into locals of each type.
       {"%x = 7 % 3; %y = %x * 0.5; %z = %y @ \"!\"; return %x @ %y @ %z;", "10.50.5!"},
       {"%a = 1; %y = 16777217 * %a; return %y - 16777216;", "0"},

@@ -1032,6 +1032,23 @@ template <U32 Store> inline U32 localStoreStep(STEP_PARAMETERS)
    return ip + 3;
 }
 
+/// `%x op y`, y the value on top of the stack: replaced by the result in place, as pushing
+/// the local's number and combining the two would leave it. Where the stack is empty or
+/// full the single instructions run.
+template <class T, U32 Operation> inline U32 localOperationStep(STEP_PARAMETERS, T* stack, U32 top)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
+   if (!var || top == 0 || top + 1 >= ValueStacks::Size)
+      return 0;
+   curVar = var;
+   if constexpr (std::is_same_v<T, F64>)
+      stack[top] = floatArithmetic(Operation, F64(localFloat(var)), stack[top]);
+   else
+      stack[top] = wholeOperation(Operation, U32(var->getIntValue()), stack[top]);
+   stack[0] = 0;
+   return ip + 3;
+}
+
 /// A local's integer pushed.
 inline U32 localLoadIntStep(STEP_PARAMETERS)
 {
@@ -1789,6 +1806,13 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalStoreStep + 1] = &&step_LocalStoreFloat;
       stepLabels[FusedStep::LocalStoreStep + 2] = &&step_LocalStoreString;
       stepLabels[FusedStep::LocalTextCompareStep] = &&step_LocalTextCompare;
+#define LOCAL_ARITHMETIC_LABEL(arithmetic)                                                                           \
+   stepLabels[FusedStep::LocalArithmeticStep + Op::arithmetic - Op::Add] = &&step_LocalArithmetic_##arithmetic;
+      FLOAT_ARITHMETICS(LOCAL_ARITHMETIC_LABEL)
+#define LOCAL_WHOLE_OPERATIONS(X) X(BitXor) X(Modulo) X(BitAnd) X(BitOr)
+#define LOCAL_WHOLE_LABEL(operation)                                                                                 \
+   stepLabels[FusedStep::LocalWholeOperationStep + Op::operation - Op::BitXor] = &&step_LocalWhole_##operation;
+      LOCAL_WHOLE_OPERATIONS(LOCAL_WHOLE_LABEL)
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
    }
 
@@ -2031,6 +2055,17 @@ resume:
       RUN_STEP(localStoreStep<Op::StoreVariableFloat>(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalStoreString:
       RUN_STEP(localStoreStep<Op::StoreVariableString>(STEP_ARGUMENTS), SelectVariable, false)
+#define LOCAL_ARITHMETIC_STEP(arithmetic)                                                                            \
+   step_LocalArithmetic_##arithmetic                                                                                 \
+      : RUN_STEP((localOperationStep<F64, Op::arithmetic>(STEP_ARGUMENTS, gValueStacks.floatStack,                   \
+                                                          gValueStacks.floatTop)),                                   \
+                 SelectVariable, false)
+#define LOCAL_WHOLE_STEP(operation)                                                                                  \
+   step_LocalWhole_##operation                                                                                       \
+      : RUN_STEP((localOperationStep<U32, Op::operation>(STEP_ARGUMENTS, gValueStacks.intStack, gValueStacks.intTop)), \
+                 SelectVariable, false)
+      FLOAT_ARITHMETICS(LOCAL_ARITHMETIC_STEP)
+      LOCAL_WHOLE_OPERATIONS(LOCAL_WHOLE_STEP)
    step_LocalTextCompare:
       if (VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
           var && var->type == VariableDictionary::TypeInternalString)

@@ -150,6 +150,11 @@ TEST_F(InterpFusedSteps, AFloatResultTakenAsAnIntegerKeepsTheLowBitsOfItsTruncat
       {"%a = -1e30; return (%a * 1) | 0;", "0"},
       {"%a = 0; return (%a / %a) | 0;", "0"},
       {"%s = 5; %i = 3; return ((%s ^ %i) + %i * 2 + 7) % 10;", "9"},
+      // A local as the first operand of each operation, the second one computed.
+      {"%a = 7.5; %b = 2; return (%a + %b * 1) @ \" \" @ (%a - %b * 1) @ \" \" @ (%a * (%b + 0)) @ \" \" @ (%a / (%b + 0));",
+       "9.5 5.5 15 3.75"},
+      {"%a = \"13x\"; %b = 6; return (%a ^ %b + 0) @ (%a % (%b + 0)) @ (%a & %b + 0) @ (%a | %b + 0);", "111415"},
+      {"%a = 7.9; %z = 0; return (%a % (%z + 0)) @ \" \" @ (%a % (%z + 3));", "0 1"},
       // Stores into locals of each type.
       {"%x = 7 % 3; %y = %x * 0.5; %z = %y @ \"!\"; return %x @ %y @ %z;", "10.50.5!"},
       {"%a = 1; %y = 16777217 * %a; return %y - 16777216;", "0"},
@@ -296,6 +301,44 @@ TEST_F(InterpFusedSteps, BreakpointsPatchedInsideARunningLoopAreHit)
                         "}\n";
    Con::evaluate(script, false, "test/fused.cs");
    EXPECT_STREQ(Con::executef(1, "fusedLoop"), "28");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{8, 8, 8}));
+}
+
+TEST_F(InterpFusedSteps, TextComparisonsOfALocalWithAConstantMatchTheSingleInstructions)
+{
+   struct Case
+   {
+      const char* body;
+      const char* result;
+   } cases[] = {
+      {"%c = \"Fire\"; if (%c $= \"fIRE\") return 1; return 0;", "1"},
+      {"%c = \"fire\"; if (%c $= \"fires\") return 1; return 0;", "0"},
+      {"%c = \"\xC9t\xC9\"; return (%c $= \"\xC9T\xC9\") @ (%c $= \"\xE9t\xE9\");", "10"},
+      {"%c = 12; if (%c $= \"12\") return 1; return 0;", "1"}, // a number's text
+      {"%c = \"b\"; %r = %c $= \"B\"; return %r;", "1"},     // the flag kept
+      {"%c = \"hop\"; switch$ (%c) { case \"jump\" or \"HOP\": return 2; default: return 0; }", "2"},
+      {"%n = 0; for (%c = \"a\"; %c $= \"a\"; %c = %n < 3 ? \"A\" : \"b\") %n++; return %n;", "3"},
+   };
+   for (const Case& c : cases)
+      EXPECT_EQ(runBody(c.body), c.result) << c.body;
+}
+
+TEST_F(InterpFusedSteps, ABreakpointOverATextComparisonInARunningLoopIsHit)
+{
+   const char* script = "function fusedText()\n"                            // 1
+                        "{\n"                                               // 2
+                        "   %n = 0;\n"                                      // 3
+                        "   for (%i = 0; %i < 6; %i++)\n"                   // 4
+                        "   {\n"                                            // 5
+                        "      %c = %i % 2 ? \"odd\" : \"even\";\n"         // 6
+                        "      if (%i == 1) setBreakpointOnLine(8);\n"      // 7
+                        "      if (%c $= \"ODD\") %n++;\n"                  // 8
+                        "      if (%i == 3) clearBreakpointOnLine(8);\n"    // 9
+                        "   }\n"                                            // 10
+                        "   return %n;\n"                                   // 11
+                        "}\n";
+   Con::evaluate(script, false, "test/fused.cs");
+   EXPECT_STREQ(Con::executef(1, "fusedText"), "3");
    EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{8, 8, 8}));
 }
 

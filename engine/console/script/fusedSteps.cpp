@@ -341,17 +341,26 @@ public:
             entry = storeEntry(ip + 2 + CompoundStoreWords, VariableCompoundStep, code(ip + 3));
          break;
       case None:
-         if (kind == None && localFirst && op == Op::SelectVariable && inside(ip + 2) == Op::LoadVariableInt)
+         if (kind == None && localFirst && op == Op::SelectVariable && inside(ip + 2) == Op::LoadVariableInt &&
+             inside(ip + 3) >= Op::BitXor && inside(ip + 3) <= Op::BitOr)
+            entry = LocalWholeOperationStep + inside(ip + 3) - Op::BitXor;
+         else if (kind == None && localFirst && op == Op::SelectVariable && inside(ip + 2) == Op::LoadVariableInt)
             entry = LocalLoadIntStep;
          else if (kind == None && localFirst && isLocalStore(ip))
             entry = LocalStoreStep + (inside(ip + 2) - Op::StoreVariableInt);
+         else if (kind == None && localFirst && op == Op::SelectVariable && inside(ip + 2) == Op::LoadVariableString &&
+                  inside(ip + 3) == Op::AdvanceStringTerminate && inside(ip + 4) == Op::LoadString &&
+                  inside(ip + 6) == Op::CompareString)
+            entry = LocalTextCompareStep;
          else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
          else if (op == Op::PushFrame && isLocalMethodCall(ip + 1))
             entry = LocalMethodCallStep;
          break;
       case VariableLoad:
-         if (localFirst)
+         if (localFirst && isFloatArithmetic(inside(ip + 3)))
+            entry = LocalArithmeticStep + inside(ip + 3) - Op::Add;
+         else if (localFirst)
             entry = LocalLoadStep;
          break;
       case ConstantArithmetic:

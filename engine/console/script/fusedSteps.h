@@ -145,10 +145,20 @@ enum Dispatch : U32
    /// integer, a float (+ 1) or a text (+ 2).
    LocalStoreStep,
    LocalStoreSteps = 3,
+   /// A select of a local, its load as a float and an arithmetic (+ arithmetic) that takes
+   /// it as its first operand: the value below combined with it in place.
+   LocalArithmeticStep = LocalStoreStep + LocalStoreSteps,
+   /// The same with a load as an integer and a bit operation or modulo (+ operation -
+   /// Op::BitXor).
+   LocalWholeOperationStep = LocalArithmeticStep + FloatArithmetics,
+   LocalWholeOperations = Op::BitOr - Op::BitXor + 1,
+   /// A select of a local, its text compared with a constant (`%x $= "k"`, a `switch$`
+   /// case): select, load text, advance, load constant, compare.
+   LocalTextCompareStep = LocalWholeOperationStep + LocalWholeOperations,
    /// The opening of a method call whose arguments are all locals, each selected, loaded
    /// as text and pushed (`%o.f(%a, %b)`), up to its call: LocalMethodCallWords per
    /// argument, then the call.
-   LocalMethodCallStep = LocalStoreStep + LocalStoreSteps,
+   LocalMethodCallStep,
    DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");

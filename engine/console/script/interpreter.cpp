@@ -792,6 +792,17 @@ U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body,
    return ip;
 }
 
+/// A text compared with a constant where both lie (`$=`, a `switch$` case), the current
+/// string left empty as a comparison leaves it; the flag taken into a jump at `after` or
+/// pushed (branchOnFlag).
+[[gnu::always_inline]] inline U32 compareTextWithConstant(const CodeWord* code, U32 after, const char* text,
+                                                          const char* constant)
+{
+   const bool equal = sameTextIgnoringCase(text, constant);
+   gStringStack.setEmpty();
+   return branchOnFlag(code, after, equal);
+}
+
 /// A number made text (ip is past the conversion), mostly an argument: pushed at once (an
 /// argument never starts a statement, so no breakpoint sits there). Returns where to go on.
 inline U32 floatToString(const CodeWord* code, U32 ip, F64 value)
@@ -1023,6 +1034,23 @@ template <U32 Store> inline U32 localStoreStep(STEP_PARAMETERS)
       var->setFloatValue(F32(popFloat()));
    else
       storeCurrentString(var);
+   return ip + 3;
+}
+
+/// `%x op y`, y the value on top of the stack: replaced by the result in place, as pushing
+/// the local's number and combining the two would leave it. Where the stack is empty or
+/// full the single instructions run.
+template <class T, U32 Operation> inline U32 localOperationStep(STEP_PARAMETERS, T* stack, U32 top)
+{
+   VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
+   if (!var || top == 0 || top + 1 >= ValueStacks::Size)
+      return 0;
+   curVar = var;
+   if constexpr (std::is_same_v<T, F64>)
+      stack[top] = floatArithmetic(Operation, F64(localFloat(var)), stack[top]);
+   else
+      stack[top] = wholeOperation(Operation, U32(var->getIntValue()), stack[top]);
+   stack[0] = 0;
    return ip + 3;
 }
 
@@ -1780,6 +1808,14 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalStoreStep] = &&step_LocalStoreInt;
       stepLabels[FusedStep::LocalStoreStep + 1] = &&step_LocalStoreFloat;
       stepLabels[FusedStep::LocalStoreStep + 2] = &&step_LocalStoreString;
+      stepLabels[FusedStep::LocalTextCompareStep] = &&step_LocalTextCompare;
+#define LOCAL_ARITHMETIC_LABEL(arithmetic)                                                                           \
+   stepLabels[FusedStep::LocalArithmeticStep + Op::arithmetic - Op::Add] = &&step_LocalArithmetic_##arithmetic;
+      FLOAT_ARITHMETICS(LOCAL_ARITHMETIC_LABEL)
+#define LOCAL_WHOLE_OPERATIONS(X) X(BitXor) X(Modulo) X(BitAnd) X(BitOr)
+#define LOCAL_WHOLE_LABEL(operation)                                                                                 \
+   stepLabels[FusedStep::LocalWholeOperationStep + Op::operation - Op::BitXor] = &&step_LocalWhole_##operation;
+      LOCAL_WHOLE_OPERATIONS(LOCAL_WHOLE_LABEL)
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
    }
 
@@ -2022,6 +2058,30 @@ resume:
       RUN_STEP(localStoreStep<Op::StoreVariableFloat>(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalStoreString:
       RUN_STEP(localStoreStep<Op::StoreVariableString>(STEP_ARGUMENTS), SelectVariable, false)
+#define LOCAL_ARITHMETIC_STEP(arithmetic)                                                                            \
+   step_LocalArithmetic_##arithmetic                                                                                 \
+      : RUN_STEP((localOperationStep<F64, Op::arithmetic>(STEP_ARGUMENTS, gValueStacks.floatStack,                   \
+                                                          gValueStacks.floatTop)),                                   \
+                 SelectVariable, false)
+#define LOCAL_WHOLE_STEP(operation)                                                                                  \
+   step_LocalWhole_##operation                                                                                       \
+      : RUN_STEP((localOperationStep<U32, Op::operation>(STEP_ARGUMENTS, gValueStacks.intStack, gValueStacks.intTop)), \
+                 SelectVariable, false)
+      FLOAT_ARITHMETICS(LOCAL_ARITHMETIC_STEP)
+      LOCAL_WHOLE_OPERATIONS(LOCAL_WHOLE_STEP)
+   step_LocalTextCompare:
+      if (VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip);
+          var && var->type == VariableDictionary::TypeInternalString)
+      {
+         curVar = var;
+         const U32 after = ip + 6;
+         ip = compareTextWithConstant(code, after, var->sval, curStrings + U32(code[ip + 4]));
+         if (ip != after)
+            STOP_IF_INTERRUPTED();
+         continue;
+      }
+      instruction = U32(code[ip - 1]);
+      goto op_SelectVariable;
    step_LocalMethodCall:
       if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip)) != 0)
       {
@@ -2293,10 +2353,8 @@ resume:
              U32(code[ip + 3]) == Op::CompareString && curVar &&
              curVar->type == VariableDictionary::TypeInternalString)
          {
-            const bool equal = sameTextIgnoringCase(curVar->sval, curStrings + U32(code[ip + 2]));
-            gStringStack.setEmpty();
             const U32 after = ip + 4;
-            ip = branchOnFlag(code, after, equal);
+            ip = compareTextWithConstant(code, after, curVar->sval, curStrings + U32(code[ip + 2]));
             // A jump taken with the comparison looks for an interrupt as the jump would.
             if (ip != after)
                STOP_IF_INTERRUPTED();

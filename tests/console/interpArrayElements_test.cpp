@@ -47,3 +47,15 @@ TEST_F(InterpArrayElements, ASiteRunInNestedFramesFindsEachFramesElements)
                  "  return %out @ \"|\" @ %inner; }");
    EXPECT_STREQ(Con::evaluate("return aeNested(2);"), "262,263,264,265,|162,163,164,165,|62,63,64,65,|");
 }
+
+TEST_F(InterpArrayElements, AWholeNumberCopiedIsItsTextUntilTheTextChanges)
+{
+   // Each element first holds a whole number, then (but for the last) other text; a copy
+   // reads the text it holds last.
+   Con::evaluate("function aeCopies() { %out = \"\";"
+                 "  for (%i = 0; %i < 5; %i++) $aeNum[%i] = %i + 40;"
+                 "  $aeNum[0] = \"040\"; $aeNum[1] = $aeNum[1] @ \"x\"; $aeNum[2] = 2.5; $aeNum[3] = \"\";"
+                 "  for (%i = 0; %i < 5; %i++) { $aeCopy[%i] = $aeNum[%i]; %out = %out @ $aeCopy[%i] @ \",\"; }"
+                 "  return %out @ ($aeCopy[4] + 1); }");
+   EXPECT_STREQ(Con::evaluate("return aeCopies();"), "040,41x,2.5,,44,45");
+}

@@ -179,19 +179,24 @@ public:
 
    struct Entry
    {
+      // Pointers first, then the 4-byte fields: no padding between them, so that an
+      // entry takes the smallest allocation it can (every array element is one).
       StringTableEntry name;
       Entry* nextEntry = nullptr;
-      S32 type = TypeInternalString;
       char* sval; ///< heap buffer, or the shared empty text
-      U32 textLength = 0; ///< of sval's text, while the type is TypeInternalString
-      S32 ival = 0; ///< not kept while the type is TypeInternalFloat: read from fval
-      F32 fval = 0.0f;
-      U32 bufferLen = 0;
       void* dataPtr = nullptr; ///< the bound engine variable (type >= 0)
       /// The object the text names, while Sim::objectTablesEpoch() equals objectEpoch
       /// (0: not known); every store of text forgets it.
       SimObject* object = nullptr;
       U64 objectEpoch = 0;
+      S32 type = TypeInternalString;
+      U32 textLength = 0; ///< of sval's text, while the type is TypeInternalString
+      S32 ival = 0; ///< not kept while the type is TypeInternalFloat: read from fval
+      F32 fval = 0.0f;
+      U32 bufferLen = 0;
+      /// The text is the "%d" form of ival (stored as a known whole number): it loads as
+      /// that number, with no copy of the text and no parsing where it is stored next.
+      bool wholeNumberText = false;
 
       explicit Entry(StringTableEntry in_name);
       ~Entry();
@@ -258,6 +263,7 @@ public:
          sval[length] = 0;
          textLength = length;
          type = TypeInternalString;
+         wholeNumberText = source.wholeNumberText;
          fval = source.fval;
          ival = source.ival;
          object = source.object;
@@ -276,6 +282,7 @@ public:
          name = newName;
          nextEntry = nullptr;
          type = TypeInternalString;
+         wholeNumberText = false;
          ival = 0;
          fval = 0.0f;
          dataPtr = nullptr;

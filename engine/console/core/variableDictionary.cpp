@@ -128,7 +128,10 @@ void VariableDictionary::Entry::setNumberText(const char* value, U32 length, S32
    if (type >= 0)
       Con::setData(type, dataPtr, 0, 1, &value);
    else
+   {
       storeText(value, length, F64(number));
+      wholeNumberText = true;
+   }
 }
 
 void VariableDictionary::Entry::storeTextOf(const Entry& source)
@@ -139,6 +142,7 @@ void VariableDictionary::Entry::storeTextOf(const Entry& source)
    // The same text reads as the same number and names the same object.
    fval = source.fval;
    ival = source.ival;
+   wholeNumberText = source.wholeNumberText;
    object = source.object;
    objectEpoch = source.objectEpoch;
 }
@@ -163,6 +167,7 @@ void VariableDictionary::Entry::appendText(const char* value, U32 length)
    Platform::memcpy(sval + textLength, value, length);
    sval[joined] = 0;
    textLength = joined;
+   wholeNumberText = false;
    const F64 number = scriptAtof(sval);
    fval = F32(number);
    ival = scriptFloatToS32(number);
@@ -174,6 +179,7 @@ void VariableDictionary::Entry::storeText(const char* value, U32 length, F64 num
    fval = F32(number);
    ival = scriptFloatToS32(number);
    type = TypeInternalString;
+   wholeNumberText = false;
    objectEpoch = 0;
 
    // The value may lie inside our own buffer ($a = $a): move with care.

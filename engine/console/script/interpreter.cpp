@@ -1241,7 +1241,7 @@ inline void loadVariableText(const VariableDictionary::Entry* var)
       gStringStack.setStringValue("", 0);
    else if (var->type == VariableDictionary::TypeInternalFloat)
       gStringStack.setFloatValue(var->fval);
-   else if (var->type == VariableDictionary::TypeInternalInt)
+   else if (var->type == VariableDictionary::TypeInternalInt || var->wholeNumberText)
       gStringStack.setIntValue(var->ival);
    else
    {

@@ -29,11 +29,10 @@ public:
       if (mNumbers)
       {
          const KnownNumber& number = mNumbers[i];
-         F64 readBack;
          if (number.known)
             return F64(number.value);
-         if (number.pending && number.isFloat && scriptFloatTextValue(number.floatValue, &readBack))
-            return readBack;
+         if (number.pending && number.isFloat)
+            return number.floatValue;
       }
       return scriptAtof(getText(i));
    }

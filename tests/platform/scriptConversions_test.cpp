@@ -143,7 +143,13 @@ TEST(ScriptConversions, AFloatsTextValueIsWhatItsTextReadsBackAs)
          EXPECT_EQ(scriptAtof(text), std::strtod(reference, nullptr)) << text;
          F64 readBack = 0;
          if (scriptFloatTextValue(value, &readBack))
+         {
+            // The number read back prints as the same text (arguments are written from it).
+            char again[32];
+            scriptFormatFloat(again, sizeof(again), readBack);
             EXPECT_EQ(readBack, scriptAtof(text)) << text;
+            EXPECT_STREQ(again, text);
+         }
          else
             declined++;
       }

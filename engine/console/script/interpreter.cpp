@@ -978,11 +978,13 @@ template <U32 Arithmetic, U32 Use> inline U32 constantArithmetic(STEP_PARAMETERS
       pushFloat(result);
       return ip + 5;
    }
+   if (Use == ResultArgument)
+   {
+      gStringStack.pushFloatArgument(result);
+      return ip + 7;
+   }
    gStringStack.setFloatValue(result);
-   if (Use == ResultText)
-      return ip + 6;
-   gStringStack.advanceChar(0);
-   return ip + 7;
+   return ip + 6;
 }
 
 /// A local selected again.
@@ -2622,9 +2624,11 @@ resume:
          // only engine functions get them as an argument vector.
          gStringStack.closeArguments(&callArgs);
          callArgc = S32(callArgs.count + 1);
-         // A method's object is named by the first argument's text.
+         // A method's object is named by the first argument's text, or by the id it was
+         // made of (the text need not be written then).
+         KnownNumber firstNumber{0, 0, false};
          const char* firstText = callArgs.count && (callType == 1 || callArgs.firstSource)
-                                    ? gStringStack.argumentText(callArgs, 0)
+                                    ? gStringStack.argument(callArgs, 0, &firstNumber)
                                     : nullptr;
          VariableDictionary::Entry* firstVar =
             firstText && callArgs.firstSource ? firstArgumentVariable(firstText, *callArgs.firstSource)
@@ -2634,9 +2638,13 @@ resume:
          if (callType == 1)
          {
             const char* objectName = firstText;
-            SimObject* object = objectName ? methodObject(objectName, firstVar) : nullptr;
+            SimObject* object = !objectName                                 ? nullptr
+                                : firstNumber.known && firstNumber.value >= 0 ? Sim::findObject(SimObjectId(firstNumber.value))
+                                                                              : methodObject(objectName, firstVar);
             if (!object)
             {
+               if (objectName)
+                  StringValueStack::writeNumberText(objectName, firstNumber);
                Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'",
                           block->getFileLine(callIp), objectName ? objectName : "", fnName);
                gStringStack.setStringValue("");
@@ -2764,6 +2772,8 @@ resume:
                   pushInt(floatToWord(result));
                else if (next == Op::StringToFloat)
                   pushFloat(result);
+               else if (next == Op::PushArgument)
+                  gStringStack.pushFloatArgument(result);
                else if (next != Op::StringToNone)
                {
                   gStringStack.setFloatValue(result);

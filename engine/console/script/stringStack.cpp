@@ -106,21 +106,20 @@ void StringValueStack::writeArgumentText(const char* argument, KnownNumber& numb
    number.pending = false;
 }
 
-void StringValueStack::pushFloatArgument(F64 value)
+void StringValueStack::pushFloatArgumentText(F64 value)
 {
-   S32 whole;
    F64 readBack;
    // Only a float whose text fits the room and whose number ConsoleArguments can give
    // without the text waits for its text.
-   if (scriptFloatIsSmallWhole(value, &whole) || !scriptFloatTextValue(value, &readBack))
+   if (!scriptFloatTextValue(value, &readBack))
    {
-      setFloatValue(value);
-      advanceChar(0);
+      setFloatText(value);
+      advanceCharText(0);
       return;
    }
    KnownNumber number{0, 0, false, true, true};
    number.isFloat = true;
-   number.floatValue = value;
+   number.floatValue = readBack;
    pushStart(mStart, number);
    mPending = false;
    mNumberKnown = false;

@@ -25,6 +25,7 @@ struct KnownNumber
    bool fromVariable = false;
    /// Of a pending argument: its text is floatValue's (see pushFloatArgument), not value's.
    bool isFloat = false;
+   /// What that text reads back as: its own text is the same.
    F64 floatValue = 0.0;
 };
 
@@ -162,7 +163,18 @@ public:
    /// A float made the current string and ended as an argument (as setFloatValue, then
    /// advanceChar(0)); its text is written only when read as text, so that an engine
    /// function reading numbers (see ConsoleArguments) takes the number.
-   void pushFloatArgument(F64 value);
+   void pushFloatArgument(F64 value)
+   {
+      // Inline for a small whole number, what most numeric arguments are.
+      S32 whole;
+      if (scriptFloatIsSmallWhole(value, &whole))
+      {
+         setIntValue(whole);
+         pushPendingStart(true);
+      }
+      else
+         pushFloatArgumentText(value);
+   }
    void rewind();
    /// rewind() of a whole number still to be written that continues a text set aside (an
    /// array element's index after its base name): gives the number and the length of the
@@ -416,6 +428,8 @@ private:
    void writePendingText();
    static void writeArgumentText(const char* argument, KnownNumber& number);
    void setFloatText(F64 value);
+   /// pushFloatArgument of a float that is not a small whole number.
+   void pushFloatArgumentText(F64 value);
    /// Ends the current pending number as a string on the start stack, keeping room for its text
    /// (inline: every numeric argument ends so).
    [[gnu::always_inline]] void pushPendingStart(bool terminated)

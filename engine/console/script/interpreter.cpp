@@ -1118,6 +1118,18 @@ SimObject* methodObject(const char* text, VariableDictionary::Entry* source)
    return rememberedObject(source, text, length);
 }
 
+/// True, with the number, when a closed frame's first argument is the text of a whole
+/// number that can be an id.
+inline bool wholeFirstArgument(const ArgumentFrame& args, S32* id)
+{
+   KnownNumber number;
+   gStringStack.argument(args, 0, &number);
+   if (!number.known || number.value < 0)
+      return false;
+   *id = number.value;
+   return true;
+}
+
 /// The variable's text as the current string; numbers are formatted straight onto the
 /// stack (the same text as the variable's own formatting gives).
 inline void loadVariableText(const VariableDictionary::Entry* var)
@@ -2512,8 +2524,11 @@ resume:
          // only engine functions get them as an argument vector.
          gStringStack.closeArguments(&callArgs);
          callArgc = S32(callArgs.count + 1);
-         // A method's object is named by the first argument's text.
-         const char* firstText = callArgs.count && (callType == 1 || callArgs.firstSource)
+         // A method's object is named by the first argument's text, or by the id a whole
+         // number names (its text is not written for that).
+         S32 firstId = -1;
+         const char* firstText = callArgs.count && (callType == 1 || callArgs.firstSource) &&
+                                       !(callType == 1 && wholeFirstArgument(callArgs, &firstId))
                                     ? gStringStack.argumentText(callArgs, 0)
                                     : nullptr;
          VariableDictionary::Entry* firstVar =
@@ -2523,12 +2538,14 @@ resume:
          SimObject* savedThis = gEvalState.thisObject;
          if (callType == 1)
          {
-            const char* objectName = firstText;
-            SimObject* object = objectName ? methodObject(objectName, firstVar) : nullptr;
+            SimObject* object = firstId >= 0 ? Sim::findObject(SimObjectId(firstId))
+                                : firstText  ? methodObject(firstText, firstVar)
+                                             : nullptr;
             if (!object)
             {
+               const char* objectName = callArgs.count ? gStringStack.argumentText(callArgs, 0) : "";
                Con::warnf("%s: Unable to find object: '%s' attempting to call function '%s'",
-                          block->getFileLine(callIp), objectName ? objectName : "", fnName);
+                          block->getFileLine(callIp), objectName, fnName);
                gStringStack.setStringValue("");
                break;
             }

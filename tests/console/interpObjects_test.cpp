@@ -304,6 +304,12 @@ TEST_F(InterpObjectsTest, AnObjectNamedByAComputedNumberReceivesTheMethodCall)
    EXPECT_TRUE(capture.contains("attempting to call function 'tagPlus'"));
    EXPECT_STREQ(Con::evaluate("return (0 - 5).tagPlus(3) @ \"|\";"), "|");
    EXPECT_TRUE(capture.contains("Unable to find object: '-5' attempting to call function 'tagPlus'"));
+   // A local holding the id as a number: the object is found by the id, and once it is
+   // deleted the call names the id's text.
+   const std::string id = Con::evaluate("return idOf(NumberedHolder);");
+   EXPECT_STREQ(Con::evaluate("%o = idOf(NumberedHolder); %a = %o.tagPlus(5); %o.delete(); return %a @ %o.tagPlus(6);"),
+                "t5");
+   EXPECT_TRUE(capture.contains("Unable to find object: '" + id + "' attempting to call function 'tagPlus'"));
 }
 
 TEST_F(InterpObjectsTest, AMethodCallGoesToTheObjectItsFirstArgumentNamedWhenPushed)

@@ -1,6 +1,5 @@
 #include "console/objects/simDictionary.h"
 
-#include "console/objects/simMutexLock.h"
 #include "console/objects/simObject.h"
 #include "console/objects/simProbedTable.h"
 
@@ -160,7 +159,7 @@ SimManagerNameDictionary::SimManagerNameDictionary() : SimNameDictionary(&SimObj
 
 //------------------------------------------------------------------------------
 
-SimIdDictionary::SimIdDictionary() : mMutex(Platform::createMutex())
+SimIdDictionary::SimIdDictionary()
 {
    mTable = new SimObject*[InitialTableSize]();
    mTableMask = InitialTableSize - 1;
@@ -169,12 +168,10 @@ SimIdDictionary::SimIdDictionary() : mMutex(Platform::createMutex())
 SimIdDictionary::~SimIdDictionary()
 {
    delete[] mTable;
-   Platform::destroyMutex(mMutex);
 }
 
 void SimIdDictionary::insert(SimObject* object)
 {
-   SimMutexLock lock(mMutex);
    if (++mCount > 2 * (mTableMask + 1))
       grow();
    SimObject*& head = mTable[object->mId & mTableMask];
@@ -208,7 +205,6 @@ void SimIdDictionary::grow()
 
 SimObject* SimIdDictionary::find(SimObjectId id)
 {
-   SimMutexLock lock(mMutex);
    for (SimObject* walk = mTable[id & mTableMask]; walk; walk = walk->nextIdObject)
       if (walk->mId == id)
          return walk;
@@ -217,7 +213,6 @@ SimObject* SimIdDictionary::find(SimObjectId id)
 
 void SimIdDictionary::remove(SimObject* object)
 {
-   SimMutexLock lock(mMutex);
    for (SimObject** walk = &mTable[object->mId & mTableMask]; *walk; walk = &(*walk)->nextIdObject)
    {
       if (*walk == object)

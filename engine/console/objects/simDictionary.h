@@ -60,7 +60,8 @@ public:
 };
 
 /// Objects by id: buckets on the id's low bits, twice as many once there are more than
-/// two objects per bucket.
+/// two objects per bucket. Main thread only, as the name tables are: no other thread
+/// looks objects up.
 class SimIdDictionary
 {
 public:
@@ -80,5 +81,4 @@ private:
    SimObject** mTable;
    U32 mTableMask;
    U32 mCount = 0;
-   void* mMutex;
 };

@@ -1,6 +1,7 @@
 // Array elements with whole-number indexes, found again through their dictionary's index:
 // they stay the variables their names name, and deleted variables or a call's ended
 // frame leave nothing behind for the index to find.
+#include "console/consoleTypes.h"
 #include "simTestSupport.h"
 
 using InterpArrayElements = SimTest;
@@ -58,4 +59,10 @@ TEST_F(InterpArrayElements, AWholeNumberCopiedIsItsTextUntilTheTextChanges)
                  "  for (%i = 0; %i < 5; %i++) { $aeCopy[%i] = $aeNum[%i]; %out = %out @ $aeCopy[%i] @ \",\"; }"
                  "  return %out @ ($aeCopy[4] + 1); }");
    EXPECT_STREQ(Con::evaluate("return aeCopies();"), "040,41x,2.5,,44,45");
+
+   // Bound to the engine after holding a whole number, it reads as the engine's value.
+   static S32 bound = 9;
+   Con::evaluate("function aeBind() { %n = 5; $aeBound = %n; } aeBind();");
+   Con::addVariable("$aeBound", TypeS32, &bound);
+   EXPECT_STREQ(Con::evaluate("$aeBoundCopy = $aeBound; return $aeBoundCopy;"), "9");
 }

@@ -179,24 +179,24 @@ public:
 
    struct Entry
    {
-      // Pointers first, then the 4-byte fields: no padding between them, so that an
-      // entry takes the smallest allocation it can (every array element is one).
+      // No padding between the fields, so that an entry takes the smallest allocation it
+      // can (every array element is one); what a number's load or store touches comes first.
       StringTableEntry name;
       Entry* nextEntry = nullptr;
+      S32 type = TypeInternalString;
+      S32 ival = 0; ///< not kept while the type is TypeInternalFloat: read from fval
+      F32 fval = 0.0f;
+      U32 bufferLen = 0;
+      U32 textLength = 0; ///< of sval's text, while the type is TypeInternalString
+      /// The text is the "%d" form of ival (stored as a known whole number): it loads as
+      /// that number, with no copy of the text and no parsing where it is stored next.
+      bool wholeNumberText = false;
       char* sval; ///< heap buffer, or the shared empty text
       void* dataPtr = nullptr; ///< the bound engine variable (type >= 0)
       /// The object the text names, while Sim::objectTablesEpoch() equals objectEpoch
       /// (0: not known); every store of text forgets it.
       SimObject* object = nullptr;
       U64 objectEpoch = 0;
-      S32 type = TypeInternalString;
-      U32 textLength = 0; ///< of sval's text, while the type is TypeInternalString
-      S32 ival = 0; ///< not kept while the type is TypeInternalFloat: read from fval
-      F32 fval = 0.0f;
-      U32 bufferLen = 0;
-      /// The text is the "%d" form of ival (stored as a known whole number): it loads as
-      /// that number, with no copy of the text and no parsing where it is stored next.
-      bool wholeNumberText = false;
 
       explicit Entry(StringTableEntry in_name);
       ~Entry();

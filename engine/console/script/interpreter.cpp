@@ -1243,7 +1243,8 @@ inline void loadVariableText(const VariableDictionary::Entry* var)
       gStringStack.setStringValue("", 0);
    else if (var->type == VariableDictionary::TypeInternalFloat)
       gStringStack.setFloatValue(var->fval);
-   else if (var->type == VariableDictionary::TypeInternalInt || var->wholeNumberText)
+   else if (var->type == VariableDictionary::TypeInternalInt ||
+            (var->type == VariableDictionary::TypeInternalString && var->wholeNumberText))
       gStringStack.setIntValue(var->ival);
    else
    {

@@ -9,6 +9,7 @@
 
 class SimObject;
 class Namespace;
+class ConsoleArguments;
 struct EnumTable;
 
 /// Engine callbacks of script functions and methods. argv[0] is the function name; for
@@ -16,6 +17,10 @@ struct EnumTable;
 typedef const char* (*StringCallback)(SimObject* obj, S32 argc, const char** argv);
 typedef S32 (*IntCallback)(SimObject* obj, S32 argc, const char** argv);
 typedef F32 (*FloatCallback)(SimObject* obj, S32 argc, const char** argv);
+/// Engine callbacks that read their arguments through ConsoleArguments
+/// (console/consoleArguments.h, which a file defining or calling one includes).
+typedef S32 (*IntNumbersCallback)(SimObject* obj, const ConsoleArguments& args);
+typedef F32 (*FloatNumbersCallback)(SimObject* obj, const ConsoleArguments& args);
 typedef void (*VoidCallback)(SimObject* obj, S32 argc, const char** argv);
 typedef bool (*BoolCallback)(SimObject* obj, S32 argc, const char** argv);
 

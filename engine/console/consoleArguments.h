@@ -4,8 +4,6 @@
 #include "platform/scriptConversions.h"
 #include "platform/types.h"
 
-class SimObject;
-
 /// An engine function's arguments, indexed as argv (1 is the first after the name), read
 /// as numbers or as texts. Handed by the interpreter, an argument a script made of a
 /// number is read as that number without its text being written and parsed; its text is
@@ -59,6 +57,3 @@ private:
    KnownNumber* mNumbers;
 };
 
-/// The forms of engine callbacks that read their arguments through ConsoleArguments.
-typedef S32 (*IntNumbersCallback)(SimObject* obj, const ConsoleArguments& args);
-typedef F32 (*FloatNumbersCallback)(SimObject* obj, const ConsoleArguments& args);

@@ -7,7 +7,6 @@
 // AbstractClassRep::initialize) and turns them into namespace entries, class
 // namespaces, field lists and network class ids.
 #include "console/console.h"
-#include "console/consoleArguments.h"
 #include "platform/types.h"
 
 #include <cstddef>

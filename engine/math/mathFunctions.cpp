@@ -2,6 +2,7 @@
 // numbers and general math. Vectors and transforms travel as blank-separated
 // numbers in one text; missing numbers read as 0.
 #include "console/console.h"
+#include "console/consoleArguments.h"
 #include "console/consoleObject.h"
 #include "platform/scriptConversions.h"
 #include "math/mBox.h"

@@ -1,6 +1,7 @@
 // Calls through the interpreter: callback arguments while script grows the string
 // stack, typed callback results, tracing, frames of top-level code and runaway recursion.
 #include "console/console.h"
+#include "console/consoleArguments.h"
 #include "console/consoleObject.h"
 #include "console/consoleTypes.h"
 #include "console/core/consoleServices.h"

@@ -2,6 +2,7 @@
 // script function call, on the string value stack and the integer and float stacks.
 #include "console/script/codeBlock.h"
 #include "console/console.h"
+#include "console/consoleArguments.h"
 #include "console/core/consoleInternal.h"
 #include "console/core/consoleServices.h"
 #include "console/script/opcodes.h"

@@ -14,20 +14,23 @@ struct KnownNumber
 {
    S32 value;
    U8 length; ///< of the text, while known and not pending (a whole number's text is short)
-   bool known;
+   // The flags are bits: start stacks hold thousands of these, and calls keep arrays of them
+   // on the native stack.
+   bool known : 1;
    /// The text is not written yet: StringValueStack::NumberRoom bytes are kept for it
    /// where the string starts, and writeNumberText puts it there when it is read.
-   bool pending = false;
+   bool pending : 1 = false;
    /// Of a pending string on the start stack: it was terminated (an argument, a compared
    /// string) rather than continued by the next string.
-   bool terminated = false;
+   bool terminated : 1 = false;
    /// Of a call's first argument on the start stack: pushed by pushArgumentText.
-   bool fromVariable = false;
+   bool fromVariable : 1 = false;
    /// Of a pending argument: its text is floatValue's (see pushFloatArgument), not value's.
-   bool isFloat = false;
+   bool isFloat : 1 = false;
    /// What that text reads back as: its own text is the same.
    F64 floatValue = 0.0;
 };
+static_assert(sizeof(KnownNumber) == 16);
 
 /// What pushed a call's first argument, when a script variable's text did (see
 /// StringValueStack::pushArgumentText); the variable may have changed since.

@@ -1,8 +1,8 @@
 #pragma once
 // The arguments of an engine function that reads them as numbers (ConsoleNumberFunction).
-#include "console/script/stringStack.h"
-#include "platform/scriptConversions.h"
 #include "platform/types.h"
+
+struct KnownNumber;
 
 /// An engine function's arguments, indexed as argv (1 is the first after the name), read
 /// as numbers or as texts. Handed by the interpreter, an argument a script made of a
@@ -11,7 +11,7 @@
 class ConsoleArguments
 {
 public:
-   /// `numbers` (argc entries, as StringValueStack::argumentVector fills them) is null
+   /// `numbers` (argc entries, as the string stack's argument vector fills them) is null
    /// when the arguments are texts only.
    ConsoleArguments(S32 argc, const char** argv, KnownNumber* numbers = nullptr)
       : mArgc(argc), mArgv(argv), mNumbers(numbers)
@@ -22,38 +22,14 @@ public:
    S32 count() const { return mArgc; }
 
    /// Argument i as scriptAtof reads its text.
-   F64 getFloat(S32 i) const
-   {
-      if (mNumbers)
-      {
-         const KnownNumber& number = mNumbers[i];
-         if (number.known)
-            return F64(number.value);
-         if (number.pending && number.isFloat)
-            return number.floatValue;
-      }
-      return scriptAtof(getText(i));
-   }
-
+   F64 getFloat(S32 i) const;
    /// Argument i as scriptAtoi reads its text.
-   S32 getInt(S32 i) const
-   {
-      if (mNumbers && mNumbers[i].known)
-         return mNumbers[i].value;
-      return scriptAtoi(getText(i));
-   }
-
+   S32 getInt(S32 i) const;
    /// Argument i's text.
-   const char* getText(S32 i) const
-   {
-      if (mNumbers)
-         StringValueStack::writeNumberText(mArgv[i], mNumbers[i]);
-      return mArgv[i];
-   }
+   const char* getText(S32 i) const;
 
 private:
    S32 mArgc;
    const char** mArgv;
    KnownNumber* mNumbers;
 };
-

@@ -209,17 +209,17 @@ ConsoleFunction(getRandomSeed, S32, 1, 1, "Return the current random seed.")
    return gRandGen.getState();
 }
 
-ConsoleFunction(getRandom, F32, 1, 3, "(int a=1, int b=0)Get a random number between a and b.")
+ConsoleNumberFunction(getRandom, F32, 1, 3, "(int a=1, int b=0)Get a random number between a and b.")
 {
-   if (argc == 1)
+   if (args.count() == 1)
       return std::fmod(gRandGen.randF(), 1.0f);
-   if (argc == 2)
+   if (args.count() == 2)
    {
       // 0 to max; max -1 (a range of all 2^32 values) gives the draw itself.
-      return F32(Math::randomInRange(0, scriptAtoi(argv[1])));
+      return F32(Math::randomInRange(0, args.getInt(1)));
    }
-   S32 low = scriptAtoi(argv[1]);
-   S32 high = scriptAtoi(argv[2]);
+   S32 low = args.getInt(1);
+   S32 high = args.getInt(2);
    if (high < low)
    {
       const S32 swap = low;

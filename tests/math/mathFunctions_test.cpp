@@ -242,6 +242,16 @@ TEST_F(MathFunctionsTest, NumberArgumentsGiveWhatTheirTextsGive)
                                     withArguments(call, "%x @ \"\"", "(%x / 7) @ \"\"") + ");";
          EXPECT_STREQ(Con::evaluate(script.c_str()), "1") << script;
       }
+   // getRandom reads its bounds as integers; each draw starts from the same seed.
+   for (const char* low : values)
+      for (const char* high : {"1000", "-7.9", "2147483647.5"})
+      {
+         const std::string script = std::string("%a = ") + low + " * 1; %b = " + high +
+                                    " * 1; setRandomSeed(9); %n = getRandom(%a, %b) SPC getRandom(%a);"
+                                    "setRandomSeed(9); return %n $= (getRandom(%a @ \"\", %b @ \"\") SPC "
+                                    "getRandom(%a @ \"\"));";
+         EXPECT_STREQ(Con::evaluate(script.c_str()), "1") << script;
+      }
 }
 
 TEST_F(MathFunctionsTest, FunctionsFromScript)

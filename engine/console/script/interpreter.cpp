@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -1180,37 +1181,167 @@ inline bool sameBytes(const char* a, const char* b, U32 length)
    return true;
 }
 
-/// SelectArrayVariable(Create) of an element whose index is a whole number: the current
-/// string is the element's name, the base's text (baseLength long) followed by the index's.
-/// The entry comes from its dictionary's element index while that holds it, else by the name
-/// (interned once for the code block).
-VariableDictionary::Entry* selectArrayElement(CodeBlock* block, U32 siteIp, S32 index, U32 baseLength, bool create,
-                                              VariableDictionary* frame)
+/// The operations of a compound assignment, on a loaded number of the kind they take.
+bool isCompoundOperation(U32 op, bool isFloat)
 {
+   if (isFloat)
+      return op >= Op::Add && op <= Op::Divide;
+   return op == Op::Modulo || op == Op::BitAnd || op == Op::BitOr || op == Op::BitXor || op == Op::ShiftLeft ||
+          op == Op::ShiftRight;
+}
+
+/// The instruction after an array element's selection at ip run on the number the element
+/// holds (or on a new element, null, when `create`), where it is a number's load or store;
+/// newElement() gives the place of a new element's number. A compound assignment's load
+/// leaves its element as numberTarget, where the store after the operation goes. Returns
+/// the position after the instruction, or 0 when the element needs its entry.
+template <class NewElement>
+U32 elementNumberStep(const CodeWord* code, U32 ip, bool create, VariableDictionary::Element* element,
+                      const NewElement& newElement, VariableDictionary::Element*& numberTarget)
+{
+   using Element = VariableDictionary::Element;
+   const U32 use = U32(code[ip + 1]);
+   if (use == Op::StoreVariableInt || use == Op::StoreVariableFloat)
+   {
+      if (!create)
+         return 0;
+      Element& target = element ? *element : newElement();
+      if (use == Op::StoreVariableInt)
+         target.setInt(S32(topInt()));
+      else
+         target.setFloat(F32(topFloat()));
+      return ip + 2;
+   }
+   if (use != Op::LoadVariableInt && use != Op::LoadVariableFloat && use != Op::LoadVariableString)
+      return 0;
+   if (create)
+   {
+      // Only a compound assignment loads what it selects to store: the store must follow.
+      const bool isFloat = use == Op::LoadVariableFloat;
+      const U32 store = isFloat ? Op::StoreVariableFloat : Op::StoreVariableInt;
+      if (use == Op::LoadVariableString || !isCompoundOperation(U32(code[ip + 2]), isFloat) ||
+          U32(code[ip + 3]) != store)
+         return 0;
+      numberTarget = element ? element : &newElement();
+   }
+   else if (!element)
+      return 0;
+   switch (use)
+   {
+   case Op::LoadVariableInt:
+      pushInt(element ? U32(element->intValue()) : 0);
+      break;
+   case Op::LoadVariableFloat:
+      pushFloat(element ? F64(element->floatValue()) : 0.0);
+      break;
+   default: // a text, read as the entry's would be (an object's selection takes the entry's way)
+   {
+      if (U32(code[ip + 2]) == Op::SelectObject)
+         return 0;
+      const bool argument = U32(code[ip + 2]) == Op::PushArgument;
+      if (element->kind == Element::FloatNumber && argument)
+         gStringStack.pushFloatArgument(element->number.f);
+      else
+      {
+         if (element->kind == Element::FloatNumber)
+            gStringStack.setFloatValue(element->number.f);
+         else
+            gStringStack.setIntValue(element->number.i);
+         if (argument)
+            gStringStack.advanceChar(0);
+      }
+      return ip + 2 + argument;
+   }
+   }
+   return ip + 2;
+}
+
+/// The interned name of an element of the site's base, kept by the code block; intern()
+/// interns it when the block does not know it yet.
+template <class Intern>
+StringTableEntry knownElementName(CodeBlock* block, ArrayBaseMemory* memory, S32 index, const Intern& intern)
+{
+   const ArrayElementNamePage* names = block->arrayElementNames.find(memory->base, index, memory->namePage);
+   if (names && names->names[ArrayElementNames::slotOf(index)])
+      return names->names[ArrayElementNames::slotOf(index)];
+   const StringTableEntry interned = intern();
+   block->arrayElementNames.pageOf(memory->base, index).names[ArrayElementNames::slotOf(index)] = interned;
+   return interned;
+}
+
+/// SelectArrayVariable(Create) at ip of an element whose index is a whole number: the
+/// current string is the base's text (baseLength long), which the index's text follows in
+/// the element's name (written only when the name is needed). The element is found through
+/// its dictionary's element index; one held there as a number is loaded or stored in place
+/// by the next instruction where that is a number's load or store (curVar is then null).
+/// Otherwise curVar becomes the element's entry, made or found by the name (interned once
+/// for the code block). Returns the position after the instructions run.
+U32 selectArrayElement(CodeBlock* block, U32 ip, S32 index, U32 baseLength, VariableDictionary* frame,
+                       VariableDictionary::Entry*& curVar, VariableDictionary::Element*& numberTarget)
+{
+   const bool create = U32(block->code[ip]) == Op::SelectArrayVariableCreate;
    const char* name = gStringStack.getStringValue();
    VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
-   ArrayBaseMemory* memory = block->arraySites.at(siteIp, block->codeSize);
-   const auto intern = [&] { return StringTable->insertn(name, S32(gStringStack.getLength())); };
+   ArrayBaseMemory* memory = block->arraySites.at(ip, block->codeSize);
+   const auto intern = [&] {
+      gStringStack.appendNumberText(index);
+      return StringTable->insertn(name, S32(gStringStack.getLength()));
+   };
    const auto byName = [&](StringTableEntry interned) {
       return create ? selectVariableCreate(interned, frame) : selectVariable(interned, frame);
    };
+   curVar = nullptr;
    if (!dictionary || !memory || baseLength == 0)
-      return byName(intern());
-   if (memory->length != baseLength || !sameBytes(memory->base, name, baseLength))
-      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(baseLength)), baseLength, {}, {}};
-   auto& elements = dictionary->hashTable->elements;
-   if (VariableDictionary::Entry* entry = elements.find(memory->base, index, memory->page))
-      return entry;
-   StringTableEntry interned = block->arrayElementNames.find(memory->base, index, memory->namePage);
-   if (!interned)
    {
-      interned = intern();
-      block->arrayElementNames.add(memory->base, index, interned);
+      curVar = byName(intern());
+      return ip + 1;
    }
-   VariableDictionary::Entry* entry = byName(interned);
-   if (entry)
-      elements.add(memory->base, index, entry);
-   return entry;
+   if (memory->length != baseLength || !sameBytes(memory->base, name, baseLength))
+      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(baseLength)), baseLength,
+                                !Platform::isdigit(U8(name[baseLength - 1])), {}, {}};
+   if (memory->indexed && index >= 0)
+   {
+      VariableDictionary::ElementPage* page = dictionary->findElementPage(memory->base, index, memory->page);
+      VariableDictionary::Element* element =
+         page ? &page->elements[VariableDictionary::Elements::slotOf(index)] : nullptr;
+      if (element && element->entry)
+      {
+         curVar = element->entry;
+         return ip + 1;
+      }
+      if (element && !element->holdsNumber())
+         element = nullptr;
+      // A new element's name is interned as its text is spelt where it is first made, as
+      // an entry's would be.
+      const auto newElement = [&]() -> VariableDictionary::Element& {
+         knownElementName(block, memory, index, intern);
+         return dictionary->elementForNumber(memory->base, index);
+      };
+      if (create && U32(block->code[ip + 1]) == Op::TerminateRewindString &&
+          U32(block->code[ip + 2]) == Op::StoreVariableString)
+      {
+         // A text stored: a whole number's is held as the number (a local's as a number, as
+         // its entry would hold it), any other in the entry.
+         const StringTableEntry newName = element ? nullptr : knownElementName(block, memory, index, intern);
+         gStringStack.rewindTerminate();
+         S32 number;
+         if (!gStringStack.currentNumber(&number))
+         {
+            curVar = element ? dictionary->addElement(memory->base, index) : byName(newName);
+            return ip + 2;
+         }
+         VariableDictionary::Element& target = element ? *element : newElement();
+         if (dictionary == &gEvalState.globalVars)
+            target.setWholeNumberText(number);
+         else
+            target.setInt(number);
+         return ip + 3;
+      }
+      if (const U32 next = elementNumberStep(block->code, ip, create, element, newElement, numberTarget))
+         return next;
+   }
+   curVar = byName(knownElementName(block, memory, index, intern));
+   return ip + 1;
 }
 
 /// The local a call's first argument (`text`) was pushed from, when it still holds that
@@ -1585,6 +1716,8 @@ struct Activation
    U32 ip;
    VariableDictionary* frame;
    VariableDictionary::Entry* curVar;
+   /// The array element held as a number a compound assignment's store goes to.
+   VariableDictionary::Element* numberTarget = nullptr;
    FieldAccess field;
    SimObject* newObject;
    U32 failJump;
@@ -1744,6 +1877,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    VariableDictionary* frame;
    VariableDictionary::Entry** slots;
    VariableDictionary::Entry* curVar;
+   /// The array element held as a number a compound assignment's store goes to.
+   VariableDictionary::Element* numberTarget = nullptr;
    FieldAccess field;
    SimObject* newObject;
    U32 failJump;
@@ -2392,10 +2527,14 @@ resume:
       OPCODE(StoreVariableInt):
          if (curVar)
             curVar->setIntValue(S32(topInt()));
+         else if (numberTarget)
+            std::exchange(numberTarget, nullptr)->setInt(S32(topInt()));
          break;
       OPCODE(StoreVariableFloat):
          if (curVar)
             curVar->setFloatValue(F32(topFloat()));
+         else if (numberTarget)
+            std::exchange(numberTarget, nullptr)->setFloat(F32(topFloat()));
          break;
       OPCODE(StoreVariableString):
          if (curVar)
@@ -2822,8 +2961,7 @@ resume:
          if ((next == Op::SelectArrayVariable || next == Op::SelectArrayVariableCreate) &&
              gStringStack.rewindNumber(&index, &baseLength))
          {
-            curVar = selectArrayElement(block, ip, index, baseLength, next == Op::SelectArrayVariableCreate, frame);
-            ip++;
+            ip = selectArrayElement(block, ip, index, baseLength, frame, curVar, numberTarget);
             break;
          }
          gStringStack.rewind();

@@ -138,3 +138,15 @@ TEST_F(InterpArrayElements, ReadingAnElementNeverMadeWarnsWithItsName)
    EXPECT_EQ(lines(), std::vector<std::string>{"Variable referenced before assignment: $aeWarn2"});
    EXPECT_STREQ(Con::getVariable("$aeWarnOut"), "1");
 }
+
+TEST_F(InterpArrayElements, AnIndexHeldInALocalNamesTheElementOfItsText)
+{
+   // Whole numbers as numbers, floats and texts (one with a leading zero) as they read.
+   Con::evaluate("function aeLocalIndex() {"
+                 "  %f = 1.5; %z = \"07\"; %t = \"7\"; %n = 7; %neg = -2;"
+                 "  $aeK[%f] = \"f\"; $aeK[%z] = \"z\"; $aeK[%t] = \"t\"; $aeK[%neg] = %neg;"
+                 "  return $aeK[%n] @ \",\" @ $aeK[%f] @ \",\" @ $aeK[%neg] @ \",\" @ $aeK[%z]; }");
+   EXPECT_STREQ(Con::evaluate("return aeLocalIndex();"), "t,f,-2,z");
+   EXPECT_STREQ(Con::getVariable("$aeK1.5"), "f");
+   EXPECT_STREQ(Con::getVariable("$aeK07"), "z");
+}

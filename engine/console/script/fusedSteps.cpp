@@ -352,6 +352,10 @@ public:
                   inside(ip + 3) == Op::AdvanceStringTerminate && inside(ip + 4) == Op::LoadString &&
                   inside(ip + 6) == Op::CompareString)
             entry = LocalTextCompareStep;
+         else if (kind == None && localFirst && op == Op::SelectVariable && inside(ip + 2) == Op::LoadVariableString &&
+                  inside(ip + 3) == Op::RewindString &&
+                  (inside(ip + 4) == Op::SelectArrayVariable || inside(ip + 4) == Op::SelectArrayVariableCreate))
+            entry = LocalIndexElementStep;
          else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
          else if (op == Op::PushFrame && isLocalMethodCall(ip + 1))

@@ -1344,6 +1344,22 @@ U32 selectArrayElement(CodeBlock* block, U32 ip, S32 index, U32 baseLength, Vari
    return ip + 1;
 }
 
+/// RewindString, the instruction after it at ip. An array element's name ends with its
+/// index: a whole-number index finds the element without the name (selectArrayElement runs
+/// the selection after it). Returns the position to go on from.
+U32 rewindString(CodeBlock* block, U32 ip, VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                 VariableDictionary::Element*& numberTarget)
+{
+   const U32 next = U32(block->code[ip]);
+   S32 index;
+   U32 baseLength;
+   if ((next == Op::SelectArrayVariable || next == Op::SelectArrayVariableCreate) &&
+       gStringStack.rewindNumber(&index, &baseLength))
+      return selectArrayElement(block, ip, index, baseLength, frame, curVar, numberTarget);
+   gStringStack.rewind();
+   return ip;
+}
+
 /// The local a call's first argument (`text`) was pushed from, when it still holds that
 /// text.
 VariableDictionary::Entry* firstArgumentVariable(const char* text, const ArgumentSource& source)
@@ -1944,6 +1960,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::SelectLocalStep] = &&step_SelectLocal;
       stepLabels[FusedStep::LocalLoadStep] = &&step_LocalLoad;
       stepLabels[FusedStep::LocalLoadIntStep] = &&step_LocalLoadInt;
+      stepLabels[FusedStep::LocalIndexElementStep] = &&step_LocalIndexElement;
       stepLabels[FusedStep::LocalStoreStep] = &&step_LocalStoreInt;
       stepLabels[FusedStep::LocalStoreStep + 1] = &&step_LocalStoreFloat;
       stepLabels[FusedStep::LocalStoreStep + 2] = &&step_LocalStoreString;
@@ -2191,6 +2208,18 @@ resume:
       RUN_STEP(localLoadStep(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalLoadInt:
       RUN_STEP(localLoadIntStep(STEP_ARGUMENTS), SelectVariable, false)
+   step_LocalIndexElement:
+      // `[%i]` of an array element: the local selected and loaded as text, the string
+      // rewound (the element selected with it).
+      if (VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip))
+      {
+         curVar = var;
+         loadVariableText(var);
+         ip = rewindString(block, ip + 3, frame, curVar, numberTarget);
+         continue;
+      }
+      instruction = U32(code[ip - 1]);
+      goto op_SelectVariable;
    step_LocalStoreInt:
       RUN_STEP(localStoreStep<Op::StoreVariableInt>(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalStoreFloat:
@@ -2952,21 +2981,8 @@ resume:
          gStringStack.advanceChar(0);
          break;
       OPCODE(RewindString):
-      {
-         // An array element's name ends with its index: a whole-number index finds the
-         // element without the name.
-         const U32 next = U32(code[ip]);
-         S32 index;
-         U32 baseLength;
-         if ((next == Op::SelectArrayVariable || next == Op::SelectArrayVariableCreate) &&
-             gStringStack.rewindNumber(&index, &baseLength))
-         {
-            ip = selectArrayElement(block, ip, index, baseLength, frame, curVar, numberTarget);
-            break;
-         }
-         gStringStack.rewind();
+         ip = rewindString(block, ip, frame, curVar, numberTarget);
          break;
-      }
       OPCODE(TerminateRewindString):
          gStringStack.rewindTerminate();
          break;

@@ -149,4 +149,12 @@ TEST_F(InterpArrayElements, AnIndexHeldInALocalNamesTheElementOfItsText)
    EXPECT_STREQ(Con::evaluate("return aeLocalIndex();"), "t,f,-2,z");
    EXPECT_STREQ(Con::getVariable("$aeK1.5"), "f");
    EXPECT_STREQ(Con::getVariable("$aeK07"), "z");
+
+   // Numbers read into a text being joined, in a loop that makes, changes and reads them.
+   Con::evaluate("function aeJoined() { %s = \"<\";"
+                 "  for (%i = 0; %i < 4; %i++) { $aeJ[%i] = %i * 3; $aeJ[%i] += 0.5;"
+                 "    %s = %s @ $aeJ[%i] @ \",\" @ ($aeJ[%i] - 0.5) @ \";\"; }"
+                 "  return %s @ $aeJ[%i - 1]; }");
+   EXPECT_STREQ(Con::evaluate("return aeJoined() @ aeJoined();"),
+                "<0.5,0;3.5,3;6.5,6;9.5,9;9.5<0.5,0;3.5,3;6.5,6;9.5,9;9.5");
 }

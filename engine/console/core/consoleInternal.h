@@ -412,6 +412,8 @@ public:
          hashUnhashed();
       return hashTable->elements.find(base, index, memory);
    }
+   /// The interned name of base[index].
+   static StringTableEntry elementName(StringTableEntry base, S32 index);
    /// The entry of such an element, made when missing (from the number it holds, if any).
    Entry* addElement(StringTableEntry base, S32 index);
    /// Such an element that has no entry, its page made when missing, for the number the

@@ -61,14 +61,6 @@ bool splitElementName(const char* name, U32* baseLength, S32* index)
    return true;
 }
 
-/// The interned name of base[index].
-StringTableEntry elementName(StringTableEntry base, S32 index)
-{
-   std::string name(base);
-   char digits[16];
-   name.append(digits, scriptFormatS32(digits, index));
-   return StringTable->insertn(name.c_str(), S32(name.size()));
-}
 }
 
 StringTableEntry internVariableName(const char* name, char prefix)
@@ -361,6 +353,14 @@ VariableDictionary::Entry* VariableDictionary::makeElementEntry(StringTableEntry
    }
    insertHashed(entry); // takes the number's place in the page
    return entry;
+}
+
+StringTableEntry VariableDictionary::elementName(StringTableEntry base, S32 index)
+{
+   std::string name(base);
+   char digits[16];
+   name.append(digits, scriptFormatS32(digits, index));
+   return StringTable->insertn(name.c_str(), S32(name.size()));
 }
 
 VariableDictionary::Entry* VariableDictionary::addElement(StringTableEntry base, S32 index)

@@ -1360,6 +1360,54 @@ U32 rewindString(CodeBlock* block, U32 ip, VariableDictionary* frame, VariableDi
    return ip;
 }
 
+/// The whole number a local's text is made of on the string stack (see loadVariableText),
+/// when it is one.
+inline bool wholeNumberOf(const VariableDictionary::Entry* var, S32* number)
+{
+   if (var->type == VariableDictionary::TypeInternalFloat)
+      return scriptFloatIsSmallWhole(F64(var->fval), number);
+   *number = var->ival;
+   return var->type == VariableDictionary::TypeInternalInt ||
+          (var->type == VariableDictionary::TypeInternalString && var->wholeNumberText);
+}
+
+/// `$a[%i]` (load identifier at ip - 1, advance, the local's selection, load as text,
+/// rewind, the element's selection, its use) where the local holds a whole number of 0 or
+/// more and the element a number (or a new one) its use loads or stores as a number: run
+/// without the element's name, which nothing reads. The selection's memory must know the
+/// base already.
+/// Returns the position after the use, or 0 when the instructions must run.
+U32 knownElementNumberStep(CodeBlock* block, U32 ip, VariableDictionary::Entry** slots, const U16* siteSlots,
+                           VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                           VariableDictionary::Element*& numberTarget)
+{
+   const VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 3);
+   S32 index;
+   if (!var || !wholeNumberOf(var, &index) || index < 0)
+      return 0;
+   const StringTableEntry base = codeToIdentifier(block->code[ip]);
+   VariableDictionary* dictionary = base[0] == '$' ? &gEvalState.globalVars : frame;
+   const U32 selectIp = ip + 6;
+   ArrayBaseMemory* memory = block->arraySites.at(selectIp, block->codeSize);
+   if (!dictionary || !memory || memory->base != base || !memory->indexed)
+      return 0;
+   VariableDictionary::ElementPage* page = dictionary->findElementPage(base, index, memory->page);
+   VariableDictionary::Element* element = page ? &page->elements[VariableDictionary::Elements::slotOf(index)] : nullptr;
+   if (element && element->entry)
+      return 0;
+   if (element && !element->holdsNumber())
+      element = nullptr;
+   const auto newElement = [&]() -> VariableDictionary::Element& {
+      knownElementName(block, memory, index, [&] { return VariableDictionary::elementName(base, index); });
+      return dictionary->elementForNumber(base, index);
+   };
+   const U32 next = elementNumberStep(block->code, selectIp, U32(block->code[selectIp]) == Op::SelectArrayVariableCreate,
+                                      element, newElement, numberTarget);
+   if (next)
+      curVar = nullptr;
+   return next;
+}
+
 /// The local a call's first argument (`text`) was pushed from, when it still holds that
 /// text.
 VariableDictionary::Entry* firstArgumentVariable(const char* text, const ArgumentSource& source)
@@ -1961,6 +2009,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalLoadStep] = &&step_LocalLoad;
       stepLabels[FusedStep::LocalLoadIntStep] = &&step_LocalLoadInt;
       stepLabels[FusedStep::LocalIndexElementStep] = &&step_LocalIndexElement;
+      stepLabels[FusedStep::LocalIndexElementWithBaseStep] = &&step_LocalIndexElementWithBase;
       stepLabels[FusedStep::LocalStoreStep] = &&step_LocalStoreInt;
       stepLabels[FusedStep::LocalStoreStep + 1] = &&step_LocalStoreFloat;
       stepLabels[FusedStep::LocalStoreStep + 2] = &&step_LocalStoreString;
@@ -2220,6 +2269,14 @@ resume:
       }
       instruction = U32(code[ip - 1]);
       goto op_SelectVariable;
+   step_LocalIndexElementWithBase:
+      if (const U32 next = knownElementNumberStep(block, ip, slots, siteSlots, frame, curVar, numberTarget))
+      {
+         ip = next;
+         continue;
+      }
+      instruction = Op::LoadIdentifier;
+      goto op_LoadIdentifier;
    step_LocalStoreInt:
       RUN_STEP(localStoreStep<Op::StoreVariableInt>(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalStoreFloat:

@@ -66,3 +66,95 @@ TEST_F(InterpArrayElements, AWholeNumberCopiedIsItsTextUntilTheTextChanges)
    Con::addVariable("$aeBound", TypeS32, &bound);
    EXPECT_STREQ(Con::evaluate("$aeBoundCopy = $aeBound; return $aeBoundCopy;"), "9");
 }
+
+TEST_F(InterpArrayElements, AnElementHoldingANumberIsTheVariableItsNameNames)
+{
+   // Whole numbers, floats, a whole number's text and compound assignments (on elements
+   // old and new), read back by name, in any letter case, and by the script.
+   Con::evaluate("function aeHeld() {"
+                 "  for (%i = 0; %i < 70; %i++) $aeH[%i] = %i * 2;"
+                 "  $aeH[3] = 1 / 3; $aeH[4] = $aeH[5]; $aeH[6] += 0.5; $aeH[7] %= 4; $aeH[100]++;"
+                 "  $aeH[8] = 16777217.0; $aeH[8] -= 16777200; $aeH[9] = \"text\"; }"
+                 "aeHeld();");
+   const std::pair<const char*, const char*> byName[] = {
+      {"$aeH2", "4"},    {"$AEH3", "0.333333"}, {"$aeh4", "10"},   {"$aeH6", "12.5"},   {"$aeH7", "2"},
+      {"$aeH100", "1"},  {"$aeH69", "138"},     {"$aeH70", ""},    {"$aeH8", "16"}, {"$aeH9", "text"},
+      {"$aeH02", ""},
+   };
+   for (const auto& [name, value] : byName)
+      EXPECT_STREQ(Con::getVariable(name), value) << name;
+
+   // Set by name, read by the script; read by name (its entry made), then changed by it.
+   Con::setVariable("$aeH10", "ten");
+   Con::evaluate("$aeH[11] += 1; $aeH[2] = $aeH[2] @ \"!\";");
+   EXPECT_STREQ(Con::evaluate("return $aeH[10] @ \",\" @ $aeH[11] @ \",\" @ $aeH2 @ \",\" @ $aeH[3] * 3;"),
+                "ten,23,4!,1");
+
+   // Exported as their kinds are: numbers bare, a whole number's text quoted.
+   clearLines();
+   Con::evaluate("export(\"$aeH1*\");");
+   for (const char* line : {"$aeH12 = 24;", "$aeH10 = \"ten\";", "$aeH100 = 1;"})
+      EXPECT_TRUE(capture.contains(line)) << line;
+   clearLines();
+   Con::evaluate("export(\"$aeH4\"); export(\"$aeH6\");");
+   EXPECT_EQ(lines(), (std::vector<std::string>{"$aeH4 = \"10\";", "$aeH6 = 12.5;"}));
+
+   // Deleted by pattern ("*" stands for one character or more), an element held as a
+   // number is gone for the script too.
+   Con::evaluate("deleteVariables(\"$aeH5*\");");
+   EXPECT_STREQ(Con::evaluate("return $aeH[5] @ \",\" @ $aeH[50] @ \",\" @ $aeH[51] + 0 @ \",\" @ $aeH[60];"),
+                "10,,0,120");
+}
+
+TEST_F(InterpArrayElements, ALocalElementHoldingANumberIsTheLocalItsNameNames)
+{
+   // Made as numbers by the loop, then read and written under their names; the next call
+   // starts without them.
+   Con::evaluate("function aeLocalHeld(%n) {"
+                 "  %out = %b3 @ \";\";"
+                 "  for (%i = 0; %i < 5; %i++) %b[%i] = %i + %n;"
+                 "  %b[2]++; %b[4] = %b[1] @ \"\";"
+                 "  %out = %out @ %b0 @ \",\" @ %b2 @ \",\" @ %b4; %b3 = \"x\";"
+                 "  return %out @ \",\" @ %b[3]; }");
+   EXPECT_STREQ(Con::evaluate("return aeLocalHeld(10) @ \"|\" @ aeLocalHeld(20);"), ";10,13,11,x|;20,23,21,x");
+}
+
+TEST_F(InterpArrayElements, AnElementHoldingANumberBoundToTheEngineReadsTheEnginesValue)
+{
+   static S32 bound = 9;
+   Con::evaluate("$aeBind[4] = 5;");
+   Con::addVariable("$aeBind4", TypeS32, &bound);
+   EXPECT_STREQ(Con::evaluate("$aeBind[4]++; return $aeBind[4];"), "10");
+   EXPECT_EQ(bound, 10);
+}
+
+TEST_F(InterpArrayElements, ReadingAnElementNeverMadeWarnsWithItsName)
+{
+   Con::evaluate("$aeWarn[1] = 1;");
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   clearLines();
+   Con::evaluate("$aeWarnOut = $aeWarn[1] + $aeWarn[2];");
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+   EXPECT_EQ(lines(), std::vector<std::string>{"Variable referenced before assignment: $aeWarn2"});
+   EXPECT_STREQ(Con::getVariable("$aeWarnOut"), "1");
+}
+
+TEST_F(InterpArrayElements, AnIndexHeldInALocalNamesTheElementOfItsText)
+{
+   // Whole numbers as numbers, floats and texts (one with a leading zero) as they read.
+   Con::evaluate("function aeLocalIndex() {"
+                 "  %f = 1.5; %z = \"07\"; %t = \"7\"; %n = 7; %neg = -2;"
+                 "  $aeK[%f] = \"f\"; $aeK[%z] = \"z\"; $aeK[%t] = \"t\"; $aeK[%neg] = %neg;"
+                 "  return $aeK[%n] @ \",\" @ $aeK[%f] @ \",\" @ $aeK[%neg] @ \",\" @ $aeK[%z]; }");
+   EXPECT_STREQ(Con::evaluate("return aeLocalIndex();"), "t,f,-2,z");
+   EXPECT_STREQ(Con::getVariable("$aeK1.5"), "f");
+   EXPECT_STREQ(Con::getVariable("$aeK07"), "z");
+
+   // Numbers read into a text being joined, in a loop that makes, changes and reads them.
+   Con::evaluate("function aeJoined() { %s = \"<\";"
+                 "  for (%i = 0; %i < 4; %i++) { $aeJ[%i] = %i * 3; $aeJ[%i] += 0.5;"
+                 "    %s = %s @ $aeJ[%i] @ \",\" @ ($aeJ[%i] - 0.5) @ \";\"; }"
+                 "  return %s @ $aeJ[%i - 1]; }");
+   EXPECT_STREQ(Con::evaluate("return aeJoined() @ aeJoined();"),
+                "<0.5,0;3.5,3;6.5,6;9.5,9;9.5<0.5,0;3.5,3;6.5,6;9.5,9;9.5");
+}

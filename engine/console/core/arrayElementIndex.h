@@ -1,7 +1,7 @@
 #pragma once
 // What belongs to array elements by their base name and whole-number index: `$a[%i]` names
-// the variable "$a" followed by the index's text, and this finds that variable (or its
-// interned name) again without making the name and looking it up.
+// the variable "$a" followed by the index's text, and this finds what is kept for that
+// variable again without making the name and looking it up.
 #include "core/stringTable.h"
 #include "platform/types.h"
 
@@ -10,11 +10,14 @@
 #include <memory>
 #include <vector>
 
+/// Elements per page: indexes first..first + ArrayElementPageSize - 1, first a multiple of it.
+constexpr S32 ArrayElementPageSize = 64;
+
 /// Elements are kept in pages of neighbouring indexes, found through a small table of page
-/// headers: a walk over a large array meets its entries side by side, and the headers stay
+/// headers: a walk over a large array meets its elements side by side, and the headers stay
 /// in the nearest caches.
-/// Entry is what is kept per element: a variable, or the characters of its interned name.
-template <class Entry>
+/// Page is what is kept for ArrayElementPageSize elements; a value-initialised one holds none.
+template <class Page>
 class ArrayElementIndex
 {
 public:
@@ -26,42 +29,54 @@ public:
       U64 generation = 0;
       StringTableEntry base = nullptr;
       S32 first = 0;
-      Entry** entries = nullptr;
+      Page* page = nullptr;
    };
 
    ArrayElementIndex() : mGeneration(nextGeneration()) {}
    ArrayElementIndex(const ArrayElementIndex&) = delete;
    ArrayElementIndex& operator=(const ArrayElementIndex&) = delete;
 
-   /// The entry remembered for base[index], or null; `memory` is the page last found
+   /// The element's place in its page.
+   static U32 slotOf(S32 index) { return U32(index & PageMask); }
+
+   /// The page of base[index], or null when none was made; `memory` is the page last found
    /// through it, and becomes the page of base[index] when that is found.
-   Entry* find(StringTableEntry base, S32 index, PageMemory& memory) const
+   Page* find(StringTableEntry base, S32 index, PageMemory& memory) const
    {
       const S32 first = firstOf(index);
       if (memory.index == this && memory.generation == mGeneration && memory.base == base && memory.first == first)
-         return memory.entries[index & PageMask];
+         return memory.page;
       if (mCount == 0)
          return nullptr;
       const Header* header = findHeader(base, first);
       if (!header->base)
          return nullptr;
-      memory = PageMemory{this, mGeneration, base, first, header->entries};
-      return header->entries[index & PageMask];
+      memory = PageMemory{this, mGeneration, base, first, header->page};
+      return header->page;
    }
-   /// Remembers the entry of base[index].
-   void add(StringTableEntry base, S32 index, Entry* entry)
+   /// The page of base[index], made when missing.
+   Page& pageOf(StringTableEntry base, S32 index)
    {
+      Header* header = mCount ? findHeader(base, firstOf(index)) : nullptr;
+      if (header && header->base)
+         return *header->page;
       if (2 * (mCount + 1) > mHeaders.size())
-         grow();
-      Header* header = findHeader(base, firstOf(index));
-      if (!header->base)
       {
-         *header = Header{base, firstOf(index), newPage()};
-         mCount++;
+         grow();
+         header = findHeader(base, firstOf(index));
       }
-      header->entries[index & PageMask] = entry;
+      *header = Header{base, firstOf(index), newPage()};
+      mCount++;
+      return *header->page;
    }
-   /// Forgets every entry (a dictionary's whenever it loses entries).
+   /// Calls visit(base, first, page) for every page made.
+   template <class Visit> void forEachPage(Visit visit) const
+   {
+      for (const Header& header : mHeaders)
+         if (header.base)
+            visit(header.base, header.first, *header.page);
+   }
+   /// Forgets every element.
    void clear()
    {
       if (mCount == 0)
@@ -79,15 +94,14 @@ public:
 private:
    enum : S32
    {
-      PageSize = 64,
-      PageMask = PageSize - 1,
+      PageMask = ArrayElementPageSize - 1,
       MaxChunkPages = 256,
    };
    struct Header
    {
       StringTableEntry base; ///< null: the header is free
-      S32 first;             ///< index of entries[0], a multiple of PageSize
-      Entry** entries;       ///< PageSize of them
+      S32 first;             ///< index of the page's first element
+      Page* page;
    };
 
    static S32 firstOf(S32 index) { return index & ~S32(PageMask); }
@@ -113,16 +127,16 @@ private:
 
    /// Pages are cut from chunks that double in size: a large array's pages lie side by
    /// side (a strided walk reads them as one run), a small one's chunk stays small.
-   Entry** newPage()
+   Page* newPage()
    {
       if (mPagesLeft == 0)
       {
          const U32 pages = mChunks.empty() ? 1u : std::min(2 * mChunkPages, U32(MaxChunkPages));
-         mChunks.emplace_back(new Entry*[PageSize * pages]());
+         mChunks.emplace_back(new Page[pages]());
          mChunkPages = pages;
          mPagesLeft = pages;
       }
-      return mChunks.back().get() + PageSize * (mChunkPages - mPagesLeft--);
+      return mChunks.back().get() + (mChunkPages - mPagesLeft--);
    }
 
    void grow()
@@ -137,7 +151,7 @@ private:
    }
 
    std::vector<Header> mHeaders; ///< a power of two in size, at most half in use
-   std::vector<std::unique_ptr<Entry*[]>> mChunks; ///< of mChunkPages pages at the most
+   std::vector<std::unique_ptr<Page[]>> mChunks; ///< of mChunkPages pages at the most
    U32 mChunkPages = 0; ///< of the newest chunk
    U32 mPagesLeft = 0;  ///< of the newest chunk, not handed out yet
    U32 mMask = 0;

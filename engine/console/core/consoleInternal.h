@@ -303,6 +303,59 @@ public:
       void releaseString();
    };
 
+   /// Array elements with whole-number indexes of 0 and above, by base (a name ending in
+   /// other than a digit) and index: the entry of each, or the number it holds without
+   /// one. An element that only ever held numbers gets an entry (the same variable, named
+   /// by base and index's text) once something needs one.
+   struct Element
+   {
+      enum : U8
+      {
+         NoNumber,
+         IntNumber,
+         FloatNumber,
+         /// The text of a whole number, stored as text (setNumberText): exported as text.
+         WholeNumberText,
+      };
+      Entry* entry; ///< null where there is none
+      union
+      {
+         S32 i;
+         F32 f;
+      } number;
+      U8 kind; ///< of the number
+
+      bool holdsNumber() const { return kind != NoNumber; }
+      /// The number's value as an entry holding it reads it.
+      S32 intValue() const { return kind == FloatNumber ? scriptFloatToS32(number.f) : number.i; }
+      F32 floatValue() const { return kind == FloatNumber ? number.f : F32(number.i); }
+      void setInt(S32 value)
+      {
+         kind = IntNumber;
+         number.i = value;
+      }
+      void setFloat(F32 value)
+      {
+         kind = FloatNumber;
+         number.f = value;
+      }
+      void setWholeNumberText(S32 value)
+      {
+         kind = WholeNumberText;
+         number.i = value;
+      }
+      void setEntry(Entry* held)
+      {
+         entry = held;
+         kind = NoNumber;
+      }
+   };
+   struct ElementPage
+   {
+      Element elements[ArrayElementPageSize];
+   };
+   using Elements = ArrayElementIndex<ElementPage>;
+
    struct HashTableData
    {
       VariableDictionary* owner;
@@ -314,8 +367,10 @@ public:
       /// first; unhashedEnd is the link the next one goes into.
       Entry* unhashed;
       Entry** unhashedEnd;
-      /// Array elements found through the index, forgotten whenever an entry goes.
-      ArrayElementIndex<Entry> elements;
+      /// Every entry named as an array element, and the elements held as numbers.
+      Elements elements;
+      /// Whether any element was held as a number since the elements were last cleared.
+      bool elementNumbers;
    };
 
    /// A dictionary with its own table, or sharing `ref`'s table.
@@ -348,6 +403,26 @@ public:
    }
    /// The same as lookup, for such a local.
    Entry* lookupLocal(StringTableEntry name) { return onlySlotsHoldEntries() ? nullptr : lookup(name); }
+   /// The page of the array element base[index] (index 0 or above, base ending in other
+   /// than a digit), or null when there is none; `memory` as for Elements::find. An element
+   /// is in the page as its entry or as its number, or it does not exist.
+   ElementPage* findElementPage(StringTableEntry base, S32 index, Elements::PageMemory& memory)
+   {
+      if (hashTable->unhashed)
+         hashUnhashed();
+      return hashTable->elements.find(base, index, memory);
+   }
+   /// The interned name of base[index].
+   static StringTableEntry elementName(StringTableEntry base, S32 index);
+   /// The entry of such an element, made when missing (from the number it holds, if any).
+   Entry* addElement(StringTableEntry base, S32 index);
+   /// Such an element that has no entry, its page made when missing, for the number the
+   /// caller stores in it.
+   Element& elementForNumber(StringTableEntry base, S32 index)
+   {
+      hashTable->elementNumbers = true;
+      return hashTable->elements.pageOf(base, index).elements[Elements::slotOf(index)];
+   }
    void remove(Entry* entry);
    /// Deletes every entry (the cost is that of the entries, not of the table); the table
    /// goes back to its first size. Inline for a call frame whose variables all sat in
@@ -356,7 +431,7 @@ public:
    /// with a buffer that fits its kind of value.
    void reset()
    {
-      if (hashTable->count != 0 || mSpareLocals)
+      if (hashTable->count != 0 || mSpareLocals || hashTable->elementNumbers)
          return resetEntries();
       mSpareLocals = takeUnhashed();
       hashTable->size = InitialSize;
@@ -423,12 +498,26 @@ private:
       hashTable->unhashedEnd = &hashTable->unhashed;
       return list;
    }
-   /// True when every entry of the table is one of this frame's slot locals.
-   bool onlySlotsHoldEntries() const { return hashTable->owner == this && hashTable->count == 0; }
+   /// True when every variable of the table is one of this frame's slot locals.
+   bool onlySlotsHoldEntries() const
+   {
+      return hashTable->owner == this && hashTable->count == 0 && !hashTable->elementNumbers;
+   }
    /// Puts the slot locals not yet hashed into the buckets.
    void hashUnhashed();
-   /// Puts an entry into its bucket, growing the table as the entries grow.
+   /// Puts an entry into its bucket, growing the table as the entries grow; one named as
+   /// an array element goes into the element index too.
    void insertHashed(Entry* entry);
+   /// The element the name names, its page made when missing if `make`; null when the name
+   /// names no array element (or, not making, one without a page).
+   Element* elementNamed(StringTableEntry name, bool make);
+   /// The entry of an element held as a number, by the element's name, made now; null
+   /// when the name names no such element.
+   Entry* entryOfElementNumber(StringTableEntry name);
+   /// Makes the entry of the element (of that name) held as a number.
+   Entry* makeElementEntry(StringTableEntry name, Element& element);
+   /// Makes the entries of every element held as a number (for a walk over the entries).
+   void makeElementEntries();
    void collectMatching(const char* pattern, Vector<Entry*>& out);
 };
 

@@ -7,6 +7,8 @@
 #include "core/findMatch.h"
 #include "core/resManager.h"
 
+#include <string>
+
 EvalState gEvalState;
 bool gWarnUndefinedScriptVariables = false;
 
@@ -36,6 +38,29 @@ void dropEntry(VariableDictionary::Entry* entry)
    gEntryPool = entry;
    gEntryPoolCount++;
 }
+
+/// Where a variable's name splits into an array element's base and whole-number index: the
+/// index is the digits the name ends with, when they are the text the index is written as
+/// (no leading zero, within S32) and something comes before them.
+bool splitElementName(const char* name, U32* baseLength, S32* index)
+{
+   const U32 length = U32(Platform::strlen(name));
+   U32 start = length;
+   while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9')
+      start--;
+   const U32 digits = length - start;
+   if (digits == 0 || start == 0 || digits > 10 || (digits > 1 && name[start] == '0'))
+      return false;
+   S64 value = 0;
+   for (U32 i = start; i < length; i++)
+      value = value * 10 + (name[i] - '0');
+   if (value > S64(S32_MAX))
+      return false;
+   *baseLength = start;
+   *index = S32(value);
+   return true;
+}
+
 }
 
 StringTableEntry internVariableName(const char* name, char prefix)
@@ -217,6 +242,7 @@ VariableDictionary::VariableDictionary(EvalState* state, HashTableData* ref) : e
    hashTable->data = new Entry*[InitialSize]();
    hashTable->unhashed = nullptr;
    hashTable->unhashedEnd = &hashTable->unhashed;
+   hashTable->elementNumbers = false;
 }
 
 VariableDictionary::~VariableDictionary()
@@ -249,6 +275,7 @@ VariableDictionary::Entry* VariableDictionary::makeEntry(StringTableEntry name)
 void VariableDictionary::resetEntries()
 {
    hashTable->elements.clear();
+   hashTable->elementNumbers = false;
    Entry* walk = takeUnhashed();
    if (!mSpareLocals)
    {
@@ -286,7 +313,71 @@ VariableDictionary::Entry* VariableDictionary::lookup(StringTableEntry name)
    for (Entry* walk = hashTable->data[internedNameBucket(name, U32(hashTable->size))]; walk; walk = walk->nextEntry)
       if (walk->name == name)
          return walk;
-   return nullptr;
+   return hashTable->elementNumbers ? entryOfElementNumber(name) : nullptr;
+}
+
+VariableDictionary::Element* VariableDictionary::elementNamed(StringTableEntry name, bool make)
+{
+   U32 baseLength;
+   S32 index;
+   if (!splitElementName(name, &baseLength, &index))
+      return nullptr;
+   ElementPage* page = nullptr;
+   if (make)
+      page = &hashTable->elements.pageOf(StringTable->insertn(name, S32(baseLength)), index);
+   else if (const StringTableEntry base = StringTable->lookupn(name, S32(baseLength)))
+   {
+      Elements::PageMemory memory;
+      page = hashTable->elements.find(base, index, memory);
+   }
+   return page ? &page->elements[Elements::slotOf(index)] : nullptr;
+}
+
+VariableDictionary::Entry* VariableDictionary::entryOfElementNumber(StringTableEntry name)
+{
+   Element* element = elementNamed(name, false);
+   return element && element->holdsNumber() ? makeElementEntry(name, *element) : nullptr;
+}
+
+VariableDictionary::Entry* VariableDictionary::makeElementEntry(StringTableEntry name, Element& element)
+{
+   Entry* entry = makeEntry(name);
+   if (element.kind == Element::FloatNumber)
+      entry->setFloatValue(element.number.f);
+   else if (element.kind == Element::IntNumber)
+      entry->setIntValue(element.number.i);
+   else
+   {
+      char text[16];
+      entry->setNumberText(text, scriptFormatS32(text, element.number.i), element.number.i);
+   }
+   insertHashed(entry); // takes the number's place in the page
+   return entry;
+}
+
+StringTableEntry VariableDictionary::elementName(StringTableEntry base, S32 index)
+{
+   std::string name(base);
+   char digits[16];
+   name.append(digits, scriptFormatS32(digits, index));
+   return StringTable->insertn(name.c_str(), S32(name.size()));
+}
+
+VariableDictionary::Entry* VariableDictionary::addElement(StringTableEntry base, S32 index)
+{
+   return add(elementName(base, index));
+}
+
+void VariableDictionary::makeElementEntries()
+{
+   if (!hashTable->elementNumbers)
+      return;
+   hashTable->elements.forEachPage([this](StringTableEntry base, S32 first, ElementPage& page) {
+      for (U32 at = 0; at < U32(ArrayElementPageSize); at++)
+         if (page.elements[at].holdsNumber())
+            makeElementEntry(elementName(base, first + S32(at)), page.elements[at]);
+   });
+   hashTable->elementNumbers = false;
 }
 
 VariableDictionary::Entry* VariableDictionary::add(StringTableEntry name)
@@ -335,6 +426,9 @@ void VariableDictionary::insertHashed(Entry* entry)
    U32 index = internedNameBucket(entry->name, U32(hashTable->size));
    entry->nextEntry = hashTable->data[index];
    hashTable->data[index] = entry;
+
+   if (Element* element = elementNamed(entry->name, true))
+      element->setEntry(entry);
 }
 
 void VariableDictionary::growSlots(U32 count)
@@ -354,7 +448,8 @@ void VariableDictionary::remove(Entry* entry)
       return;
    *link = entry->nextEntry;
    hashTable->count--;
-   hashTable->elements.clear();
+   if (Element* element = elementNamed(entry->name, false))
+      element->entry = nullptr;
    dropEntry(entry);
 }
 
@@ -391,6 +486,7 @@ bool VariableDictionary::addVariable(const char* name, S32 type, void* dataPtr)
 const char* VariableDictionary::tabComplete(const char* prevText, S32 baseLen, bool forward)
 {
    hashUnhashed();
+   makeElementEntries();
    const char* bestMatch = nullptr;
    for (S32 i = 0; i < hashTable->size; i++)
       for (Entry* walk = hashTable->data[i]; walk; walk = walk->nextEntry)
@@ -439,6 +535,7 @@ void VariableDictionary::collectMatching(const char* pattern, Vector<Entry*>& ou
       into.push_back(0);
    };
    hashUnhashed();
+   makeElementEntries();
    Vector<char> patternUpper, nameUpper;
    upper(pattern, patternUpper);
    for (S32 i = 0; i < hashTable->size; i++)

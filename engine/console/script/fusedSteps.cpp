@@ -53,6 +53,14 @@ public:
              mSites[ip + 1] != LocalSlotTable::NoSlot;
    }
 
+   /// Select a local, load its text, rewind, select an array element from ip.
+   bool isLocalIndexElement(U32 ip) const
+   {
+      return inside(ip) == Op::SelectVariable && inside(ip + 2) == Op::LoadVariableString &&
+             inside(ip + 3) == Op::RewindString &&
+             (inside(ip + 4) == Op::SelectArrayVariable || inside(ip + 4) == Op::SelectArrayVariableCreate);
+   }
+
    /// Load float, arithmetic, store float, drop from ip.
    bool isCompoundStore(U32 ip) const
    {
@@ -352,6 +360,11 @@ public:
                   inside(ip + 3) == Op::AdvanceStringTerminate && inside(ip + 4) == Op::LoadString &&
                   inside(ip + 6) == Op::CompareString)
             entry = LocalTextCompareStep;
+         else if (kind == None && localFirst && isLocalIndexElement(ip))
+            entry = LocalIndexElementStep;
+         else if (kind == None && op == Op::LoadIdentifier && inside(ip + 2) == Op::AdvanceString &&
+                  isLocalSelect(ip + 3) && isLocalIndexElement(ip + 3))
+            entry = LocalIndexElementWithBaseStep;
          else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
          else if (op == Op::PushFrame && isLocalMethodCall(ip + 1))

@@ -159,6 +159,12 @@ enum Dispatch : U32
    /// as text and pushed (`%o.f(%a, %b)`), up to its call: LocalMethodCallWords per
    /// argument, then the call.
    LocalMethodCallStep,
+   /// An array element's index that is a local (`$a[%i]`): the local selected and loaded as
+   /// text, the string rewound, up to the element's selection.
+   LocalIndexElementStep,
+   /// The same with the base's name before it (load identifier, advance), up to the
+   /// instruction after the selection.
+   LocalIndexElementWithBaseStep,
    DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace
 {
@@ -1180,37 +1181,231 @@ inline bool sameBytes(const char* a, const char* b, U32 length)
    return true;
 }
 
-/// SelectArrayVariable(Create) of an element whose index is a whole number: the current
-/// string is the element's name, the base's text (baseLength long) followed by the index's.
-/// The entry comes from its dictionary's element index while that holds it, else by the name
-/// (interned once for the code block).
-VariableDictionary::Entry* selectArrayElement(CodeBlock* block, U32 siteIp, S32 index, U32 baseLength, bool create,
-                                              VariableDictionary* frame)
+/// The operations of a compound assignment, on a loaded number of the kind they take.
+bool isCompoundOperation(U32 op, bool isFloat)
 {
+   if (isFloat)
+      return op >= Op::Add && op <= Op::Divide;
+   return op == Op::Modulo || op == Op::BitAnd || op == Op::BitOr || op == Op::BitXor || op == Op::ShiftLeft ||
+          op == Op::ShiftRight;
+}
+
+/// The instruction after an array element's selection at ip run on the number the element
+/// holds (or on a new element, null, when `create`), where it is a number's load or store;
+/// newElement() gives the place of a new element's number. A compound assignment's load
+/// leaves its element as numberTarget, where the store after the operation goes. Returns
+/// the position after the instruction, or 0 when the element needs its entry.
+template <class NewElement>
+U32 elementNumberStep(const CodeWord* code, U32 ip, bool create, VariableDictionary::Element* element,
+                      const NewElement& newElement, VariableDictionary::Element*& numberTarget)
+{
+   using Element = VariableDictionary::Element;
+   const U32 use = U32(code[ip + 1]);
+   if (use == Op::StoreVariableInt || use == Op::StoreVariableFloat)
+   {
+      if (!create)
+         return 0;
+      Element& target = element ? *element : newElement();
+      if (use == Op::StoreVariableInt)
+         target.setInt(S32(topInt()));
+      else
+         target.setFloat(F32(topFloat()));
+      return ip + 2;
+   }
+   if (use != Op::LoadVariableInt && use != Op::LoadVariableFloat && use != Op::LoadVariableString)
+      return 0;
+   if (create)
+   {
+      // Only a compound assignment loads what it selects to store: the store must follow.
+      const bool isFloat = use == Op::LoadVariableFloat;
+      const U32 store = isFloat ? Op::StoreVariableFloat : Op::StoreVariableInt;
+      if (use == Op::LoadVariableString || !isCompoundOperation(U32(code[ip + 2]), isFloat) ||
+          U32(code[ip + 3]) != store)
+         return 0;
+      numberTarget = element ? element : &newElement();
+   }
+   else if (!element)
+      return 0;
+   switch (use)
+   {
+   case Op::LoadVariableInt:
+      pushInt(element ? U32(element->intValue()) : 0);
+      break;
+   case Op::LoadVariableFloat:
+      pushFloat(element ? F64(element->floatValue()) : 0.0);
+      break;
+   default: // a text, read as the entry's would be (an object's selection takes the entry's way)
+   {
+      if (U32(code[ip + 2]) == Op::SelectObject)
+         return 0;
+      const bool argument = U32(code[ip + 2]) == Op::PushArgument;
+      if (element->kind == Element::FloatNumber && argument)
+         gStringStack.pushFloatArgument(element->number.f);
+      else
+      {
+         if (element->kind == Element::FloatNumber)
+            gStringStack.setFloatValue(element->number.f);
+         else
+            gStringStack.setIntValue(element->number.i);
+         if (argument)
+            gStringStack.advanceChar(0);
+      }
+      return ip + 2 + argument;
+   }
+   }
+   return ip + 2;
+}
+
+/// The interned name of an element of the site's base, kept by the code block; intern()
+/// interns it when the block does not know it yet.
+template <class Intern>
+StringTableEntry knownElementName(CodeBlock* block, ArrayBaseMemory* memory, S32 index, const Intern& intern)
+{
+   const ArrayElementNamePage* names = block->arrayElementNames.find(memory->base, index, memory->namePage);
+   if (names && names->names[ArrayElementNames::slotOf(index)])
+      return names->names[ArrayElementNames::slotOf(index)];
+   const StringTableEntry interned = intern();
+   block->arrayElementNames.pageOf(memory->base, index).names[ArrayElementNames::slotOf(index)] = interned;
+   return interned;
+}
+
+/// SelectArrayVariable(Create) at ip of an element whose index is a whole number: the
+/// current string is the base's text (baseLength long), which the index's text follows in
+/// the element's name (written only when the name is needed). The element is found through
+/// its dictionary's element index; one held there as a number is loaded or stored in place
+/// by the next instruction where that is a number's load or store (curVar is then null).
+/// Otherwise curVar becomes the element's entry, made or found by the name (interned once
+/// for the code block). Returns the position after the instructions run.
+U32 selectArrayElement(CodeBlock* block, U32 ip, S32 index, U32 baseLength, VariableDictionary* frame,
+                       VariableDictionary::Entry*& curVar, VariableDictionary::Element*& numberTarget)
+{
+   const bool create = U32(block->code[ip]) == Op::SelectArrayVariableCreate;
    const char* name = gStringStack.getStringValue();
    VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
-   ArrayBaseMemory* memory = block->arraySites.at(siteIp, block->codeSize);
-   const auto intern = [&] { return StringTable->insertn(name, S32(gStringStack.getLength())); };
+   ArrayBaseMemory* memory = block->arraySites.at(ip, block->codeSize);
+   const auto intern = [&] {
+      gStringStack.appendNumberText(index);
+      return StringTable->insertn(name, S32(gStringStack.getLength()));
+   };
    const auto byName = [&](StringTableEntry interned) {
       return create ? selectVariableCreate(interned, frame) : selectVariable(interned, frame);
    };
+   curVar = nullptr;
    if (!dictionary || !memory || baseLength == 0)
-      return byName(intern());
-   if (memory->length != baseLength || !sameBytes(memory->base, name, baseLength))
-      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(baseLength)), baseLength, {}, {}};
-   auto& elements = dictionary->hashTable->elements;
-   if (VariableDictionary::Entry* entry = elements.find(memory->base, index, memory->page))
-      return entry;
-   StringTableEntry interned = block->arrayElementNames.find(memory->base, index, memory->namePage);
-   if (!interned)
    {
-      interned = intern();
-      block->arrayElementNames.add(memory->base, index, interned);
+      curVar = byName(intern());
+      return ip + 1;
    }
-   VariableDictionary::Entry* entry = byName(interned);
-   if (entry)
-      elements.add(memory->base, index, entry);
-   return entry;
+   if (memory->length != baseLength || !sameBytes(memory->base, name, baseLength))
+      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(baseLength)), baseLength,
+                                !Platform::isdigit(U8(name[baseLength - 1])), {}, {}};
+   if (memory->indexed && index >= 0)
+   {
+      VariableDictionary::ElementPage* page = dictionary->findElementPage(memory->base, index, memory->page);
+      VariableDictionary::Element* element =
+         page ? &page->elements[VariableDictionary::Elements::slotOf(index)] : nullptr;
+      if (element && element->entry)
+      {
+         curVar = element->entry;
+         return ip + 1;
+      }
+      if (element && !element->holdsNumber())
+         element = nullptr;
+      // A new element's name is interned as its text is spelt where it is first made, as
+      // an entry's would be.
+      const auto newElement = [&]() -> VariableDictionary::Element& {
+         knownElementName(block, memory, index, intern);
+         return dictionary->elementForNumber(memory->base, index);
+      };
+      if (create && U32(block->code[ip + 1]) == Op::TerminateRewindString &&
+          U32(block->code[ip + 2]) == Op::StoreVariableString)
+      {
+         // A text stored: a whole number's is held as the number (a local's as a number, as
+         // its entry would hold it), any other in the entry.
+         const StringTableEntry newName = element ? nullptr : knownElementName(block, memory, index, intern);
+         gStringStack.rewindTerminate();
+         S32 number;
+         if (!gStringStack.currentNumber(&number))
+         {
+            curVar = element ? dictionary->addElement(memory->base, index) : byName(newName);
+            return ip + 2;
+         }
+         VariableDictionary::Element& target = element ? *element : newElement();
+         if (dictionary == &gEvalState.globalVars)
+            target.setWholeNumberText(number);
+         else
+            target.setInt(number);
+         return ip + 3;
+      }
+      if (const U32 next = elementNumberStep(block->code, ip, create, element, newElement, numberTarget))
+         return next;
+   }
+   curVar = byName(knownElementName(block, memory, index, intern));
+   return ip + 1;
+}
+
+/// RewindString, the instruction after it at ip. An array element's name ends with its
+/// index: a whole-number index finds the element without the name (selectArrayElement runs
+/// the selection after it). Returns the position to go on from.
+U32 rewindString(CodeBlock* block, U32 ip, VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                 VariableDictionary::Element*& numberTarget)
+{
+   const U32 next = U32(block->code[ip]);
+   S32 index;
+   U32 baseLength;
+   if ((next == Op::SelectArrayVariable || next == Op::SelectArrayVariableCreate) &&
+       gStringStack.rewindNumber(&index, &baseLength))
+      return selectArrayElement(block, ip, index, baseLength, frame, curVar, numberTarget);
+   gStringStack.rewind();
+   return ip;
+}
+
+/// The whole number a local's text is made of on the string stack (see loadVariableText),
+/// when it is one.
+inline bool wholeNumberOf(const VariableDictionary::Entry* var, S32* number)
+{
+   if (var->type == VariableDictionary::TypeInternalFloat)
+      return scriptFloatIsSmallWhole(F64(var->fval), number);
+   *number = var->ival;
+   return var->type == VariableDictionary::TypeInternalInt ||
+          (var->type == VariableDictionary::TypeInternalString && var->wholeNumberText);
+}
+
+/// `$a[%i]` (load identifier at ip - 1, advance, the local's selection, load as text,
+/// rewind, the element's selection, its use) where the local holds a whole number of 0 or
+/// more and the element a number (or a new one) its use loads or stores as a number: run
+/// without the element's name, which nothing reads. The selection's memory must know the
+/// base already.
+/// Returns the position after the use, or 0 when the instructions must run.
+U32 knownElementNumberStep(CodeBlock* block, U32 ip, VariableDictionary::Entry** slots, const U16* siteSlots,
+                           VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                           VariableDictionary::Element*& numberTarget)
+{
+   const VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 3);
+   S32 index;
+   if (!var || !wholeNumberOf(var, &index) || index < 0)
+      return 0;
+   const StringTableEntry base = codeToIdentifier(block->code[ip]);
+   VariableDictionary* dictionary = base[0] == '$' ? &gEvalState.globalVars : frame;
+   const U32 selectIp = ip + 6;
+   ArrayBaseMemory* memory = block->arraySites.at(selectIp, block->codeSize);
+   if (!dictionary || !memory || memory->base != base || !memory->indexed)
+      return 0;
+   VariableDictionary::ElementPage* page = dictionary->findElementPage(base, index, memory->page);
+   VariableDictionary::Element* element = page ? &page->elements[VariableDictionary::Elements::slotOf(index)] : nullptr;
+   if (element && element->entry)
+      return 0;
+   if (element && !element->holdsNumber())
+      element = nullptr;
+   const auto newElement = [&]() -> VariableDictionary::Element& {
+      knownElementName(block, memory, index, [&] { return VariableDictionary::elementName(base, index); });
+      return dictionary->elementForNumber(base, index);
+   };
+   const U32 next = elementNumberStep(block->code, selectIp, U32(block->code[selectIp]) == Op::SelectArrayVariableCreate,
+                                      element, newElement, numberTarget);
+   if (next)
+      curVar = nullptr;
+   return next;
 }
 
 /// The local a call's first argument (`text`) was pushed from, when it still holds that
@@ -1585,6 +1780,8 @@ struct Activation
    U32 ip;
    VariableDictionary* frame;
    VariableDictionary::Entry* curVar;
+   /// The array element held as a number a compound assignment's store goes to.
+   VariableDictionary::Element* numberTarget = nullptr;
    FieldAccess field;
    SimObject* newObject;
    U32 failJump;
@@ -1744,6 +1941,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    VariableDictionary* frame;
    VariableDictionary::Entry** slots;
    VariableDictionary::Entry* curVar;
+   /// The array element held as a number a compound assignment's store goes to.
+   VariableDictionary::Element* numberTarget = nullptr;
    FieldAccess field;
    SimObject* newObject;
    U32 failJump;
@@ -1809,6 +2008,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::SelectLocalStep] = &&step_SelectLocal;
       stepLabels[FusedStep::LocalLoadStep] = &&step_LocalLoad;
       stepLabels[FusedStep::LocalLoadIntStep] = &&step_LocalLoadInt;
+      stepLabels[FusedStep::LocalIndexElementStep] = &&step_LocalIndexElement;
+      stepLabels[FusedStep::LocalIndexElementWithBaseStep] = &&step_LocalIndexElementWithBase;
       stepLabels[FusedStep::LocalStoreStep] = &&step_LocalStoreInt;
       stepLabels[FusedStep::LocalStoreStep + 1] = &&step_LocalStoreFloat;
       stepLabels[FusedStep::LocalStoreStep + 2] = &&step_LocalStoreString;
@@ -2056,6 +2257,26 @@ resume:
       RUN_STEP(localLoadStep(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalLoadInt:
       RUN_STEP(localLoadIntStep(STEP_ARGUMENTS), SelectVariable, false)
+   step_LocalIndexElement:
+      // `[%i]` of an array element: the local selected and loaded as text, the string
+      // rewound (the element selected with it).
+      if (VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip))
+      {
+         curVar = var;
+         loadVariableText(var);
+         ip = rewindString(block, ip + 3, frame, curVar, numberTarget);
+         continue;
+      }
+      instruction = U32(code[ip - 1]);
+      goto op_SelectVariable;
+   step_LocalIndexElementWithBase:
+      if (const U32 next = knownElementNumberStep(block, ip, slots, siteSlots, frame, curVar, numberTarget))
+      {
+         ip = next;
+         continue;
+      }
+      instruction = Op::LoadIdentifier;
+      goto op_LoadIdentifier;
    step_LocalStoreInt:
       RUN_STEP(localStoreStep<Op::StoreVariableInt>(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalStoreFloat:
@@ -2392,10 +2613,14 @@ resume:
       OPCODE(StoreVariableInt):
          if (curVar)
             curVar->setIntValue(S32(topInt()));
+         else if (numberTarget)
+            std::exchange(numberTarget, nullptr)->setInt(S32(topInt()));
          break;
       OPCODE(StoreVariableFloat):
          if (curVar)
             curVar->setFloatValue(F32(topFloat()));
+         else if (numberTarget)
+            std::exchange(numberTarget, nullptr)->setFloat(F32(topFloat()));
          break;
       OPCODE(StoreVariableString):
          if (curVar)
@@ -2813,22 +3038,8 @@ resume:
          gStringStack.advanceChar(0);
          break;
       OPCODE(RewindString):
-      {
-         // An array element's name ends with its index: a whole-number index finds the
-         // element without the name.
-         const U32 next = U32(code[ip]);
-         S32 index;
-         U32 baseLength;
-         if ((next == Op::SelectArrayVariable || next == Op::SelectArrayVariableCreate) &&
-             gStringStack.rewindNumber(&index, &baseLength))
-         {
-            curVar = selectArrayElement(block, ip, index, baseLength, next == Op::SelectArrayVariableCreate, frame);
-            ip++;
-            break;
-         }
-         gStringStack.rewind();
+         ip = rewindString(block, ip, frame, curVar, numberTarget);
          break;
-      }
       OPCODE(TerminateRewindString):
          gStringStack.rewindTerminate();
          break;

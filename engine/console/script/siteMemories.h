@@ -10,16 +10,22 @@
 /// The interned names of array elements by base and index, kept by a code block for its
 /// selections: an element made again (a local array on every call, a deleted global one)
 /// needs no name made and interned. Interned names live as long as the code's own.
-using ArrayElementNames = ArrayElementIndex<const char>;
+struct ArrayElementNamePage
+{
+   StringTableEntry names[ArrayElementPageSize];
+};
+using ArrayElementNames = ArrayElementIndex<ArrayElementNamePage>;
 
 /// What an array element selection remembers: the base name ("$a" of `$a[%i]`) its text
-/// began with last, interned, and that text's length; the page of elements it found last,
-/// and the page of names.
+/// began with last, interned, and that text's length; whether the base ends in other
+/// than a digit (elements of one that does go by their names); the page of elements it found
+/// last, and the page of names.
 struct ArrayBaseMemory
 {
    StringTableEntry base = nullptr;
    U32 length = 0;
-   ArrayElementIndex<VariableDictionary::Entry>::PageMemory page;
+   bool indexed = false;
+   VariableDictionary::Elements::PageMemory page;
    ArrayElementNames::PageMemory namePage;
 };
 

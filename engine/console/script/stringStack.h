@@ -181,8 +181,9 @@ public:
    void rewind();
    /// rewind() of a whole number still to be written that continues a text set aside (an
    /// array element's index after its base name): gives the number and the length of the
-   /// text set aside, which the joined string starts with. False, changing nothing, for
-   /// any other current string.
+   /// text set aside, which becomes the current string; the number's text is left for
+   /// appendNumberText (an element found by base and index needs no name). False, changing
+   /// nothing, for any other current string.
    bool rewindNumber(S32* number, U32* setAsideLength)
    {
       if (!mPending || !mNumberKnown || mStartStackSize == 0)
@@ -193,13 +194,17 @@ public:
       validateBufferSize(mStart + NumberRoom);
       *number = mNumber;
       *setAsideLength = mStart - previous;
-      mLen = mStart - previous + scriptFormatS32(mBuffer + mStart, mNumber);
+      mBuffer[mStart] = 0;
+      mLen = mStart - previous;
       mStart = previous;
       mStartStackSize--;
       mPending = false;
       mNumberKnown = false;
       return true;
    }
+   /// Writes a whole number's text at the end of the current string (after rewindNumber:
+   /// the element's name), whose room rewindNumber kept.
+   void appendNumberText(S32 number) { mLen += scriptFormatS32(mBuffer + mStart + mLen, number); }
    /// Drops the current string and cuts back to the one set aside; inline for a pending
    /// number set aside, which stays pending.
    void rewindTerminate()

@@ -128,6 +128,14 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
       {"function f(%a) { if (%a > 2 && %a < 5 || %a == 10) return \"in\"; else return \"out\"; } "
        "function t() { return f(3) @ f(10) @ f(1) @ f(\"4\"); }",
        "ininoutin"},
+      // Texts compared as `$=` and `switch$` compare them: ignoring case, numbers by their
+      // texts, a comparison inside an argument and a call inside a comparison.
+      {"function f(%a, %b) { switch$ (%a) { case \"walk\": return 1; case \"JUMP\" or \"hop\": return %b * 2; "
+       "case \"1.5\": return 15; default: return (%a $= %b) + (%a !$= \"\") * 10 + g(%a $= \"x\"); } } "
+       "function g(%c) { return %c * 100; } function h() {} "
+       "function t() { return f(\"Walk\") @ f(\"jump\", 4) @ f(\"HOP\", 0.25) @ f(1.5) @ f(3 / 2) @ f(\"x\") @ \"|\" @ "
+       "f(7, 7.0) @ f(\"\") @ f(h() $= h()) @ \"|\" @ f(\"a\", g(1) $= \"100\"); }",
+       "180.51515110|11110|10"},
    };
    for (const Case& c : cases)
    {

@@ -9,6 +9,7 @@
 #include "console/script/scriptInterrupt.h"
 #include "console/script/scriptOps.h"
 #include "console/script/stringStack.h"
+#include "console/script/textEquality.h"
 #include "platform/scriptConversions.h"
 
 #include <algorithm>
@@ -195,16 +196,21 @@ bool plainInstruction(U32 op)
    case Op::LoadIdentifier:
    case Op::PushArgument:
    case Op::PushFrame:
+   case Op::AdvanceStringTerminate:
+   case Op::CompareString:
       return true;
    default:
       return false;
    }
 }
 
-/// The stacks' depths before an instruction: the int and float stacks, and the number of
-/// arguments in each open argument frame.
+/// The stacks' depths before an instruction: the int and float stacks, and what lies on the
+/// string stack: per open argument frame the number of its arguments, or SetAside for a
+/// text set aside to be compared with the next.
 struct Depths
 {
+   static constexpr U32 SetAside = ~0u;
+
    S32 ints = 0;
    S32 floats = 0;
    std::vector<U32> frameArgs;
@@ -217,7 +223,7 @@ struct Depths
    {
       U32 total = U32(frameArgs.size());
       for (U32 count : frameArgs)
-         total += count;
+         total += count == SetAside ? 0 : count;
       return total;
    }
 };
@@ -267,17 +273,23 @@ bool depthsHold(const std::vector<Instruction>& body, const std::vector<U32>& at
       Depths next = depths;
       next.ints += effect.leavesInts - effect.takesInts;
       next.floats += effect.leavesFloats - effect.takesFloats;
+      // Arguments and calls belong to the innermost frame, a comparison to the text set
+      // aside last.
+      const bool frameOpen = !next.frameArgs.empty() && next.frameArgs.back() != Depths::SetAside;
+      const bool textSetAside = !next.frameArgs.empty() && next.frameArgs.back() == Depths::SetAside;
       if (op == Op::PushFrame)
          next.frameArgs.push_back(0);
+      else if (op == Op::AdvanceStringTerminate)
+         next.frameArgs.push_back(Depths::SetAside);
       else if (op == Op::PushArgument)
       {
-         if (next.frameArgs.empty())
+         if (!frameOpen)
             return false;
          next.frameArgs.back()++;
       }
-      else if (op == Op::Call)
+      else if (op == Op::Call || op == Op::CompareString)
       {
-         if (next.frameArgs.empty())
+         if (op == Op::Call ? !frameOpen : !textSetAside)
             return false;
          next.frameArgs.pop_back();
       }
@@ -876,7 +888,7 @@ bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value
       &&floatToInt, &&floatToString, &&floatToNone, &&intToFloat, &&intToString, &&intToNone,
       &&loadInt, &&loadFloat, &&invalid, &&loadString, &&loadString,
       &&invalid, &&call, &&invalid,
-      &&invalid, &&invalid, &&invalid, &&invalid, &&invalid, &&invalid, &&invalid,
+      &&invalid, &&invalid, &&invalid, &&pushArgument, &&invalid, &&invalid, &&compareString,
       &&pushArgument, &&pushFrame, &&invalid,
       &&selectLoadFloat, &&selectLoadString, &&localConstantJump, &&localConstantArithmetic,
       &&localConstantArgument, &&callWithLocalConstant, &&returnArithmetic, &&returnLocal, &&returnLocalConstant,
@@ -884,7 +896,9 @@ bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value
       // clang-format on
    };
    static_assert(sizeof(labels) / sizeof(labels[0]) == StepOpCount, "a step without its label");
-   static_assert(Op::PushFrame == 81 && Op::LoadString == 68 && Op::StringToInt == 56, "step table out of order");
+   static_assert(Op::PushFrame == 81 && Op::LoadString == 68 && Op::StringToInt == 56 && Op::CompareString == 79 &&
+                    Op::AdvanceStringTerminate == 76,
+                 "step table out of order");
 
    U32* const ints = m.ints;
    F64* const floats = m.floats;
@@ -1144,10 +1158,20 @@ pushFrame:
    m.frameArguments[openFrames++] = argumentTop;
    current = EmptyText;
    NEXT();
+// Also a text set aside to be compared (AdvanceStringTerminate): it lies above the open
+// frame's arguments until the comparison takes it.
 pushArgument:
    m.arguments[argumentTop++] = current;
    current = EmptyText;
    NEXT();
+compareString:
+{
+   char asideBuffer[32], currentBuffer[32];
+   ints[++intTop] = sameTextIgnoringCase(valueText(m.arguments[--argumentTop], asideBuffer),
+                                         valueText(current, currentBuffer));
+   current = EmptyText;
+   NEXT();
+}
 
 call:
    callFirst = m.frameArguments[--openFrames];

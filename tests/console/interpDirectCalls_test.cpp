@@ -136,6 +136,12 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
        "function t() { return f(\"Walk\") @ f(\"jump\", 4) @ f(\"HOP\", 0.25) @ f(1.5) @ f(3 / 2) @ f(\"x\") @ \"|\" @ "
        "f(7, 7.0) @ f(\"\") @ f(h() $= h()) @ \"|\" @ f(\"a\", g(1) $= \"100\"); }",
        "180.51515110|11110|10"},
+      // Float arguments whose texts are not written yet: read as numbers, whole numbers and
+      // texts as their six-digit texts read.
+      {"function f(%x) { return (%x $= \"0.333333\") + (%x | 0) * 10 + %x * 1000; } function g(%x) { return %x; } "
+       "function t() { return f(1 / 3) @ \"|\" @ f(-7.25) @ \"|\" @ f(123456.7) @ \"|\" @ f(2.5e7 / 3) @ \"|\" @ "
+       "g(1e-7 / 3) @ \"|\" @ g(-2.5 * 3.1) @ \"|\" @ g(999999.6); }",
+       "334.333|4.29497e+10|1.24692e+08|8.41666e+09|3.33333e-08|-7.75|1e+06"},
    };
    for (const Case& c : cases)
    {

@@ -685,6 +685,19 @@ struct Value
       return Value{Text | (U64(len) << 32), 0, U64(reinterpret_cast<uintptr_t>(t))};
    }
    static Value outer() { return Value{Outer, 0, 0}; }
+   /// The value of a float argument whose text is not written yet, given the number that
+   /// text reads back as: the same text (six digits read back give them again) and, known
+   /// at once, the same numbers.
+   static Value fromReadBack(F64 n)
+   {
+      Value value = fromFloat(n);
+      if (value.kind() == FloatText)
+      {
+         value.head |= Parsed;
+         value.numbers = numberWord(scriptFloatToS32(n), F32(n));
+      }
+      return value;
+   }
    /// The value setFloatValue makes of a number.
    static Value fromFloat(F64 n)
    {
@@ -1264,7 +1277,7 @@ namespace
 /// cannot tell. (Breakpoints patched into the code are seen by the analysis.)
 bool debuggerWatching()
 {
-   const ConsoleServices::Hooks& services = ConsoleServices::hooks();
+   static const ConsoleServices::Hooks& services = ConsoleServices::hooks();
    if (services.debuggerAttached)
       return services.debuggerAttached();
    return services.debuggerEnterFrame || services.debuggerLeaveFrame || services.debuggerBreakpointHit;
@@ -1285,10 +1298,12 @@ template <bool PassOverArguments = false, class ReadArgument>
 Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count, U32 callDepth,
                 ReadArgument argument)
 {
-   if (gMachine.running || gEvalState.traceOn || debuggerWatching())
+   // A verdict is not taken while a run holds its functions; an open function (the most
+   // common refusal) is refused before the watchers are asked.
+   if (gMachine.running)
       return Outcome::NotRun;
    const Function* root = block->directCalls.closedFunction(*block, functionIp);
-   if (!root)
+   if (!root || gEvalState.traceOn || debuggerWatching())
       return Outcome::NotRun;
    if (PassOverArguments)
       gStringStack.passOverArguments();
@@ -1366,8 +1381,12 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const Argument
                   [&](U32 i)
                   {
                      KnownNumber number;
-                     const char* text = gStringStack.argument(args, i, &number);
-                     return number.known ? Value::number(number.value) : Value::textOf(text, U32(std::strlen(text)));
+                     const char* text = gStringStack.argumentKeepingFloat(args, i, &number);
+                     if (number.known)
+                        return Value::number(number.value);
+                     if (number.pending) // a float
+                        return Value::fromReadBack(number.floatValue);
+                     return Value::textOf(text, U32(std::strlen(text)));
                   });
 }
 }

@@ -1277,7 +1277,7 @@ namespace
 /// cannot tell. (Breakpoints patched into the code are seen by the analysis.)
 bool debuggerWatching()
 {
-   static const ConsoleServices::Hooks& services = ConsoleServices::hooks();
+   const ConsoleServices::Hooks& services = ConsoleServices::hooks();
    if (services.debuggerAttached)
       return services.debuggerAttached();
    return services.debuggerEnterFrame || services.debuggerLeaveFrame || services.debuggerBreakpointHit;

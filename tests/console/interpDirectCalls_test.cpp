@@ -165,6 +165,14 @@ TEST_F(InterpDirectCalls, UnsetLocalsWarnAsInTheOrdinaryPath)
    Con::setBoolVariable("Con::warnUndefinedVariables", true);
    expectSameBothWays("return t();");
    EXPECT_EQ(run("return t();").messages.size(), 10u);
+
+   // A text comparison of an unset local: "" compared, after the warning.
+   Con::evaluate("function s(%a) { switch$ (%unset) { case \"\": return %a; } return 0; }"
+                 "function u2() { if (%none !$= \"\") return 5; return s(1) @ s(2); }");
+   EXPECT_TRUE(frameless("s"));
+   expectSameBothWays("return u2();");
+   EXPECT_EQ(run("return u2();").messages.size(), 3u);
+   EXPECT_EQ(run("return u2();").result, "12");
 }
 
 TEST_F(InterpDirectCalls, RunawayRecursionEndsTheEvaluationAtTheSameDepth)

@@ -54,6 +54,9 @@ enum FusedOp : U8
    CompoundStore,
    /// Load float k, then a CompoundStore: `%x op= k`.
    ConstantCompoundStore,
+   /// A SelectLoadString, set aside, load a text constant, compare, conditional jump:
+   /// `if (%x $= "k")`, a `switch$` case.
+   LocalTextConstantJump,
    StepOpCount,
 };
 
@@ -68,6 +71,7 @@ enum : U32
    CallWithLocalConstantSteps = 1 + LocalConstantArgumentSteps,
    ReturnArithmeticSteps = 3,
    CompoundStoreSteps = 5,
+   LocalTextConstantJumpSteps = 6,
    ConstantCompoundStoreSteps = 1 + CompoundStoreSteps,
    /// In a call step's `sub`: a conversion to a float follows, taken with the result.
    ResultToFloat = 1,
@@ -367,6 +371,15 @@ void fuseSteps(const std::vector<Instruction>& body, const std::vector<bool>& la
       }
       else if (step.op == SelectLoadString && opAt(i, 2) == Op::Return)
          step.op = ReturnLocal;
+      else if (step.op == SelectLoadString && opAt(i, 2) == Op::AdvanceStringTerminate &&
+               (opAt(i, 3) == Op::LoadString || opAt(i, 3) == Op::LoadIdentifier) &&
+               opAt(i, 4) == Op::CompareString && (opAt(i, 5) == Op::JumpIfZero || opAt(i, 5) == Op::JumpIfNonZero))
+      {
+         step.op = LocalTextConstantJump;
+         step.text = steps[i + 3].text;
+         step.target = steps[i + 5].target;
+         step.sub = opAt(i, 5) == Op::JumpIfNonZero ? U8(JumpsWhenTrue) : U8(0);
+      }
       else if (step.op == LocalConstantArithmetic && opAt(i, LocalConstantArithmeticSteps) == Op::FloatToString &&
                opAt(i, LocalConstantArithmeticSteps + 1) == Op::Return)
          step.op = ReturnLocalConstant;
@@ -905,7 +918,7 @@ bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value
       &&pushArgument, &&pushFrame, &&invalid,
       &&selectLoadFloat, &&selectLoadString, &&localConstantJump, &&localConstantArithmetic,
       &&localConstantArgument, &&callWithLocalConstant, &&returnArithmetic, &&returnLocal, &&returnLocalConstant,
-      &&compoundStore, &&constantCompoundStore,
+      &&compoundStore, &&constantCompoundStore, &&localTextConstantJump,
       // clang-format on
    };
    static_assert(sizeof(labels) / sizeof(labels[0]) == StepOpCount, "a step without its label");
@@ -1081,6 +1094,24 @@ localConstantJump:
    if (holds == ((s->sub & JumpsWhenTrue) != 0))
       JUMP(s->target);
    s += LocalConstantJumpSteps - 1;
+   NEXT();
+}
+localTextConstantJump:
+{
+   cur = locals + s->slot;
+   char buffer[32];
+   const char* text = "";
+   if (cur->kind() == Value::Unset) [[unlikely]]
+   {
+      warnUnassignedVariable(s->name);
+      cur = nullptr;
+   }
+   else
+      text = valueText(localText(*cur), buffer);
+   current = EmptyText;
+   if (sameTextIgnoringCase(text, s->text) == ((s->sub & JumpsWhenTrue) != 0))
+      JUMP(s->target);
+   s += LocalTextConstantJumpSteps - 1;
    NEXT();
 }
 localConstantArithmetic:

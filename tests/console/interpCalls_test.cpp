@@ -317,6 +317,23 @@ TEST_F(InterpCalls, ScriptCallsBindTheirArgumentsAsTheyWereMadeWithOrWithoutTrac
    EXPECT_TRUE(capture.contains("Entering takes3(2.5, -0, 7)"));
 }
 
+TEST_F(InterpCalls, FloatArgumentsReadAsTheirTextWhetherPassedAsNumbersOrTexts)
+{
+   // Floats are passed on as numbers, their texts not written: the parameter reads as the
+   // text, as a number, as a whole number and compared as it would holding the text.
+   Con::evaluate("function readBoth(%x) { %y = %x; return %x @ \"|\" @ %x * 1 @ \"|\" @ (%x | 0) @ \"|\" @ %y @ "
+                 "\"|\" @ (%x $= \"0.333333\") @ \"|\" @ (%y += 0.1); }");
+   for (const char* argument : {"1 / 3", "-7.25 * 1", "2.5e7 / 3", "123456.7 * 1", "999999.6 * 1", "1e-40 / 3",
+                                "3e38 * 3", "1.5e-37 * 1", "1e-37 * 1.1", "4e9 / 3", "-0.5 * 0", "-65536.7 * 1",
+                                "0.0001 / 3", "999999.4 * 1"})
+   {
+      const std::string asNumber = Con::evaluate(("return readBoth(" + std::string(argument) + ");").c_str());
+      EXPECT_EQ(asNumber, Con::evaluate(("return readBoth((" + std::string(argument) + ") @ \"\");").c_str()))
+         << argument;
+   }
+   EXPECT_STREQ(Con::evaluate("return readBoth(1 / 3);"), "0.333333|0.333333|0|0.333333|1|0.433333");
+}
+
 TEST_F(InterpCalls, CallResultsReadAsNumbersOrStoredReadBackAsTheirText)
 {
    // Results handed back without text (whole numbers) and with text (other numbers, texts,

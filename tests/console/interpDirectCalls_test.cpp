@@ -128,6 +128,20 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
       {"function f(%a) { if (%a > 2 && %a < 5 || %a == 10) return \"in\"; else return \"out\"; } "
        "function t() { return f(3) @ f(10) @ f(1) @ f(\"4\"); }",
        "ininoutin"},
+      // Texts compared as `$=` and `switch$` compare them: ignoring case, numbers by their
+      // texts, a comparison inside an argument and a call inside a comparison.
+      {"function f(%a, %b) { switch$ (%a) { case \"walk\": return 1; case \"JUMP\" or \"hop\": return %b * 2; "
+       "case \"1.5\": return 15; default: return (%a $= %b) + (%a !$= \"\") * 10 + g(%a $= \"x\"); } } "
+       "function g(%c) { return %c * 100; } function h() {} "
+       "function t() { return f(\"Walk\") @ f(\"jump\", 4) @ f(\"HOP\", 0.25) @ f(1.5) @ f(3 / 2) @ f(\"x\") @ \"|\" @ "
+       "f(7, 7.0) @ f(\"\") @ f(h() $= h()) @ \"|\" @ f(\"a\", g(1) $= \"100\"); }",
+       "180.51515110|11110|10"},
+      // Float arguments whose texts are not written yet: read as numbers, whole numbers and
+      // texts as their six-digit texts read.
+      {"function f(%x) { return (%x $= \"0.333333\") + (%x | 0) * 10 + %x * 1000; } function g(%x) { return %x; } "
+       "function t() { return f(1 / 3) @ \"|\" @ f(-7.25) @ \"|\" @ f(123456.7) @ \"|\" @ f(2.5e7 / 3) @ \"|\" @ "
+       "g(1e-7 / 3) @ \"|\" @ g(-2.5 * 3.1) @ \"|\" @ g(999999.6); }",
+       "334.333|4.29497e+10|1.24692e+08|8.41666e+09|3.33333e-08|-7.75|1e+06"},
    };
    for (const Case& c : cases)
    {
@@ -151,6 +165,14 @@ TEST_F(InterpDirectCalls, UnsetLocalsWarnAsInTheOrdinaryPath)
    Con::setBoolVariable("Con::warnUndefinedVariables", true);
    expectSameBothWays("return t();");
    EXPECT_EQ(run("return t();").messages.size(), 10u);
+
+   // A text comparison of an unset local: "" compared, after the warning.
+   Con::evaluate("function s(%a) { switch$ (%unset) { case \"\": return %a; } return 0; }"
+                 "function u2() { if (%none !$= \"\") return 5; return s(1) @ s(2); }");
+   EXPECT_TRUE(frameless("s"));
+   expectSameBothWays("return u2();");
+   EXPECT_EQ(run("return u2();").messages.size(), 3u);
+   EXPECT_EQ(run("return u2();").result, "12");
 }
 
 TEST_F(InterpDirectCalls, RunawayRecursionEndsTheEvaluationAtTheSameDepth)

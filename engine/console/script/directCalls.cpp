@@ -9,6 +9,7 @@
 #include "console/script/scriptInterrupt.h"
 #include "console/script/scriptOps.h"
 #include "console/script/stringStack.h"
+#include "console/script/textEquality.h"
 #include "platform/scriptConversions.h"
 
 #include <algorithm>
@@ -53,6 +54,9 @@ enum FusedOp : U8
    CompoundStore,
    /// Load float k, then a CompoundStore: `%x op= k`.
    ConstantCompoundStore,
+   /// A SelectLoadString, set aside, load a text constant, compare, conditional jump:
+   /// `if (%x $= "k")`, a `switch$` case.
+   LocalTextConstantJump,
    StepOpCount,
 };
 
@@ -67,6 +71,7 @@ enum : U32
    CallWithLocalConstantSteps = 1 + LocalConstantArgumentSteps,
    ReturnArithmeticSteps = 3,
    CompoundStoreSteps = 5,
+   LocalTextConstantJumpSteps = 6,
    ConstantCompoundStoreSteps = 1 + CompoundStoreSteps,
    /// In a call step's `sub`: a conversion to a float follows, taken with the result.
    ResultToFloat = 1,
@@ -195,16 +200,21 @@ bool plainInstruction(U32 op)
    case Op::LoadIdentifier:
    case Op::PushArgument:
    case Op::PushFrame:
+   case Op::AdvanceStringTerminate:
+   case Op::CompareString:
       return true;
    default:
       return false;
    }
 }
 
-/// The stacks' depths before an instruction: the int and float stacks, and the number of
-/// arguments in each open argument frame.
+/// The stacks' depths before an instruction: the int and float stacks, and what lies on the
+/// string stack: per open argument frame the number of its arguments, or SetAside for a
+/// text set aside to be compared with the next.
 struct Depths
 {
+   static constexpr U32 SetAside = ~0u;
+
    S32 ints = 0;
    S32 floats = 0;
    std::vector<U32> frameArgs;
@@ -217,7 +227,7 @@ struct Depths
    {
       U32 total = U32(frameArgs.size());
       for (U32 count : frameArgs)
-         total += count;
+         total += count == SetAside ? 0 : count;
       return total;
    }
 };
@@ -267,17 +277,23 @@ bool depthsHold(const std::vector<Instruction>& body, const std::vector<U32>& at
       Depths next = depths;
       next.ints += effect.leavesInts - effect.takesInts;
       next.floats += effect.leavesFloats - effect.takesFloats;
+      // Arguments and calls belong to the innermost frame, a comparison to the text set
+      // aside last.
+      const bool frameOpen = !next.frameArgs.empty() && next.frameArgs.back() != Depths::SetAside;
+      const bool textSetAside = !next.frameArgs.empty() && next.frameArgs.back() == Depths::SetAside;
       if (op == Op::PushFrame)
          next.frameArgs.push_back(0);
+      else if (op == Op::AdvanceStringTerminate)
+         next.frameArgs.push_back(Depths::SetAside);
       else if (op == Op::PushArgument)
       {
-         if (next.frameArgs.empty())
+         if (!frameOpen)
             return false;
          next.frameArgs.back()++;
       }
-      else if (op == Op::Call)
+      else if (op == Op::Call || op == Op::CompareString)
       {
-         if (next.frameArgs.empty())
+         if (op == Op::Call ? !frameOpen : !textSetAside)
             return false;
          next.frameArgs.pop_back();
       }
@@ -355,6 +371,15 @@ void fuseSteps(const std::vector<Instruction>& body, const std::vector<bool>& la
       }
       else if (step.op == SelectLoadString && opAt(i, 2) == Op::Return)
          step.op = ReturnLocal;
+      else if (step.op == SelectLoadString && opAt(i, 2) == Op::AdvanceStringTerminate &&
+               (opAt(i, 3) == Op::LoadString || opAt(i, 3) == Op::LoadIdentifier) &&
+               opAt(i, 4) == Op::CompareString && (opAt(i, 5) == Op::JumpIfZero || opAt(i, 5) == Op::JumpIfNonZero))
+      {
+         step.op = LocalTextConstantJump;
+         step.text = steps[i + 3].text;
+         step.target = steps[i + 5].target;
+         step.sub = opAt(i, 5) == Op::JumpIfNonZero ? U8(JumpsWhenTrue) : U8(0);
+      }
       else if (step.op == LocalConstantArithmetic && opAt(i, LocalConstantArithmeticSteps) == Op::FloatToString &&
                opAt(i, LocalConstantArithmeticSteps + 1) == Op::Return)
          step.op = ReturnLocalConstant;
@@ -673,6 +698,19 @@ struct Value
       return Value{Text | (U64(len) << 32), 0, U64(reinterpret_cast<uintptr_t>(t))};
    }
    static Value outer() { return Value{Outer, 0, 0}; }
+   /// The value of a float argument whose text is not written yet, given the number that
+   /// text reads back as: the same text (six digits read back give them again) and, known
+   /// at once, the same numbers.
+   static Value fromReadBack(F64 n)
+   {
+      Value value = fromFloat(n);
+      if (value.kind() == FloatText)
+      {
+         value.head |= Parsed;
+         value.numbers = numberWord(scriptFloatToS32(n), F32(n));
+      }
+      return value;
+   }
    /// The value setFloatValue makes of a number.
    static Value fromFloat(F64 n)
    {
@@ -876,15 +914,17 @@ bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value
       &&floatToInt, &&floatToString, &&floatToNone, &&intToFloat, &&intToString, &&intToNone,
       &&loadInt, &&loadFloat, &&invalid, &&loadString, &&loadString,
       &&invalid, &&call, &&invalid,
-      &&invalid, &&invalid, &&invalid, &&invalid, &&invalid, &&invalid, &&invalid,
+      &&invalid, &&invalid, &&invalid, &&pushArgument, &&invalid, &&invalid, &&compareString,
       &&pushArgument, &&pushFrame, &&invalid,
       &&selectLoadFloat, &&selectLoadString, &&localConstantJump, &&localConstantArithmetic,
       &&localConstantArgument, &&callWithLocalConstant, &&returnArithmetic, &&returnLocal, &&returnLocalConstant,
-      &&compoundStore, &&constantCompoundStore,
+      &&compoundStore, &&constantCompoundStore, &&localTextConstantJump,
       // clang-format on
    };
    static_assert(sizeof(labels) / sizeof(labels[0]) == StepOpCount, "a step without its label");
-   static_assert(Op::PushFrame == 81 && Op::LoadString == 68 && Op::StringToInt == 56, "step table out of order");
+   static_assert(Op::PushFrame == 81 && Op::LoadString == 68 && Op::StringToInt == 56 && Op::CompareString == 79 &&
+                    Op::AdvanceStringTerminate == 76,
+                 "step table out of order");
 
    U32* const ints = m.ints;
    F64* const floats = m.floats;
@@ -1056,6 +1096,24 @@ localConstantJump:
    s += LocalConstantJumpSteps - 1;
    NEXT();
 }
+localTextConstantJump:
+{
+   cur = locals + s->slot;
+   char buffer[32];
+   const char* text = "";
+   if (cur->kind() == Value::Unset) [[unlikely]]
+   {
+      warnUnassignedVariable(s->name);
+      cur = nullptr;
+   }
+   else
+      text = valueText(localText(*cur), buffer);
+   current = EmptyText;
+   if (sameTextIgnoringCase(text, s->text) == ((s->sub & JumpsWhenTrue) != 0))
+      JUMP(s->target);
+   s += LocalTextConstantJumpSteps - 1;
+   NEXT();
+}
 localConstantArithmetic:
    floats[++floatTop] = floatArithmetic<F64>(s->sub, selectedFloat(locals, s, cur), s->number);
    s += LocalConstantArithmeticSteps - 1;
@@ -1144,10 +1202,20 @@ pushFrame:
    m.frameArguments[openFrames++] = argumentTop;
    current = EmptyText;
    NEXT();
+// Also a text set aside to be compared (AdvanceStringTerminate): it lies above the open
+// frame's arguments until the comparison takes it.
 pushArgument:
    m.arguments[argumentTop++] = current;
    current = EmptyText;
    NEXT();
+compareString:
+{
+   char asideBuffer[32], currentBuffer[32];
+   ints[++intTop] = sameTextIgnoringCase(valueText(m.arguments[--argumentTop], asideBuffer),
+                                         valueText(current, currentBuffer));
+   current = EmptyText;
+   NEXT();
+}
 
 call:
    callFirst = m.frameArguments[--openFrames];
@@ -1261,10 +1329,12 @@ template <bool PassOverArguments = false, class ReadArgument>
 Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count, U32 callDepth,
                 ReadArgument argument)
 {
-   if (gMachine.running || gEvalState.traceOn || debuggerWatching())
+   // A verdict is not taken while a run holds its functions; an open function (the most
+   // common refusal) is refused before the watchers are asked.
+   if (gMachine.running)
       return Outcome::NotRun;
    const Function* root = block->directCalls.closedFunction(*block, functionIp);
-   if (!root)
+   if (!root || gEvalState.traceOn || debuggerWatching())
       return Outcome::NotRun;
    if (PassOverArguments)
       gStringStack.passOverArguments();
@@ -1342,8 +1412,12 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const Argument
                   [&](U32 i)
                   {
                      KnownNumber number;
-                     const char* text = gStringStack.argument(args, i, &number);
-                     return number.known ? Value::number(number.value) : Value::textOf(text, U32(std::strlen(text)));
+                     const char* text = gStringStack.argumentKeepingFloat(args, i, &number);
+                     if (number.known)
+                        return Value::number(number.value);
+                     if (number.pending) // a float
+                        return Value::fromReadBack(number.floatValue);
+                     return Value::textOf(text, U32(std::strlen(text)));
                   });
 }
 }

@@ -2,8 +2,9 @@
 // Direct calls: a script function whose whole run nothing can observe runs frameless.
 //
 // A function qualifies when its code reads and writes only its own locals (all in slots),
-// computes with numbers, compares, jumps forward and returns, builds no text but whole
-// values (constants, a local's text, a number made text), and calls only plain functions
+// computes with numbers, compares numbers and texts (`$=`, `switch$`), jumps forward and
+// returns, builds no text but whole values (constants, a local's text, a number made
+// text), and calls only plain functions
 // of its own block that qualify as well: every call site it can reach resolves, now, to
 // such a function (the closed world). While it runs, no engine code and no other script
 // can run (the one exception is the warning for an unset local, printed as it always is),

@@ -1819,6 +1819,15 @@ inline bool noRoomForCall()
           (gStringStack.startCount() + StackHeadroom >= StringValueStack::MaxStackDepth);
 }
 
+/// Whether a number of at most six significant digits reads the same as an F32: its
+/// six-digit text survives the rounding within the F32 normal range, and its whole part
+/// below a million (beyond, the F32 may lie past the next whole number).
+inline bool singleKeepsSixDigits(F64 value)
+{
+   const F64 magnitude = __builtin_fabs(value);
+   return magnitude >= 1.0e-37 && magnitude < 1.0e6;
+}
+
 /// The string and float constants code at the running position reads.
 inline const char* constantStrings(const CodeBlock* block, bool isFunction)
 {
@@ -2137,17 +2146,26 @@ enter:
          KnownNumber number{0, 0, false};
          const char* text;
          if (argsOnStack)
-            text = gStringStack.argument(callArgs, U32(i), &number);
+            text = gStringStack.argumentKeepingFloat(callArgs, U32(i), &number);
          else
          {
             text = argv[i + 1];
             if (argNumbers)
                number = argNumbers[i + 1];
          }
-         // A local takes a whole number as the number: its text reads the same. Other
-         // variables keep the text, written now if the caller left it pending.
+         // A local takes a whole number as the number, and a float as the F32 of the number
+         // its text reads back as where that F32 has the same text: its text reads the same.
+         // Other variables keep the text, written now if the caller left it pending.
          if (number.known && slot != LocalSlotTable::NoSlot)
             var->setIntValue(number.value);
+         else if (number.pending && !number.known && slot != LocalSlotTable::NoSlot &&
+                  singleKeepsSixDigits(number.floatValue))
+            var->setFloatValue(F32(number.floatValue));
+         else if (number.pending && !number.known)
+         {
+            StringValueStack::writeNumberText(text, number);
+            var->setStringValue(text);
+         }
          else if (number.known)
          {
             StringValueStack::writeNumberText(text, number);

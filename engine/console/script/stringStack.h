@@ -325,6 +325,11 @@ public:
    {
       return heldArgument<false>(args, i, number);
    }
+   /// The same where a float's text is not written yet either (pending, isFloat in `number`).
+   [[gnu::always_inline]] const char* argumentKeepingFloat(const ArgumentFrame& args, U32 i, KnownNumber* number)
+   {
+      return heldArgument<true>(args, i, number);
+   }
    /// The same with its text written.
    const char* argumentText(const ArgumentFrame& args, U32 i)
    {

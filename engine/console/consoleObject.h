@@ -384,9 +384,14 @@ R consoleEmptyReturn()
    static returnType c##name([[maybe_unused]] SimObject* object, const ConsoleArguments& args)
 
 /// The object a method of class T runs on, or null, reported, for an object of another class.
-template <class T>
-T* consoleMethodObject(SimObject* object, const char* className, const char* name)
+/// (Object is SimObject, complete where a method is defined.)
+template <class T, class Object>
+T* consoleMethodObject(Object* object, const char* className, const char* name)
 {
+   // An object of T's own class (what most calls meet) needs no walk of the class tree.
+   if constexpr (std::is_same_v<decltype(T::dynClassRep), ConcreteClassRep<T>>)
+      if (object && object->getClassRep() == &T::dynClassRep)
+         return static_cast<T*>(object);
    T* typed = dynamic_cast<T*>(object);
    if (!typed)
       Con::errorf("%s::%s - the object is not a %s.", className, name, className);

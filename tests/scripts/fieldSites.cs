@@ -51,3 +51,19 @@ echo(countWalked(1) @ "|");
 new SimSet(Walked);
 Walked.add(Renamed.getObject(0));
 echo(countWalked(2) @ Renamed.getCount());
+
+// A field of an object named in the code: the object of that name now, also for a name
+// too long to be remembered.
+function labels()
+{
+   return Labeled.label SPC ALabeledObjectWhoseNameIsRatherLong.label;
+}
+new ScriptObject(Labeled) { label = "first"; };
+new ScriptObject(ALabeledObjectWhoseNameIsRatherLong) { label = "long"; };
+echo(labels());
+Labeled.delete();
+ALabeledObjectWhoseNameIsRatherLong.setName("");
+echo(labels() @ "|");
+new ScriptObject(Labeled) { label = "second"; };
+new ScriptObject(ALabeledObjectWhoseNameIsRatherLong) { label = "longer"; };
+echo(labels());

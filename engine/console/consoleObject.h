@@ -383,23 +383,51 @@ R consoleEmptyReturn()
                                           maxArgs);                                                    \
    static returnType c##name([[maybe_unused]] SimObject* object, const ConsoleArguments& args)
 
+/// The object a method of class T runs on, or null, reported, for an object of another class.
+/// (Object is SimObject, complete where a method is defined.)
+template <class T, class Object>
+T* consoleMethodObject(Object* object, const char* className, const char* name)
+{
+   // An object of T's own class (what most calls meet) needs no walk of the class tree.
+   if constexpr (std::is_same_v<decltype(T::dynClassRep), ConcreteClassRep<T>>)
+      if (object && object->getClassRep() == &T::dynClassRep)
+         return static_cast<T*>(object);
+   T* typed = dynamic_cast<T*>(object);
+   if (!typed)
+      Con::errorf("%s::%s - the object is not a %s.", className, name, className);
+   return typed;
+}
+
 /// A method of className's namespace; `object` is the className* it runs on.
 #define ConsoleMethod(className, name, returnType, minArgs, maxArgs, usage)                            \
    static inline returnType c##className##name(className*, S32, const char** argv);                    \
    static returnType c##className##name##caster(SimObject* object, S32 argc, const char** argv)        \
    {                                                                                                   \
-      className* typed = dynamic_cast<className*>(object);                                             \
-      if (!typed)                                                                                      \
-      {                                                                                                \
-         Con::errorf("%s::%s - the object is not a %s.", #className, #name, #className);              \
-         return consoleEmptyReturn<returnType>();                                                      \
-      }                                                                                                \
-      return c##className##name(typed, argc, argv);                                                    \
+      className* typed = consoleMethodObject<className>(object, #className, #name);                    \
+      return typed ? c##className##name(typed, argc, argv) : consoleEmptyReturn<returnType>();         \
    }                                                                                                   \
    static ConsoleConstructor className##name##obj(#className, #name, c##className##name##caster, usage, \
                                                   minArgs, maxArgs);                                   \
    static inline returnType c##className##name([[maybe_unused]] className* object,                     \
                                                [[maybe_unused]] S32 argc, [[maybe_unused]] const char** argv)
+
+/// A method that reads its arguments as numbers, through `args` (as ConsoleNumberFunction),
+/// returning S32 or F32; `object` is the className* it runs on.
+#define ConsoleNumberMethod(className, name, returnType, minArgs, maxArgs, usage)                      \
+   static inline returnType c##className##name(className*, const ConsoleArguments& args);              \
+   static returnType c##className##name##numbers(SimObject* object, const ConsoleArguments& args)      \
+   {                                                                                                   \
+      className* typed = consoleMethodObject<className>(object, #className, #name);                    \
+      return typed ? c##className##name(typed, args) : consoleEmptyReturn<returnType>();             \
+   }                                                                                                   \
+   static returnType c##className##name##caster(SimObject* object, S32 argc, const char** argv)        \
+   {                                                                                                   \
+      return c##className##name##numbers(object, ConsoleArguments(argc, argv));                        \
+   }                                                                                                   \
+   static ConsoleConstructor className##name##obj(#className, #name, c##className##name##caster,       \
+                                                  c##className##name##numbers, usage, minArgs, maxArgs); \
+   static inline returnType c##className##name([[maybe_unused]] className* object,                     \
+                                               [[maybe_unused]] const ConsoleArguments& args)
 
 /// A second name for a method defined with ConsoleMethod: one callback, its own usage.
 #define ConsoleMethodAlias(className, alias, name, minArgs, maxArgs, usage)                            \

@@ -89,29 +89,6 @@ DynamicFieldDictionary::~DynamicFieldDictionary()
    }
 }
 
-U32 DynamicFieldDictionary::bucketOf(const char* internedName)
-{
-   return hashInternedName(internedName) % HashTableSize;
-}
-
-DynamicFieldDictionary::Entry* DynamicFieldDictionary::findEntry(const char* internedName) const
-{
-   for (Entry* walk = mHashTable[bucketOf(internedName)]; walk; walk = walk->next)
-      if (walk->slotName == internedName)
-         return walk;
-   return nullptr;
-}
-
-DynamicFieldDictionary::Entry* DynamicFieldDictionary::findAndRemember(const char* slotName,
-                                                                       SiteMemory& memory) const
-{
-   memory.serial = mSerial;
-   memory.slotName = slotName;
-   memory.changeCount = mChangeCount;
-   memory.entry = findEntry(slotName);
-   return memory.entry;
-}
-
 DynamicFieldDictionary::Entry* DynamicFieldDictionary::findOrAddEntry(const char* slotName)
 {
    Entry** link = &mHashTable[bucketOf(slotName)];

@@ -2,6 +2,7 @@
 // Per-object dictionary of script-added ("dynamic") fields. Names are interned
 // case-insensitively, so two spellings that differ only in letter case are one
 // field; values are owned by the entries.
+#include "core/stringTable.h"
 #include "platform/types.h"
 
 class AbstractClassRep;
@@ -158,12 +159,25 @@ public:
       return true;
    }
    /// Looks the name up and has the site's memory remember the outcome.
-   Entry* findAndRemember(const char* slotName, SiteMemory& memory) const;
+   Entry* findAndRemember(const char* slotName, SiteMemory& memory) const
+   {
+      memory.serial = mSerial;
+      memory.slotName = slotName;
+      memory.changeCount = mChangeCount;
+      memory.entry = findEntry(slotName);
+      return memory.entry;
+   }
 
 private:
    friend class Iterator;
-   static U32 bucketOf(const char* internedName);
-   Entry* findEntry(const char* internedName) const;
+   static U32 bucketOf(const char* internedName) { return hashInternedName(internedName) % HashTableSize; }
+   Entry* findEntry(const char* internedName) const
+   {
+      for (Entry* walk = mHashTable[bucketOf(internedName)]; walk; walk = walk->next)
+         if (walk->slotName == internedName)
+            return walk;
+      return nullptr;
+   }
    /// The entry of the name, added when missing.
    Entry* findOrAddEntry(const char* slotName);
    void removeEntry(const char* slotName);

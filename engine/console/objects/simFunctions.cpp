@@ -1,5 +1,6 @@
 // Script methods of SimObject and SimSet, and the Sim script functions (schedules among them).
 #include "console/console.h"
+#include "console/consoleArguments.h"
 #include "console/consoleObject.h"
 #include "platform/scriptConversions.h"
 #include "console/objects/simBase.h"
@@ -111,9 +112,9 @@ ConsoleMethod(SimSet, clear, void, 2, 2, "set.clear()")
 
 ConsoleMethod(SimSet, getCount, S32, 2, 2, "set.getCount()") { return S32(object->size()); }
 
-ConsoleMethod(SimSet, getObject, S32, 3, 3, "set.getObject(objIndex)")
+ConsoleNumberMethod(SimSet, getObject, S32, 3, 3, "set.getObject(objIndex)")
 {
-   const S32 index = Platform::atoi(argv[2]);
+   const S32 index = args.getInt(2);
    if (index < 0 || index >= S32(object->size()))
    {
       Con::printf("Set::getObject index out of range. (%d)", index);

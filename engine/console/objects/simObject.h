@@ -142,7 +142,8 @@ public:
    bool findDynamicField(const char* slotName, const char* arrayIndex, DynamicFieldDictionary::Entry** entry);
    /// The same without an index, through the memory of one access site (one memory per
    /// site, and so per name): a repeated access of the same object's unchanged
-   /// dictionary does not search.
+   /// dictionary does not search, and an access of another object of a class met before
+   /// searches only that object's dictionary.
    inline bool findDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
                                 DynamicFieldDictionary::Entry** entry);
    /// The part of that answered by the memory alone: false when it no longer holds.
@@ -254,7 +255,17 @@ private:
 bool SimObject::findDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
                                  DynamicFieldDictionary::Entry** entry)
 {
-   return recallDynamicField(slotName, memory, entry) || findAndRememberDynamicField(slotName, memory, entry);
+   if (recallDynamicField(slotName, memory, entry))
+      return true;
+   // Another object of the class the memory knows the name unshadowed in (a site walking
+   // many objects): only its dictionary is searched.
+   if (memory.slotName == slotName && mFieldDictionary && (mFlags & dynamicFields) &&
+       memory.unshadowedIn == getClassRep())
+   {
+      *entry = mFieldDictionary->findAndRemember(slotName, memory);
+      return true;
+   }
+   return findAndRememberDynamicField(slotName, memory, entry);
 }
 
 /// A weak reference: becomes null when the object it points at is deleted.

@@ -207,6 +207,7 @@ void CodeBlock::freeCode()
    fusedSteps.clear();
    fieldSites.clear();
    arraySites.clear();
+   objectNameSites.clear();
    arrayElementNames.clear();
    directCalls.clear();
    lineBreakPairs = nullptr;

@@ -5,6 +5,7 @@
 #include "console/script/directCalls.h"
 #include "console/script/fusedSteps.h"
 #include "console/script/localSlots.h"
+#include "console/script/namedObjectMemory.h"
 #include "console/script/opcodes.h"
 #include "console/objects/simFieldDictionary.h"
 #include "console/script/siteMemories.h"
@@ -133,6 +134,8 @@ public:
    /// By the position of each field access's name operand.
    SiteMemoryTable<DynamicFieldDictionary::SiteMemory> fieldSites;
    SiteMemoryTable<ArrayBaseMemory> arraySites; ///< by the position of each array element selection
+   /// By the position of each method call and object selection that named its object by text.
+   SiteMemoryTable<NamedObjectMemory> objectNameSites;
    ArrayElementNames arrayElementNames; ///< of the elements its selections made
    DirectCallTable directCalls; ///< the functions that run frameless
 

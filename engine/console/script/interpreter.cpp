@@ -1420,12 +1420,19 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
    return length == source.length && text[length] == 0 && sameBytes(held, text, length) ? var : nullptr;
 }
 
+/// The object a text names, remembered by the site's memory (null for a site beyond a
+/// block's most).
+inline SimObject* objectNamedAt(NamedObjectMemory* memory, const char* text, U32 length)
+{
+   return memory ? memory->find(text, length) : Sim::findObjectRemembered(text, length);
+}
+
 /// The object a method call's first argument names: remembered by the local it came
-/// from, else found by its text.
-SimObject* methodObject(const char* text, VariableDictionary::Entry* source)
+/// from, else by the call site.
+SimObject* methodObject(const char* text, VariableDictionary::Entry* source, NamedObjectMemory* memory)
 {
    if (!source)
-      return Sim::findObjectRemembered(text);
+      return memory ? memory->find(text) : Sim::findObjectRemembered(text);
    U32 length;
    source->getStringValue(length);
    return rememberedObject(source, text, length);
@@ -2651,7 +2658,8 @@ resume:
          S32 id;
          field.object = gStringStack.currentNumber(&id) && id >= 0
                            ? Sim::findObject(SimObjectId(id))
-                           : Sim::findObjectRemembered(gStringStack.getStringValue(), gStringStack.getLength());
+                           : objectNamedAt(block->objectNameSites.at(ip - 1, block->codeSize),
+                                           gStringStack.getStringValue(), gStringStack.getLength());
          if (U32(code[ip]) == Op::SelectField)
             ip = selectField(code, ip + 1, block->fieldSites, block->codeSize, field);
          break;
@@ -2885,7 +2893,7 @@ resume:
             const char* objectName = firstText;
             SimObject* object = !objectName                                 ? nullptr
                                 : firstNumber.known && firstNumber.value >= 0 ? Sim::findObject(SimObjectId(firstNumber.value))
-                                                                              : methodObject(objectName, firstVar);
+                                                                              : methodObject(objectName, firstVar, block->objectNameSites.at(callIp, block->codeSize));
             if (!object)
             {
                if (objectName)

@@ -1,0 +1,69 @@
+// One field access site meeting many objects in turn: each object's own field is
+// reached as it is now (deleted, added again, its object deleted and another made);
+// a set named in a loop is the object of that name now.
+function walk(%set)
+{
+   %text = "";
+   for (%i = 0; %i < %set.getCount(); %i++)
+   {
+      %member = %set.getObject(%i);
+      %member.v += 1;
+      %text = %text @ %member.v @ " ";
+   }
+   return %text;
+}
+
+function fill()
+{
+   new SimSet(Walked);
+   for (%i = 0; %i < 3; %i++)
+      Walked.add(new ScriptObject() { v = %i * 10; });
+   // Other fields before it, a member without it, a member of another class.
+   Walked.add(new ScriptObject() { a = 1; b = 2; c = 3; v = 100; });
+   Walked.add(new ScriptObject());
+   Walked.add(new SimObject() { v = 7; });
+}
+
+fill();
+echo(walk(Walked));
+Walked.getObject(1).v = "";
+echo(walk(Walked));
+Walked.getObject(1).v = 0.5;
+echo(walk(Walked));
+Walked.getObject(0).delete();
+Walked.add(new ScriptObject() { v = 40; });
+echo(walk(Walked));
+echo(Walked.getObject(3).a SPC Walked.getObject(3).b SPC Walked.getObject(3).c);
+
+// An index read as a number, whatever made it.
+echo((Walked.getObject(3.7) == Walked.getObject("3")) SPC (Walked.getObject(" 2") == Walked.getObject(2)));
+
+function countWalked(%times)
+{
+   %text = "";
+   for (%i = 0; %i < %times; %i++)
+      %text = %text @ Walked.getCount() @ " ";
+   return %text;
+}
+echo(countWalked(2));
+Walked.setName("Renamed");
+echo(countWalked(1) @ "|");
+new SimSet(Walked);
+Walked.add(Renamed.getObject(0));
+echo(countWalked(2) @ Renamed.getCount());
+
+// A field of an object named in the code: the object of that name now, also for a name
+// too long to be remembered.
+function labels()
+{
+   return Labeled.label SPC ALabeledObjectWhoseNameIsRatherLong.label;
+}
+new ScriptObject(Labeled) { label = "first"; };
+new ScriptObject(ALabeledObjectWhoseNameIsRatherLong) { label = "long"; };
+echo(labels());
+Labeled.delete();
+ALabeledObjectWhoseNameIsRatherLong.setName("");
+echo(labels() @ "|");
+new ScriptObject(Labeled) { label = "second"; };
+new ScriptObject(ALabeledObjectWhoseNameIsRatherLong) { label = "longer"; };
+echo(labels());

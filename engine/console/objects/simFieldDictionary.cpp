@@ -14,8 +14,9 @@ namespace
 {
 typedef SimRecordPool<DynamicFieldDictionary::Entry, 16376> EntryPool;
 
-/// Bytes every number's "%d" or "%g" text fits in, with its terminator.
-constexpr U32 NumberTextSize = 16;
+/// Bytes every number's "%d" or "%g" text fits in, with its terminator: an entry holds
+/// that much text in place (what most values are), a longer one on the heap.
+constexpr U32 NumberTextSize = DynamicFieldDictionary::Entry::InPlaceSize;
 
 U64 gLastSerial = 0;
 } // namespace
@@ -29,7 +30,7 @@ void DynamicFieldDictionary::Entry::setText(const char* value, U32 length)
       const U32 capacity = length + 1 > NumberTextSize ? length + 1 : NumberTextSize;
       char* copy = static_cast<char*>(Platform::malloc(capacity));
       Platform::memcpy(copy, value, length + 1);
-      Platform::free(mText);
+      releaseText();
       mText = copy;
       mCapacity = capacity;
    }
@@ -54,19 +55,19 @@ F64 DynamicFieldDictionary::Entry::parseText() const
 
 void DynamicFieldDictionary::Entry::makeText() const
 {
-   if (mCapacity < NumberTextSize)
-   {
-      Platform::free(mText);
-      mText = static_cast<char*>(Platform::malloc(NumberTextSize));
-      mCapacity = NumberTextSize;
-   }
    mLength = mFloatKnown ? U32(scriptFormatFloat(mText, NumberTextSize, mFloat)) : scriptFormatS32(mText, mNumber);
    mTextMade = true;
 }
 
+void DynamicFieldDictionary::Entry::releaseText() const
+{
+   if (mText != mInPlace)
+      Platform::free(mText);
+}
+
 void DynamicFieldDictionary::Entry::release()
 {
-   Platform::free(mText);
+   releaseText();
    mText = nullptr;
    slotName = nullptr;
    EntryPool::release(this);
@@ -123,8 +124,8 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::findOrAddEntry(const char
    Entry* entry = EntryPool::alloc();
    entry->slotName = slotName;
    entry->next = nullptr;
-   entry->mText = nullptr;
-   entry->mCapacity = 0;
+   entry->mText = entry->mInPlace;
+   entry->mCapacity = Entry::InPlaceSize;
    entry->mLength = 0;
    entry->mNumber = 0;
    entry->mNumberKnown = false;

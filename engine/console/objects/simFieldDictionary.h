@@ -18,6 +18,9 @@ public:
    class Entry
    {
    public:
+      /// Bytes of text (with the terminator) an entry holds without a heap buffer.
+      enum { InPlaceSize = 16 };
+
       const char* slotName; ///< interned, compared by pointer
       Entry* next;
 
@@ -78,9 +81,10 @@ public:
       friend class DynamicFieldDictionary;
       void makeText() const;
       F64 parseText() const;
+      void releaseText() const;
       void release();
 
-      mutable char* mText;     ///< heap buffer of mCapacity bytes, or null
+      mutable char* mText;     ///< mInPlace, or a heap buffer, of mCapacity bytes
       mutable U32 mCapacity;
       mutable U32 mLength;     ///< of the text, once made
       mutable F64 mFloat;
@@ -89,6 +93,7 @@ public:
       bool mFloatKnown; ///< the value is mFloat
       mutable bool mTextReadAsFloat; ///< the value is a text, which reads as mFloat
       mutable bool mTextMade;
+      mutable char mInPlace[InPlaceSize];
    };
 
    enum { HashTableSize = 19 };

@@ -7,12 +7,21 @@
 #include "console/objects/simRecordPool.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+#include "platform/platformAssert.h"
 #include "platform/scriptConversions.h"
 
 
 namespace
 {
 typedef SimRecordPool<DynamicFieldDictionary::Entry, 16376> EntryPool;
+
+/// A dictionary's memory while it is free.
+union DictionaryRecord
+{
+   DictionaryRecord* next;
+   alignas(DynamicFieldDictionary) unsigned char bytes[sizeof(DynamicFieldDictionary)];
+};
+typedef SimRecordPool<DictionaryRecord, 16376> DictionaryPool;
 
 /// Bytes every number's "%d" or "%g" text fits in, with its terminator: an entry holds
 /// that much text in place (what most values are), a longer one on the heap.
@@ -74,6 +83,18 @@ void DynamicFieldDictionary::Entry::release()
 }
 
 //------------------------------------------------------------------------------
+
+void* DynamicFieldDictionary::operator new(dsize_t size)
+{
+   AssertFatal(size == sizeof(DynamicFieldDictionary), "a dictionary's memory is of its own size");
+   return DictionaryPool::alloc();
+}
+
+void DynamicFieldDictionary::operator delete(void* memory)
+{
+   if (memory)
+      DictionaryPool::release(static_cast<DictionaryRecord*>(memory));
+}
 
 DynamicFieldDictionary::DynamicFieldDictionary() : mHashTable(), mChangeCount(0), mSerial(++gLastSerial) {}
 

@@ -129,6 +129,9 @@ public:
 
    DynamicFieldDictionary();
    ~DynamicFieldDictionary();
+   /// Dictionaries come and go with script objects: their memory is recycled.
+   static void* operator new(dsize_t size);
+   static void operator delete(void* memory);
    DynamicFieldDictionary(const DynamicFieldDictionary&) = delete;
    DynamicFieldDictionary& operator=(const DynamicFieldDictionary&) = delete;
 

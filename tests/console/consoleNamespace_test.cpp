@@ -99,6 +99,40 @@ TEST_F(ConsoleNamespaceTest, ObjectNamespaceOverrideDisappearsAfterTheLastUnlink
    EXPECT_EQ(call(obj, "onlyInClass"), "<none>");
 }
 
+TEST_F(ConsoleNamespaceTest, TablesOffAChangedLinkHoldAndTablesThroughItAreMadeAgain)
+{
+   Namespace* base = Con::lookupNamespace("NsMoveBase");
+   Namespace* leaf = Con::lookupNamespace("NsMoveLeaf");
+   Namespace* apart = Con::lookupNamespace("NsMoveApart");
+   base->addCommand(name("inherited"), answer<1>, "", 1, 1);
+   apart->addCommand(name("own"), answer<2>, "", 1, 1);
+   ASSERT_TRUE(Con::linkNamespaces("NsMoveBase", "NsMoveLeaf"));
+   EXPECT_EQ(call(leaf, "inherited"), "def1");
+   EXPECT_EQ(call(apart, "own"), "def2");
+   Namespace::Entry** apartTable = apart->mHashTable;
+   const U32 linked = Namespace::getCacheSequence();
+
+   ASSERT_TRUE(Con::unlinkNamespaces("NsMoveBase", "NsMoveLeaf"));
+   EXPECT_NE(Namespace::getCacheSequence(), linked);
+   EXPECT_EQ(call(leaf, "inherited"), "<none>") << "the leaf's table went through the link";
+   EXPECT_EQ(call(apart, "own"), "def2");
+   EXPECT_EQ(apart->mHashTable, apartTable) << "a table off the link is kept";
+
+   ASSERT_TRUE(Con::linkNamespaces("NsMoveBase", "NsMoveLeaf"));
+   EXPECT_EQ(Namespace::getCacheSequence(), linked) << "linked back: the sequence of before";
+   EXPECT_EQ(call(leaf, "inherited"), "def1");
+   EXPECT_EQ(call(apart, "own"), "def2");
+   EXPECT_EQ(apart->mHashTable, apartTable);
+
+   // A definition anywhere makes every table again.
+   ASSERT_TRUE(Con::unlinkNamespaces("NsMoveBase", "NsMoveLeaf"));
+   apart->addCommand(name("later"), answer<3>, "", 1, 1);
+   ASSERT_TRUE(Con::linkNamespaces("NsMoveBase", "NsMoveLeaf"));
+   EXPECT_NE(Namespace::getCacheSequence(), linked);
+   EXPECT_EQ(call(apart, "later"), "def3");
+   EXPECT_EQ(call(leaf, "inherited"), "def1");
+}
+
 TEST_F(ConsoleNamespaceTest, ConflictingLinksAreRefusedWithTheirMessages)
 {
    ASSERT_TRUE(Con::linkNamespaces("NsConflictA", "NsConflictChild"));

@@ -1,5 +1,6 @@
 // Objects: fields by name, the dynamic field dictionary, names and ids, delete
 // notifications and weak references, and the object written back as script.
+#include "console/objects/fieldElementNames.h"
 #include "console/objects/simFieldDictionary.h"
 #include "simTestSupport.h"
 
@@ -153,6 +154,38 @@ TEST_F(SimObjectTest, DynamicFieldsIgnoreCaseAndCountChanges)
    plain->setDataField("single", nullptr, "8");
    EXPECT_EQ(plain->single, 0);
    EXPECT_STREQ(plain->getDataField("single", nullptr), "8");
+}
+
+TEST_F(SimObjectTest, IndexedFieldsAreTheFieldsOfTheJoinedName)
+{
+   SimObject* object = make<SimObject>();
+   // Each index reaches the field named by its exact text, a remembered whole number or not.
+   const char* const indexes[] = {"0", "7", "017", "17", "-1", "x", "123456789", "1234567890", "99999999999"};
+   for (const char* index : indexes)
+      object->setDataField("slot", index, (std::string("v") + index).c_str());
+   for (int pass = 0; pass < 2; pass++)
+      for (const char* index : indexes)
+      {
+         const std::string value = std::string("v") + index;
+         EXPECT_STREQ(object->getDataField("slot", index), value.c_str()) << index;
+         EXPECT_STREQ(object->getDataField((std::string("SLOT") + index).c_str(), nullptr), value.c_str()) << index;
+      }
+}
+
+TEST_F(SimObjectTest, IndexedFieldNamesComeFromTheLivingStringTable)
+{
+   StringTableClass* kept = StringTable;
+   const StringTableEntry slot = kept->insert("pos");
+   EXPECT_EQ(fieldElementName(slot, "2"), kept->insert("pos2"));
+   // A table made since holds none of the names remembered: they are made again in it.
+   StringTable = new StringTableClass;
+   const StringTableEntry made = fieldElementName(slot, "2");
+   EXPECT_EQ(made, StringTable->lookup("pos2"));
+   EXPECT_NE(made, kept->lookup("pos2"));
+   delete StringTable;
+   StringTable = kept;
+   { StringTableClass newer; } // the kept table's names are made again from here on, too
+   EXPECT_EQ(fieldElementName(slot, "2"), kept->lookup("pos2"));
 }
 
 TEST_F(SimObjectTest, LockedAndHiddenReadDynamicFields)

@@ -108,6 +108,30 @@ TEST_F(SimScriptCallbackTest, DeletingScriptObjectsForgetsOnlyLookupsThatCanChan
    EXPECT_STREQ(Con::evaluate("return (new ScriptObject() { class = \"CacheClass\"; }).hi();"), "hi");
 }
 
+TEST_F(SimScriptCallbackTest, AClassChainLinkedAgainBringsBackTheLookupsOfBefore)
+{
+   Con::evaluate("function UndoClass::hi(%this) { return \"hi\"; }"
+                 "new ScriptObject(UndoA) { class = \"UndoClass\"; };");
+   EXPECT_STREQ(Con::evaluate("return UndoA.hi();"), "hi");
+   const U32 linked = Namespace::getCacheSequence();
+   Con::evaluate("UndoA.delete();");
+   EXPECT_NE(Namespace::getCacheSequence(), linked);
+   EXPECT_STREQ(Con::evaluate("return (new ScriptObject(UndoA)).hi();"), "") << "the chain is gone";
+   Con::evaluate("UndoA.delete(); new ScriptObject(UndoA) { class = \"UndoClass\"; };");
+   EXPECT_NE(Namespace::getCacheSequence(), linked) << "linked otherwise in between";
+   EXPECT_STREQ(Con::evaluate("return UndoA.hi();"), "hi");
+
+   const U32 relinked = Namespace::getCacheSequence();
+   Con::evaluate("UndoA.delete(); new ScriptObject(UndoA) { class = \"UndoClass\"; };");
+   EXPECT_EQ(Namespace::getCacheSequence(), relinked) << "the same chain again: the lookups of before hold";
+   EXPECT_STREQ(Con::evaluate("return UndoA.hi();"), "hi");
+   // A function defined while the chain is gone is found when it comes back.
+   Con::evaluate("UndoA.delete(); function UndoClass::bye(%this) { return \"bye\"; }"
+                 "new ScriptObject(UndoA) { class = \"UndoClass\"; };");
+   EXPECT_NE(Namespace::getCacheSequence(), relinked);
+   EXPECT_STREQ(Con::evaluate("return UndoA.bye();"), "bye");
+}
+
 TEST_F(SimScriptCallbackTest, ScriptGroupCallsOnRemoveBeforeItsChildrenGo)
 {
    static SimObject* child = nullptr;

@@ -21,3 +21,17 @@ echo(SimSet::who(Bag));
 // A method defined later is found by objects made earlier.
 function SimSet::late(%this) { return "late " @ %this.getCount(); }
 echo(Bag.late() SPC Box.late());
+
+// A class chain comes and goes with its only object; one call site meets every state.
+function ScriptObject::kind(%this) { return "plain"; }
+function Winged::kind(%this) { return "winged"; }
+function askBird(%superClass)
+{
+   %bird = new ScriptObject() { class = "Bird"; superClass = %superClass; };
+   %kind = %bird.kind();
+   %bird.delete();
+   return %kind;
+}
+echo(askBird("") SPC askBird("") SPC askBird("Winged") SPC askBird("Winged") SPC askBird(""));
+function Bird::kind(%this) { return "bird"; }
+echo(askBird("") SPC askBird("Winged") SPC askBird(""));

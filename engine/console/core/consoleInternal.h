@@ -89,7 +89,7 @@ public:
    Entry** mHashTable = nullptr;
    U32 mHashSize = 0;
    U32 mHashSequence = 0;
-   /// The cache sequence at which a lookup last went through this namespace.
+   /// The cache sequence at which a lookup table was last made through this namespace.
    U32 mLookedThroughAt = 0;
    const char* lastUsage = nullptr; ///< usage of the last group marker that had one
 
@@ -128,9 +128,10 @@ public:
    static void shutdown();
    /// Invalidates every lookup table after a change of entries or links.
    static void trashCache();
-   /// Invalidates the lookup tables after this namespace's parent link changed, when any
-   /// may depend on it.
-   void noteLinkChanged();
+   /// Invalidates the lookup tables after this namespace's parent link changed (from
+   /// previousParent when it was removed), when any may depend on it; a link made again
+   /// right after its removal brings back the tables of before.
+   void noteLinkChanged(Namespace* previousParent);
 
    static void activatePackage(StringTableEntry name);
    static void deactivatePackage(StringTableEntry name);
@@ -151,6 +152,9 @@ public:
 
 private:
    Namespace* lowestLayer();
+   /// Whether the table made at an earlier sequence holds at the current one (only parent
+   /// links off this namespace's chain changed since).
+   bool tableStillHolds() const;
    void buildHashTable();
    /// Builds a lookup table of `size` slots over the chain; returns the names installed.
    U32 fillHashTable(U32 size);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <cstring>
 #include <unordered_map>
 
 //------------------------------------------------------------------------------
@@ -152,17 +153,26 @@ AbstractClassRep* AbstractClassRep::findClassRep(const char* className)
    // Every object a script makes finds its class by name: the classes are indexed by name
    // once, and again whenever a class was registered since (it heads the list then). The
    // newest of two classes of one name wins, as a walk of the list would find it.
+   // A script mostly makes objects of one class in a row: the class found last is
+   // compared first.
    static std::unordered_map<std::string_view, AbstractClassRep*> byName;
    static AbstractClassRep* indexedHead = nullptr;
+   static AbstractClassRep* foundLast = nullptr;
    if (indexedHead != classLinkList)
    {
       byName.clear();
       for (AbstractClassRep* walk = classLinkList; walk; walk = walk->nextClass)
          byName.emplace(walk->mClassName, walk);
       indexedHead = classLinkList;
+      foundLast = nullptr;
    }
+   if (foundLast && std::strcmp(foundLast->mClassName, className) == 0)
+      return foundLast;
    const auto found = byName.find(className);
-   return found == byName.end() ? nullptr : found->second;
+   if (found == byName.end())
+      return nullptr;
+   foundLast = found->second;
+   return foundLast;
 }
 
 ConsoleObject* AbstractClassRep::createByName(const char* className)

@@ -34,6 +34,64 @@ ChunkAllocator& lookupTableMemory()
    return allocator;
 }
 
+/// Every cache sequence is a new number, so that no memory of one state matches another.
+U32 gLastSequence = 1;
+/// The first sequence whose lookup tables are still in memory: a table made since may
+/// hold again when its sequence comes back (see UnlinkUndo).
+U32 gTablesSince = 1;
+/// Bytes of lookup tables made since gTablesSince.
+U32 gTableBytes = 0;
+/// Beyond this the tables are freed at the next link change instead of being kept.
+constexpr U32 MaxKeptTableBytes = 1u << 20;
+
+/// The parent links removed lately (an object's class chain, when the last object of the
+/// class is deleted), newest last, each with the cache sequence before and after it: a
+/// script that creates and deletes objects of one class links the same chain again, and
+/// the tables and memories of the sequence before come back with it instead of all
+/// being made again.
+struct UnlinkUndo
+{
+   struct Unlink
+   {
+      Namespace* child;
+      Namespace* parent;
+      U32 before;
+      U32 after;
+   };
+   enum { Depth = 8 };
+   Unlink unlinks[Depth];
+   U32 count = 0;
+};
+UnlinkUndo gUnlinkUndo;
+
+/// The latest moves from one cache sequence to another by a parent link that was removed
+/// or made again, newest last: a lookup table made before such moves still holds when the
+/// namespace whose link changed is not on its chain (the global namespace's, say, when an
+/// object's class is unlinked).
+struct LinkMoves
+{
+   struct Move
+   {
+      U32 from;
+      U32 to;
+      const Namespace* changed;
+   };
+   enum { Kept = 16 };
+   Move moves[Kept];
+   U32 count = 0; ///< moves made since the last trash, of which the last Kept are kept
+
+   void add(U32 from, U32 to, const Namespace* changed) { moves[count++ % Kept] = Move{from, to, changed}; }
+};
+LinkMoves gLinkMoves;
+
+bool onChain(const Namespace* start, const Namespace* wanted)
+{
+   for (const Namespace* walk = start; walk; walk = walk->mParent)
+      if (walk == wanted)
+         return true;
+   return false;
+}
+
 void releaseCode(CodeBlock*& code)
 {
    if (code)
@@ -193,17 +251,61 @@ void Namespace::trashCache()
 {
    // Every table is stale from now on (buildHashTable compares the sequence), so their
    // memory goes at once, without a walk over the namespaces.
-   mCacheSequence++;
+   mCacheSequence = ++gLastSequence;
+   gTablesSince = mCacheSequence;
+   gTableBytes = 0;
+   gUnlinkUndo.count = 0;
+   gLinkMoves.count = 0;
    lookupTableMemory().freeBlocks();
 }
 
-void Namespace::noteLinkChanged()
+bool Namespace::tableStillHolds() const
 {
-   // A namespace that no lookup has gone through since the last change is in no table and
-   // behind no call site's memory (an object's namespace made just now, or one whose
-   // object was never called).
-   if (mLookedThroughAt == mCacheSequence)
-      trashCache();
+   if (!mHashTable || mHashSequence < gTablesSince)
+      return false;
+   // Back from the current sequence over the kept moves, to the one the table was made at.
+   U32 reached = mCacheSequence;
+   const U32 oldest = gLinkMoves.count > LinkMoves::Kept ? gLinkMoves.count - LinkMoves::Kept : 0;
+   for (U32 i = gLinkMoves.count; i-- > oldest && reached != mHashSequence;)
+   {
+      const LinkMoves::Move& move = gLinkMoves.moves[i % LinkMoves::Kept];
+      if (move.to != reached)
+         continue;
+      if (onChain(this, move.changed))
+         return false;
+      reached = move.from;
+   }
+   return reached == mHashSequence;
+}
+
+void Namespace::noteLinkChanged(Namespace* previousParent)
+{
+   // A namespace that no lookup has gone through while the tables in memory were made is
+   // in none of them and behind no call site's memory (an object's namespace made just
+   // now, or one whose object was never called).
+   if (mLookedThroughAt < gTablesSince)
+      return;
+   UnlinkUndo& undo = gUnlinkUndo;
+   if (mParent)
+   {
+      const UnlinkUndo::Unlink* last = undo.count ? &undo.unlinks[undo.count - 1] : nullptr;
+      if (last && last->child == this && last->parent == mParent && last->after == mCacheSequence)
+      {
+         // Linked back as it was, nothing else changed since: the state before the unlink.
+         gLinkMoves.add(mCacheSequence, last->before, this);
+         mCacheSequence = last->before;
+         undo.count--;
+         return;
+      }
+   }
+   else if (undo.count < UnlinkUndo::Depth && gTableBytes < MaxKeptTableBytes)
+   {
+      undo.unlinks[undo.count++] = UnlinkUndo::Unlink{this, previousParent, mCacheSequence, ++gLastSequence};
+      gLinkMoves.add(mCacheSequence, gLastSequence, this);
+      mCacheSequence = gLastSequence;
+      return;
+   }
+   trashCache();
 }
 
 //------------------------------------------------------------------------------
@@ -326,6 +428,7 @@ U32 Namespace::fillHashTable(U32 size)
 {
    mHashSize = size;
    mHashTable = static_cast<Entry**>(lookupTableMemory().alloc(S32(sizeof(Entry*) * size)));
+   gTableBytes += U32(sizeof(Entry*) * size);
    for (U32 i = 0; i < size; i++)
       mHashTable[i] = nullptr;
    // Nearer namespaces first, so their definitions shadow farther ones.
@@ -343,6 +446,11 @@ void Namespace::buildHashTable()
 {
    if (mHashSequence == mCacheSequence && mHashTable)
       return;
+   if (tableStillHolds())
+   {
+      mHashSequence = mCacheSequence;
+      return;
+   }
 
    for (Namespace* ns = this; ns; ns = ns->mParent)
       ns->mLookedThroughAt = mCacheSequence;
@@ -458,7 +566,7 @@ bool Namespace::classLinkTo(Namespace* parent)
    if (walk->mParent == parent)
       return true;
    walk->mParent = parent;
-   walk->noteLinkChanged();
+   walk->noteLinkChanged(nullptr);
    return true;
 }
 
@@ -480,7 +588,7 @@ bool Namespace::unlinkClass(Namespace* parent)
    {
       mRefCountToParent = 0;
       walk->mParent = nullptr;
-      walk->noteLinkChanged();
+      walk->noteLinkChanged(parent);
    }
    return true;
 }

@@ -7,6 +7,7 @@
 #include "console/objects/simRecordPool.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
+#include "platform/platformAssert.h"
 #include "platform/scriptConversions.h"
 
 
@@ -14,8 +15,17 @@ namespace
 {
 typedef SimRecordPool<DynamicFieldDictionary::Entry, 16376> EntryPool;
 
-/// Bytes every number's "%d" or "%g" text fits in, with its terminator.
-constexpr U32 NumberTextSize = 16;
+/// A dictionary's memory while it is free.
+union DictionaryRecord
+{
+   DictionaryRecord* next;
+   alignas(DynamicFieldDictionary) unsigned char bytes[sizeof(DynamicFieldDictionary)];
+};
+typedef SimRecordPool<DictionaryRecord, 16376> DictionaryPool;
+
+/// Bytes every number's "%d" or "%g" text fits in, with its terminator: an entry holds
+/// that much text in place (what most values are), a longer one on the heap.
+constexpr U32 NumberTextSize = DynamicFieldDictionary::Entry::InPlaceSize;
 
 U64 gLastSerial = 0;
 } // namespace
@@ -29,7 +39,7 @@ void DynamicFieldDictionary::Entry::setText(const char* value, U32 length)
       const U32 capacity = length + 1 > NumberTextSize ? length + 1 : NumberTextSize;
       char* copy = static_cast<char*>(Platform::malloc(capacity));
       Platform::memcpy(copy, value, length + 1);
-      Platform::free(mText);
+      releaseText();
       mText = copy;
       mCapacity = capacity;
    }
@@ -54,25 +64,37 @@ F64 DynamicFieldDictionary::Entry::parseText() const
 
 void DynamicFieldDictionary::Entry::makeText() const
 {
-   if (mCapacity < NumberTextSize)
-   {
-      Platform::free(mText);
-      mText = static_cast<char*>(Platform::malloc(NumberTextSize));
-      mCapacity = NumberTextSize;
-   }
    mLength = mFloatKnown ? U32(scriptFormatFloat(mText, NumberTextSize, mFloat)) : scriptFormatS32(mText, mNumber);
    mTextMade = true;
 }
 
+void DynamicFieldDictionary::Entry::releaseText() const
+{
+   if (mText != mInPlace)
+      Platform::free(mText);
+}
+
 void DynamicFieldDictionary::Entry::release()
 {
-   Platform::free(mText);
+   releaseText();
    mText = nullptr;
    slotName = nullptr;
    EntryPool::release(this);
 }
 
 //------------------------------------------------------------------------------
+
+void* DynamicFieldDictionary::operator new(dsize_t size)
+{
+   AssertFatal(size == sizeof(DynamicFieldDictionary), "a dictionary's memory is of its own size");
+   return DictionaryPool::alloc();
+}
+
+void DynamicFieldDictionary::operator delete(void* memory)
+{
+   if (memory)
+      DictionaryPool::release(static_cast<DictionaryRecord*>(memory));
+}
 
 DynamicFieldDictionary::DynamicFieldDictionary() : mHashTable(), mChangeCount(0), mSerial(++gLastSerial) {}
 
@@ -100,8 +122,8 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::findOrAddEntry(const char
    Entry* entry = EntryPool::alloc();
    entry->slotName = slotName;
    entry->next = nullptr;
-   entry->mText = nullptr;
-   entry->mCapacity = 0;
+   entry->mText = entry->mInPlace;
+   entry->mCapacity = Entry::InPlaceSize;
    entry->mLength = 0;
    entry->mNumber = 0;
    entry->mNumberKnown = false;

@@ -19,6 +19,9 @@ public:
    class Entry
    {
    public:
+      /// Bytes of text (with the terminator) an entry holds without a heap buffer.
+      enum { InPlaceSize = 16 };
+
       const char* slotName; ///< interned, compared by pointer
       Entry* next;
 
@@ -79,9 +82,10 @@ public:
       friend class DynamicFieldDictionary;
       void makeText() const;
       F64 parseText() const;
+      void releaseText() const;
       void release();
 
-      mutable char* mText;     ///< heap buffer of mCapacity bytes, or null
+      mutable char* mText;     ///< mInPlace, or a heap buffer, of mCapacity bytes
       mutable U32 mCapacity;
       mutable U32 mLength;     ///< of the text, once made
       mutable F64 mFloat;
@@ -90,6 +94,7 @@ public:
       bool mFloatKnown; ///< the value is mFloat
       mutable bool mTextReadAsFloat; ///< the value is a text, which reads as mFloat
       mutable bool mTextMade;
+      mutable char mInPlace[InPlaceSize];
    };
 
    enum { HashTableSize = 19 };
@@ -125,6 +130,9 @@ public:
 
    DynamicFieldDictionary();
    ~DynamicFieldDictionary();
+   /// Dictionaries come and go with script objects: their memory is recycled.
+   static void* operator new(dsize_t size);
+   static void operator delete(void* memory);
    DynamicFieldDictionary(const DynamicFieldDictionary&) = delete;
    DynamicFieldDictionary& operator=(const DynamicFieldDictionary&) = delete;
 

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/core/consoleInternal.h"
 #include "console/consoleTypes.h"
+#include "console/objects/fieldElementNames.h"
 #include "console/objects/simBase.h"
 #include "console/objects/simFieldDictionary.h"
 #include "console/objects/simScriptText.h"
@@ -20,18 +21,10 @@ typedef SimRecordPool<SimObject::Notify, 128000> NotifyPool;
 bool hasIndexText(const char* arrayIndex) { return arrayIndex && *arrayIndex; }
 
 /// The interned name of a field's element: the name itself, or followed by the index
-/// text ("pos" and "2" make "pos2").
-StringTableEntry indexedSlotName(StringTableEntry slotName, const char* arrayIndex)
-{
-   std::string name(slotName);
-   name += arrayIndex;
-   return StringTable->insert(name.c_str());
-}
-
-/// Inline for the usual field without an index.
+/// text ("pos" and "2" make "pos2"). Inline for the usual field without an index.
 inline StringTableEntry elementSlotName(StringTableEntry slotName, const char* arrayIndex)
 {
-   return hasIndexText(arrayIndex) ? indexedSlotName(slotName, arrayIndex) : slotName;
+   return hasIndexText(arrayIndex) ? fieldElementName(slotName, arrayIndex) : slotName;
 }
 
 } // namespace

@@ -1486,6 +1486,14 @@ SimObject* redeclaredDataBlock(const char* className, const char* objectName, bo
    return nullptr;
 }
 
+/// The object as a T when its class is T or one below it: its class record tells, without
+/// the cost of a dynamic_cast on every object a script makes.
+template <class T, class Object> T* asClass(Object* object)
+{
+   const AbstractClassRep* rep = object->getClassRep();
+   return rep && rep->isClass(T::getStaticClassRep()) ? static_cast<T*>(object) : nullptr;
+}
+
 /// A fresh object of the class (a data block with its id when asked for one), or null
 /// with a warning when the class cannot make one.
 SimObject* instantiateObject(CodeBlock* block, U32 instructionIp, const char* className, bool isDataBlock)
@@ -1512,7 +1520,7 @@ SimObject* instantiateObject(CodeBlock* block, U32 instructionIp, const char* cl
          return nullptr;
       }
    }
-   SimObject* object = dynamic_cast<SimObject*>(created);
+   SimObject* object = asClass<SimObject>(created);
    if (!object)
    {
       Con::warnf("%s: Unable to instantiate non-SimObject class %s.", block->getFileLine(instructionIp), className);
@@ -1578,7 +1586,7 @@ bool registerNewObject(CodeBlock* block, U32 instructionIp, SimObject*& object)
       object = nullptr;
       return false;
    }
-   if (SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(object))
+   if (SimDataBlock* dataBlock = asClass<SimDataBlock>(object))
    {
       char preloadError[PreloadErrorSize];
       preloadError[0] = 0;
@@ -1606,7 +1614,9 @@ void placeNewObject(SimObject* object, bool placeAtRoot, SimObjectId enclosingId
       if (!object->getGroup())
       {
          static const InternedText instantGroupName("$instantGroup");
-         group = dynamic_cast<SimGroup*>(Sim::findObject(gEvalState.globalVars.getVariable(instantGroupName.get())));
+         // Mostly empty: no object has an empty name.
+         const char* instantGroup = gEvalState.globalVars.getVariable(instantGroupName.get());
+         group = instantGroup[0] ? dynamic_cast<SimGroup*>(Sim::findObject(instantGroup)) : nullptr;
          if (!group)
             group = Sim::getRootGroup();
       }

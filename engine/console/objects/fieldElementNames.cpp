@@ -5,15 +5,22 @@
 
 namespace
 {
+/// The joined names of a page of neighbouring indexes of one slot; null where none was made.
+struct NamePage
+{
+   StringTableEntry names[ArrayElementPageSize];
+};
+using NameIndex = ArrayElementIndex<NamePage>;
+
 /// The names made so far by slot and index; they hold while the string table that
 /// interned them lives.
 struct RememberedNames
 {
-   ArrayElementIndex<const char> names;
-   ArrayElementIndex<const char>::PageMemory page; ///< the page found last
+   NameIndex names;
+   NameIndex::PageMemory page; ///< the page found last
    U32 tableGeneration = 0;
 
-   ArrayElementIndex<const char>& current()
+   NameIndex& current()
    {
       if (tableGeneration != StringTableClass::getGeneration())
       {
@@ -70,10 +77,11 @@ StringTableEntry fieldElementName(StringTableEntry slotName, const char* arrayIn
    if (!wholeIndex(arrayIndex, &index))
       return joinedName(slotName, arrayIndex);
    RememberedNames& remembered = rememberedNames();
-   ArrayElementIndex<const char>& names = remembered.current();
-   if (StringTableEntry known = names.find(slotName, index, remembered.page))
-      return known;
+   NameIndex& names = remembered.current();
+   if (const NamePage* page = names.find(slotName, index, remembered.page))
+      if (StringTableEntry known = page->names[NameIndex::slotOf(index)])
+         return known;
    StringTableEntry interned = joinedName(slotName, arrayIndex);
-   names.add(slotName, index, interned);
+   names.pageOf(slotName, index).names[NameIndex::slotOf(index)] = interned;
    return interned;
 }

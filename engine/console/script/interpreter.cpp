@@ -226,17 +226,22 @@ template <class Number, Number (*parse)(const char*)>
    return searchFieldNumber<Number, parse>(field);
 }
 
+/// A field holding a whole number (an object's id, mostly) loads as that number: its text
+/// is written only when read as text, and a method call on it finds the object by id.
 void loadFieldText(const FieldAccess& field)
 {
    DynamicFieldDictionary::Entry* entry;
+   S32 number;
    if (!field.object)
       gStringStack.setStringValue("", 0);
    else if (!field.dynamicField(&entry))
       gStringStack.setStringValue(field.object->getInternedDataField(field.name, fieldIndex()));
-   else if (entry)
-      gStringStack.setStringValue(entry->text(), entry->textLength());
-   else
+   else if (!entry)
       gStringStack.setStringValue("", 0);
+   else if (entry->number(&number))
+      gStringStack.setIntValue(number);
+   else
+      gStringStack.setStringValue(entry->text(), entry->textLength());
 }
 
 [[gnu::noinline]] void searchAndStoreFieldNumber(const FieldAccess& field, S32 value)

@@ -14,6 +14,7 @@
 // (FusedStep::Dispatch): the common steps get handlers specialised for their operations, so
 // the running code re-tests nothing the table knows. A breakpoint patched in or out changes
 // the position's entry at once (FusedStepTable::patched).
+#include "console/script/localExpressions.h"
 #include "console/script/opcodes.h"
 #include "platform/types.h"
 
@@ -159,6 +160,8 @@ enum Dispatch : U32
    /// as text and pushed (`%o.f(%a, %b)`), up to its call: LocalMethodCallWords per
    /// argument, then the call.
    LocalMethodCallStep,
+   /// A numeric expression over locals translated into registers (LocalExpressionTable).
+   LocalExpressionStep,
    DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");
@@ -203,7 +206,11 @@ public:
    /// The instruction word at ip was patched (a breakpoint set or cleared there).
    void patched(const CodeBlock& block, U32 ip);
 
+   /// The expressions the LocalExpressionStep entries run.
+   const LocalExpressionTable& expressions() const { return mExpressions; }
+
 private:
+   LocalExpressionTable mExpressions;
    U8* mKinds = nullptr;
    U8* mDispatch = nullptr;
    /// The dispatch entries as built, for positions a breakpoint covers for a while.

@@ -1821,6 +1821,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    stepLabels[FusedStep::LocalWholeOperationStep + Op::operation - Op::BitXor] = &&step_LocalWhole_##operation;
       LOCAL_WHOLE_OPERATIONS(LOCAL_WHOLE_LABEL)
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
+      stepLabels[FusedStep::LocalExpressionStep] = &&step_LocalExpression;
    }
 
 // Where the code may jump back (every loop pass does), an interrupt stops the run. Calls
@@ -2096,6 +2097,15 @@ resume:
       }
       instruction = Op::PushFrame;
       goto op_PushFrame;
+   step_LocalExpression:
+      if ((stepNext = block->fusedSteps.expressions().run(ip - 1, slots, curFloats, curVar)) != 0)
+      {
+         ip = stepNext;
+         STOP_IF_INTERRUPTED();
+         continue;
+      }
+      instruction = U32(code[ip - 1]);
+      goto* stepLabels[instruction];
 #undef RUN_STEP
 #undef STEP_ARGUMENTS
 

@@ -1,0 +1,378 @@
+// Translating numeric expressions over locals into trees of computed values, and running
+// them (see localExpressions.h). Each node's function is made for its instruction and the
+// kinds of its operands, and computes a node operand where it needs its value: the values
+// of an expression pass from operation to operation in machine registers, and no
+// operation looks again at what the translation knew.
+#include "console/script/localExpressions.h"
+
+#include "console/script/codeBlock.h"
+#include "console/script/localSlots.h"
+#include "console/script/scriptOps.h"
+
+#include <algorithm>
+
+struct LocalExpressionTable::Evaluation
+{
+   const Node* nodes;
+   /// The running call's locals: every one the expression selects is set.
+   VariableDictionary::Entry* const* slots;
+   const F64* floats;
+};
+
+namespace
+{
+using Evaluation = LocalExpressionTable::Evaluation;
+using Node = LocalExpressionTable::Node;
+
+/// Expressions with fewer operations than this are left to the interpreter's own steps.
+constexpr U32 MinComputations = 2;
+/// Nodes an expression may have (which bounds how deep its evaluation nests).
+constexpr U32 MaxNodes = 64;
+
+enum OperandKind : U8
+{
+   FromLocal,
+   FromConstant,
+   FromNode,
+};
+
+template <OperandKind Kind> [[gnu::always_inline]] inline U32 wholeOf(const Evaluation& at, U32 operand)
+{
+   if constexpr (Kind == FromLocal)
+      return U32(at.slots[operand]->getIntValue());
+   else if constexpr (Kind == FromConstant)
+      return operand;
+   else
+      return at.nodes[operand].whole(at, at.nodes[operand]);
+}
+
+template <OperandKind Kind> [[gnu::always_inline]] inline F64 floatOf(const Evaluation& at, U32 operand)
+{
+   if constexpr (Kind == FromLocal)
+      return F64(at.slots[operand]->getFloatValue());
+   else if constexpr (Kind == FromConstant)
+      return at.floats[operand];
+   else
+      return at.nodes[operand].real(at, at.nodes[operand]);
+}
+
+/// A node's two operands, a leaf's read first and a node's computed last (of two nodes,
+/// the one the translation chose first).
+template <class Number, OperandKind Top, OperandKind Below,
+          Number (*top)(const Evaluation&, U32), Number (*below)(const Evaluation&, U32)>
+[[gnu::always_inline]] inline void operands(const Evaluation& at, const Node& node, Number& a, Number& b)
+{
+   if (Top == FromNode && (Below != FromNode || node.belowFirst))
+   {
+      b = below(at, node.below);
+      a = top(at, node.top);
+   }
+   else
+   {
+      a = top(at, node.top);
+      b = below(at, node.below);
+   }
+}
+
+/// 2^64 / divisor rounded up, as a 64-bit number: what remainderBy multiplies with. With
+/// every 32-bit dividend it gives the remainder exactly; 1 and 0 give 0 (as does a
+/// remainder by them).
+U64 reciprocalOf(U32 divisor)
+{
+   return divisor ? ~U64(0) / divisor + 1 : 0;
+}
+
+/// `value % divisor` without a division.
+[[gnu::always_inline]] inline U32 remainderBy(U32 value, U32 divisor, U64 reciprocal)
+{
+   return U32((unsigned __int128)(reciprocal * value) * divisor >> 64);
+}
+
+template <OperandKind Top, OperandKind Below, U32 Operation> U32 wholePair(const Evaluation& at, const Node& node)
+{
+   if constexpr (Operation == Op::Modulo && Below == FromConstant)
+      return remainderBy(wholeOf<Top>(at, node.top), node.below, node.reciprocal);
+   U32 a, b;
+   operands<U32, Top, Below, wholeOf<Top>, wholeOf<Below>>(at, node, a, b);
+   return wholeOperation(Operation, a, b);
+}
+
+template <OperandKind Top, OperandKind Below, U32 Operation> F64 floatPair(const Evaluation& at, const Node& node)
+{
+   F64 a, b;
+   operands<F64, Top, Below, floatOf<Top>, floatOf<Below>>(at, node, a, b);
+   return floatArithmetic(Operation, a, b);
+}
+
+template <OperandKind Top, OperandKind Below, U32 Comparison> U32 comparison(const Evaluation& at, const Node& node)
+{
+   F64 a, b;
+   operands<F64, Top, Below, floatOf<Top>, floatOf<Below>>(at, node, a, b);
+   return compareFloats(Comparison, a, b);
+}
+
+template <OperandKind Top, OperandKind, U32 Operation> U32 wholeOfWhole(const Evaluation& at, const Node& node)
+{
+   const U32 value = wholeOf<Top>(at, node.top);
+   return Operation == Op::LogicalNot ? U32(value == 0) : ~value;
+}
+
+template <OperandKind Top, OperandKind, U32 Operation> U32 wholeOfFloat(const Evaluation& at, const Node& node)
+{
+   const F64 value = floatOf<Top>(at, node.top);
+   return Operation == Op::FloatNot ? U32(value == 0.0) : floatToWord(value);
+}
+
+template <OperandKind Top, OperandKind, U32 Operation> F64 floatOfWhole(const Evaluation& at, const Node& node)
+{
+   return F64(wholeOf<Top>(at, node.top));
+}
+
+template <OperandKind Top, OperandKind, U32 Operation> F64 negated(const Evaluation& at, const Node& node)
+{
+   return -floatOf<Top>(at, node.top);
+}
+
+/// The function of `function` for `operation` and the kinds of its operands.
+#define KINDS_OF(function, operation, top)                                                                           \
+   {function<top, FromLocal, operation>, function<top, FromConstant, operation>, function<top, FromNode, operation>}
+#define BY_KINDS(function, operation)                                                                                \
+   case operation:                                                                                                   \
+   {                                                                                                                 \
+      static constexpr decltype(&function<FromLocal, FromLocal, operation>) table[3][3] = {                          \
+         KINDS_OF(function, operation, FromLocal), KINDS_OF(function, operation, FromConstant),                      \
+         KINDS_OF(function, operation, FromNode)};                                                                   \
+      return table[top][below];                                                                                      \
+   }
+
+LocalExpressionTable::WholeValue wholeFunction(U32 op, OperandKind top, OperandKind below)
+{
+   switch (op)
+   {
+      BY_KINDS(wholePair, Op::BitXor)
+      BY_KINDS(wholePair, Op::Modulo)
+      BY_KINDS(wholePair, Op::BitAnd)
+      BY_KINDS(wholePair, Op::BitOr)
+      BY_KINDS(wholePair, Op::ShiftRight)
+      BY_KINDS(wholePair, Op::ShiftLeft)
+      BY_KINDS(wholePair, Op::LogicalAnd)
+      BY_KINDS(wholePair, Op::LogicalOr)
+      BY_KINDS(comparison, Op::CompareEqual)
+      BY_KINDS(comparison, Op::CompareGreater)
+      BY_KINDS(comparison, Op::CompareGreaterEqual)
+      BY_KINDS(comparison, Op::CompareLess)
+      BY_KINDS(comparison, Op::CompareLessEqual)
+      BY_KINDS(comparison, Op::CompareNotEqual)
+      BY_KINDS(wholeOfWhole, Op::LogicalNot)
+      BY_KINDS(wholeOfWhole, Op::BitNot)
+      BY_KINDS(wholeOfFloat, Op::FloatNot)
+      BY_KINDS(wholeOfFloat, Op::FloatToInt)
+   default:
+      return nullptr;
+   }
+}
+
+LocalExpressionTable::FloatValue floatFunction(U32 op, OperandKind top, OperandKind below)
+{
+   switch (op)
+   {
+      BY_KINDS(floatPair, Op::Add)
+      BY_KINDS(floatPair, Op::Subtract)
+      BY_KINDS(floatPair, Op::Multiply)
+      BY_KINDS(floatPair, Op::Divide)
+      BY_KINDS(floatOfWhole, Op::IntToFloat)
+      BY_KINDS(negated, Op::Negate)
+   default:
+      return nullptr;
+   }
+}
+#undef BY_KINDS
+#undef KINDS_OF
+
+/// A value the instructions pushed, as the translation knows it.
+struct Operand
+{
+   OperandKind kind;
+   U32 value;
+};
+}
+
+void LocalExpressionTable::clear()
+{
+   mNodes.clear();
+   mSlots.clear();
+   mExpressions.clear();
+   mFirst.clear();
+}
+
+U32 LocalExpressionTable::translate(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip,
+                                    U32 first)
+{
+   std::vector<Node> nodes;
+   // Per node: the nodes its value is computed from, itself included.
+   std::vector<U32> sizes;
+   std::vector<U16> slots;
+   // The values each stack holds, as the instructions push them.
+   std::vector<Operand> ints, floats;
+   U32 selected = LocalSlotTable::NoSlot;
+   const auto wordAt = [&](U32 at)
+   { return at < block.codeSize && !statementStarts[at] ? U32(block.code[at]) : U32(Op::Invalid); };
+   const auto sizeOf = [&](const Operand& operand) { return operand.kind == FromNode ? sizes[operand.value] : 0; };
+   // An instruction taking `takes` values from `from` and pushing one onto `to`.
+   const auto compute = [&](U32 op, std::vector<Operand>& from, U32 takes, std::vector<Operand>& to)
+   {
+      if (from.size() < takes || nodes.size() == MaxNodes)
+         return false;
+      const Operand top = from.back();
+      from.pop_back();
+      Operand below{FromConstant, 0};
+      if (takes == 2)
+      {
+         below = from.back();
+         from.pop_back();
+      }
+      Node node{};
+      if (&to == &ints)
+         node.whole = wholeFunction(op, top.kind, below.kind);
+      else
+         node.real = floatFunction(op, top.kind, below.kind);
+      node.top = top.value;
+      node.below = below.value;
+      node.belowFirst = sizeOf(below) < sizeOf(top);
+      node.reciprocal = op == Op::Modulo && below.kind == FromConstant ? reciprocalOf(below.value) : 0;
+      to.push_back(Operand{FromNode, U32(nodes.size())});
+      nodes.push_back(node);
+      sizes.push_back(1 + sizeOf(top) + sizeOf(below));
+      return true;
+   };
+   // The expression ends with the value on top of `stack` taken: kept where it was
+   // computed with enough operations and nothing is left on the stacks.
+   const auto end = [&](std::vector<Operand>& stack, End how, U8 nonZero, U32 target, U32 next)
+   {
+      if (stack.empty() || stack.back().kind != FromNode || nodes.size() < MinComputations)
+         return U32(0);
+      const U32 root = stack.back().value;
+      stack.pop_back();
+      if (!ints.empty() || !floats.empty())
+         return U32(0);
+      mFirst.resize(block.codeSize, 0);
+      mFirst[ip] = U32(mExpressions.size()) + 1;
+      mExpressions.push_back(Expression{U32(mNodes.size()), U32(mSlots.size()), U16(slots.size()), U16(selected),
+                                        how, nonZero, U16(root), target, next});
+      mNodes.insert(mNodes.end(), nodes.begin(), nodes.end());
+      mSlots.insert(mSlots.end(), slots.begin(), slots.end());
+      return next - ip;
+   };
+   for (U32 at = ip;;)
+   {
+      const U32 op = at == ip ? first : wordAt(at);
+      const U32 words = op <= Op::Last ? Op::instructionSize(block.code, at, block.codeSize) : 0;
+      if (words == 0)
+         return 0;
+      const U32 operand = words > 1 ? U32(block.code[at + 1]) : 0;
+      const U32 next = at + words;
+      bool taken = true;
+      switch (op)
+      {
+      case Op::SelectVariable:
+      case Op::SelectVariableCreate:
+      {
+         // A local, read or stored at once.
+         const U32 use = wordAt(next);
+         selected = sites[at + 1];
+         taken = selected != LocalSlotTable::NoSlot && use >= Op::LoadVariableInt && use <= Op::StoreVariableFloat &&
+                 use != Op::LoadVariableString;
+         if (taken && std::find(slots.begin(), slots.end(), U16(selected)) == slots.end())
+            slots.push_back(U16(selected));
+         break;
+      }
+      case Op::LoadVariableInt:
+         ints.push_back(Operand{FromLocal, selected});
+         break;
+      case Op::LoadVariableFloat:
+         floats.push_back(Operand{FromLocal, selected});
+         break;
+      case Op::LoadInt:
+         ints.push_back(Operand{FromConstant, operand});
+         break;
+      case Op::LoadFloat:
+         floats.push_back(Operand{FromConstant, operand});
+         break;
+      case Op::Add:
+      case Op::Subtract:
+      case Op::Multiply:
+      case Op::Divide:
+         taken = compute(op, floats, 2, floats);
+         break;
+      case Op::CompareEqual:
+      case Op::CompareGreater:
+      case Op::CompareGreaterEqual:
+      case Op::CompareLess:
+      case Op::CompareLessEqual:
+      case Op::CompareNotEqual:
+         taken = compute(op, floats, 2, ints);
+         break;
+      case Op::LogicalNot:
+      case Op::BitNot:
+         taken = compute(op, ints, 1, ints);
+         break;
+      case Op::FloatNot:
+      case Op::FloatToInt:
+         taken = compute(op, floats, 1, ints);
+         break;
+      case Op::Negate:
+         taken = compute(op, floats, 1, floats);
+         break;
+      case Op::IntToFloat:
+         taken = compute(op, ints, 1, floats);
+         break;
+      case Op::StoreVariableInt:
+         // Stored and dropped: `%x = value;`.
+         return wordAt(next) == Op::IntToNone ? end(ints, IntToLocal, 0, 0, next + 1) : 0;
+      case Op::StoreVariableFloat:
+         return wordAt(next) == Op::FloatToNone ? end(floats, FloatToLocal, 0, 0, next + 1) : 0;
+      case Op::JumpIfZero:
+      case Op::JumpIfNonZero:
+         return end(ints, IntJump, op == Op::JumpIfNonZero, operand, next);
+      case Op::JumpIfFloatZero:
+      case Op::JumpIfFloatNonZero:
+         return end(floats, FloatJump, op == Op::JumpIfFloatNonZero, operand, next);
+      default:
+         taken = wholeFunction(op, FromNode, FromNode) && compute(op, ints, 2, ints);
+         break;
+      }
+      if (!taken)
+         return 0;
+      at = next;
+   }
+}
+
+U32 LocalExpressionTable::run(U32 ip, VariableDictionary::Entry* const* slots, const F64* floats,
+                              VariableDictionary::Entry*& curVar) const
+{
+   if (!slots)
+      return 0;
+   const Expression& expression = mExpressions[mFirst[ip] - 1];
+   const U16* used = &mSlots[expression.firstSlot];
+   for (U32 i = 0; i < expression.slotCount; i++)
+      if (!slots[used[i]])
+         return 0;
+   const Evaluation at{&mNodes[expression.firstNode], slots, floats};
+   const Node& root = at.nodes[expression.root];
+   if (expression.selected != LocalSlotTable::NoSlot)
+      curVar = slots[expression.selected];
+   switch (expression.end)
+   {
+   case IntToLocal:
+      curVar->setIntValue(S32(root.whole(at, root)));
+      return expression.next;
+   case FloatToLocal:
+      curVar->setFloatValue(F32(root.real(at, root)));
+      return expression.next;
+   case IntJump:
+      return (root.whole(at, root) != 0) == (expression.jumpsOnNonZero != 0) ? expression.target : expression.next;
+   default:
+      return (root.real(at, root) != 0.0) == (expression.jumpsOnNonZero != 0) ? expression.target
+                                                                               : expression.next;
+   }
+}

@@ -2098,9 +2098,12 @@ resume:
       instruction = Op::PushFrame;
       goto op_PushFrame;
    step_LocalExpression:
-      if ((stepNext = block->fusedSteps.expressions().run(ip - 1, slots, curFloats, curVar)) != 0)
+      if (const LocalExpressionTable::Outcome ran = block->fusedSteps.expressions().run(ip - 1, slots, curFloats);
+          ran.next != 0)
       {
-         ip = stepNext;
+         ip = ran.next;
+         if (ran.selected)
+            curVar = ran.selected;
          STOP_IF_INTERRUPTED();
          continue;
       }

@@ -347,32 +347,35 @@ U32 LocalExpressionTable::translate(const CodeBlock& block, const U16* sites, co
    }
 }
 
-U32 LocalExpressionTable::run(U32 ip, VariableDictionary::Entry* const* slots, const F64* floats,
-                              VariableDictionary::Entry*& curVar) const
+LocalExpressionTable::Outcome LocalExpressionTable::run(U32 ip, VariableDictionary::Entry* const* slots,
+                                                        const F64* floats) const
 {
    if (!slots)
-      return 0;
+      return Outcome{0, nullptr};
    const Expression& expression = mExpressions[mFirst[ip] - 1];
    const U16* used = &mSlots[expression.firstSlot];
    for (U32 i = 0; i < expression.slotCount; i++)
       if (!slots[used[i]])
-         return 0;
+         return Outcome{0, nullptr};
    const Evaluation at{&mNodes[expression.firstNode], slots, floats};
    const Node& root = at.nodes[expression.root];
-   if (expression.selected != LocalSlotTable::NoSlot)
-      curVar = slots[expression.selected];
+   VariableDictionary::Entry* selected =
+      expression.selected != LocalSlotTable::NoSlot ? slots[expression.selected] : nullptr;
+   bool jumps;
    switch (expression.end)
    {
    case IntToLocal:
-      curVar->setIntValue(S32(root.whole(at, root)));
-      return expression.next;
+      selected->setIntValue(S32(root.whole(at, root)));
+      return Outcome{expression.next, selected};
    case FloatToLocal:
-      curVar->setFloatValue(F32(root.real(at, root)));
-      return expression.next;
+      selected->setFloatValue(F32(root.real(at, root)));
+      return Outcome{expression.next, selected};
    case IntJump:
-      return (root.whole(at, root) != 0) == (expression.jumpsOnNonZero != 0) ? expression.target : expression.next;
+      jumps = (root.whole(at, root) != 0) == (expression.jumpsOnNonZero != 0);
+      break;
    default:
-      return (root.real(at, root) != 0.0) == (expression.jumpsOnNonZero != 0) ? expression.target
-                                                                               : expression.next;
+      jumps = (root.real(at, root) != 0.0) == (expression.jumpsOnNonZero != 0);
+      break;
    }
+   return Outcome{jumps ? expression.target : expression.next, selected};
 }

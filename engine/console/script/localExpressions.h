@@ -29,12 +29,18 @@ public:
    U32 translate(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first);
    void clear();
 
-   /// Runs the expression translated at ip (its first word): returns where the code goes on,
-   /// or 0 where a local it reads or stores is not set in the running call (`slots`, null
-   /// without a frame). `floats` are the running code's constants; curVar becomes the
-   /// variable the instructions would have selected last.
-   U32 run(U32 ip, VariableDictionary::Entry* const* slots, const F64* floats,
-           VariableDictionary::Entry*& curVar) const;
+   /// Where the code goes on after an expression ran (0 where it did not run), and the
+   /// variable the instructions would have selected last (null where they select none).
+   struct Outcome
+   {
+      U32 next;
+      VariableDictionary::Entry* selected;
+   };
+
+   /// Runs the expression translated at ip (its first word); it does not run where a local
+   /// it reads or stores is not set in the running call (`slots`, null without a frame).
+   /// `floats` are the running code's constants.
+   Outcome run(U32 ip, VariableDictionary::Entry* const* slots, const F64* floats) const;
 
    /// What evaluating an expression reads (defined where expressions run).
    struct Evaluation;

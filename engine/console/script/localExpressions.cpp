@@ -34,7 +34,14 @@ enum OperandKind : U8
    FromLocal,
    FromConstant,
    FromNode,
+   /// A node of the other kind, its value converted (`IntToFloat`, `FloatToInt`).
+   FromOtherNode,
 };
+
+constexpr bool computed(OperandKind kind)
+{
+   return kind >= FromNode;
+}
 
 template <OperandKind Kind> [[gnu::always_inline]] inline U32 wholeOf(const Evaluation& at, U32 operand)
 {
@@ -42,8 +49,10 @@ template <OperandKind Kind> [[gnu::always_inline]] inline U32 wholeOf(const Eval
       return U32(at.slots[operand]->getIntValue());
    else if constexpr (Kind == FromConstant)
       return operand;
-   else
+   else if constexpr (Kind == FromNode)
       return at.nodes[operand].whole(at, at.nodes[operand]);
+   else
+      return floatToWord(at.nodes[operand].real(at, at.nodes[operand]));
 }
 
 template <OperandKind Kind> [[gnu::always_inline]] inline F64 floatOf(const Evaluation& at, U32 operand)
@@ -52,8 +61,10 @@ template <OperandKind Kind> [[gnu::always_inline]] inline F64 floatOf(const Eval
       return F64(at.slots[operand]->getFloatValue());
    else if constexpr (Kind == FromConstant)
       return at.floats[operand];
-   else
+   else if constexpr (Kind == FromNode)
       return at.nodes[operand].real(at, at.nodes[operand]);
+   else
+      return F64(at.nodes[operand].whole(at, at.nodes[operand]));
 }
 
 /// A node's two operands, a leaf's read first and a node's computed last (of two nodes,
@@ -62,7 +73,7 @@ template <class Number, OperandKind Top, OperandKind Below,
           Number (*top)(const Evaluation&, U32), Number (*below)(const Evaluation&, U32)>
 [[gnu::always_inline]] inline void operands(const Evaluation& at, const Node& node, Number& a, Number& b)
 {
-   if (Top == FromNode && (Below != FromNode || node.belowFirst))
+   if (computed(Top) && (!computed(Below) || node.belowFirst))
    {
       b = below(at, node.below);
       a = top(at, node.top);
@@ -135,13 +146,14 @@ template <OperandKind Top, OperandKind, U32 Operation> F64 negated(const Evaluat
 
 /// The function of `function` for `operation` and the kinds of its operands.
 #define KINDS_OF(function, operation, top)                                                                           \
-   {function<top, FromLocal, operation>, function<top, FromConstant, operation>, function<top, FromNode, operation>}
+   {function<top, FromLocal, operation>, function<top, FromConstant, operation>, function<top, FromNode, operation>,   \
+    function<top, FromOtherNode, operation>}
 #define BY_KINDS(function, operation)                                                                                \
    case operation:                                                                                                   \
    {                                                                                                                 \
-      static constexpr decltype(&function<FromLocal, FromLocal, operation>) table[3][3] = {                          \
+      static constexpr decltype(&function<FromLocal, FromLocal, operation>) table[4][4] = {                          \
          KINDS_OF(function, operation, FromLocal), KINDS_OF(function, operation, FromConstant),                      \
-         KINDS_OF(function, operation, FromNode)};                                                                   \
+         KINDS_OF(function, operation, FromNode), KINDS_OF(function, operation, FromOtherNode)};                     \
       return table[top][below];                                                                                      \
    }
 
@@ -217,7 +229,7 @@ U32 LocalExpressionTable::translate(const CodeBlock& block, const U16* sites, co
    U32 selected = LocalSlotTable::NoSlot;
    const auto wordAt = [&](U32 at)
    { return at < block.codeSize && !statementStarts[at] ? U32(block.code[at]) : U32(Op::Invalid); };
-   const auto sizeOf = [&](const Operand& operand) { return operand.kind == FromNode ? sizes[operand.value] : 0; };
+   const auto sizeOf = [&](const Operand& operand) { return computed(operand.kind) ? sizes[operand.value] : 0; };
    // An instruction taking `takes` values from `from` and pushing one onto `to`.
    const auto compute = [&](U32 op, std::vector<Operand>& from, U32 takes, std::vector<Operand>& to)
    {
@@ -225,6 +237,12 @@ U32 LocalExpressionTable::translate(const CodeBlock& block, const U16* sites, co
          return false;
       const Operand top = from.back();
       from.pop_back();
+      // A computed value converted is read converted: no node of its own.
+      if ((op == Op::IntToFloat || op == Op::FloatToInt) && top.kind == FromNode)
+      {
+         to.push_back(Operand{FromOtherNode, top.value});
+         return true;
+      }
       Operand below{FromConstant, 0};
       if (takes == 2)
       {

@@ -72,6 +72,10 @@ TEST_F(InterpLocalExpressions, ResultsMatchTheSingleInstructions)
       "Vr = 0; if (Va * Vb > Vc - 30) Vr = 1;",
       "Vr = 0; while ((Va + Vr) % 5 != 0) Vr++;",
       "Vr = 0; if (!(Vc * 2 - 5)) Vr = 1;",
+      // Loops whose statements are all expressions over locals run whole.
+      "Vr = 1; for (Vi = 0; Vi < 50; Vi++) Vr = (Vr * 31 + Vi ^ Va) % 65521;",
+      "Vr = 1; for (Vi = 0.5; Vi < 9; Vi += Vc) { Vr = Vr * 1.5 - Vi / 3; Va = Va + Vr % 5; }",
+      "Vr = 0; for (Vi = 10; Vi > 0; Vi--) { Vr = Vr * 2 + Vi % 3; if (Vr > 1000) Vr = Vr - 1000; }",
    };
    for (const char* statement : statements)
    {
@@ -104,6 +108,27 @@ TEST_F(InterpLocalExpressions, ALocalNotSetYetRunsTheInstructionsAndWarnsOnEvery
    for (const std::string& text : capture.texts())
       warnings += text.find("Variable referenced before assignment: %never") != std::string::npos;
    EXPECT_EQ(warnings, 3u);
+}
+
+TEST_F(InterpLocalExpressions, ALoopRunWholeStopsAtABreakpointSetBeforeIt)
+{
+   const char* script = "function expressionWholeLoop(%line)\n"               // 1
+                        "{\n"                                                 // 2
+                        "   setBreakpointOnLine(%line);\n"                    // 3
+                        "   %s = 1;\n"                                        // 4
+                        "   for (%i = 0; %i < 3; %i++)\n"                     // 5
+                        "   {\n"                                              // 6
+                        "      %s = (%s * 7 + %i) % 1000;\n"                  // 7
+                        "      %t = %s * 2 + %i;\n"                           // 8
+                        "   }\n"                                              // 9
+                        "   clearBreakpointOnLine(%line);\n"                  // 10
+                        "   return %s + %t;\n"                                // 11
+                        "}\n";
+   Con::evaluate(script, false, "test/expressions.cs");
+   // Line 7 starts the loop run whole; line 8 is a later statement of it.
+   for (const U32 line : {7u, 8u})
+      EXPECT_STREQ(Con::executef(2, "expressionWholeLoop", std::to_string(line).c_str()), "1058") << line;
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{7, 7, 7, 8, 8, 8}));
 }
 
 TEST_F(InterpLocalExpressions, BreakpointsOverATranslatedStatementInARunningLoopAreHit)

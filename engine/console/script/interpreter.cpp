@@ -2115,7 +2115,7 @@ resume:
       instruction = Op::PushFrame;
       goto op_PushFrame;
    step_LocalExpression:
-      if (const LocalExpressionTable::Outcome ran = block->fusedSteps.expressions().run(ip - 1, slots, curFloats);
+      if (const LocalExpressionTable::Outcome ran = block->fusedSteps.expressions().run(ip - 1, code, slots, curFloats);
           ran.next != 0)
       {
          ip = ran.next;

@@ -7,6 +7,7 @@
 
 #include "console/script/codeBlock.h"
 #include "console/script/localSlots.h"
+#include "console/script/scriptInterrupt.h"
 #include "console/script/scriptOps.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ using Node = LocalExpressionTable::Node;
 constexpr U32 MinComputations = 2;
 /// Nodes an expression may have (which bounds how deep its evaluation nests).
 constexpr U32 MaxNodes = 64;
+/// Statements after the first that a loop run translated may have.
+constexpr U32 MaxChained = 8;
 
 enum OperandKind : U8
 {
@@ -220,6 +223,41 @@ void LocalExpressionTable::clear()
 U32 LocalExpressionTable::translate(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip,
                                     U32 first)
 {
+   const U32 index = U32(mExpressions.size());
+   const U32 words = add(block, sites, statementStarts, ip, first, MinComputations);
+   if (!words)
+      return 0;
+   mFirst.resize(block.codeSize, 0);
+   mFirst[ip] = index + 1;
+   if (mExpressions[index].end != IntToLocal && mExpressions[index].end != FloatToLocal)
+      return words;
+   // A loop whose other statements are expressions over locals too, the last jumping back
+   // here (its step and test), runs them all while it loops.
+   const size_t nodes = mNodes.size(), slots = mSlots.size();
+   for (U32 at = ip + words, chained = 1; chained <= MaxChained && at < block.codeSize; chained++)
+   {
+      const U32 more = add(block, sites, statementStarts, at, U32(block.code[at]), 1);
+      if (!more)
+         break;
+      const Expression& last = mExpressions.back();
+      if (last.end == IntJump || last.end == FloatJump)
+      {
+         if (last.target != ip)
+            break;
+         mExpressions[index].chained = U8(chained);
+         return words;
+      }
+      at += more;
+   }
+   mExpressions.resize(index + 1);
+   mNodes.resize(nodes);
+   mSlots.resize(slots);
+   return words;
+}
+
+U32 LocalExpressionTable::add(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first,
+                              U32 minComputations)
+{
    std::vector<Node> nodes;
    // Per node: the nodes its value is computed from, itself included.
    std::vector<U32> sizes;
@@ -267,16 +305,14 @@ U32 LocalExpressionTable::translate(const CodeBlock& block, const U16* sites, co
    // computed with enough operations and nothing is left on the stacks.
    const auto end = [&](std::vector<Operand>& stack, End how, U8 nonZero, U32 target, U32 next)
    {
-      if (stack.empty() || stack.back().kind != FromNode || nodes.size() < MinComputations)
+      if (stack.empty() || stack.back().kind != FromNode || nodes.size() < minComputations)
          return U32(0);
       const U32 root = stack.back().value;
       stack.pop_back();
       if (!ints.empty() || !floats.empty())
          return U32(0);
-      mFirst.resize(block.codeSize, 0);
-      mFirst[ip] = U32(mExpressions.size()) + 1;
       mExpressions.push_back(Expression{U32(mNodes.size()), U32(mSlots.size()), U16(slots.size()), U16(selected),
-                                        how, nonZero, U16(root), target, next});
+                                        how, nonZero, U16(root), 0, ip, target, next});
       mNodes.insert(mNodes.end(), nodes.begin(), nodes.end());
       mSlots.insert(mSlots.end(), slots.begin(), slots.end());
       return next - ip;
@@ -365,16 +401,19 @@ U32 LocalExpressionTable::translate(const CodeBlock& block, const U16* sites, co
    }
 }
 
-LocalExpressionTable::Outcome LocalExpressionTable::run(U32 ip, VariableDictionary::Entry* const* slots,
-                                                        const F64* floats) const
+bool LocalExpressionTable::runnable(const Expression& expression, VariableDictionary::Entry* const* slots) const
 {
-   if (!slots)
-      return Outcome{0, nullptr};
-   const Expression& expression = mExpressions[mFirst[ip] - 1];
    const U16* used = &mSlots[expression.firstSlot];
    for (U32 i = 0; i < expression.slotCount; i++)
       if (!slots[used[i]])
-         return Outcome{0, nullptr};
+         return false;
+   return true;
+}
+
+LocalExpressionTable::Outcome LocalExpressionTable::evaluate(const Expression& expression,
+                                                             VariableDictionary::Entry* const* slots,
+                                                             const F64* floats) const
+{
    const Evaluation at{&mNodes[expression.firstNode], slots, floats};
    const Node& root = at.nodes[expression.root];
    VariableDictionary::Entry* selected =
@@ -396,4 +435,29 @@ LocalExpressionTable::Outcome LocalExpressionTable::run(U32 ip, VariableDictiona
       break;
    }
    return Outcome{jumps ? expression.target : expression.next, selected};
+}
+
+LocalExpressionTable::Outcome LocalExpressionTable::run(U32 ip, const U64* code,
+                                                        VariableDictionary::Entry* const* slots,
+                                                        const F64* floats) const
+{
+   if (!slots)
+      return Outcome{0, nullptr};
+   const Expression* first = &mExpressions[mFirst[ip] - 1];
+   if (!runnable(*first, slots))
+      return Outcome{0, nullptr};
+   // A loop runs whole where every statement's locals are set and no breakpoint covers one
+   // (nothing in it can set one); it stops where scripts are being stopped.
+   const Expression* last = first + first->chained;
+   for (const Expression* chained = first + 1; chained <= last; chained++)
+      if (!runnable(*chained, slots) || U32(code[chained->start]) == Op::Breakpoint)
+         last = first;
+   for (;;)
+   {
+      Outcome outcome{};
+      for (const Expression* expression = first; expression <= last; expression++)
+         outcome = evaluate(*expression, slots, floats);
+      if (last == first || outcome.next != ip || ScriptInterrupt::pending())
+         return outcome;
+   }
 }

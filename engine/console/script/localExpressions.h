@@ -40,7 +40,8 @@ public:
    /// Runs the expression translated at ip (its first word); it does not run where a local
    /// it reads or stores is not set in the running call (`slots`, null without a frame).
    /// `floats` are the running code's constants.
-   Outcome run(U32 ip, VariableDictionary::Entry* const* slots, const F64* floats) const;
+   /// A loop whose statements are all translated expressions, the first at ip, runs whole.
+   Outcome run(U32 ip, const U64* code, VariableDictionary::Entry* const* slots, const F64* floats) const;
 
    /// What evaluating an expression reads (defined where expressions run).
    struct Evaluation;
@@ -92,11 +93,24 @@ private:
       End end;
       /// A jump's condition: 1 where it jumps on a value other than zero.
       U8 jumpsOnNonZero;
-      /// The node of the value stored or tested (the expression's last).
+      /// The node of the value stored or tested.
       U16 root;
+      /// The expressions after this one that make a loop with it, the last jumping back
+      /// here (0: none).
+      U8 chained;
+      /// Its first word.
+      U32 start;
       /// A jump's target; where the code goes on after a store or a jump not taken.
       U32 target, next;
    };
+
+   /// Translates the expression at ip with at least `minComputations` operations and adds
+   /// it after the others: returns the words it covers, or 0.
+   U32 add(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first,
+           U32 minComputations);
+   /// Every local the expression selects is set in the running call.
+   bool runnable(const Expression& expression, VariableDictionary::Entry* const* slots) const;
+   Outcome evaluate(const Expression& expression, VariableDictionary::Entry* const* slots, const F64* floats) const;
 
    std::vector<Node> mNodes;
    std::vector<U16> mSlots;

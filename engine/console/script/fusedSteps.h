@@ -160,7 +160,7 @@ enum Dispatch : U32
    /// as text and pushed (`%o.f(%a, %b)`), up to its call: LocalMethodCallWords per
    /// argument, then the call.
    LocalMethodCallStep,
-   /// A numeric expression over locals translated into registers (LocalExpressionTable).
+   /// A numeric expression over locals run translated (LocalExpressionTable), or a loop of them.
    LocalExpressionStep,
    DispatchCount,
 };

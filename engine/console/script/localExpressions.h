@@ -1,8 +1,9 @@
 #pragma once
-// Numeric expressions over locals and constants in a register form, translated once per
-// code block: a statement such as `%s = ((%s ^ %i) + %i * %j + 7) % 1000003;`, or a test
-// such as `if (%a * %b > %c + 1)`, runs as a few typed operations on registers in place of
-// its instructions, its values never on the interpreter's stacks.
+// Numeric expressions over locals and constants translated once per code block into trees
+// of typed operations: a statement such as `%s = ((%s ^ %i) + %i * %j + 7) % 1000003;`, or
+// a test such as `if (%a * %b > %c + 1)`, runs as a few calls that pass its values in
+// machine registers, never on the interpreter's stacks. A loop whose statements, step and
+// test are all such expressions runs whole in one step.
 //
 // An expression is taken from an instruction to where its value is stored into a local and
 // dropped, or taken by a conditional jump, when every instruction on the way selects and

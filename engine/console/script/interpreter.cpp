@@ -2124,8 +2124,13 @@ resume:
          STOP_IF_INTERRUPTED();
          continue;
       }
+      // The expression's first instruction: a constant's load or a local's select.
       instruction = U32(code[ip - 1]);
-      goto* stepLabels[instruction];
+      if (instruction == Op::LoadInt)
+         goto op_LoadInt;
+      if (instruction == Op::LoadFloat)
+         goto op_LoadFloat;
+      goto op_SelectVariable;
 #undef RUN_STEP
 #undef STEP_ARGUMENTS
 

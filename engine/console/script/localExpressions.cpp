@@ -341,10 +341,10 @@ U32 LocalExpressionTable::add(const CodeBlock& block, const U16* sites, const U8
          break;
       }
       case Op::LoadVariableInt:
-         ints.push_back(Operand{FromLocal, selected});
-         break;
       case Op::LoadVariableFloat:
-         floats.push_back(Operand{FromLocal, selected});
+         // Only a local this expression selected (not one selected before it).
+         taken = selected != LocalSlotTable::NoSlot;
+         (op == Op::LoadVariableInt ? ints : floats).push_back(Operand{FromLocal, selected});
          break;
       case Op::LoadInt:
          ints.push_back(Operand{FromConstant, operand});
@@ -381,10 +381,14 @@ U32 LocalExpressionTable::add(const CodeBlock& block, const U16* sites, const U8
          taken = compute(op, ints, 1, floats);
          break;
       case Op::StoreVariableInt:
-         // Stored and dropped: `%x = value;`.
-         return wordAt(next) == Op::IntToNone ? end(ints, IntToLocal, 0, 0, next + 1) : 0;
       case Op::StoreVariableFloat:
-         return wordAt(next) == Op::FloatToNone ? end(floats, FloatToLocal, 0, 0, next + 1) : 0;
+      {
+         // Stored into the local this expression selected and dropped: `%x = value;`.
+         const bool whole = op == Op::StoreVariableInt;
+         if (selected == LocalSlotTable::NoSlot || wordAt(next) != (whole ? U32(Op::IntToNone) : U32(Op::FloatToNone)))
+            return 0;
+         return whole ? end(ints, IntToLocal, 0, 0, next + 1) : end(floats, FloatToLocal, 0, 0, next + 1);
+      }
       case Op::JumpIfZero:
       case Op::JumpIfNonZero:
          return end(ints, IntJump, op == Op::JumpIfNonZero, operand, next);

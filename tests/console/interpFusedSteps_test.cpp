@@ -318,6 +318,11 @@ TEST_F(InterpFusedSteps, TextComparisonsOfALocalWithAConstantMatchTheSingleInstr
       {"%c = \"b\"; %r = %c $= \"B\"; return %r;", "1"},     // the flag kept
       {"%c = \"hop\"; switch$ (%c) { case \"jump\" or \"HOP\": return 2; default: return 0; }", "2"},
       {"%n = 0; for (%c = \"a\"; %c $= \"a\"; %c = %n < 3 ? \"A\" : \"b\") %n++; return %n;", "3"},
+      // The cases of a switch$ compared one after the other.
+      {"%r = \"\"; for (%i = 0; %i < 6; %i++) { %c = getWord(\"walk RUN hop duck x jump\", %i); switch$ (%c) { "
+       "case \"walk\": %r = %r @ 1; case \"run\": %r = %r @ 2; case \"jump\" or \"hop\": %r = %r @ 3; "
+       "case \"duck\": %r = %r @ 4; default: %r = %r @ 0; } } return %r;",
+       "123403"},
    };
    for (const Case& c : cases)
       EXPECT_EQ(runBody(c.body), c.result) << c.body;
@@ -340,6 +345,29 @@ TEST_F(InterpFusedSteps, ABreakpointOverATextComparisonInARunningLoopIsHit)
    Con::evaluate(script, false, "test/fused.cs");
    EXPECT_STREQ(Con::executef(1, "fusedText"), "3");
    EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{8, 8, 8}));
+}
+
+TEST_F(InterpFusedSteps, ABreakpointOverALaterCaseOfARunningSwitchIsHit)
+{
+   const char* script = "function fusedSwitch()\n"                            // 1
+                        "{\n"                                                 // 2
+                        "   %n = 0;\n"                                        // 3
+                        "   for (%i = 0; %i < 6; %i++)\n"                     // 4
+                        "   {\n"                                              // 5
+                        "      if (%i == 1) setBreakpointOnLine(12);\n"       // 6
+                        "      if (%i == 3) clearBreakpointOnLine(12);\n"     // 7
+                        "      %c = %i % 2 ? \"odd\" : \"even\";\n"         // 8
+                        "      switch$ (%c)\n"                                // 9
+                        "      {\n"                                           // 10
+                        "         case \"none\": %n += 100;\n"                // 11
+                        "         case \"odd\": %n++;\n"                      // 12
+                        "      }\n"                                           // 13
+                        "   }\n"                                              // 14
+                        "   return %n;\n"                                     // 15
+                        "}\n";
+   Con::evaluate(script, false, "test/fused.cs");
+   EXPECT_STREQ(Con::executef(1, "fusedSwitch"), "3");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{12, 12}));
 }
 
 TEST_F(InterpFusedSteps, BreakpointsOverEachFusedStatementOfARunningLoopAreHit)

@@ -78,6 +78,9 @@ TEST_F(InterpInterrupt, EveryKindOfEndlessLoopStops)
       {"counting loop in place",
        "function spin() { %s = 0.5; %n = 0.5; for (%i = 0.5; %i < 1e30; %i++) { %s += %i; %n += 2; } }"
        "noteLoopStarting(); spin(); $after = 1;"},
+      {"loop of expressions over locals",
+       "function spin() { %s = 1; for (%i = 0.5; %i < 1e30; %i++) %s = (%s * 3 + %i) % 1009; }"
+       "noteLoopStarting(); spin(); $after = 1;"},
       {"compare with a local",
        "function spin() { %end = 1e30; for (%i = 0; %i < %end; %i += 0) {} } noteLoopStarting(); spin(); $after = 1;"},
       {"field updates in place",

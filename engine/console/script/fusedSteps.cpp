@@ -32,6 +32,9 @@ public:
       }
    }
 
+   /// Per code position: 1 where a statement starts.
+   const U8* statementStarts() const { return mStatementStart.data(); }
+
    /// The instruction word at ip of a step that starts earlier: none where a statement
    /// starts (a breakpoint may cover it) or past the end.
    U32 inside(U32 ip) const
@@ -599,6 +602,7 @@ void FusedStepTable::clear()
    delete[] mDispatch;
    delete[] mBuiltDispatch;
    mKinds = mDispatch = mBuiltDispatch = nullptr;
+   mExpressions.clear();
 }
 
 void FusedStepTable::patched(const CodeBlock& block, U32 ip)
@@ -664,6 +668,17 @@ void FusedStepTable::build(const CodeBlock& block, const U16* sites)
       const U32 op = reader.first(U32(ip));
       mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, mKinds[ip], depths.known(U32(ip))));
       ip += instructionWords(block, U32(ip), op);
+   }
+   // Expressions over locals run translated, except where a loop runs in place.
+   for (U64 ip = 0; ip < size;)
+   {
+      const U32 op = reader.first(U32(ip));
+      const U32 words = mKinds[ip] & FusedStep::LoopsBack
+                           ? 0
+                           : mExpressions.translate(block, sites, reader.statementStarts(), U32(ip), op);
+      if (words)
+         mBuiltDispatch[ip] = FusedStep::LocalExpressionStep;
+      ip += words ? words : instructionWords(block, U32(ip), op);
    }
    for (U32 ip = 0; ip <= size; ip++)
       mDispatch[ip] = ip < size && U32(block.code[ip]) == Op::Breakpoint ? U8(Op::Breakpoint) : mBuiltDispatch[ip];

@@ -14,6 +14,7 @@
 // (FusedStep::Dispatch): the common steps get handlers specialised for their operations, so
 // the running code re-tests nothing the table knows. A breakpoint patched in or out changes
 // the position's entry at once (FusedStepTable::patched).
+#include "console/script/localExpressions.h"
 #include "console/script/opcodes.h"
 #include "platform/types.h"
 
@@ -165,6 +166,8 @@ enum Dispatch : U32
    /// The same with the base's name before it (load identifier, advance), up to the
    /// instruction after the selection.
    LocalIndexElementWithBaseStep,
+   /// A numeric expression over locals run translated (LocalExpressionTable), or a loop of them.
+   LocalExpressionStep,
    DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");
@@ -209,7 +212,11 @@ public:
    /// The instruction word at ip was patched (a breakpoint set or cleared there).
    void patched(const CodeBlock& block, U32 ip);
 
+   /// The expressions the LocalExpressionStep entries run.
+   const LocalExpressionTable& expressions() const { return mExpressions; }
+
 private:
+   LocalExpressionTable mExpressions;
    U8* mKinds = nullptr;
    U8* mDispatch = nullptr;
    /// The dispatch entries as built, for positions a breakpoint covers for a while.

@@ -810,6 +810,23 @@ U32 runFieldLoopInPlace(const FuseContext& context, const F64* floats, U32 body,
    return branchOnFlag(code, after, equal);
 }
 
+/// `%x $= "k"` (a `switch$` case) at ip, past its first word, `text` the local's: while the
+/// comparison's jump leads on to the next comparison of the same local with a constant (the
+/// next case) that would run as this step, that one runs at once. Returns where the code
+/// goes on.
+inline U32 compareTextChain(const CodeWord* code, const U8* steps, const U16* siteSlots, const char* strings,
+                            const char* text, U32 ip)
+{
+   for (;;)
+   {
+      const U32 after = ip + 6;
+      const U32 next = compareTextWithConstant(code, after, text, strings + U32(code[ip + 4]));
+      if (next <= after || steps[next] != FusedStep::LocalTextCompareStep || siteSlots[next + 1] != siteSlots[ip])
+         return next;
+      ip = next + 1;
+   }
+}
+
 /// A number made text (ip is past the conversion), mostly an argument: pushed at once (an
 /// argument never starts a statement, so no breakpoint sits there). Returns where to go on.
 inline U32 floatToString(const CodeWord* code, U32 ip, F64 value)
@@ -2053,6 +2070,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    stepLabels[FusedStep::LocalWholeOperationStep + Op::operation - Op::BitXor] = &&step_LocalWhole_##operation;
       LOCAL_WHOLE_OPERATIONS(LOCAL_WHOLE_LABEL)
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
+      stepLabels[FusedStep::LocalExpressionStep] = &&step_LocalExpression;
    }
 
 // Where the code may jump back (every loop pass does), an interrupt stops the run. Calls
@@ -2340,7 +2358,7 @@ resume:
       {
          curVar = var;
          const U32 after = ip + 6;
-         ip = compareTextWithConstant(code, after, var->sval, curStrings + U32(code[ip + 4]));
+         ip = compareTextChain(code, steps, siteSlots, curStrings, var->sval, ip);
          if (ip != after)
             STOP_IF_INTERRUPTED();
          continue;
@@ -2357,6 +2375,23 @@ resume:
       }
       instruction = Op::PushFrame;
       goto op_PushFrame;
+   step_LocalExpression:
+      if (const LocalExpressionTable::Outcome ran = block->fusedSteps.expressions().run(ip - 1, code, slots, curFloats);
+          ran.next != 0)
+      {
+         ip = ran.next;
+         if (ran.selected)
+            curVar = ran.selected;
+         STOP_IF_INTERRUPTED();
+         continue;
+      }
+      // The expression's first instruction: a constant's load or a local's select.
+      instruction = U32(code[ip - 1]);
+      if (instruction == Op::LoadInt)
+         goto op_LoadInt;
+      if (instruction == Op::LoadFloat)
+         goto op_LoadFloat;
+      goto op_SelectVariable;
 #undef RUN_STEP
 #undef STEP_ARGUMENTS
 

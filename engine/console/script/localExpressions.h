@@ -1,0 +1,121 @@
+#pragma once
+// Numeric expressions over locals and constants translated once per code block into trees
+// of typed operations: a statement such as `%s = ((%s ^ %i) + %i * %j + 7) % 1000003;`, or
+// a test such as `if (%a * %b > %c + 1)`, runs as a few calls that pass its values in
+// machine registers, never on the interpreter's stacks. A loop whose statements, step and
+// test are all such expressions runs whole in one step.
+//
+// An expression is taken from an instruction to where its value is stored into a local and
+// dropped, or taken by a conditional jump, when every instruction on the way selects and
+// reads locals, loads constants or computes on numbers, no word after its first starts a
+// statement, and it neither takes values it did not push nor leaves any. Breakpoints are
+// patched over statement starts alone, so one can only cover an expression's first word,
+// whose dispatch entry then runs the breakpoint. The instructions stay as they are: where a
+// local of the expression is not set yet in the running call, they run instead.
+#include "console/core/consoleInternal.h"
+#include "console/script/opcodes.h"
+#include "platform/types.h"
+
+#include <vector>
+
+class CodeBlock;
+
+class LocalExpressionTable
+{
+public:
+   /// Translates the expression that starts at ip when it has enough operations to be worth
+   /// it: returns the words it covers, or 0. `first` is the instruction at ip (the one a
+   /// breakpoint there covers), `statementStarts` marks per code position the words where a
+   /// statement starts, `sites` are the block's local slots.
+   U32 translate(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first);
+   void clear();
+
+   /// Where the code goes on after an expression ran (0 where it did not run), and the
+   /// variable the instructions would have selected last (null where they select none).
+   struct Outcome
+   {
+      U32 next;
+      VariableDictionary::Entry* selected;
+   };
+
+   /// Runs the expression translated at ip (its first word); it does not run where a local
+   /// it reads or stores is not set in the running call (`slots`, null without a frame).
+   /// `floats` are the running code's constants.
+   /// A loop whose statements are all translated expressions, the first at ip, runs whole.
+   Outcome run(U32 ip, const U64* code, VariableDictionary::Entry* const* slots, const F64* floats) const;
+
+   /// What evaluating an expression reads (defined where expressions run).
+   struct Evaluation;
+   struct Node;
+   using WholeValue = U32 (*)(const Evaluation&, const Node&);
+   using FloatValue = F64 (*)(const Evaluation&, const Node&);
+
+   /// A computed value of an expression: a numeric instruction applied to its operands,
+   /// each a local (its slot), a constant (an integer, or a float's index in the
+   /// constants) or another node (its position among the expression's nodes). The
+   /// function computing it is the instruction's made for the kinds of its operands.
+   struct Node
+   {
+      union
+      {
+         WholeValue whole;
+         FloatValue real;
+      };
+      /// The operands: the value that was on top of the stack and the one below (unary
+      /// instructions have the first only).
+      U32 top, below;
+      /// For the remainder by a constant d: 2^64 / d rounded up (mod 2^64), with which
+      /// the remainder is found by multiplying.
+      U64 reciprocal;
+      /// 1 where both operands are nodes and the one below is computed first: the one
+      /// with fewer nodes is, so that the longer computation's value passes on in a
+      /// register.
+      U8 belowFirst;
+   };
+
+private:
+   /// How an expression ends.
+   enum End : U8
+   {
+      IntToLocal,
+      FloatToLocal,
+      IntJump,
+      FloatJump,
+   };
+
+   struct Expression
+   {
+      /// Its nodes from `firstNode`; the slots of the locals it selects from `firstSlot`.
+      U32 firstNode, firstSlot;
+      U16 slotCount;
+      /// The slot of the local selected last (the one a store stores into), NoSlot where
+      /// none was.
+      U16 selected;
+      End end;
+      /// A jump's condition: 1 where it jumps on a value other than zero.
+      U8 jumpsOnNonZero;
+      /// The node of the value stored or tested.
+      U16 root;
+      /// The expressions after this one that make a loop with it, the last jumping back
+      /// here (0: none).
+      U8 chained;
+      /// Its first word.
+      U32 start;
+      /// A jump's target; where the code goes on after a store or a jump not taken.
+      U32 target, next;
+   };
+
+   /// Translates the expression at ip with at least `minComputations` operations and adds
+   /// it after the others: returns the words it covers, or 0.
+   U32 add(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first,
+           U32 minComputations);
+   /// Every local the expression selects is set in the running call.
+   bool runnable(const Expression& expression, VariableDictionary::Entry* const* slots) const;
+   Outcome evaluate(const Expression& expression, VariableDictionary::Entry* const* slots, const F64* floats) const;
+
+   std::vector<Node> mNodes;
+   std::vector<U16> mSlots;
+   std::vector<Expression> mExpressions;
+   /// Per code position: 1 + the index of the expression there, 0 where none starts.
+   std::vector<U32> mFirst;
+};

@@ -279,6 +279,22 @@ TEST_F(InterpObjectsTest, FieldSitesFollowChangesBetweenTwoRuns)
    EXPECT_STREQ(Con::evaluate("return churn();"), "[][1][][3][][5]");
 }
 
+TEST_F(InterpObjectsTest, ASiteWalkingManyObjectsReadsAndWritesEachOnesFields)
+{
+   // Objects with many fields (several names share a hash chain), the walked field
+   // present in some and absent in others, read and updated at the same sites.
+   Con::evaluate("function fill(%o, %n) { for (%k = 0; %k < 40; %k++) %o.pad[%k] = %k; "
+                 "  if (%n % 3) %o.w = %n; return %o; }"
+                 "function walk(%count) { %out = \"\";"
+                 "  for (%n = 0; %n < %count; %n++) { %o = $walked[%n]; %o.w += %o.pad7 * 0.5; %o.w2 = %o.w; }"
+                 "  for (%n = 0; %n < %count; %n++) %out = %out @ $walked[%n].w2 @ \",\";"
+                 "  return %out; }"
+                 "for (%n = 0; %n < 6; %n++) $walked[%n] = fill(new ScriptObject(), %n);");
+   EXPECT_STREQ(Con::evaluate("return walk(6);"), "3.5,4.5,5.5,3.5,7.5,8.5,");
+   Con::evaluate("$walked[1].w = \"\"; $walked[1].pad7 = \"\"; $walked[3].w = 0.25;");
+   EXPECT_STREQ(Con::evaluate("return walk(6);"), "7,0,9,3.75,11,12,");
+}
+
 TEST_F(InterpObjectsTest, IndexedFieldsAreElementsOfTheirOwn)
 {
    Con::evaluate("new ScriptObject(Rows);"

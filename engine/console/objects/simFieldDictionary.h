@@ -126,6 +126,7 @@ public:
       Entry* entry = nullptr; ///< null: the field was absent
       U32 changeCount = 0;
       const AbstractClassRep* unshadowedIn = nullptr; ///< valid with slotName
+      U32 bucket = 0; ///< of slotName, the same in every dictionary: valid with slotName
    };
 
    DynamicFieldDictionary();
@@ -166,22 +167,28 @@ public:
       *entry = memory.entry;
       return true;
    }
-   /// Looks the name up and has the site's memory remember the outcome.
+   /// Looks the name up and has the site's memory remember the outcome. A site meeting
+   /// many dictionaries keeps the name's bucket, so that each search only walks a chain.
    Entry* findAndRemember(const char* slotName, SiteMemory& memory) const
    {
+      if (memory.slotName != slotName)
+      {
+         memory.slotName = slotName;
+         memory.bucket = bucketOf(slotName);
+      }
       memory.serial = mSerial;
-      memory.slotName = slotName;
       memory.changeCount = mChangeCount;
-      memory.entry = findEntry(slotName);
+      memory.entry = findEntry(slotName, memory.bucket);
       return memory.entry;
    }
 
 private:
    friend class Iterator;
    static U32 bucketOf(const char* internedName) { return hashInternedName(internedName) % HashTableSize; }
-   Entry* findEntry(const char* internedName) const
+   Entry* findEntry(const char* internedName) const { return findEntry(internedName, bucketOf(internedName)); }
+   Entry* findEntry(const char* internedName, U32 bucket) const
    {
-      for (Entry* walk = mHashTable[bucketOf(internedName)]; walk; walk = walk->next)
+      for (Entry* walk = mHashTable[bucket]; walk; walk = walk->next)
          if (walk->slotName == internedName)
             return walk;
       return nullptr;

@@ -2,6 +2,7 @@
 // they stay the variables their names name, and deleted variables or a call's ended
 // frame leave nothing behind for the index to find.
 #include "console/consoleTypes.h"
+#include "harness/breakpointRecorder.h"
 #include "simTestSupport.h"
 
 using InterpArrayElements = SimTest;
@@ -157,4 +158,50 @@ TEST_F(InterpArrayElements, AnIndexHeldInALocalNamesTheElementOfItsText)
                  "  return %s @ $aeJ[%i - 1]; }");
    EXPECT_STREQ(Con::evaluate("return aeJoined() @ aeJoined();"),
                 "<0.5,0;3.5,3;6.5,6;9.5,9;9.5<0.5,0;3.5,3;6.5,6;9.5,9;9.5");
+}
+
+TEST_F(InterpArrayElements, AComputedIndexNamesTheElementOfItsValuesText)
+{
+   // Indexes computed from numbers: negative, float, large (a float's text, six digits, or
+   // a whole number's),
+   // a text read as a number; elements holding numbers, texts and none yet.
+   Con::evaluate("function aeComputed(%k) { %t = \"3\"; $aeC[-2] = \"neg\"; $aeC[1.5] = \"half\"; $aeC5 = \"five\";"
+                 "  $aeC[%k * 1000000] = 9; $aeC[%k * 1000000 % 3000000] = 8;"
+                 "  for (%i = 0; %i < 6; %i++) { $aeC[%i % 3 + 10] += %i; %c[%i % 2] = %c[%i % 2] @ %i; }"
+                 "  return $aeC[%k - 4] @ \",\" @ $aeC[(%k + 1) / 2] @ \",\" @ $aeC[%t * 1 + 2] @ \",\""
+                 "    @ $aeC[%k * 1000000] @ \",\" @ $aeC[%k % 4 + 10] @ \",\" @ $aeC[%k - 2] @ \",\""
+                 "    @ %c[%k - 2] @ %c[%k - 1]; }");
+   EXPECT_STREQ(Con::evaluate("return aeComputed(2) @ \"|\" @ aeComputed(2);"),
+                "neg,half,five,9,7,,024135|neg,half,five,9,14,,024135");
+   const std::pair<const char*, const char*> byName[] = {
+      {"$aeC-2", "neg"}, {"$AEC1.5", "half"}, {"$aeC2e+06", "9"}, {"$aeC2000000", "8"}, {"$aeC10", "6"}, {"$aec12", "14"},
+   };
+   for (const auto& [name, value] : byName)
+      EXPECT_STREQ(Con::getVariable(name), value) << name;
+
+   // Read before it is made, the element is named in the warning.
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   clearLines();
+   Con::evaluate("function aeComputedWarn(%k) { return $aeC[%k * 3] + 1; } $aeWarnC = aeComputedWarn(7);");
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+   EXPECT_EQ(lines(), std::vector<std::string>{"Variable referenced before assignment: $aeC21"});
+   EXPECT_STREQ(Con::getVariable("$aeWarnC"), "1");
+}
+
+TEST_F(InterpArrayElements, ABreakpointOverAComputedIndexsStatementInARunningLoopIsHit)
+{
+   morvel::test::BreakpointRecorder breakpoints{"test/arrays.cs"};
+   const char* script = "function aeComputedLoop()\n"                         // 1
+                        "{\n"                                                 // 2
+                        "   for (%i = 0; %i < 6; %i++)\n"                     // 3
+                        "   {\n"                                              // 4
+                        "      if (%i == 2) setBreakpointOnLine(7);\n"        // 5
+                        "      if (%i == 4) clearBreakpointOnLine(7);\n"      // 6
+                        "      $aeB[%i % 4]++;\n"                             // 7
+                        "   }\n"                                              // 8
+                        "   return $aeB[0] @ $aeB[1] @ $aeB[2] @ $aeB[3];\n"  // 9
+                        "}\n";
+   Con::evaluate(script, false, "test/arrays.cs");
+   EXPECT_STREQ(Con::executef(1, "aeComputedLoop"), "2211");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{7, 7}));
 }

@@ -64,6 +64,30 @@ public:
              (inside(ip + 4) == Op::SelectArrayVariable || inside(ip + 4) == Op::SelectArrayVariableCreate);
    }
 
+   /// IntToString, rewind, select an array element from ip.
+   bool isIndexConversion(U32 ip) const
+   {
+      return inside(ip) == Op::IntToString && inside(ip + 1) == Op::RewindString &&
+             (inside(ip + 2) == Op::SelectArrayVariable || inside(ip + 2) == Op::SelectArrayVariableCreate);
+   }
+
+   /// An index from ip made of numbers alone, straight on (no jump), up to its conversion:
+   /// nothing between an array element's base name and its index's conversion reads or
+   /// replaces the current string, and the conversion runs right after the base's load.
+   bool isComputedIndex(U32 ip) const
+   {
+      for (U32 at = ip; at < mBlock.codeSize;)
+      {
+         if (isIndexConversion(at))
+            return at > ip;
+         const U32 op = inside(at);
+         if (!leavesTextAlone(op) || op == Op::PushFrame)
+            return false;
+         at += 1 + Op::info(op).operandCount;
+      }
+      return false;
+   }
+
    /// Load float, arithmetic, store float, drop from ip.
    bool isCompoundStore(U32 ip) const
    {
@@ -368,6 +392,11 @@ public:
          else if (kind == None && op == Op::LoadIdentifier && inside(ip + 2) == Op::AdvanceString &&
                   isLocalSelect(ip + 3) && isLocalIndexElement(ip + 3))
             entry = LocalIndexElementWithBaseStep;
+         else if (kind == None && op == Op::LoadIdentifier && inside(ip + 2) == Op::AdvanceString &&
+                  isComputedIndex(ip + 3))
+            entry = ComputedIndexBaseStep;
+         else if (kind == None && op == Op::IntToString && isIndexConversion(ip))
+            entry = ComputedIndexElementStep;
          else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
          else if (op == Op::PushFrame && isLocalMethodCall(ip + 1))

@@ -166,6 +166,13 @@ enum Dispatch : U32
    /// The same with the base's name before it (load identifier, advance), up to the
    /// instruction after the selection.
    LocalIndexElementWithBaseStep,
+   /// An array element's base name before an index computed from numbers alone
+   /// (`$a[%i % 8]`): the name is not written, the base is handed to the index's
+   /// conversion to text.
+   ComputedIndexBaseStep,
+   /// That conversion (IntToString before the rewind and the element's selection): the
+   /// element selected from the base and the whole number, up to the selection or its use.
+   ComputedIndexElementStep,
    /// A numeric expression over locals run translated (LocalExpressionTable), or a loop of them.
    LocalExpressionStep,
    DispatchCount,

@@ -1393,30 +1393,27 @@ inline bool wholeNumberOf(const VariableDictionary::Entry* var, S32* number)
           (var->type == VariableDictionary::TypeInternalString && var->wholeNumberText);
 }
 
-/// `$a[%i]` (load identifier at ip - 1, advance, the local's selection, load as text,
-/// rewind, the element's selection, its use) where the local holds a whole number of 0 or
-/// more and the element a number (or a new one) its use loads or stores as a number: run
-/// without the element's name, which nothing reads. The selection's memory must know the
-/// base already.
-/// Returns the position after the use, or 0 when the instructions must run.
-U32 knownElementNumberStep(CodeBlock* block, U32 ip, VariableDictionary::Entry** slots, const U16* siteSlots,
-                           VariableDictionary* frame, VariableDictionary::Entry*& curVar,
-                           VariableDictionary::Element*& numberTarget)
+/// The selection at selectIp of base[index] (its name not written, nothing reads it), where
+/// the index is a whole number of 0 or more and the element holds a number (or is a new one)
+/// its use loads or stores as a number, or has an entry (curVar then). The selection's
+/// memory must know the base already.
+/// Returns the position after the selection or its use, or 0 when the instructions must run.
+U32 elementOfBaseStep(CodeBlock* block, StringTableEntry base, S32 index, U32 selectIp, VariableDictionary* frame,
+                      VariableDictionary::Entry*& curVar, VariableDictionary::Element*& numberTarget)
 {
-   const VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 3);
-   S32 index;
-   if (!var || !wholeNumberOf(var, &index) || index < 0)
+   if (index < 0)
       return 0;
-   const StringTableEntry base = codeToIdentifier(block->code[ip]);
    VariableDictionary* dictionary = base[0] == '$' ? &gEvalState.globalVars : frame;
-   const U32 selectIp = ip + 6;
    ArrayBaseMemory* memory = block->arraySites.at(selectIp, block->codeSize);
    if (!dictionary || !memory || memory->base != base || !memory->indexed)
       return 0;
    VariableDictionary::ElementPage* page = dictionary->findElementPage(base, index, memory->page);
    VariableDictionary::Element* element = page ? &page->elements[VariableDictionary::Elements::slotOf(index)] : nullptr;
    if (element && element->entry)
-      return 0;
+   {
+      curVar = element->entry;
+      return selectIp + 1;
+   }
    if (element && !element->holdsNumber())
       element = nullptr;
    const auto newElement = [&]() -> VariableDictionary::Element& {
@@ -1428,6 +1425,21 @@ U32 knownElementNumberStep(CodeBlock* block, U32 ip, VariableDictionary::Entry**
    if (next)
       curVar = nullptr;
    return next;
+}
+
+/// `$a[%i]` (load identifier at ip - 1, advance, the local's selection, load as text,
+/// rewind, the element's selection, its use) where the local holds a whole number: the
+/// element selected without its name (see elementOfBaseStep).
+/// Returns the position to go on from, or 0 when the instructions must run.
+U32 knownElementNumberStep(CodeBlock* block, U32 ip, VariableDictionary::Entry** slots, const U16* siteSlots,
+                           VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                           VariableDictionary::Element*& numberTarget)
+{
+   const VariableDictionary::Entry* var = stepLocal(slots, siteSlots, ip + 3);
+   S32 index;
+   if (!var || !wholeNumberOf(var, &index))
+      return 0;
+   return elementOfBaseStep(block, codeToIdentifier(block->code[ip]), index, ip + 6, frame, curVar, numberTarget);
 }
 
 /// The local a call's first argument (`text`) was pushed from, when it still holds that
@@ -1821,6 +1833,8 @@ struct Activation
    VariableDictionary::Entry* curVar;
    /// The array element held as a number a compound assignment's store goes to.
    VariableDictionary::Element* numberTarget = nullptr;
+   /// The base of an array element whose name step_ComputedIndexBase did not write.
+   StringTableEntry computedIndexBase = nullptr;
    FieldAccess field;
    SimObject* newObject;
    U32 failJump;
@@ -1991,6 +2005,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    VariableDictionary::Entry* curVar;
    /// The array element held as a number a compound assignment's store goes to.
    VariableDictionary::Element* numberTarget = nullptr;
+   /// The base of an array element whose name step_ComputedIndexBase did not write.
+   StringTableEntry computedIndexBase = nullptr;
    FieldAccess field;
    SimObject* newObject;
    U32 failJump;
@@ -2058,6 +2074,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalLoadIntStep] = &&step_LocalLoadInt;
       stepLabels[FusedStep::LocalIndexElementStep] = &&step_LocalIndexElement;
       stepLabels[FusedStep::LocalIndexElementWithBaseStep] = &&step_LocalIndexElementWithBase;
+      stepLabels[FusedStep::ComputedIndexBaseStep] = &&step_ComputedIndexBase;
+      stepLabels[FusedStep::ComputedIndexElementStep] = &&step_ComputedIndexElement;
       stepLabels[FusedStep::LocalStoreStep] = &&step_LocalStoreInt;
       stepLabels[FusedStep::LocalStoreStep + 1] = &&step_LocalStoreFloat;
       stepLabels[FusedStep::LocalStoreStep + 2] = &&step_LocalStoreString;
@@ -2335,6 +2353,30 @@ resume:
       }
       instruction = Op::LoadIdentifier;
       goto op_LoadIdentifier;
+   step_ComputedIndexBase:
+      // The base's name is not written: the index's conversion after it selects the element.
+      computedIndexBase = codeToIdentifier(code[ip]);
+      ip += 2;
+      continue;
+   step_ComputedIndexElement:
+      // Only after step_ComputedIndexBase (a breakpoint over the base's load runs the
+      // instructions, which write the name).
+      if (const StringTableEntry base = std::exchange(computedIndexBase, nullptr))
+      {
+         const S32 index = S32(popInt());
+         if (const U32 next = elementOfBaseStep(block, base, index, ip + 1, frame, curVar, numberTarget))
+         {
+            ip = next;
+            continue;
+         }
+         // The name and index the instructions would have made, for the rewind at ip.
+         gStringStack.setStringValue(base);
+         gStringStack.advance();
+         gStringStack.setIntValue(index);
+         continue;
+      }
+      instruction = Op::IntToString;
+      goto op_IntToString;
    step_LocalStoreInt:
       RUN_STEP(localStoreStep<Op::StoreVariableInt>(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalStoreFloat:

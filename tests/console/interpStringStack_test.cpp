@@ -2,6 +2,7 @@
 // buffers engine functions receive.
 #include "console/script/stringStack.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -89,7 +90,7 @@ TEST(InterpStringStack, CallbackArgumentsSurviveGrowthAndNestedText)
    s.closeArguments(&frame);
    s.argumentVector(frame, "cb", &argc, argv);
 
-   U32 saved = s.enterCallback(frame);
+   const StringValueStack::CallbackMark saved = s.enterCallback(frame);
    // Nested script builds text and forces the buffer to grow many times over.
    std::string big(100000, 'z');
    s.setStringValue(big.c_str());
@@ -101,6 +102,34 @@ TEST(InterpStringStack, CallbackArgumentsSurviveGrowthAndNestedText)
    s.setStringValue(argv[2]);
    EXPECT_STREQ(s.getStringValue(), "second");
    s.releaseRetired();
+}
+
+TEST(InterpStringStack, NumberLeftAsCurrentStringReadsTheSameAfterCallback)
+{
+   // With arguments the callback builds beyond them and the number's text is kept; without,
+   // the current string is where it builds, found empty.
+   const char* const arguments[] = {"arg", nullptr};
+   for (const char* argument : arguments)
+   {
+      StringValueStack s;
+      s.setIntValue(42);
+      s.pushFrame();
+      if (argument)
+         s.pushArgumentText(argument, U32(std::strlen(argument)), nullptr);
+      ArgumentFrame frame;
+      s.closeArguments(&frame);
+      EXPECT_EQ(frame.firstSource, nullptr); // no variable pushed it
+      const StringValueStack::CallbackMark saved = s.enterCallback(frame);
+      EXPECT_STREQ(s.getStringValue(), "");
+      if (argument)
+      {
+         s.setStringValue(std::string(5000, 'z').c_str());
+         s.getReturnBuffer(100);
+      }
+      s.leaveCallback(saved);
+      EXPECT_STREQ(s.getStringValue(), argument ? "42" : "") << (argument ? argument : "no argument");
+      s.releaseRetired();
+   }
 }
 
 TEST(InterpStringStack, OverflowIsFlaggedNotWritten)

@@ -587,6 +587,11 @@ Function* DirectCallTable::closedFunction(CodeBlock& block, U32 functionIp)
    return decideClosure(block, functionIp);
 }
 
+namespace
+{
+void reserveLocals(U32 frameSlots);
+}
+
 Function* DirectCallTable::decideClosure(CodeBlock& block, U32 functionIp)
 {
    if (!block.fusedSteps.built())
@@ -628,11 +633,14 @@ Function* DirectCallTable::decideClosure(CodeBlock& block, U32 functionIp)
          }
    }
    if (closed)
+   {
       for (Function* function : reachable)
       {
          function->closure = Function::Closed;
          function->frameSlots = mMaxSlots;
       }
+      reserveLocals(mMaxSlots);
+   }
    else
       root->closure = Function::Open;
    return closed ? root : nullptr;
@@ -848,6 +856,15 @@ struct Machine
 };
 
 Machine gMachine;
+
+/// Room for the locals of the deepest run of functions using up to frameSlots slots each:
+/// made when a verdict closes (never while a run holds the store), so runs need not look.
+void reserveLocals(U32 frameSlots)
+{
+   const size_t slotsNeeded = size_t(ScriptLimits::MaxCallDepth + 1) * frameSlots;
+   if (gMachine.locals.size() < slotsNeeded)
+      gMachine.locals.resize(slotsNeeded);
+}
 
 /// How far the executor's call depth and stacks may grow before a call finds no room: the
 /// interpreter's limits less what the ordinary stacks held when the executor started.
@@ -1350,9 +1367,6 @@ Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count,
       reportNoRoom(block, root, fnName);
       return Outcome::NoRoom;
    }
-   const size_t slotsNeeded = size_t(MaxCallDepth + 1) * root->frameSlots;
-   if (gMachine.locals.size() < slotsNeeded)
-      gMachine.locals.resize(slotsNeeded);
    gStringStack.resetArgBuffer();
    // The arguments go straight into their parameters (as bindArguments binds).
    Value* locals = prepareLocals(0, root->slotCount);

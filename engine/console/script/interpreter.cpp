@@ -1949,6 +1949,13 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    return ip + 4;
 }
 
+/// A constant text (a string or a name) pushed as a call's argument at once, not made
+/// the current string first.
+[[gnu::noinline]] void pushConstantArgument(const char* text)
+{
+   gStringStack.pushArgumentText(text, U32(std::strlen(text)), nullptr);
+}
+
 /// After a function that engine code called ran frameless (DirectCalls::run): what the
 /// ordinary path does once such a call ends, and its result as text.
 [[gnu::noinline]] const char* finishEngineCall(CodeBlock* block, DirectCalls::Outcome outcome)
@@ -2918,9 +2925,23 @@ resume:
                STOP_IF_INTERRUPTED();
             break;
          }
+         // A call's argument is pushed at once (an argument never starts a statement, so no
+         // breakpoint sits there).
+         if (U32(code[ip + 1]) == Op::PushArgument)
+         {
+            pushConstantArgument(curStrings + U32(code[ip]));
+            ip += 2;
+            break;
+         }
          gStringStack.setStringValue(curStrings + U32(code[ip++]));
          break;
       OPCODE(LoadIdentifier):
+         if (U32(code[ip + 1]) == Op::PushArgument)
+         {
+            pushConstantArgument(codeToIdentifier(code[ip]));
+            ip += 2;
+            break;
+         }
          gStringStack.setStringValue(codeToIdentifier(code[ip++]));
          break;
 
@@ -3078,7 +3099,7 @@ resume:
             const bool readsNumbers = entry->numbersCb.mIntNumbersFunc != nullptr;
             gStringStack.argumentVector(callArgs, fnName, &callArgc, callArgv, readsNumbers ? callNumbers : nullptr);
             const ConsoleArguments numberArgs(callArgc, callArgv, callNumbers);
-            U32 savedStart = gStringStack.enterCallback(callArgs);
+            const StringValueStack::CallbackMark savedStart = gStringStack.enterCallback(callArgs);
             switch (entry->mType)
             {
             case Namespace::Entry::StringCallbackType:

@@ -228,27 +228,33 @@ bool StringValueStack::setAsideEquals(const char* text)
    return equal;
 }
 
-U32 StringValueStack::enterCallback(const ArgumentFrame& args)
+StringValueStack::CallbackMark StringValueStack::enterCallback(const ArgumentFrame& args)
 {
-   forgetNumber();
-   U32 saved = mStart;
    // Park the current start after the arguments, so that results and nested script are
-   // built beyond them.
-   if (args.count && args.end > mStart)
+   // built beyond them; the current string's text is written only where they are built
+   // over it.
+   const bool parked = args.count && args.end > mStart;
+   if (!parked)
+      forgetNumber();
+   const CallbackMark mark{mStart, mPending, mNumber};
+   if (parked)
       mStart = args.end;
+   mPending = false;
+   mNumberKnown = false;
    mLen = 0;
    validateBufferSize(mStart + 2);
    mBuffer[mStart] = 0;
    mCallbackDepth++;
-   return saved;
+   return mark;
 }
 
-void StringValueStack::leaveCallback(U32 savedStart)
+void StringValueStack::leaveCallback(const CallbackMark& mark)
 {
-   // Back to the text that enterCallback left written.
-   mPending = false;
+   // Back to the current string that enterCallback left.
+   mPending = mark.pending;
+   mNumber = mark.number;
    mNumberKnown = false;
-   mStart = savedStart;
+   mStart = mark.start;
    mCallbackDepth--;
 }
 

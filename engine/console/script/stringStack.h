@@ -249,9 +249,9 @@ public:
       validateBufferSize(mStart + 2);
       mBuffer[mStart] = 0;
    }
-   /// Pushes a script variable's text as an argument (as setStringValue, then
-   /// advanceChar(0)); when it is the first argument of the innermost frame, `variable` is
-   /// kept for closeArguments. Inline: a method call's object goes so.
+   /// Pushes a text as an argument (as setStringValue, then advanceChar(0)); when it is a
+   /// script variable's (`variable` not null) and the first argument of the innermost
+   /// frame, `variable` is kept for closeArguments. Inline: a method call's object goes so.
    [[gnu::always_inline]] void pushArgumentText(const char* text, U32 length, const void* variable)
    {
       // The text lies outside the buffer (or in one retired by a growth: still readable).
@@ -263,7 +263,7 @@ public:
       mPending = false;
       mNumberKnown = false;
       // The frame's own start, then the first argument's.
-      const bool first = mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 1;
+      const bool first = variable && mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 1;
       pushStart(mStart, KnownNumber{0, 0, false, false, false, first});
       if (first)
          mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
@@ -376,12 +376,20 @@ public:
          growTo(size + 2048);
    }
 
+   /// What enterCallback set aside, for leaveCallback.
+   struct CallbackMark
+   {
+      U32 start;
+      /// The current string there is this number whose text is not written yet.
+      bool pending;
+      S32 number;
+   };
    /// While a callback runs, the current start lies after the arguments of the closed
    /// frame it is handed, so that its result and any script it runs leave the arguments
-   /// (and the room of those whose text is not written yet) intact.
-   /// Returns the start to give back to leaveCallback.
-   U32 enterCallback(const ArgumentFrame& args);
-   void leaveCallback(U32 savedStart);
+   /// (and the room of those whose text is not written yet) intact; a number left as the
+   /// current string keeps its text unwritten meanwhile.
+   CallbackMark enterCallback(const ArgumentFrame& args);
+   void leaveCallback(const CallbackMark& mark);
    /// Frees the buffers that grew away, once no callback can hold pointers into them.
    void releaseRetired();
 

@@ -168,7 +168,7 @@ public:
    S32 getNetClassType() const { return mClassType; }
    S32 getNetEventDir() const { return mNetEventDir; }
    const FieldList& getFieldList() const { return mFieldList; }
-   /// The registered field with the interned name, or null.
+   /// The registered field with the interned name (the first of that name), or null.
    const Field* findField(const char* internedName) const;
 
    /// The inspector remembers here whether the class's dynamic-fields pane is collapsed.
@@ -207,6 +207,15 @@ protected:
    FieldList mFieldList;
 
 private:
+   /// Gives the class its fields and indexes them by name.
+   void setFields(const FieldList& fields);
+
+   /// Open addressing by interned name over mFieldList: a field's position plus one, 0
+   /// for an empty slot; at most half full. Every field store or load of an object
+   /// asks whether the name is a registered field, mostly of a name that is not.
+   std::vector<U16> mFieldSlots;
+   U32 mFieldSlotShift = 64;
+
    static AbstractClassRep* classLinkList;
    static AbstractClassRep** classTable[NetClassGroupsCount][NetClassTypesCount];
    static U32 classCount[NetClassGroupsCount][NetClassTypesCount];

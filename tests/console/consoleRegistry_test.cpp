@@ -5,6 +5,7 @@
 #include "console/objects/simObject.h"
 #include "harness/consoleHarness.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,31 @@ TEST_F(ConsoleRegistryTest, FieldsAreRegisteredInOrderAfterTheParentsFields)
    AbstractClassRep* empty = AbstractClassRep::findClassRep("RegistryEmpty");
    EXPECT_TRUE(empty->getFieldList().empty());
    EXPECT_EQ(empty->findField(StringTable->insert("count")), nullptr);
+}
+
+TEST_F(ConsoleRegistryTest, EveryClassFindsTheFirstFieldOfEachNameAndNoOther)
+{
+   // Fields are found through an index by name: for every class, each name finds the
+   // first field of that name in the list, and names of no field of the class find none.
+   const StringTableEntry missing[] = {StringTable->insert("registryNoSuchField"), StringTable->insert("class"),
+                                       StringTable->insert("extra")};
+   for (AbstractClassRep* rep = AbstractClassRep::getClassList(); rep; rep = rep->getNextClass())
+   {
+      const AbstractClassRep::FieldList& fields = rep->getFieldList();
+      for (const AbstractClassRep::Field& field : fields)
+      {
+         const auto first = std::find_if(fields.begin(), fields.end(), [&](const AbstractClassRep::Field& other) {
+            return other.pFieldname == field.pFieldname;
+         });
+         EXPECT_EQ(rep->findField(field.pFieldname), &*first) << rep->getClassName() << "." << field.pFieldname;
+      }
+      for (StringTableEntry name : missing)
+      {
+         const bool listed = std::any_of(fields.begin(), fields.end(),
+                                         [&](const AbstractClassRep::Field& field) { return field.pFieldname == name; });
+         EXPECT_EQ(rep->findField(name) != nullptr, listed) << rep->getClassName() << "." << name;
+      }
+   }
 }
 
 TEST_F(ConsoleRegistryTest, ClassIdsFollowNameOrderAndBitSizesCoverTheCount)

@@ -294,6 +294,28 @@ TEST_F(SimManagerTest, DeletingAnObjectCancelsItsEvents)
    EXPECT_FALSE(Sim::isEventPending(pending));
 }
 
+TEST_F(SimManagerTest, DeletingCancelsTheEventsLeftAfterOthersRanOrWereCancelled)
+{
+   // Each object counts its pending events, and a deletion looks for them only when the
+   // count says some are left: the count follows every run, cancel and post.
+   SimObject* target = make<SimObject>("target");
+   Sim::postEvent(target, new LogEvent("ran"), 10);
+   Sim::cancelEvent(Sim::postEvent(target, new LogEvent("cancelled"), 10));
+   Sim::advanceTime(20);
+   const U32 left = Sim::postEvent(target, new LogEvent("never"), 30);
+   target->deleteObject();
+   EXPECT_FALSE(Sim::isEventPending(left));
+
+   // An object destroyed without being deleted takes its events with it too.
+   const U32 orphaned = [] {
+      SimObject unregistered;
+      return Sim::postEvent(&unregistered, new LogEvent("never either"), 30);
+   }();
+   EXPECT_FALSE(Sim::isEventPending(orphaned));
+   Sim::advanceTime(40);
+   EXPECT_EQ(gLog, (std::vector<std::string>{"ran@10"}));
+}
+
 TEST_F(SimManagerTest, DatablocksTakeReservedIdsUntilTheRangeIsUsedUp)
 {
    SimDataBlock* first = new SimDataBlock;

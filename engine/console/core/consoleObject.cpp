@@ -138,12 +138,47 @@ void AbstractClassRep::registerClassRep(AbstractClassRep* rep)
    classLinkList = rep;
 }
 
+namespace
+{
+/// The home slot of a name: the top bits of its address times a constant.
+inline U32 fieldSlotOf(const char* internedName, U32 shift)
+{
+   return U32((reinterpret_cast<U64>(internedName) * 0x9E3779B97F4A7C15ull) >> shift);
+}
+}
+
+void AbstractClassRep::setFields(const FieldList& fields)
+{
+   mFieldList = fields;
+   U32 bits = 3;
+   while ((size_t(1) << bits) < 2 * mFieldList.size())
+      bits++;
+   const U32 mask = (1u << bits) - 1;
+   mFieldSlotShift = 64 - bits;
+   mFieldSlots.assign(size_t(mask) + 1, 0);
+   for (U32 i = 0; i < mFieldList.size(); i++)
+   {
+      U32 at = fieldSlotOf(mFieldList[i].pFieldname, mFieldSlotShift);
+      while (mFieldSlots[at] && mFieldList[mFieldSlots[at] - 1].pFieldname != mFieldList[i].pFieldname)
+         at = (at + 1) & mask;
+      if (!mFieldSlots[at]) // the first field of a name is the one found
+         mFieldSlots[at] = U16(i + 1);
+   }
+}
+
 const AbstractClassRep::Field* AbstractClassRep::findField(const char* internedName) const
 {
-   for (const Field& field : mFieldList)
-      if (field.pFieldname == internedName)
-         return &field;
-   return nullptr;
+   if (mFieldSlots.empty())
+      return nullptr;
+   const U32 mask = U32(mFieldSlots.size() - 1);
+   for (U32 at = fieldSlotOf(internedName, mFieldSlotShift);; at = (at + 1) & mask)
+   {
+      const U16 slot = mFieldSlots[at];
+      if (!slot)
+         return nullptr;
+      if (mFieldList[slot - 1].pFieldname == internedName)
+         return &mFieldList[slot - 1];
+   }
 }
 
 AbstractClassRep* AbstractClassRep::findClassRep(const char* className)
@@ -219,7 +254,7 @@ void AbstractClassRep::initialize()
    {
       registry.clear();
       walk->init();
-      walk->mFieldList = registry;
+      walk->setFields(registry);
       registry.clear();
    }
 

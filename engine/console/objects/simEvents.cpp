@@ -164,6 +164,7 @@ SimEvent* findQueued(U32 sequenceNumber)
 SimEvent* unlinkEvent(U32 position)
 {
    const QueuedEvent taken = gQueue[position];
+   taken.event->destObject->countPendingEvents(-1);
    gPositions.erase(taken.number);
    const QueuedEvent last = gQueue.back();
    gQueue.pop_back();
@@ -177,6 +178,8 @@ SimEvent* unlinkEvent(U32 position)
    return taken.event;
 }
 
+/// Leaves the objects' counts of pending events as they are: the objects may be gone, and
+/// a count too high only costs a search of the queue when the object is deleted.
 void deleteAllEvents()
 {
    for (const QueuedEvent& queued : gQueue)
@@ -229,6 +232,7 @@ U32 Sim::postEvent(SimObject* destination, SimEvent* event, U32 time)
    } while (gPositions.find(event->sequenceCount));
 
    const QueuedEvent queued{gPostingOrder++, event, time, event->sequenceCount};
+   destination->countPendingEvents(1);
    gQueue.push_back(queued);
    gPositions.insert(queued.number, U32(gQueue.size() - 1));
    siftUp(U32(gQueue.size() - 1), queued);
@@ -259,6 +263,7 @@ void Sim::cancelPendingEvents(SimObject* object)
       else
          gQueue[kept++] = queued;
    }
+   object->countPendingEvents(-S32(cancelled.size()));
    if (cancelled.empty())
       return;
    gQueue.resize(kept);

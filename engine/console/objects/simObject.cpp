@@ -34,7 +34,8 @@ inline StringTableEntry elementSlotName(StringTableEntry slotName, const char* a
 SimObject::SimObject()
     : mTypeMask(0), mObjectName(nullptr), nextNameObject(nullptr), nextManagerNameObject(nullptr),
       nextIdObject(nullptr), mGroup(nullptr), mFlags(dynamicFields), mNotifyList(nullptr), mId(0),
-      mNameSpace(nullptr), mFieldDictionary(nullptr), mAddState(AddIdle), mRemoveState(RemoveIdle)
+      mNameSpace(nullptr), mFieldDictionary(nullptr), mAddState(AddIdle), mRemoveState(RemoveIdle),
+      mPendingEvents(0)
 {
 }
 
@@ -47,6 +48,9 @@ SimObject::~SimObject()
       clearAllNotifications();
       processDeleteNotifies();
    }
+   // Nor events that would run on it after it is gone.
+   if (mPendingEvents)
+      Sim::cancelPendingEvents(this);
    delete mFieldDictionary;
    mFieldDictionary = nullptr;
 }
@@ -142,7 +146,8 @@ void SimObject::finishUnregistration()
       mGroup->removeObject(this);
    processDeleteNotifies();
    Sim::removeObject(this);
-   Sim::cancelPendingEvents(this);
+   if (mPendingEvents)
+      Sim::cancelPendingEvents(this);
 }
 
 void SimObject::destroySelf()

@@ -113,6 +113,10 @@ public:
    bool isProperlyAdded() const { return (mFlags & added) != 0; }
    bool isDeleted() const { return (mFlags & deleted) != 0; }
    bool isRemoved() const { return (mFlags & removed) != 0; }
+   /// Events waiting in the queue for this object, counted by the queue so that a deleted
+   /// object without any is not looked for among everyone's.
+   bool hasPendingEvents() const { return mPendingEvents != 0; }
+   void countPendingEvents(S32 change) { mPendingEvents = U32(S32(mPendingEvents) + change); }
    bool isSelected() const { return (mFlags & selected) != 0; }
    void setSelected(bool on) { setFlag(selected, on); }
    bool isExpanded() const { return (mFlags & expanded) != 0; }
@@ -227,6 +231,7 @@ private:
       RemoveRunning,
       RemoveDeleteRequested,
    } mRemoveState;
+   U32 mPendingEvents;
 
    static Notify* allocNotify();
    static void freeNotify(Notify* note);

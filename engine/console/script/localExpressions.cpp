@@ -49,7 +49,11 @@ constexpr bool computed(OperandKind kind)
 template <OperandKind Kind> [[gnu::always_inline]] inline U32 wholeOf(const Evaluation& at, U32 operand)
 {
    if constexpr (Kind == FromLocal)
-      return U32(at.slots[operand]->getIntValue());
+   {
+      // Locals are never bound to engine data: no test for a binding.
+      const VariableDictionary::Entry* local = at.slots[operand];
+      return U32(local->type == VariableDictionary::TypeInternalFloat ? scriptFloatToS32(local->fval) : local->ival);
+   }
    else if constexpr (Kind == FromConstant)
       return operand;
    else if constexpr (Kind == FromNode)
@@ -61,7 +65,7 @@ template <OperandKind Kind> [[gnu::always_inline]] inline U32 wholeOf(const Eval
 template <OperandKind Kind> [[gnu::always_inline]] inline F64 floatOf(const Evaluation& at, U32 operand)
 {
    if constexpr (Kind == FromLocal)
-      return F64(at.slots[operand]->getFloatValue());
+      return F64(at.slots[operand]->fval); // a local's number, whatever its type
    else if constexpr (Kind == FromConstant)
       return at.floats[operand];
    else if constexpr (Kind == FromNode)

@@ -65,6 +65,7 @@ TEST_F(InterpLocalExpressions, ResultsMatchTheSingleInstructions)
       "Vr = Va / (Vb + 3) - Vc;",  // a division by zero
       "Vr = (Va * 1e30) % 7 + (Vb * 1e30) % 7;", // truncation saturates
       "Vr = -Vc * Vb + !Va - ~Vb;",
+      "Vt = \"12.5x\"; Vr = Vt * 2 + (Vt ^ 1);", // a local holding text reads as its number
       "Vr = (Va < Vb) + (Va >= Vc) * 2 + (Vc == 2.5) * 4 + (Va != Va) * 8;",
       "Vr = Va % (Vb + 3) + Va % 0 + Va % 1;", // remainders by zero give 0
       "Vr = 0; Vr += Va * Vb - Vc;",

@@ -65,6 +65,7 @@ TEST_F(InterpLocalExpressions, ResultsMatchTheSingleInstructions)
       "Vr = Va / (Vb + 3) - Vc;",  // a division by zero
       "Vr = (Va * 1e30) % 7 + (Vb * 1e30) % 7;", // truncation saturates
       "Vr = -Vc * Vb + !Va - ~Vb;",
+      "Vt = \"12.5x\"; Vr = Vt * 2 + (Vt ^ 1);", // a local holding text reads as its number
       "Vr = (Va < Vb) + (Va >= Vc) * 2 + (Vc == 2.5) * 4 + (Va != Va) * 8;",
       "Vr = Va % (Vb + 3) + Va % 0 + Va % 1;", // remainders by zero give 0
       "Vr = 0; Vr += Va * Vb - Vc;",
@@ -76,10 +77,6 @@ TEST_F(InterpLocalExpressions, ResultsMatchTheSingleInstructions)
       "Vr = 1; for (Vi = 0; Vi < 50; Vi++) Vr = (Vr * 31 + Vi ^ Va) % 65521;",
       "Vr = 1; for (Vi = 0.5; Vi < 9; Vi += Vc) { Vr = Vr * 1.5 - Vi / 3; Va = Va + Vr % 5; }",
       "Vr = 0; for (Vi = 10; Vi > 0; Vi--) { Vr = Vr * 2 + Vi % 3; if (Vr > 1000) Vr = Vr - 1000; }",
-      // Statements that follow one another, and loops with branches, run on in one step.
-      "Vr = Va * 2 + 1; Vs = Vr * Vc - Vb; Vr = Vs % 7 + Vr * Vs;",
-      "Vr = 0; for (Vi = 0; Vi < 20; Vi++) { if (Vi % 3 == 0) Vr = Vr * 2 + Vi; else Vr = Vr - Vi * 0.5; }",
-      "Vr = 0; Vi = 40; while (Vi > 0) { Vr = Vr + Vi * 3; Vi = Vi - 7; }",
    };
    for (const char* statement : statements)
    {
@@ -155,24 +152,4 @@ TEST_F(InterpLocalExpressions, BreakpointsOverATranslatedStatementInARunningLoop
    // The same loop over a global, run as single instructions.
    EXPECT_EQ(translated, runBody("$lxS = 0; for (%i = 0; %i < 8; %i++) { $lxS = ($lxS ^ %i) * 3 % 101; "
                                  "if ($lxS * 2 > %i + 50) $lxS -= 1; } return $lxS;"));
-}
-
-TEST_F(InterpLocalExpressions, ALoopWithBranchesRunWholeStopsAtBreakpointsInEitherBranch)
-{
-   const char* script = "function expressionBranches(%line)\n"             // 1
-                        "{\n"                                              // 2
-                        "   setBreakpointOnLine(%line);\n"                 // 3
-                        "   %s = 1;\n"                                     // 4
-                        "   for (%i = 0; %i < 4; %i++)\n"                  // 5
-                        "      if (%i % 2 == 0)\n"                         // 6
-                        "         %s = %s * 3 + %i;\n"                     // 7
-                        "      else\n"                                     // 8
-                        "         %s = %s * 5 - %i;\n"                     // 9
-                        "   clearBreakpointOnLine(%line);\n"               // 10
-                        "   return %s;\n"                                  // 11
-                        "}\n";
-   Con::evaluate(script, false, "test/expressions.cs");
-   for (const U32 line : {7u, 9u})
-      EXPECT_STREQ(Con::executef(2, "expressionBranches", std::to_string(line).c_str()), "217") << line;
-   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{7, 7, 9, 9}));
 }

@@ -698,19 +698,16 @@ void FusedStepTable::build(const CodeBlock& block, const U16* sites)
       mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, mKinds[ip], depths.known(U32(ip))));
       ip += instructionWords(block, U32(ip), op);
    }
-   // Expressions over locals run translated, except where a loop runs in place. One of a
-   // single operation is left to the steps above (they run it faster), and runs translated
-   // where the code goes on to it from another that ran.
+   // Expressions over locals run translated, except where a loop runs in place.
    for (U64 ip = 0; ip < size;)
    {
       const U32 op = reader.first(U32(ip));
-      const LocalExpressionTable::Translation translated =
-         mKinds[ip] & FusedStep::LoopsBack
-            ? LocalExpressionTable::Translation{0, 0}
-            : mExpressions.translate(block, sites, reader.statementStarts(), U32(ip), op);
-      if (translated.computations > 1)
+      const U32 words = mKinds[ip] & FusedStep::LoopsBack
+                           ? 0
+                           : mExpressions.translate(block, sites, reader.statementStarts(), U32(ip), op);
+      if (words)
          mBuiltDispatch[ip] = FusedStep::LocalExpressionStep;
-      ip += translated.words ? translated.words : instructionWords(block, U32(ip), op);
+      ip += words ? words : instructionWords(block, U32(ip), op);
    }
    for (U32 ip = 0; ip <= size; ip++)
       mDispatch[ip] = ip < size && U32(block.code[ip]) == Op::Breakpoint ? U8(Op::Breakpoint) : mBuiltDispatch[ip];

@@ -25,8 +25,12 @@ namespace
 using Evaluation = LocalExpressionTable::Evaluation;
 using Node = LocalExpressionTable::Node;
 
+/// Expressions with fewer operations than this are left to the interpreter's own steps.
+constexpr U32 MinComputations = 2;
 /// Nodes an expression may have (which bounds how deep its evaluation nests).
 constexpr U32 MaxNodes = 64;
+/// Statements after the first that a loop run translated may have.
+constexpr U32 MaxChained = 8;
 
 enum OperandKind : U8
 {
@@ -46,7 +50,7 @@ template <OperandKind Kind> [[gnu::always_inline]] inline U32 wholeOf(const Eval
 {
    if constexpr (Kind == FromLocal)
    {
-      // Locals are never bound to engine data.
+      // Locals are never bound to engine data: no test for a binding.
       const VariableDictionary::Entry* local = at.slots[operand];
       return U32(local->type == VariableDictionary::TypeInternalFloat ? scriptFloatToS32(local->fval) : local->ival);
    }
@@ -220,8 +224,43 @@ void LocalExpressionTable::clear()
    mFirst.clear();
 }
 
-LocalExpressionTable::Translation LocalExpressionTable::translate(const CodeBlock& block, const U16* sites,
-                                                                 const U8* statementStarts, U32 ip, U32 first)
+U32 LocalExpressionTable::translate(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip,
+                                    U32 first)
+{
+   const U32 index = U32(mExpressions.size());
+   const U32 words = add(block, sites, statementStarts, ip, first, MinComputations);
+   if (!words)
+      return 0;
+   mFirst.resize(block.codeSize, 0);
+   mFirst[ip] = index + 1;
+   if (mExpressions[index].end != IntToLocal && mExpressions[index].end != FloatToLocal)
+      return words;
+   // A loop whose other statements are expressions over locals too, the last jumping back
+   // here (its step and test), runs them all while it loops.
+   const size_t nodes = mNodes.size(), slots = mSlots.size();
+   for (U32 at = ip + words, chained = 1; chained <= MaxChained && at < block.codeSize; chained++)
+   {
+      const U32 more = add(block, sites, statementStarts, at, U32(block.code[at]), 1);
+      if (!more)
+         break;
+      const Expression& last = mExpressions.back();
+      if (last.end == IntJump || last.end == FloatJump)
+      {
+         if (last.target != ip)
+            break;
+         mExpressions[index].chained = U8(chained);
+         return words;
+      }
+      at += more;
+   }
+   mExpressions.resize(index + 1);
+   mNodes.resize(nodes);
+   mSlots.resize(slots);
+   return words;
+}
+
+U32 LocalExpressionTable::add(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first,
+                              U32 minComputations)
 {
    std::vector<Node> nodes;
    // Per node: the nodes its value is computed from, itself included.
@@ -266,31 +305,28 @@ LocalExpressionTable::Translation LocalExpressionTable::translate(const CodeBloc
       sizes.push_back(1 + sizeOf(top) + sizeOf(below));
       return true;
    };
-   // The expression ends with the value on top of `stack` taken, its words up to `after`:
-   // kept where the value was computed and nothing is left on the stacks.
-   const auto end = [&](std::vector<Operand>& stack, End how, U8 nonZero, U32 target, U32 next, U32 after)
+   // The expression ends with the value on top of `stack` taken: kept where it was
+   // computed with enough operations and nothing is left on the stacks.
+   const auto end = [&](std::vector<Operand>& stack, End how, U8 nonZero, U32 target, U32 next)
    {
-      if (stack.empty() || stack.back().kind != FromNode)
-         return Translation{0, 0};
+      if (stack.empty() || stack.back().kind != FromNode || nodes.size() < minComputations)
+         return U32(0);
       const U32 root = stack.back().value;
       stack.pop_back();
       if (!ints.empty() || !floats.empty())
-         return Translation{0, 0};
+         return U32(0);
       mExpressions.push_back(Expression{U32(mNodes.size()), U32(mSlots.size()), U16(slots.size()), U16(selected),
-                                        how, nonZero, U16(root), target, next});
+                                        how, nonZero, U16(root), 0, ip, target, next});
       mNodes.insert(mNodes.end(), nodes.begin(), nodes.end());
       mSlots.insert(mSlots.end(), slots.begin(), slots.end());
-      // Sized past the end: where the code goes on after an expression is found there.
-      mFirst.resize(block.codeSize + 1, 0);
-      mFirst[ip] = U32(mExpressions.size());
-      return Translation{after - ip, U32(nodes.size())};
+      return next - ip;
    };
    for (U32 at = ip;;)
    {
       const U32 op = at == ip ? first : wordAt(at);
       const U32 words = op <= Op::Last ? Op::instructionSize(block.code, at, block.codeSize) : 0;
       if (words == 0)
-         return Translation{0, 0};
+         return 0;
       const U32 operand = words > 1 ? U32(block.code[at + 1]) : 0;
       const U32 next = at + words;
       bool taken = true;
@@ -354,24 +390,21 @@ LocalExpressionTable::Translation LocalExpressionTable::translate(const CodeBloc
          // Stored into the local this expression selected and dropped: `%x = value;`.
          const bool whole = op == Op::StoreVariableInt;
          if (selected == LocalSlotTable::NoSlot || wordAt(next) != (whole ? U32(Op::IntToNone) : U32(Op::FloatToNone)))
-            return Translation{0, 0};
-         // An if's branch before its else goes on past the else (the jump is its own).
-         const U32 after = next + 1;
-         const U32 goesOn = wordAt(after) == Op::Jump ? U32(block.code[after + 1]) : after;
-         return whole ? end(ints, IntToLocal, 0, 0, goesOn, after) : end(floats, FloatToLocal, 0, 0, goesOn, after);
+            return 0;
+         return whole ? end(ints, IntToLocal, 0, 0, next + 1) : end(floats, FloatToLocal, 0, 0, next + 1);
       }
       case Op::JumpIfZero:
       case Op::JumpIfNonZero:
-         return end(ints, IntJump, op == Op::JumpIfNonZero, operand, next, next);
+         return end(ints, IntJump, op == Op::JumpIfNonZero, operand, next);
       case Op::JumpIfFloatZero:
       case Op::JumpIfFloatNonZero:
-         return end(floats, FloatJump, op == Op::JumpIfFloatNonZero, operand, next, next);
+         return end(floats, FloatJump, op == Op::JumpIfFloatNonZero, operand, next);
       default:
          taken = wholeFunction(op, FromNode, FromNode) && compute(op, ints, 2, ints);
          break;
       }
       if (!taken)
-         return Translation{0, 0};
+         return 0;
       at = next;
    }
 }
@@ -385,10 +418,9 @@ bool LocalExpressionTable::runnable(const Expression& expression, VariableDictio
    return true;
 }
 
-// Inline into run, which runs one expression after another.
-[[gnu::always_inline]] inline LocalExpressionTable::Outcome
-LocalExpressionTable::evaluate(const Expression& expression, VariableDictionary::Entry* const* slots,
-                               const F64* floats) const
+LocalExpressionTable::Outcome LocalExpressionTable::evaluate(const Expression& expression,
+                                                             VariableDictionary::Entry* const* slots,
+                                                             const F64* floats) const
 {
    const Evaluation at{&mNodes[expression.firstNode], slots, floats};
    const Node& root = at.nodes[expression.root];
@@ -417,30 +449,23 @@ LocalExpressionTable::Outcome LocalExpressionTable::run(U32 ip, const U64* code,
                                                         VariableDictionary::Entry* const* slots,
                                                         const F64* floats) const
 {
-   Outcome outcome{0, nullptr};
    if (!slots)
-      return outcome;
-   // Statements that follow one another translated run on here (a loop of them runs whole)
-   // while their locals are set and no breakpoint covers one (nothing here can set one); a
-   // jump back stops where scripts are being stopped. A local once set stays set, so each
-   // expression near the first is checked once.
-   const U32 first = mFirst[ip] - 1;
-   U64 checked = 0; // by index - first + 32
-   for (U32 at = ip, index = first;;)
+      return Outcome{0, nullptr};
+   const Expression* first = &mExpressions[mFirst[ip] - 1];
+   if (!runnable(*first, slots))
+      return Outcome{0, nullptr};
+   // A loop runs whole where every statement's locals are set and no breakpoint covers one
+   // (nothing in it can set one); it stops where scripts are being stopped.
+   const Expression* last = first + first->chained;
+   for (const Expression* chained = first + 1; chained <= last; chained++)
+      if (!runnable(*chained, slots) || U32(code[chained->start]) == Op::Breakpoint)
+         last = first;
+   for (;;)
    {
-      const Expression& expression = mExpressions[index];
-      const U32 bit = index - first + 32;
-      if (bit >= 64 || !(checked >> bit & 1))
-      {
-         if (!runnable(expression, slots))
-            return outcome;
-         checked |= bit < 64 ? U64(1) << bit : 0;
-      }
-      outcome = evaluate(expression, slots, floats);
-      const U32 next = outcome.next;
-      index = mFirst[next] - 1;
-      if (index == ~0u || U32(code[next]) == Op::Breakpoint || (next <= at && ScriptInterrupt::pending()))
+      Outcome outcome{};
+      for (const Expression* expression = first; expression <= last; expression++)
+         outcome = evaluate(*expression, slots, floats);
+      if (last == first || outcome.next != ip || ScriptInterrupt::pending())
          return outcome;
-      at = next;
    }
 }

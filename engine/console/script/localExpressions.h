@@ -2,9 +2,8 @@
 // Numeric expressions over locals and constants translated once per code block into trees
 // of typed operations: a statement such as `%s = ((%s ^ %i) + %i * %j + 7) % 1000003;`, or
 // a test such as `if (%a * %b > %c + 1)`, runs as a few calls that pass its values in
-// machine registers, never on the interpreter's stacks. Such expressions that follow one
-// another run in one step: a loop whose statements, step and test are all such expressions
-// runs whole.
+// machine registers, never on the interpreter's stacks. A loop whose statements, step and
+// test are all such expressions runs whole in one step.
 //
 // An expression is taken from an instruction to where its value is stored into a local and
 // dropped, or taken by a conditional jump, when every instruction on the way selects and
@@ -24,17 +23,11 @@ class CodeBlock;
 class LocalExpressionTable
 {
 public:
-   /// What translating an expression gave: the words it covers (0: none) and the
-   /// operations it computes.
-   struct Translation
-   {
-      U32 words, computations;
-   };
-
-   /// Translates the expression that starts at ip when it computes its value. `first` is
-   /// the instruction at ip (the one a breakpoint there covers), `statementStarts` marks per
-   /// code position the words where a statement starts, `sites` are the block's local slots.
-   Translation translate(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first);
+   /// Translates the expression that starts at ip when it has enough operations to be worth
+   /// it: returns the words it covers, or 0. `first` is the instruction at ip (the one a
+   /// breakpoint there covers), `statementStarts` marks per code position the words where a
+   /// statement starts, `sites` are the block's local slots.
+   U32 translate(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first);
    void clear();
 
    /// Where the code goes on after an expression ran (0 where it did not run), and the
@@ -47,7 +40,8 @@ public:
 
    /// Runs the expression translated at ip (its first word); it does not run where a local
    /// it reads or stores is not set in the running call (`slots`, null without a frame).
-   /// `floats` are the running code's constants. The expressions it goes on to run too.
+   /// `floats` are the running code's constants.
+   /// A loop whose statements are all translated expressions, the first at ip, runs whole.
    Outcome run(U32 ip, const U64* code, VariableDictionary::Entry* const* slots, const F64* floats) const;
 
    /// What evaluating an expression reads (defined where expressions run).
@@ -102,11 +96,19 @@ private:
       U8 jumpsOnNonZero;
       /// The node of the value stored or tested.
       U16 root;
-      /// A jump's target; where the code goes on after a store (past an else the store's
-      /// branch skips) or a jump not taken.
+      /// The expressions after this one that make a loop with it, the last jumping back
+      /// here (0: none).
+      U8 chained;
+      /// Its first word.
+      U32 start;
+      /// A jump's target; where the code goes on after a store or a jump not taken.
       U32 target, next;
    };
 
+   /// Translates the expression at ip with at least `minComputations` operations and adds
+   /// it after the others: returns the words it covers, or 0.
+   U32 add(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first,
+           U32 minComputations);
    /// Every local the expression selects is set in the running call.
    bool runnable(const Expression& expression, VariableDictionary::Entry* const* slots) const;
    Outcome evaluate(const Expression& expression, VariableDictionary::Entry* const* slots, const F64* floats) const;

@@ -178,8 +178,9 @@ struct FieldAccess
       return memory ? object->findDynamicField(name, *memory, entry)
                     : object->findDynamicField(name, fieldIndex(), entry);
    }
-   /// The existing dynamic field the site's memory gives, when it still holds: what a
-   /// loop meets on every pass after the first.
+   /// The existing dynamic field the site's memory gives without asking the object's
+   /// class: what a loop meets on every pass after the first, over one object or many
+   /// objects of a class.
    [[gnu::always_inline]] bool rememberedEntry(DynamicFieldDictionary::Entry** entry) const
    {
       return object && memory && object->recallDynamicField(name, *memory, entry) && *entry;

@@ -67,3 +67,31 @@ echo(labels() @ "|");
 new ScriptObject(Labeled) { label = "second"; };
 new ScriptObject(ALabeledObjectWhoseNameIsRatherLong) { label = "longer"; };
 echo(labels());
+
+// One site over objects of several classes: a registered field of one class hides the
+// dynamic field of that name objects of another class hold, also for an object made
+// where a deleted one was; a field set as text reads as the number it starts with, and
+// one set as a number reads as its text.
+function tally(%set)
+{
+   %text = "";
+   for (%i = 0; %i < %set.getCount(); %i++)
+   {
+      %member = %set.getObject(%i);
+      %member.seen = %member.seen + 1;
+      %text = %text @ %member.class @ ":" @ %member.seen @ " ";
+   }
+   return %text;
+}
+new SimSet(Mixed);
+Mixed.add(new SimObject() { class = "plainA"; });
+Mixed.add(new ScriptObject() { class = "Scripted"; });
+Mixed.add(new SimObject() { class = "plainB"; });
+echo(tally(Mixed));
+Mixed.getObject(0).delete();
+Mixed.add(new ScriptObject() { class = "Made"; });
+Mixed.add(new SimObject() { class = "plainC"; });
+Mixed.getObject(1).seen = "7 apples";
+echo(tally(Mixed));
+Mixed.getObject(0).seen = 2.5;
+echo(tally(Mixed) @ "|" @ Mixed.getObject(0).seen);

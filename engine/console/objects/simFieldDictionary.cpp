@@ -96,7 +96,10 @@ void DynamicFieldDictionary::operator delete(void* memory)
       DictionaryPool::release(static_cast<DictionaryRecord*>(memory));
 }
 
-DynamicFieldDictionary::DynamicFieldDictionary() : mHashTable(), mChangeCount(0), mSerial(++gLastSerial) {}
+DynamicFieldDictionary::DynamicFieldDictionary()
+    : mHashTable(), mChangeCount(0), mSerial(++gLastSerial), mOwnerClass(nullptr)
+{
+}
 
 DynamicFieldDictionary::~DynamicFieldDictionary()
 {

@@ -156,14 +156,27 @@ public:
    /// fields of the object's class, one indent level below tabStop.
    void writeFields(SimObject* object, Stream& stream, U32 tabStop) const;
 
+   /// Notes the class of the object that owns the dictionary (fixed for the object's life),
+   /// so that a site meeting it need not ask the object for it.
+   void noteOwnerClass(const AbstractClassRep* rep) const { mOwnerClass = rep; }
+
    /// Grows on every added or removed entry and once per assignFrom.
    U32 getChangeCount() const { return mChangeCount; }
 
-   /// The entry a site's memory gives for this dictionary, when it still holds.
-   [[gnu::always_inline]] bool recall(const SiteMemory& memory, const char* slotName, Entry** entry) const
+   /// The entry of a name a site's memory knows: the remembered one while it holds, else,
+   /// where the memory knows the name unshadowed in the class of this dictionary's object,
+   /// the one found by walking the name's chain (remembered). False when the object's
+   /// class must be asked.
+   [[gnu::always_inline]] bool recallOrFind(SiteMemory& memory, const char* slotName, Entry** entry) const
    {
       if (memory.serial != mSerial || memory.changeCount != mChangeCount || memory.slotName != slotName)
-         return false;
+      {
+         if (memory.slotName != slotName || !mOwnerClass || memory.unshadowedIn != mOwnerClass)
+            return false;
+         memory.serial = mSerial;
+         memory.changeCount = mChangeCount;
+         memory.entry = findEntry(slotName, memory.bucket);
+      }
       *entry = memory.entry;
       return true;
    }
@@ -202,4 +215,5 @@ private:
    /// Distinct for every dictionary ever made, so that no memory of a deleted one
    /// matches a new one at the same address.
    U64 mSerial;
+   mutable const AbstractClassRep* mOwnerClass; ///< null until noted
 };

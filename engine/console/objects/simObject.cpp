@@ -341,6 +341,7 @@ bool SimObject::findAndRememberDynamicField(StringTableEntry slotName, DynamicFi
    {
       *entry = mFieldDictionary->findAndRemember(slotName, memory);
       memory.unshadowedIn = rep;
+      mFieldDictionary->noteOwnerClass(rep);
    }
    return true;
 }

@@ -150,14 +150,15 @@ public:
    /// searches only that object's dictionary.
    inline bool findDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
                                 DynamicFieldDictionary::Entry** entry);
-   /// The part of that answered by the memory alone: false when it no longer holds.
-   [[gnu::always_inline]] bool recallDynamicField(const char* slotName,
-                                                  const DynamicFieldDictionary::SiteMemory& memory,
+   /// The part of that answered without asking the object's class: the remembered entry
+   /// of the same dictionary, or the entry of another dictionary of an object of the class
+   /// the memory knows. False when the class must be asked.
+   [[gnu::always_inline]] bool recallDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
                                                   DynamicFieldDictionary::Entry** entry) const
    {
       // The memory is only ever filled for a name that no registered field of the class
       // shadows, so the by-name flag of registered fields plays no part here.
-      return mFieldDictionary && (mFlags & dynamicFields) && mFieldDictionary->recall(memory, slotName, entry);
+      return mFieldDictionary && (mFlags & dynamicFields) && mFieldDictionary->recallOrFind(memory, slotName, entry);
    }
 
    DynamicFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
@@ -260,17 +261,7 @@ private:
 bool SimObject::findDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
                                  DynamicFieldDictionary::Entry** entry)
 {
-   if (recallDynamicField(slotName, memory, entry))
-      return true;
-   // Another object of the class the memory knows the name unshadowed in (a site walking
-   // many objects): only its dictionary is searched.
-   if (memory.slotName == slotName && mFieldDictionary && (mFlags & dynamicFields) &&
-       memory.unshadowedIn == getClassRep())
-   {
-      *entry = mFieldDictionary->findAndRemember(slotName, memory);
-      return true;
-   }
-   return findAndRememberDynamicField(slotName, memory, entry);
+   return recallDynamicField(slotName, memory, entry) || findAndRememberDynamicField(slotName, memory, entry);
 }
 
 /// A weak reference: becomes null when the object it points at is deleted.

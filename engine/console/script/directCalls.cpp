@@ -15,10 +15,11 @@
 #include <algorithm>
 #include <cstring>
 
+/// Bumped whenever code is patched; every table takes its verdicts again.
+U32 DirectCalls::gCodeGeneration = 1;
+
 namespace
 {
-/// Bumped whenever code is patched; every table takes its verdicts again.
-U32 gCodeGeneration = 1;
 
 enum : U32
 {
@@ -416,14 +417,14 @@ Function* DirectCallTable::record(CodeBlock& block, U32 functionIp)
 {
    if (mIndexAt.size() != block.codeSize)
       mIndexAt.assign(block.codeSize, 0);
-   U32& index = mIndexAt[functionIp];
-   if (index == 0)
+   U32& at = mIndexAt[functionIp];
+   if (at == 0)
    {
       mFunctions.push_back(std::make_unique<Function>());
       mFunctions.back()->functionIp = functionIp;
-      index = U32(mFunctions.size());
+      at = U32(mFunctions.size());
    }
-   return mFunctions[index - 1].get();
+   return mFunctions[(at & IndexBits) - 1].get();
 }
 
 void DirectCallTable::analyse(CodeBlock& block, Function& function)
@@ -574,26 +575,21 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
    mMaxSlots = std::max(mMaxSlots, function.slotCount);
 }
 
-Function* DirectCallTable::closedFunction(CodeBlock& block, U32 functionIp)
+void DirectCallTable::noteVerdict(const Function& function)
 {
-   // What every call after the first finds: the verdict taken under the same namespaces and code.
-   if (mSequence == Namespace::getCacheSequence() && mGeneration == gCodeGeneration && functionIp < mIndexAt.size())
-      if (const U32 index = mIndexAt[functionIp])
-      {
-         Function* known = mFunctions[index - 1].get();
-         if (known->closure != Function::Unknown)
-            return known->closure == Function::Closed ? known : nullptr;
-      }
-   return decideClosure(block, functionIp);
+   mIndexAt[function.functionIp] |= function.closure == Function::Closed ? KnownClosed : KnownOpen;
 }
 
 namespace
 {
 void reserveLocals(U32 frameSlots);
+bool runHoldsFunctions();
 }
 
 Function* DirectCallTable::decideClosure(CodeBlock& block, U32 functionIp)
 {
+   if (runHoldsFunctions())
+      return nullptr;
    if (!block.fusedSteps.built())
    {
       // As the ordinary path builds them when it enters the block.
@@ -601,11 +597,11 @@ Function* DirectCallTable::decideClosure(CodeBlock& block, U32 functionIp)
          block.localSlots.build(block);
       block.fusedSteps.build(block, block.localSlots.sites());
    }
-   if (mSequence != Namespace::getCacheSequence() || mGeneration != gCodeGeneration)
+   if (mSequence != Namespace::getCacheSequence() || mGeneration != DirectCalls::gCodeGeneration)
    {
       clear();
       mSequence = Namespace::getCacheSequence();
-      mGeneration = gCodeGeneration;
+      mGeneration = DirectCalls::gCodeGeneration;
    }
    Function* root = record(block, functionIp);
    if (root->closure != Function::Unknown)
@@ -638,11 +634,15 @@ Function* DirectCallTable::decideClosure(CodeBlock& block, U32 functionIp)
       {
          function->closure = Function::Closed;
          function->frameSlots = mMaxSlots;
+         noteVerdict(*function);
       }
       reserveLocals(mMaxSlots);
    }
    else
+   {
       root->closure = Function::Open;
+      noteVerdict(*root);
+   }
    return closed ? root : nullptr;
 }
 
@@ -856,6 +856,11 @@ struct Machine
 };
 
 Machine gMachine;
+
+bool runHoldsFunctions()
+{
+   return gMachine.running;
+}
 
 /// Room for the locals of the deepest run of functions using up to frameSlots slots each:
 /// made when a verdict closes (never while a run holds the store), so runs need not look.
@@ -1342,16 +1347,14 @@ void noteCodePatched()
 /// A run with its arguments read by argument(i) (0 the first), `count` of them.
 /// With PassOverArguments, the arguments were never pushed: once the call is sure to run,
 /// the current string is left as their frame would have left it.
+/// `root` is the function called when it runs frameless now (else null).
 template <bool PassOverArguments = false, class ReadArgument>
-Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count, U32 callDepth,
+Outcome runWith(CodeBlock* block, const Function* root, const char* fnName, U32 count, U32 callDepth,
                 ReadArgument argument)
 {
-   // A verdict is not taken while a run holds its functions; an open function (the most
-   // common refusal) is refused before the watchers are asked.
-   if (gMachine.running)
-      return Outcome::NotRun;
-   const Function* root = block->directCalls.closedFunction(*block, functionIp);
-   if (!root || gEvalState.traceOn || debuggerWatching())
+   // An open function (the most common refusal) is refused before the watchers are asked;
+   // a run does not start while one runs.
+   if (!root || gMachine.running || gEvalState.traceOn || debuggerWatching())
       return Outcome::NotRun;
    if (PassOverArguments)
       gStringStack.passOverArguments();
@@ -1400,7 +1403,8 @@ Outcome runWith(CodeBlock* block, U32 functionIp, const char* fnName, U32 count,
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, const char** argv,
             const KnownNumber* numbers, U32 callDepth)
 {
-   return runWith(block, functionIp, fnName, argc > 1 ? U32(argc - 1) : 0, callDepth,
+   return runWith(block, block->directCalls.closedFunction(*block, functionIp), fnName, argc > 1 ? U32(argc - 1) : 0,
+                  callDepth,
                   [&](U32 i)
                   {
                      return numbers && numbers[i + 1].known
@@ -1412,7 +1416,7 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, cons
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArgument* args, U32 count,
             U32 callDepth)
 {
-   return runWith<true>(block, functionIp, fnName, count, callDepth,
+   return runWith<true>(block, block->directCalls.closedFunction(*block, functionIp), fnName, count, callDepth,
                   [&](U32 i)
                   {
                      return args[i].text ? Value::textOf(args[i].text, U32(std::strlen(args[i].text)))
@@ -1420,9 +1424,13 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArg
                   });
 }
 
-Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const ArgumentFrame& args, U32 callDepth)
+namespace
 {
-   return runWith(block, functionIp, fnName, args.count, callDepth,
+/// run() of a script call of `closed`, a function that runs frameless now.
+[[gnu::noinline]] Outcome runClosed(CodeBlock* block, const Function* closed, const char* fnName,
+                                    const ArgumentFrame& args, U32 callDepth)
+{
+   return runWith(block, closed, fnName, args.count, callDepth,
                   [&](U32 i)
                   {
                      KnownNumber number;
@@ -1433,5 +1441,24 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const Argument
                         return Value::fromReadBack(number.floatValue);
                      return Value::textOf(text, U32(std::strlen(text)));
                   });
+}
+
+/// run() where the verdict on the function is taken first.
+[[gnu::noinline]] Outcome runDeciding(CodeBlock* block, U32 functionIp, const char* fnName, const ArgumentFrame& args,
+                                      U32 callDepth)
+{
+   const Function* closed = block->directCalls.closedFunction(*block, functionIp);
+   return closed ? runClosed(block, closed, fnName, args, callDepth) : Outcome::NotRun;
+}
+}
+
+// Only tail calls, so that a call of a function the ordinary path runs is refused without
+// saving a register: most script calls go so.
+Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const ArgumentFrame& args, U32 callDepth)
+{
+   Function* closed;
+   if (!block->directCalls.knownVerdict(functionIp, &closed))
+      return runDeciding(block, functionIp, fnName, args, callDepth);
+   return closed ? runClosed(block, closed, fnName, args, callDepth) : Outcome::NotRun;
 }
 }

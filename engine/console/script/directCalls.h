@@ -17,6 +17,7 @@
 // defined, a package activated: Namespace::getCacheSequence()) or any code is patched (a
 // breakpoint set or cleared). Tracing and an attached debugger client send every call down
 // the ordinary path.
+#include "console/core/consoleInternal.h"
 #include "platform/types.h"
 
 #include <memory>
@@ -68,6 +69,8 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArg
 
 /// Some code block's words were patched (breakpoints): every verdict is taken again.
 void noteCodePatched();
+/// Bumped by noteCodePatched.
+extern U32 gCodeGeneration;
 }
 
 /// The functions of one code block as the frameless executor knows them.
@@ -82,17 +85,46 @@ public:
    /// Forgets every function (the code changed or is gone).
    void clear();
 
-   /// The function whose name operand is at functionIp when it runs frameless now, else null.
-   DirectCalls::Function* closedFunction(CodeBlock& block, U32 functionIp);
+   /// The function whose name operand is at functionIp when it runs frameless now, else
+   /// null. Inline where the verdict is kept (every call after the first): a call the
+   /// ordinary path runs learns so at once.
+   DirectCalls::Function* closedFunction(CodeBlock& block, U32 functionIp)
+   {
+      DirectCalls::Function* closed;
+      return knownVerdict(functionIp, &closed) ? closed : decideClosure(block, functionIp);
+   }
+   /// Whether the verdict on the function at functionIp holds now, with closedFunction's
+   /// answer.
+   bool knownVerdict(U32 functionIp, DirectCalls::Function** closed) const
+   {
+      if (mSequence != Namespace::getCacheSequence() || mGeneration != DirectCalls::gCodeGeneration ||
+          functionIp >= mIndexAt.size())
+         return false;
+      const U32 at = mIndexAt[functionIp];
+      *closed = at & KnownClosed ? mFunctions[(at & IndexBits) - 1].get() : nullptr;
+      return (at & (KnownClosed | KnownOpen)) != 0;
+   }
 
 private:
+   enum : U32
+   {
+      /// In mIndexAt: the function's verdict, kept beside the index of its record.
+      KnownClosed = 1u << 31,
+      KnownOpen = 1u << 30,
+      IndexBits = KnownOpen - 1,
+   };
+
    /// The record of the function at functionIp, made (not yet analysed) on first use.
    DirectCalls::Function* record(CodeBlock& block, U32 functionIp);
    void analyse(CodeBlock& block, DirectCalls::Function& function);
-   /// closedFunction where no verdict holds: taken now.
+   /// closedFunction where no verdict holds: taken now (null while a run holds the
+   /// functions: no verdict is taken then).
    DirectCalls::Function* decideClosure(CodeBlock& block, U32 functionIp);
+   /// Keeps the verdict of the function's record beside its index.
+   void noteVerdict(const DirectCalls::Function& function);
 
-   std::vector<U32> mIndexAt; ///< per code position: 1 + the index of its function's record
+   /// Per code position: 1 + the index of its function's record, and its verdict.
+   std::vector<U32> mIndexAt;
    std::vector<std::unique_ptr<DirectCalls::Function>> mFunctions;
    U32 mSequence = 0;
    U32 mGeneration = 0;

@@ -178,8 +178,9 @@ struct FieldAccess
       return memory ? object->findDynamicField(name, *memory, entry)
                     : object->findDynamicField(name, fieldIndex(), entry);
    }
-   /// The existing dynamic field the site's memory gives, when it still holds: what a
-   /// loop meets on every pass after the first.
+   /// The existing dynamic field the site's memory gives without asking the object's
+   /// class: what a loop meets on every pass after the first, over one object or many
+   /// objects of a class.
    [[gnu::always_inline]] bool rememberedEntry(DynamicFieldDictionary::Entry** entry) const
    {
       return object && memory && object->recallDynamicField(name, *memory, entry) && *entry;
@@ -278,18 +279,33 @@ void storeFieldText(const FieldAccess& field, const char* text, U32 length)
 
 /// A float is kept as the number its "%g" text reads back as: that text keeps six
 /// digits, so the field holds the value it has always held (the F64 itself would read
-/// back more precisely than the field ever did). Where that number is not found cheaply,
-/// and for fields that are not dynamic ones, the text is stored.
-void storeFieldFloat(const FieldAccess& field, F64 value)
+/// back more precisely than the field ever did). Where that number is not found cheaply
+/// the text is stored.
+[[gnu::always_inline]] inline void setEntryFloat(DynamicFieldDictionary::Entry* entry, F64 value)
 {
    S32 whole;
-   if (scriptFloatIsSmallWhole(value, &whole))
-      return storeFieldNumber(field, whole);
    F64 readBack;
+   if (scriptFloatIsSmallWhole(value, &whole))
+      entry->setNumber(whole);
+   else if (scriptFloatTextValue(value, &readBack))
+      entry->setFloat(readBack);
+   else
+   {
+      char text[32];
+      entry->setText(text, U32(scriptFormatFloat(text, sizeof(text), value)));
+   }
+}
+
+/// A float into an existing dynamic field as setEntryFloat keeps it; a field that is not
+/// a dynamic one, or is added, takes a whole value as the number and another as its text.
+void storeFieldFloat(const FieldAccess& field, F64 value)
+{
    DynamicFieldDictionary::Entry* entry;
-   if (scriptFloatTextValue(value, &readBack) &&
-       (field.rememberedEntry(&entry) || (field.object && field.dynamicField(&entry))) && entry)
-      return entry->setFloat(readBack);
+   if (field.rememberedEntry(&entry) || (field.object && field.dynamicField(&entry) && entry))
+      return setEntryFloat(entry, value);
+   S32 whole;
+   if (scriptFloatIsSmallWhole(value, &whole))
+      return searchAndStoreFieldNumber(field, whole);
    char text[32];
    const U32 length = U32(scriptFormatFloat(text, sizeof(text), value));
    storeFieldText(field, text, length);
@@ -432,11 +448,24 @@ private:
    S32 mAdded = 0; ///< the whole constant, negated for a subtraction
 };
 
+inline SimObject* objectOfId(VariableDictionary::Entry* var);
+
+/// The object a local names without its text being read: the one an object's name it
+/// holds was found to name, or the object of an id it holds as a number; null otherwise.
+inline SimObject* knownLocalObject(VariableDictionary::Entry* var)
+{
+   if (var->type == VariableDictionary::TypeInternalInt)
+      return var->ival >= 0 ? objectOfId(var) : nullptr;
+   return var->type == VariableDictionary::TypeInternalString && var->objectEpoch == Sim::objectTablesEpoch()
+             ? var->object
+             : nullptr;
+}
+
 /// `%o.f = %o.f op k;` or `%o.f op= k;` (a field step of `kind` at ip, see
-/// FusedStep::isFieldStep) as one step, where the local was selected before and still
-/// remembers the object its text names: nothing between the field's load and its store can
-/// change the local, the object or the field, so the object is taken once, and a whole
-/// result goes into a dynamic field as the number. After `%o.f = ...` the current string
+/// FusedStep::isFieldStep) as one step, where the local was selected before and names an
+/// object known without reading its text: nothing between the field's load and its store
+/// can change the local, the object or the field, so the object is taken once, and the
+/// result goes into the dynamic field the load reached as a number. After `%o.f = ...` the current string
 /// is the value's text as the single instructions leave it, unless nothing reads it
 /// (FieldUpdateUnread). Returns the position after the step, or 0 where the instructions
 /// must run one at a time.
@@ -445,9 +474,8 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
 {
    const bool makeText = kind == FusedStep::FieldUpdate;
    VariableDictionary::Entry* var = selectedLocal(context, ip + 2);
-   if (!var || var->type != VariableDictionary::TypeInternalString ||
-       var->objectEpoch != Sim::objectTablesEpoch() || !var->object || !floatRoom(2) ||
-       gStringStack.startCount() + 1 >= StringValueStack::MaxStackDepth)
+   SimObject* object = var ? knownLocalObject(var) : nullptr;
+   if (!object || !floatRoom(2) || gStringStack.startCount() + 1 >= StringValueStack::MaxStackDepth)
       return 0;
    const CodeWord* code = context.code;
    const U32 loadSite = ip + 2 + FusedStep::LocalFieldSelectWords - 1;
@@ -458,18 +486,26 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
    const F64 constant = floats[U32(code[ip + 1])];
    curVar = var;
    gFieldIndexed = false;
-   field = FieldAccess{var->object, codeToIdentifier(code[loadSite]),
+   field = FieldAccess{object, codeToIdentifier(code[loadSite]),
                        block->fieldSites.at(loadSite, block->codeSize), loadSite};
    DynamicFieldDictionary::Entry* entry;
    S32 number, whole;
-   if (!makeText && field.rememberedEntry(&entry) && entry->number(&number) &&
-       WholeArithmetic(op, constant)(number, &whole))
+   F64 loaded;
+   if (!makeText && field.rememberedEntry(&entry))
    {
       // The store reaches the entry the load reached: the dictionary has not changed.
-      entry->setNumber(whole);
-      field.memory = nullptr;
-      field.siteIp = storeSite;
-      return ip + FusedStep::fieldStepWords(kind);
+      if (entry->number(&number) && WholeArithmetic(op, constant)(number, &whole))
+         entry->setNumber(whole);
+      else if (entry->floatNumber(&loaded))
+         setEntryFloat(entry, floatArithmetic(op, loaded, constant));
+      else
+         entry = nullptr;
+      if (entry)
+      {
+         field.memory = nullptr;
+         field.siteIp = storeSite;
+         return ip + FusedStep::fieldStepWords(kind);
+      }
    }
    const F64 value = floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), constant);
    field.memory = block->fieldSites.at(storeSite, block->codeSize);

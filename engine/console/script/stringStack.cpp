@@ -228,36 +228,6 @@ bool StringValueStack::setAsideEquals(const char* text)
    return equal;
 }
 
-StringValueStack::CallbackMark StringValueStack::enterCallback(const ArgumentFrame& args)
-{
-   // Park the current start after the arguments, so that results and nested script are
-   // built beyond them; the current string's text is written only where they are built
-   // over it.
-   const bool parked = args.count && args.end > mStart;
-   if (!parked)
-      forgetNumber();
-   const CallbackMark mark{mStart, mPending, mNumber};
-   if (parked)
-      mStart = args.end;
-   mPending = false;
-   mNumberKnown = false;
-   mLen = 0;
-   validateBufferSize(mStart + 2);
-   mBuffer[mStart] = 0;
-   mCallbackDepth++;
-   return mark;
-}
-
-void StringValueStack::leaveCallback(const CallbackMark& mark)
-{
-   // Back to the current string that enterCallback left.
-   mPending = mark.pending;
-   mNumber = mark.number;
-   mNumberKnown = false;
-   mStart = mark.start;
-   mCallbackDepth--;
-}
-
 void StringValueStack::releaseRetired()
 {
    if (mCallbackDepth != 0)

@@ -387,9 +387,35 @@ public:
    /// While a callback runs, the current start lies after the arguments of the closed
    /// frame it is handed, so that its result and any script it runs leave the arguments
    /// (and the room of those whose text is not written yet) intact; a number left as the
-   /// current string keeps its text unwritten meanwhile.
-   CallbackMark enterCallback(const ArgumentFrame& args);
-   void leaveCallback(const CallbackMark& mark);
+   /// current string keeps its text unwritten meanwhile. Inline: every engine call runs so.
+   CallbackMark enterCallback(const ArgumentFrame& args)
+   {
+      // Park the current start after the arguments, so that results and nested script are
+      // built beyond them; the current string's text is written only where they are built
+      // over it.
+      const bool parked = args.count && args.end > mStart;
+      if (!parked)
+         forgetNumber();
+      const CallbackMark mark{mStart, mPending, mNumber};
+      if (parked)
+         mStart = args.end;
+      mPending = false;
+      mNumberKnown = false;
+      mLen = 0;
+      validateBufferSize(mStart + 2);
+      mBuffer[mStart] = 0;
+      mCallbackDepth++;
+      return mark;
+   }
+   void leaveCallback(const CallbackMark& mark)
+   {
+      // Back to the current string that enterCallback left.
+      mPending = mark.pending;
+      mNumber = mark.number;
+      mNumberKnown = false;
+      mStart = mark.start;
+      mCallbackDepth--;
+   }
    /// Frees the buffers that grew away, once no callback can hold pointers into them.
    void releaseRetired();
 

@@ -169,7 +169,20 @@ public:
    S32 getNetEventDir() const { return mNetEventDir; }
    const FieldList& getFieldList() const { return mFieldList; }
    /// The registered field with the interned name (the first of that name), or null.
-   const Field* findField(const char* internedName) const;
+   /// Inline: every field store or load of an object asks, mostly of a name that is not.
+   const Field* findField(const char* internedName) const
+   {
+      const U32 mask = U32(mFieldSlots.size() - 1);
+      for (U32 at = fieldSlotOf(internedName); mask != ~0u; at = (at + 1) & mask)
+      {
+         const U16 slot = mFieldSlots[at];
+         if (!slot)
+            return nullptr;
+         if (mFieldList[slot - 1].pFieldname == internedName)
+            return &mFieldList[slot - 1];
+      }
+      return nullptr;
+   }
 
    /// The inspector remembers here whether the class's dynamic-fields pane is collapsed.
    bool dynamicFieldsCollapsed = false;
@@ -210,11 +223,16 @@ private:
    /// Gives the class its fields and indexes them by name.
    void setFields(const FieldList& fields);
 
+   /// The home slot of a name: the top bits of its address times a constant.
+   U32 fieldSlotOf(const char* internedName) const
+   {
+      return U32((reinterpret_cast<U64>(internedName) * 0x9E3779B97F4A7C15ull) >> mFieldSlotShift);
+   }
+
    /// Open addressing by interned name over mFieldList: a field's position plus one, 0
-   /// for an empty slot; at most half full. Every field store or load of an object
-   /// asks whether the name is a registered field, mostly of a name that is not.
+   /// for an empty slot; at most half full.
    std::vector<U16> mFieldSlots;
-   U32 mFieldSlotShift = 64;
+   U32 mFieldSlotShift = 63;
 
    static AbstractClassRep* classLinkList;
    static AbstractClassRep** classTable[NetClassGroupsCount][NetClassTypesCount];
@@ -282,7 +300,11 @@ public:
 
    const char* getClassName() const;
    const AbstractClassRep::FieldList& getFieldList() const;
-   const AbstractClassRep::Field* findField(const char* internedName) const;
+   const AbstractClassRep::Field* findField(const char* internedName) const
+   {
+      const AbstractClassRep* rep = getClassRep();
+      return rep ? rep->findField(internedName) : nullptr;
+   }
 
    static AbstractClassRep* getStaticClassRep() { return nullptr; }
    static AbstractClassRep* getParentStaticClassRep() { return nullptr; }

@@ -124,11 +124,33 @@ StringTableEntry StringTableClass::insertn(const char* string, S32 length, bool 
    return insertWhole(string, S32(strnlen(string, size_t(length))), caseSensitive);
 }
 
+U32 StringTableClass::recentSlotOf(const char* string, S32 length)
+{
+   // The first and the last eight characters (overlapping, or fewer, in short texts).
+   U64 head = 0, tail = 0;
+   const dsize_t part = dsize_t(length < 8 ? length : 8);
+   std::memcpy(&head, string, part);
+   std::memcpy(&tail, string + length - S32(part), part);
+   const U64 mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail + U64(length)) * 0xC2B2AE3D27D4EB4Full;
+   return U32(mixed >> (64 - RecentBits));
+}
+
 StringTableEntry StringTableClass::insertWhole(const char* string, S32 length, bool caseSensitive)
 {
+   Recent* recent = nullptr;
+   if (!caseSensitive)
+   {
+      recent = &mRecent[recentSlotOf(string, length)];
+      if (recent->entry && recent->length == U32(length) && std::memcmp(recent->entry, string, dsize_t(length)) == 0)
+         return recent->entry;
+   }
    const U32 hash = bucketHash(string, length);
    if (Node* found = find(string, length, caseSensitive, hash))
+   {
+      if (recent && std::memcmp(found->val, string, dsize_t(length)) == 0)
+         *recent = Recent{found->val, U32(length)};
       return found->val;
+   }
 
    Node* entry = static_cast<Node*>(mMempool.alloc(sizeof(Node)));
    entry->val = static_cast<char*>(mMempool.alloc(length + 1));
@@ -145,6 +167,8 @@ StringTableEntry StringTableClass::insertWhole(const char* string, S32 length, b
 
    if (++mItemCount > 2 * mNumBuckets)
       resize(4 * mNumBuckets - 1);
+   if (recent)
+      *recent = Recent{entry->val, U32(length)};
    return entry->val;
 }
 

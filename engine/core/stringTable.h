@@ -78,6 +78,20 @@ private:
    U32 mItemCount = 0;
    ChunkAllocator mMempool;
 
+   /// Texts interned lately (case-insensitively) by their exact spelling, so that a text
+   /// interned again and again (a class name given to each new object) is found without
+   /// hashing it. Safe to keep: the spelling that a case-insensitive insert finds for a
+   /// text stays the same for the table's life (chains only grow at their ends, and a
+   /// resize keeps their order).
+   struct Recent
+   {
+      StringTableEntry entry = nullptr;
+      U32 length = 0;
+   };
+   static constexpr U32 RecentBits = 8;
+   Recent mRecent[1u << RecentBits];
+   static U32 recentSlotOf(const char* string, S32 length);
+
    Node* find(const char* string, S32 length, bool caseSensitive, U32 hash) const;
    /// insertn of a text that has no NUL in its first length characters.
    StringTableEntry insertWhole(const char* string, S32 length, bool caseSensitive);

@@ -68,6 +68,26 @@ TEST_F(ConsoleNamespaceTest, NearerDefinitionsShadowInheritedOnes)
    EXPECT_STREQ(list[2]->mFunctionName, "walk");
 }
 
+TEST_F(ConsoleNamespaceTest, EachNameAndPackageFindsItsOwnNamespaceWhateverWasFoundLast)
+{
+   const StringTableEntry names[] = {name("NsFindA"), name("NsFindB"), nullptr};
+   const StringTableEntry packages[] = {nullptr, name("NsFindPackage")};
+   Namespace* first[3][2];
+   for (U32 round = 0; round < 2; round++)
+      for (U32 n = 0; n < 3; n++)
+         for (U32 p = 0; p < 2; p++)
+         {
+            Namespace* found = Namespace::find(names[n], packages[p]);
+            EXPECT_EQ(found->mName, names[n]);
+            EXPECT_EQ(found->mPackage, packages[p]);
+            if (round == 0)
+               first[n][p] = found;
+            EXPECT_EQ(found, first[n][p]) << "the same namespace again, also right after another";
+            EXPECT_EQ(Namespace::find(names[n], packages[p]), found) << "and twice in a row";
+         }
+   EXPECT_EQ(first[2][0], Namespace::global());
+}
+
 TEST_F(ConsoleNamespaceTest, RedefinitionReusesTheEntry)
 {
    Namespace* ns = Con::lookupNamespace("NsRedefine");

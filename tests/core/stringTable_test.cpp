@@ -67,6 +67,29 @@ TEST_F(StringTableFixture, ResizeKeepsChainOrderOfSpellingVariants)
    EXPECT_EQ(table.lookup("MIXED", true), upper);
 }
 
+TEST_F(StringTableFixture, TextsInternedAgainFindTheSameEntryAsTheFirstTime)
+{
+   // Texts interned lately are remembered by their exact spelling: each insert below
+   // must give what the table itself holds for it, whatever was inserted before.
+   StringTableEntry lower = table.insert("mixed", true);
+   StringTableEntry upper = table.insert("MIXED", true);
+   const std::string middleX = "abcdefghXijklmnop", middleY = "abcdefghYijklmnop"; // alike at both ends
+   StringTableEntry x = table.insert(middleX.c_str());
+   StringTableEntry y = table.insert(middleY.c_str());
+   EXPECT_NE(x, y);
+   for (U32 round = 0; round < 2; ++round)
+   {
+      for (const char* spelling : {"MIXED", "mixed", "Mixed", "MIXED"})
+         EXPECT_EQ(table.insert(spelling), lower) << spelling << " is found as the first spelling stored";
+      EXPECT_EQ(table.insert("MIXED", true), upper);
+      EXPECT_EQ(table.insertn("mixedUp", 5), lower);
+      EXPECT_EQ(table.insert(middleX.c_str()), x);
+      EXPECT_EQ(table.insert(middleY.c_str()), y);
+      table.resize(1835);
+   }
+   EXPECT_EQ(table.getEntryCount(), 4u);
+}
+
 TEST(StringTableHash, FoldsLettersAndUsesEveryByteValue)
 {
    EXPECT_EQ(StringTableClass::hashString("AbC"), StringTableClass::hashString("aBc"));

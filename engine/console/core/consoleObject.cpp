@@ -138,15 +138,6 @@ void AbstractClassRep::registerClassRep(AbstractClassRep* rep)
    classLinkList = rep;
 }
 
-namespace
-{
-/// The home slot of a name: the top bits of its address times a constant.
-inline U32 fieldSlotOf(const char* internedName, U32 shift)
-{
-   return U32((reinterpret_cast<U64>(internedName) * 0x9E3779B97F4A7C15ull) >> shift);
-}
-}
-
 void AbstractClassRep::setFields(const FieldList& fields)
 {
    mFieldList = fields;
@@ -158,26 +149,11 @@ void AbstractClassRep::setFields(const FieldList& fields)
    mFieldSlots.assign(size_t(mask) + 1, 0);
    for (U32 i = 0; i < mFieldList.size(); i++)
    {
-      U32 at = fieldSlotOf(mFieldList[i].pFieldname, mFieldSlotShift);
+      U32 at = fieldSlotOf(mFieldList[i].pFieldname);
       while (mFieldSlots[at] && mFieldList[mFieldSlots[at] - 1].pFieldname != mFieldList[i].pFieldname)
          at = (at + 1) & mask;
       if (!mFieldSlots[at]) // the first field of a name is the one found
          mFieldSlots[at] = U16(i + 1);
-   }
-}
-
-const AbstractClassRep::Field* AbstractClassRep::findField(const char* internedName) const
-{
-   if (mFieldSlots.empty())
-      return nullptr;
-   const U32 mask = U32(mFieldSlots.size() - 1);
-   for (U32 at = fieldSlotOf(internedName, mFieldSlotShift);; at = (at + 1) & mask)
-   {
-      const U16 slot = mFieldSlots[at];
-      if (!slot)
-         return nullptr;
-      if (mFieldList[slot - 1].pFieldname == internedName)
-         return &mFieldList[slot - 1];
    }
 }
 
@@ -305,12 +281,6 @@ const AbstractClassRep::FieldList& ConsoleObject::getFieldList() const
    static const AbstractClassRep::FieldList noFields;
    AbstractClassRep* rep = getClassRep();
    return rep ? rep->getFieldList() : noFields;
-}
-
-const AbstractClassRep::Field* ConsoleObject::findField(const char* internedName) const
-{
-   AbstractClassRep* rep = getClassRep();
-   return rep ? rep->findField(internedName) : nullptr;
 }
 
 namespace

@@ -229,8 +229,14 @@ NamespaceIndex& namespaceIndex()
 
 Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
 {
+   // Objects linking their class namespace as they are made and deleted ask for one name
+   // over and over. Namespaces are never removed nor renamed, so the one found last is
+   // simply compared first.
+   static Namespace* foundLast = nullptr;
+   if (foundLast && foundLast->mName == name && foundLast->mPackage == package)
+      return foundLast;
    if (Namespace* found = namespaceIndex().find(name, package))
-      return found;
+      return foundLast = found;
    Namespace* ns = new (namespaceMemory().alloc(sizeof(Namespace))) Namespace;
    ns->mName = name;
    ns->mPackage = package;

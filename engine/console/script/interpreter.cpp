@@ -448,7 +448,7 @@ private:
    S32 mAdded = 0; ///< the whole constant, negated for a subtraction
 };
 
-inline SimObject* objectOfId(VariableDictionary::Entry* var);
+[[gnu::always_inline]] inline SimObject* objectOfId(VariableDictionary::Entry* var);
 
 /// The object a local names without its text being read: the one an object's name it
 /// holds was found to name, or the object of an id it holds as a number; null otherwise.

@@ -32,9 +32,10 @@ inline StringTableEntry elementSlotName(StringTableEntry slotName, const char* a
 //------------------------------------------------------------------------------
 
 SimObject::SimObject()
-    : mTypeMask(0), nextIdObject(nullptr), mId(0), mFlags(dynamicFields), mNameSpace(nullptr),
-      mFieldDictionary(nullptr), mObjectName(nullptr), nextNameObject(nullptr), nextManagerNameObject(nullptr),
-      mGroup(nullptr), mNotifyList(nullptr), mAddState(AddIdle), mRemoveState(RemoveIdle), mPendingEvents(0)
+    : mTypeMask(0), mObjectName(nullptr), nextNameObject(nullptr), nextManagerNameObject(nullptr),
+      nextIdObject(nullptr), mGroup(nullptr), mFlags(dynamicFields), mNotifyList(nullptr), mId(0),
+      mNameSpace(nullptr), mFieldDictionary(nullptr), mAddState(AddIdle), mRemoveState(RemoveIdle),
+      mPendingEvents(0)
 {
 }
 

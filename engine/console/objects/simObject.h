@@ -208,18 +208,16 @@ private:
    friend class SimManagerNameDictionary;
    friend class SimIdDictionary;
 
-   // What a lookup by id and a script's use of the object read comes first, together: an
-   // id chain walk reads the id and the link of each object it passes.
-   SimObject* nextIdObject; ///< chain of the id dictionary
-   SimObjectId mId;
-   U32 mFlags;
-   Namespace* mNameSpace;
-   DynamicFieldDictionary* mFieldDictionary;
    const char* mObjectName;
    SimObject* nextNameObject;        ///< chain of the owning group's name dictionary
    SimObject* nextManagerNameObject; ///< chain of the global name dictionary
+   SimObject* nextIdObject;          ///< chain of the id dictionary
    SimGroup* mGroup;
+   U32 mFlags;
    Notify* mNotifyList;
+   SimObjectId mId;
+   Namespace* mNameSpace;
+   DynamicFieldDictionary* mFieldDictionary;
    /// Whether onAdd is running, and whether a callback asked for deletion meanwhile.
    enum AddState : U8
    {

@@ -103,29 +103,6 @@ bool sixDigitDecimal(F64 magnitude, U32* digits, S32* exponent)
    return true;
 }
 
-/// True when the magnitude's exact decimal expansion has at most six significant digits,
-/// found from its bits alone: then its "%g" text is that expansion and reads back as the
-/// magnitude itself. A magnitude odd * 2^-k expands to odd * 5^k / 10^k, whose digits are
-/// those of odd * 5^k (odd, so no trailing zero); a whole one is its own digits.
-bool exactInSixDigits(F64 magnitude)
-{
-   U64 bits;
-   std::memcpy(&bits, &magnitude, sizeof(bits));
-   const S32 biased = S32((bits >> 52) & 0x7FF);
-   if (biased == 0 || biased == 0x7FF) // zero, subnormal, infinite, NaN
-      return false;
-   U64 significand = (bits & ((U64(1) << 52) - 1)) | (U64(1) << 52);
-   const S32 zeros = __builtin_ctzll(significand);
-   significand >>= zeros;
-   const S32 exponent = biased - 1075 + zeros;
-   if (significand >= 1000000)
-      return false;
-   if (exponent >= 0)
-      return exponent < 20 && (significand << exponent) < 1000000;
-   static constexpr U32 PowersOfFive[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625};
-   return exponent > -9 && significand * PowersOfFive[-exponent] < 1000000;
-}
-
 /// "%g" of a magnitude from its six digits and exponent: fixed notation for exponents
 /// from -4 to 5, else "d.ddddde+XX"; trailing zeros of the fraction dropped. Returns the
 /// length written into out (at least 16 bytes).
@@ -264,17 +241,11 @@ S32 scriptFormatFloat(char* buffer, size_t size, F64 value)
    return size_t(written) < size ? written : S32(size - 1);
 }
 
-bool scriptFloatTextValue(F64 value, F64* readBack)
+bool scriptFloatTextValueRounded(F64 value, F64* readBack)
 {
-   // Sums and halves of small fractions are common, and read back as themselves.
-   if (exactInSixDigits(std::fabs(value)))
-   {
-      *readBack = value;
-      return true;
-   }
-   // Else the text is the decimal digits * 10^(exponent-5); reading it back gives the
-   // double nearest to that. With the digits and the power of ten both exact, one
-   // multiplication or division gives that double.
+   // The text is the decimal digits * 10^(exponent-5); reading it back gives the double
+   // nearest to that. With the digits and the power of ten both exact, one multiplication
+   // or division gives that double.
    U32 digits;
    S32 exponent;
    if (!sixDigitDecimal(std::fabs(value), &digits, &exponent))

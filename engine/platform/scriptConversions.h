@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/types.h"
 
+#include <bit>
 #include <cstddef>
 
 /// Text to integer as scripts expect: saturating, 0 when no number starts the text.
@@ -61,10 +62,46 @@ inline bool scriptFloatIsSmallWhole(F64 value, S32* whole)
 /// Returns the number of characters written (never more than size - 1).
 S32 scriptFormatFloat(char* buffer, size_t size, F64 value);
 
+/// True when value's exact decimal expansion has at most six significant digits, found
+/// from its bits alone: then its "%g" text is that expansion and reads back as value
+/// itself. A magnitude odd * 2^-k expands to odd * 5^k / 10^k, whose digits are those of
+/// odd * 5^k (odd, so no trailing zero); a whole one is its own digits. False for zero,
+/// subnormals, infinities and NaN.
+inline bool scriptFloatIsExactInSixDigits(F64 value)
+{
+   const U64 bits = std::bit_cast<U64>(value);
+   const S32 biased = S32((bits >> 52) & 0x7FF);
+   if (biased == 0 || biased == 0x7FF)
+      return false;
+   U64 significand = (bits & ((U64(1) << 52) - 1)) | (U64(1) << 52);
+   const S32 zeros = __builtin_ctzll(significand);
+   significand >>= zeros;
+   const S32 exponent = biased - 1075 + zeros;
+   if (significand >= 1000000)
+      return false;
+   if (exponent >= 0)
+      return exponent < 20 && (significand << exponent) < 1000000;
+   static constexpr U32 PowersOfFive[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625};
+   return exponent > -9 && significand * PowersOfFive[-exponent] < 1000000;
+}
+
+/// scriptFloatTextValue for a value that is not exact in six digits: rounds it to six.
+bool scriptFloatTextValueRounded(F64 value, F64* readBack);
+
 /// True, with the number scriptFormatFloat's text of value reads back as (six significant
 /// digits), when that is found without making the text: false for values very large or
 /// small, and where rounding to six digits is too close to a tie to decide cheaply.
-bool scriptFloatTextValue(F64 value, F64* readBack);
+/// Inline: sums and halves of small fractions are common, and read back as themselves;
+/// only the rounding is out of line.
+inline bool scriptFloatTextValue(F64 value, F64* readBack)
+{
+   if (scriptFloatIsExactInSixDigits(value))
+   {
+      *readBack = value;
+      return true;
+   }
+   return scriptFloatTextValueRounded(value, readBack);
+}
 
 // Case-insensitive comparison folds to lower case: Platform::stricmp / strnicmp.
 // A null string argument prints as "(null)": Platform::textOrNull.

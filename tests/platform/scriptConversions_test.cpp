@@ -158,7 +158,7 @@ TEST(ScriptConversions, AFloatsTextValueIsWhatItsTextReadsBackAs)
    EXPECT_LT(declinedOf(values), 10);
    EXPECT_LT(declinedOf(halvedWholes), int(halvedWholes.size()) / 4);
    F64 unused;
-   for (F64 outside : {0.0, 1e22, -1e300, 1e-17, std::nan(""), HUGE_VAL})
+   for (F64 outside : {0.0, -0.0, 4.9e-324, 1e22, -1e300, 1e-17, std::nan(""), HUGE_VAL})
       EXPECT_FALSE(scriptFloatTextValue(outside, &unused)) << outside;
 }
 

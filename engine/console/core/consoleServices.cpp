@@ -38,12 +38,8 @@ void standInDeactivateInput() { gInputActive = false; }
 
 namespace ConsoleServices
 {
-Hooks& hooks()
-{
-   static Hooks installed = {standInAddTaggedString, standInOpenWebBrowser, standInIsInputActive,
-                             standInActivateInput,   standInDeactivateInput, nullptr,
-                             nullptr,                nullptr,                nullptr,
-                             nullptr};
-   return installed;
-}
+constinit Hooks installedHooks = {standInAddTaggedString, standInOpenWebBrowser, standInIsInputActive,
+                                  standInActivateInput,   standInDeactivateInput, nullptr,
+                                  nullptr,                nullptr,                nullptr,
+                                  nullptr};
 }

@@ -30,6 +30,11 @@ struct Hooks
    bool (*debuggerAttached)();
 };
 
-/// The installed services (stand-ins until their subsystems replace them).
-Hooks& hooks();
+/// The installed services (stand-ins until their subsystems replace them). Reached without
+/// a call: a script call asks for the debugger's hooks every time.
+extern Hooks installedHooks;
+inline Hooks& hooks()
+{
+   return installedHooks;
+}
 }

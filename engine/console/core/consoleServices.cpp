@@ -42,4 +42,9 @@ constinit Hooks installedHooks = {standInAddTaggedString, standInOpenWebBrowser,
                                   standInActivateInput,   standInDeactivateInput, nullptr,
                                   nullptr,                nullptr,                nullptr,
                                   nullptr};
+
+Hooks& hooks()
+{
+   return installedHooks;
+}
 }

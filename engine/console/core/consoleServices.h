@@ -30,11 +30,8 @@ struct Hooks
    bool (*debuggerAttached)();
 };
 
-/// The installed services (stand-ins until their subsystems replace them). Reached without
-/// a call: a script call asks for the debugger's hooks every time.
+/// The installed services (stand-ins until their subsystems replace them).
+Hooks& hooks();
+/// The same object, for a caller that reads it on every script call without a call.
 extern Hooks installedHooks;
-inline Hooks& hooks()
-{
-   return installedHooks;
-}
 }

@@ -95,3 +95,29 @@ Mixed.getObject(1).seen = "7 apples";
 echo(tally(Mixed));
 Mixed.getObject(0).seen = 2.5;
 echo(tally(Mixed) @ "|" @ Mixed.getObject(0).seen);
+// One call site naming objects by texts it is given: each text names its own object,
+// whether one text begins another, differs in letter case, or is longer than a name
+// can be remembered.
+function setNamed(%name)
+{
+   return %name;
+}
+function countsAtOneSite(%names)
+{
+   %text = "";
+   for (%i = 0; %i < getWordCount(%names); %i++)
+      %text = %text @ setNamed(getWord(%names, %i)).getCount() @ " ";
+   return %text;
+}
+function makeSets(%sizes)
+{
+   for (%s = 0; %s < getWordCount(%sizes); %s += 2)
+   {
+      %set = new SimSet(getWord(%sizes, %s));
+      for (%m = 0; %m < getWord(%sizes, %s + 1); %m++)
+         %set.add(new ScriptObject());
+   }
+}
+makeSets("Pre 1 Prefix 2 ThirtyTwoLettersNameTheSetHere32 3 ThirtyTwoLettersNameTheSetHere32x 4");
+echo(countsAtOneSite("Pre Prefix Pre ThirtyTwoLettersNameTheSetHere32 ThirtyTwoLettersNameTheSetHere32x " @
+                     "ThirtyTwoLettersNameTheSetHere32 PREFIX Prefix"));

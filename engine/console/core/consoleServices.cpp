@@ -38,12 +38,13 @@ void standInDeactivateInput() { gInputActive = false; }
 
 namespace ConsoleServices
 {
+constinit Hooks installedHooks = {standInAddTaggedString, standInOpenWebBrowser, standInIsInputActive,
+                                  standInActivateInput,   standInDeactivateInput, nullptr,
+                                  nullptr,                nullptr,                nullptr,
+                                  nullptr};
+
 Hooks& hooks()
 {
-   static Hooks installed = {standInAddTaggedString, standInOpenWebBrowser, standInIsInputActive,
-                             standInActivateInput,   standInDeactivateInput, nullptr,
-                             nullptr,                nullptr,                nullptr,
-                             nullptr};
-   return installed;
+   return installedHooks;
 }
 }

@@ -32,4 +32,6 @@ struct Hooks
 
 /// The installed services (stand-ins until their subsystems replace them).
 Hooks& hooks();
+/// The same object, for a caller that reads it on every script call without a call.
+extern Hooks installedHooks;
 }

@@ -1330,7 +1330,7 @@ namespace
 /// cannot tell. (Breakpoints patched into the code are seen by the analysis.)
 bool debuggerWatching()
 {
-   const ConsoleServices::Hooks& services = ConsoleServices::hooks();
+   const ConsoleServices::Hooks& services = ConsoleServices::installedHooks;
    if (services.debuggerAttached)
       return services.debuggerAttached();
    return services.debuggerEnterFrame || services.debuggerLeaveFrame || services.debuggerBreakpointHit;

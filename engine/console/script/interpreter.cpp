@@ -1492,14 +1492,14 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
 
 /// The object a text names, remembered by the site's memory (null for a site beyond a
 /// block's most).
-inline SimObject* objectNamedAt(NamedObjectMemory* memory, const char* text, U32 length)
+[[gnu::noinline]] SimObject* objectNamedAt(NamedObjectMemory* memory, const char* text, U32 length)
 {
    return memory ? memory->find(text, length) : Sim::findObjectRemembered(text, length);
 }
 
 /// The object a method call's first argument names: remembered by the local it came
 /// from, else by the call site.
-SimObject* methodObject(const char* text, VariableDictionary::Entry* source, NamedObjectMemory* memory)
+[[gnu::noinline]] SimObject* methodObject(const char* text, VariableDictionary::Entry* source, NamedObjectMemory* memory)
 {
    if (!source)
       return memory ? memory->find(text) : Sim::findObjectRemembered(text);

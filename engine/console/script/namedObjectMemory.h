@@ -13,34 +13,34 @@ struct NamedObjectMemory
 
    U64 epoch = 0; ///< Sim::objectTablesEpoch() when found; 0: nothing remembered
    SimObject* object = nullptr;
-   char text[MaxText]; ///< the name, terminated
+   U32 length = 0;       ///< of the name
+   char text[MaxText];   ///< the name (not terminated)
 
    /// The object the text names, as Sim::findObjectRemembered finds it, or null.
-   SimObject* find(const char* name, U32 length) { return remembered(name) ? object : search(name, length); }
+   SimObject* find(const char* name, U32 nameLength)
+   {
+      return remembered(name, nameLength) ? object : search(name, nameLength);
+   }
    /// The same for a text whose length is not known.
-   SimObject* find(const char* name) { return remembered(name) ? object : search(name, U32(std::strlen(name))); }
+   SimObject* find(const char* name) { return find(name, U32(std::strlen(name))); }
 
 private:
-   /// True when the memory holds and its text is the name: compared up to the
-   /// terminator, never reading past the name's own.
-   bool remembered(const char* name) const
+   /// True when the memory holds and its text is the name, byte for byte (a name differing
+   /// in letter case is searched for, and found as the search finds it).
+   bool remembered(const char* name, U32 nameLength) const
    {
-      if (epoch != Sim::objectTablesEpoch())
-         return false;
-      U32 i = 0;
-      while (text[i] == name[i] && text[i] != 0)
-         i++;
-      return text[i] == name[i];
+      return epoch == Sim::objectTablesEpoch() && nameLength == length && std::memcmp(text, name, length) == 0;
    }
-   SimObject* search(const char* name, U32 length)
+   SimObject* search(const char* name, U32 nameLength)
    {
       U64 foundIn;
-      SimObject* found = Sim::findObjectRemembered(name, length, &foundIn);
+      SimObject* found = Sim::findObjectRemembered(name, nameLength, &foundIn);
       // Only objects found by a plain name or id are remembered (see findObjectRemembered).
-      epoch = found && foundIn && length < MaxText ? foundIn : 0;
+      epoch = found && foundIn && nameLength <= MaxText ? foundIn : 0;
       if (epoch)
       {
-         std::memcpy(text, name, length + 1);
+         std::memcpy(text, name, nameLength);
+         length = nameLength;
          object = found;
       }
       return found;

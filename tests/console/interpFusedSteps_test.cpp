@@ -312,6 +312,16 @@ TEST_F(InterpFusedSteps, CodeCreatingObjectsRunsSpecialisedWithTheSameResultsAnd
        " %r = %g.getCount() SPC %g.getObject(0).v SPC %g.getObject(2).v SPC %g.getObject(1).getCount();"
        " %g.delete(); return %s SPC %r;",
        "320 3 320 2 1"},
+      // A creation in another's field values: the outer one keeps its own object and end.
+      {"%o = new SimObject() { inner = new SimObject() { w = %s; }; v = 5; };"
+       " %r = %o.v SPC %o.inner.w SPC (%o.inner.v $= \"\"); %o.inner.delete(); %o.delete(); return %s SPC %r;",
+       "320 5 320 1"},
+      {"%o = new SimObject() { inner = new FusedNoSuchClass(); v = 7; }; %r = %o.inner SPC %o.v; %o.delete();"
+       " return %s SPC %r;",
+       "320 0 7"},
+      {"%o = new ScriptObject() { class = FusedRefused; inner = new SimObject(FusedInner); };"
+       " %r = %o SPC isObject(FusedInner); FusedInner.delete(); return %s SPC %r;",
+       "320 0 1"},
       // Creations in a loop, each other one refused.
       {"%t = \"\"; for (%k = 0; %k < 6; %k++) { if (%k % 2) %c = FusedRefused; else %c = FusedKept;"
        " %o = new ScriptObject() { class = %c; n = %k; }; if (%o) { %t = %t @ %o.n; %o.delete(); } else %t = %t @ \"x\"; }"

@@ -497,16 +497,16 @@ private:
 /// running call found them: followed from the top-level code's start and from each function
 /// body's start along every jump, each pop at an empty stack leaving it empty (as the
 /// interpreter does). A failed object creation jumps to the end its instruction names, and
-/// a failed registration (AddObject) to the end named by the creation the call ran last, so
-/// each position also knows that creation's end; a region with a registration reached after
-/// no creation, or after different ones, is not known, nor one whose stacks reach beyond
-/// MaxVerifiedDepth.
+/// a failed registration (AddObject) to the end of the innermost creation not yet ended, so
+/// each position also knows that creation's end, and each creation the one around it; a
+/// region with a registration outside every creation, or reached inside different ones, is
+/// not known, nor one whose stacks reach beyond MaxVerifiedDepth.
 class StackDepths
 {
 public:
    StackDepths(const CodeBlock& block, const Reader& reader)
       : mBlock(block), mReader(reader), mInts(block.codeSize, Unreached), mFloats(block.codeSize, Unreached),
-        mCreationEnds(block.codeSize, NoCreation)
+        mCreationEnds(block.codeSize, NoCreation), mEnclosingEnds(block.codeSize + 1, NotBegun)
    {
    }
 
@@ -544,9 +544,18 @@ private:
       /// Where a failed registration goes before the call ran a creation (the interpreter
       /// starts each call with this end).
       NoCreation = 0,
-      /// The creation run last differs between the ways to a position.
+      /// The innermost creation differs between the ways to a position.
       MixedCreations = 0xFFFFFFFFu,
+      /// No creation ending there has begun yet.
+      NotBegun = 0xFFFFFFFEu,
    };
+
+   /// The end of the creation around the one ending at `end` (its failure and its end go
+   /// back to that one).
+   U32 enclosingEnd(U32 end) const
+   {
+      return end == NoCreation || end == MixedCreations ? end : mEnclosingEnds[end];
+   }
 
    /// Moves the depths on from the instruction at `at` to where it goes.
    bool step(U32 at, std::vector<U32>& pending, std::vector<U32>& reached)
@@ -562,18 +571,32 @@ private:
       const S32 intsBefore = ints;
       U32 creationEnd = mCreationEnds[at];
       U32 target = NoTarget;
+      // The innermost creation where the jump lands.
+      U32 targetEnd = creationEnd;
       // keeps: the jump leaves the integer stack as it found it.
       bool fallsThrough = true, keeps = false;
       switch (op)
       {
       case Op::CreateObject:
-         creationEnd = target = U32(mBlock.code[at + 3]);
+      {
+         const U32 end = U32(mBlock.code[at + 3]);
+         if (end > mBlock.codeSize || creationEnd == MixedCreations ||
+             (mEnclosingEnds[end] != NotBegun && mEnclosingEnds[end] != creationEnd))
+            return false;
+         mEnclosingEnds[end] = creationEnd;
+         targetEnd = creationEnd;
+         creationEnd = target = end;
          break;
+      }
       case Op::AddObject:
          if (creationEnd == NoCreation || creationEnd == MixedCreations)
             return false;
          keeps = true;
          target = creationEnd;
+         targetEnd = enclosingEnd(creationEnd);
+         break;
+      case Op::EndObject:
+         creationEnd = enclosingEnd(creationEnd);
          break;
       case Op::DeclareFunction:
          target = U32(mBlock.code[at + 1 + Op::DeclareEndOffset]);
@@ -604,10 +627,10 @@ private:
          return false;
       return (!fallsThrough || reach(at + words, ints, floats, creationEnd, pending, reached)) &&
              (target == NoTarget ||
-              reach(target, keeps ? intsBefore : ints, floats, creationEnd, pending, reached));
+              reach(target, keeps ? intsBefore : ints, floats, targetEnd, pending, reached));
    }
 
-   /// The depths at ip may be these, and the last creation's end this one: the depths kept
+   /// The depths at ip may be these, and the innermost creation's end this one: the depths kept
    /// where they are deeper than any seen there, the end where every way there has it.
    /// False where nothing is known there.
    bool reach(U32 ip, S32 ints, S32 floats, U32 creationEnd, std::vector<U32>& pending, std::vector<U32>& reached)
@@ -632,9 +655,11 @@ private:
    const CodeBlock& mBlock;
    const Reader& mReader;
    std::vector<S32> mInts, mFloats;
-   /// Per position: the end named by the creation the call ran last (or NoCreation,
+   /// Per position: the end of the innermost creation not yet ended (or NoCreation,
    /// MixedCreations).
    std::vector<U32> mCreationEnds;
+   /// Per creation's end: the end of the creation around it (or NoCreation, NotBegun).
+   std::vector<U32> mEnclosingEnds;
 };
 
 /// Words of the instruction `op` at ip (the one a breakpoint there covers); at least one.

@@ -4,6 +4,7 @@
 // patched in while the loop runs.
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/objects/simBase.h"
 #include "console/script/codeBlock.h"
 #include "harness/breakpointRecorder.h"
 #include "harness/consoleHarness.h"
@@ -27,11 +28,42 @@ std::string runBody(const char* body)
    Con::evaluate(function.c_str(), false, nullptr);
    return Con::executef(1, "fusedCase");
 }
+
+/// A loop whose steps run specialised where the stacks' depths are known.
+const std::string specialisedLoop = "%s = 0; for (%i = 0; %i < 10; %i++) { if (%i < 5) %s += %i; else %s *= 2; } ";
+
+/// `inner` with 1 added `depth` times, `inner` run with the float stack that deep.
+std::string nestedSum(int depth, const std::string& inner)
+{
+   std::string text(depth, '(');
+   text += inner;
+   for (int i = 0; i < depth; i++)
+      text += " + 1)";
+   return text;
+}
+
+/// True where the body, compiled as a function, has steps that take stack room unchecked.
+bool runsSpecialised(const std::string& body)
+{
+   CodeBlock block;
+   if (!block.compileSource(nullptr, ("function fusedDepth() { " + body + " }").c_str()))
+      return false;
+   block.localSlots.build(block);
+   block.fusedSteps.build(block, block.localSlots.sites());
+   bool specialised = false;
+   for (U32 ip = 0; ip < block.codeSize; ip++)
+      specialised |= block.fusedSteps.dispatch()[ip] > FusedStep::ByCode &&
+                     block.fusedSteps.dispatch()[ip] < FusedStep::SelectLocalStep; // steps taking room
+   return specialised;
+}
 }
 
 class InterpFusedSteps : public ConsoleTest
 {
 protected:
+   InterpFusedSteps() { Sim::init(); }
+   ~InterpFusedSteps() override { Sim::shutdown(); }
+
    BreakpointRecorder breakpoints{"test/fused.cs"};
 };
 
@@ -235,41 +267,108 @@ TEST_F(InterpFusedSteps, ComparisonsOfTwoLocalsTakeEveryJumpDirection)
    }
 }
 
-TEST_F(InterpFusedSteps, CodeRunningDeepOrCreatingObjectsGivesWhatTheSingleInstructionsGive)
+TEST_F(InterpFusedSteps, CodeRunningDeepGivesWhatTheSingleInstructionsGive)
 {
-   // The loop's steps run specialised only in code whose stacks stay shallow and that
-   // creates no object: with a deep expression or an object made in the same function they
-   // run as single instructions, with the same result.
-   std::string deep = "%d = ";
-   for (int i = 0; i < 300; i++)
-      deep += "(";
-   deep += "%i";
-   for (int i = 0; i < 300; i++)
-      deep += " + 1)";
-   const std::string loop = "%s = 0; for (%i = 0; %i < 10; %i++) { if (%i < 5) %s += %i; else %s *= 2; } ";
+   // The loop's steps run specialised only in code whose stacks stay shallow: with a deep
+   // expression in the same function they run as single instructions, with the same result.
    struct Case
    {
       std::string body;
       const char* result;
       bool specialised;
    } cases[] = {
-      {loop + "return %s;", "320", true},
-      {loop + deep + "; return %s @ \" \" @ %d;", "320 310", false},
-      {loop + "%o = new SimObject(); %o.delete(); return %s;", "320", false},
+      {specialisedLoop + "return %s;", "320", true},
+      {specialisedLoop + "%d = " + nestedSum(300, "%i") + "; return %s @ \" \" @ %d;", "320 310", false},
+      {specialisedLoop + "%o = new SimObject(); %o.delete(); return %s;", "320", true},
    };
    for (const Case& c : cases)
    {
       EXPECT_EQ(runBody(c.body.c_str()), c.result) << c.body.substr(0, 120);
-      CodeBlock block;
-      ASSERT_TRUE(block.compileSource(nullptr, ("function fusedDepth() { " + c.body + " }").c_str()));
-      block.localSlots.build(block);
-      block.fusedSteps.build(block, block.localSlots.sites());
-      bool specialised = false;
-      for (U32 ip = 0; ip < block.codeSize; ip++)
-         specialised |= block.fusedSteps.dispatch()[ip] > FusedStep::ByCode &&
-                        block.fusedSteps.dispatch()[ip] < FusedStep::SelectLocalStep; // steps taking room
-      EXPECT_EQ(specialised, c.specialised) << c.body.substr(0, 120);
+      EXPECT_EQ(runsSpecialised(c.body), c.specialised) << c.body.substr(0, 120);
    }
+}
+
+TEST_F(InterpFusedSteps, CodeCreatingObjectsRunsSpecialisedWithTheSameResultsAndMessages)
+{
+   // Each body runs with its steps specialised, and again after an expression too deep for
+   // them, where they run as single instructions: the results and messages are the same.
+   Con::evaluate("function FusedRefused::onAdd(%this) { %this.delete(); }", false, nullptr);
+   const std::string tooDeep = "%d = " + nestedSum(300, "0") + "; ";
+   struct Case
+   {
+      std::string body;
+      const char* result;
+   } cases[] = {
+      {"%o = new SimObject() { v = %s; }; %r = %o.v; %o.delete(); return %s SPC %r;", "320 320"},
+      // Failed creations: an unknown class, an onAdd that refuses, a name already taken.
+      {"%o = new FusedNoSuchClass() { v = %s; }; return %s SPC %o;", "320 0"},
+      {"%o = new ScriptObject() { class = FusedRefused; v = %s; }; return %s SPC %o;", "320 0"},
+      {"%a = new SimObject(FusedTaken); %b = new SimObject(FusedTaken);"
+       " %r = isObject(%a) @ isObject(%b) @ (FusedTaken.getId() == %a); %b.delete(); %a.delete(); return %s SPC %r;",
+       "320 110"},
+      // Nested creations, some failing.
+      {"%g = new SimGroup() { new SimObject() { v = %s; }; new FusedNoSuchClass(); new SimSet() { new SimObject(); };"
+       " new ScriptObject() { class = FusedRefused; }; new SimObject() { v = 2; }; };"
+       " %r = %g.getCount() SPC %g.getObject(0).v SPC %g.getObject(2).v SPC %g.getObject(1).getCount();"
+       " %g.delete(); return %s SPC %r;",
+       "320 3 320 2 1"},
+      // A creation in another's field values: the outer one keeps its own object and end.
+      {"%o = new SimObject() { inner = new SimObject() { w = %s; }; v = 5; };"
+       " %r = %o.v SPC %o.inner.w SPC (%o.inner.v $= \"\"); %o.inner.delete(); %o.delete(); return %s SPC %r;",
+       "320 5 320 1"},
+      {"%o = new SimObject() { inner = new FusedNoSuchClass(); v = 7; }; %r = %o.inner SPC %o.v; %o.delete();"
+       " return %s SPC %r;",
+       "320 0 7"},
+      {"%o = new ScriptObject() { class = FusedRefused; inner = new SimObject(FusedInner); };"
+       " %r = %o SPC isObject(FusedInner); FusedInner.delete(); return %s SPC %r;",
+       "320 0 1"},
+      // Creations in a loop, each other one refused.
+      {"%t = \"\"; for (%k = 0; %k < 6; %k++) { if (%k % 2) %c = FusedRefused; else %c = FusedKept;"
+       " %o = new ScriptObject() { class = %c; n = %k; }; if (%o) { %t = %t @ %o.n; %o.delete(); } else %t = %t @ \"x\"; }"
+       " return %s SPC %t;",
+       "320 0x2x4x"},
+      // Creations deep in the float stack, near the depth the steps are specialised to.
+      {"%d = " + nestedSum(250, "isObject(new FusedNoSuchClass())") + " + " +
+           nestedSum(250, "isObject(new SimGroup(FusedDeep) { new FusedNoSuchClass(); new SimObject(); })") +
+           "; %r = FusedDeep.getCount(); FusedDeep.delete(); return %s SPC %d SPC %r;",
+       "320 501 1"},
+   };
+   for (const Case& c : cases)
+   {
+      const std::string body = specialisedLoop + c.body;
+      EXPECT_TRUE(runsSpecialised(body)) << c.body.substr(0, 120);
+      capture.clear();
+      EXPECT_EQ(runBody(body.c_str()), c.result) << c.body.substr(0, 120);
+      const std::vector<std::string> specialisedMessages = capture.texts();
+      ASSERT_FALSE(runsSpecialised(tooDeep + body)) << c.body.substr(0, 120);
+      capture.clear();
+      EXPECT_EQ(runBody((tooDeep + body).c_str()), c.result) << c.body.substr(0, 120);
+      EXPECT_EQ(capture.texts(), specialisedMessages) << c.body.substr(0, 120);
+   }
+}
+
+TEST_F(InterpFusedSteps, BreakpointsOverACreationInARunningLoopAreHit)
+{
+   const char* script = "function fusedCreations()\n"                         // 1
+                        "{\n"                                                 // 2
+                        "   %s = 0;\n"                                        // 3
+                        "   for (%i = 0; %i < 6; %i++)\n"                     // 4
+                        "   {\n"                                              // 5
+                        "      if (%i == 2) setBreakpointOnLine(10, 11);\n"   // 6
+                        "      %o = new SimObject()\n"                        // 7
+                        "      {\n"                                           // 8
+                        "         v = %i;\n"                                  // 9
+                        "      };\n"                                          // 10
+                        "      %s += %o.v;\n"                                 // 11
+                        "      %o.delete();\n"                                // 12
+                        "      if (%i == 4) clearBreakpointOnLine(10, 11);\n" // 13
+                        "   }\n"                                              // 14
+                        "   return %s;\n"                                     // 15
+                        "}\n";
+   // A creation's statement has the line it ends on.
+   Con::evaluate(script, false, "test/fused.cs");
+   EXPECT_STREQ(Con::executef(1, "fusedCreations"), "15");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{10, 11, 10, 11, 10, 11}));
 }
 
 TEST_F(InterpFusedSteps, AnUndefinedOperandWarnsOnEveryRead)

@@ -496,24 +496,27 @@ private:
 /// How deep the integer and float stacks may be at each instruction, relative to where the
 /// running call found them: followed from the top-level code's start and from each function
 /// body's start along every jump, each pop at an empty stack leaving it empty (as the
-/// interpreter does). A function body or top-level code that creates objects is not followed
-/// (an object's registration may jump to where its creation said), and nothing that stack
-/// reaches beyond MaxVerifiedDepth is known.
+/// interpreter does). A failed object creation jumps to the end its instruction names, and
+/// a failed registration (AddObject) to the end of the innermost creation not yet ended, so
+/// each position also knows that creation's end, and each creation the one around it; a
+/// region with a registration outside every creation, or reached inside different ones, is
+/// not known, nor one whose stacks reach beyond MaxVerifiedDepth.
 class StackDepths
 {
 public:
    StackDepths(const CodeBlock& block, const Reader& reader)
-      : mBlock(block), mReader(reader), mInts(block.codeSize, Unreached), mFloats(block.codeSize, Unreached)
+      : mBlock(block), mReader(reader), mInts(block.codeSize, Unreached), mFloats(block.codeSize, Unreached),
+        mCreationEnds(block.codeSize, NoCreation), mEnclosingEnds(block.codeSize + 1, NotBegun)
    {
    }
 
    /// Follows the code of the region that starts at ip; false (every depth it set made
-   /// unknown) where it creates objects or runs too deep.
+   /// unknown) where a registration's way on is not known or the stacks run too deep.
    bool follow(U32 ip)
    {
       std::vector<U32> reached;
       std::vector<U32> pending;
-      bool followed = reach(ip, 0, 0, pending, reached);
+      bool followed = reach(ip, 0, 0, NoCreation, pending, reached);
       while (followed && !pending.empty())
       {
          const U32 at = pending.back();
@@ -536,24 +539,65 @@ private:
       Unknown = -2,
    };
 
+   enum : U32
+   {
+      /// Where a failed registration goes before the call ran a creation (the interpreter
+      /// starts each call with this end).
+      NoCreation = 0,
+      /// The innermost creation differs between the ways to a position.
+      MixedCreations = 0xFFFFFFFFu,
+      /// No creation ending there has begun yet.
+      NotBegun = 0xFFFFFFFEu,
+   };
+
+   /// The end of the creation around the one ending at `end` (its failure and its end go
+   /// back to that one).
+   U32 enclosingEnd(U32 end) const
+   {
+      return end == NoCreation || end == MixedCreations ? end : mEnclosingEnds[end];
+   }
+
    /// Moves the depths on from the instruction at `at` to where it goes.
    bool step(U32 at, std::vector<U32>& pending, std::vector<U32>& reached)
    {
       const U32 op = mReader.first(at);
       if (op > Op::Last || op == Op::Return)
          return true; // the run ends there
-      if (op == Op::CreateObject || op == Op::AddObject)
-         return false;
       const U32 words = 1 + Op::info(op).operandCount;
       if (U64(at) + words > mBlock.codeSize)
          return true; // (the verifier refuses such code)
       const auto pop = [](S32 depth, S32 count) { return depth > count ? depth - count : 0; };
       S32 ints = mInts[at], floats = mFloats[at];
       const S32 intsBefore = ints;
+      U32 creationEnd = mCreationEnds[at];
       U32 target = NoTarget;
+      // The innermost creation where the jump lands.
+      U32 targetEnd = creationEnd;
+      // keeps: the jump leaves the integer stack as it found it.
       bool fallsThrough = true, keeps = false;
       switch (op)
       {
+      case Op::CreateObject:
+      {
+         const U32 end = U32(mBlock.code[at + 3]);
+         if (end > mBlock.codeSize || creationEnd == MixedCreations ||
+             (mEnclosingEnds[end] != NotBegun && mEnclosingEnds[end] != creationEnd))
+            return false;
+         mEnclosingEnds[end] = creationEnd;
+         targetEnd = creationEnd;
+         creationEnd = target = end;
+         break;
+      }
+      case Op::AddObject:
+         if (creationEnd == NoCreation || creationEnd == MixedCreations)
+            return false;
+         keeps = true;
+         target = creationEnd;
+         targetEnd = enclosingEnd(creationEnd);
+         break;
+      case Op::EndObject:
+         creationEnd = enclosingEnd(creationEnd);
+         break;
       case Op::DeclareFunction:
          target = U32(mBlock.code[at + 1 + Op::DeclareEndOffset]);
          fallsThrough = false;
@@ -581,23 +625,28 @@ private:
       floats = pop(floats, effect.takesFloats) + effect.leavesFloats;
       if (ints > S32(FusedStep::MaxVerifiedDepth) || floats > S32(FusedStep::MaxVerifiedDepth))
          return false;
-      return (!fallsThrough || reach(at + words, ints, floats, pending, reached)) &&
-             (target == NoTarget || reach(target, keeps ? intsBefore : ints, floats, pending, reached));
+      return (!fallsThrough || reach(at + words, ints, floats, creationEnd, pending, reached)) &&
+             (target == NoTarget ||
+              reach(target, keeps ? intsBefore : ints, floats, targetEnd, pending, reached));
    }
 
-   /// The depths at ip may be these: kept where they are deeper than any seen there. False
-   /// where nothing is known there.
-   bool reach(U32 ip, S32 ints, S32 floats, std::vector<U32>& pending, std::vector<U32>& reached)
+   /// The depths at ip may be these, and the innermost creation's end this one: the depths kept
+   /// where they are deeper than any seen there, the end where every way there has it.
+   /// False where nothing is known there.
+   bool reach(U32 ip, S32 ints, S32 floats, U32 creationEnd, std::vector<U32>& pending, std::vector<U32>& reached)
    {
       if (ip >= mBlock.codeSize)
          return true;
       if (mInts[ip] == Unknown)
          return false;
-      if (mInts[ip] != Unreached && ints <= mInts[ip] && floats <= mFloats[ip])
+      const bool seen = mInts[ip] != Unreached;
+      const U32 end = !seen || mCreationEnds[ip] == creationEnd ? creationEnd : U32(MixedCreations);
+      if (seen && ints <= mInts[ip] && floats <= mFloats[ip] && end == mCreationEnds[ip])
          return true;
       reached.push_back(ip);
       mInts[ip] = ints > mInts[ip] ? ints : mInts[ip];
       mFloats[ip] = floats > mFloats[ip] ? floats : mFloats[ip];
+      mCreationEnds[ip] = end;
       pending.push_back(ip);
       return true;
    }
@@ -606,6 +655,11 @@ private:
    const CodeBlock& mBlock;
    const Reader& mReader;
    std::vector<S32> mInts, mFloats;
+   /// Per position: the end of the innermost creation not yet ended (or NoCreation,
+   /// MixedCreations).
+   std::vector<U32> mCreationEnds;
+   /// Per creation's end: the end of the creation around it (or NoCreation, NotBegun).
+   std::vector<U32> mEnclosingEnds;
 };
 
 /// Words of the instruction `op` at ip (the one a breakpoint there covers); at least one.

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -1849,7 +1850,7 @@ struct Activation
    const char* packageName;
    S32 setFrame;
    U32 functionIp;
-   U32 intMark, floatMark, frameMark, startMark, stringMark;
+   U32 intMark, floatMark, frameMark, startMark, stringMark, creationMark;
    bool isFunction;
    bool noCalls;
    bool pushedFrame;
@@ -1877,6 +1878,46 @@ struct Activation
    U32 callType;
    SimObject* savedThis;
 };
+
+namespace
+{
+
+/// An object creation begun around the running one: its object and the end a failure
+/// goes to. A creation in another's field values (`f = new B();`) runs while the outer
+/// one is still unregistered, and the outer one must go on with its own object and end.
+struct EnclosingCreation
+{
+   SimObject* object;
+   U32 failJump;
+};
+
+/// The creations begun and not yet ended, outermost first. Each call's end drops what it
+/// left (an ended evaluation skips their ends), so the count is kept apart from the storage.
+std::vector<EnclosingCreation> gEnclosingCreations;
+U32 gEnclosingCreationCount = 0;
+
+/// A creation begins inside the one whose object and end these are.
+void beginCreation(SimObject* enclosingObject, U32 enclosingFailJump)
+{
+   if (gEnclosingCreationCount == gEnclosingCreations.size())
+      gEnclosingCreations.push_back({enclosingObject, enclosingFailJump});
+   else
+      gEnclosingCreations[gEnclosingCreationCount] = {enclosingObject, enclosingFailJump};
+   ++gEnclosingCreationCount;
+}
+
+/// The running creation ended (or failed): the one around it goes on. Nothing changes
+/// where the call began none (damaged code ending one it never began).
+void endCreation(SimObject*& object, U32& failJump, U32 callMark)
+{
+   if (gEnclosingCreationCount <= callMark)
+      return;
+   const EnclosingCreation& enclosing = gEnclosingCreations[--gEnclosingCreationCount];
+   object = enclosing.object;
+   failJump = enclosing.failJump;
+}
+
+} // namespace
 
 /// Records of the calls running in some loop, innermost last; each loop owns those from
 /// the count it found. Every running call has one: the count is the call depth.
@@ -2201,6 +2242,7 @@ enter:
    gStringStack.resetArgBuffer();
 
    call->intMark = gValueStacks.intTop;
+   call->creationMark = gEnclosingCreationCount;
    call->floatMark = gValueStacks.floatTop;
    call->frameMark = gStringStack.frameCount();
    call->startMark = gStringStack.startCount();
@@ -2506,12 +2548,19 @@ resume:
       OPCODE(CreateObject):
       {
          const U32 instructionIp = ip - 1;
+         beginCreation(newObject, failJump);
          failJump = U32(code[ip + 2]);
          gStringStack.getArgcArgv(nullptr, &callArgc, callArgv);
          newObject = call->noCalls ? nullptr
                              : createObject(block, instructionIp, codeToIdentifier(code[ip]), U32(code[ip + 1]) != 0,
                                             callArgc, callArgv);
-         ip = newObject ? ip + 3 : failJump;
+         if (newObject)
+         {
+            ip += 3;
+            break;
+         }
+         ip = failJump;
+         endCreation(newObject, failJump, call->creationMark);
          break;
       }
 
@@ -2521,6 +2570,7 @@ resume:
          if (!newObject || !registerNewObject(block, ip - 2, newObject))
          {
             ip = failJump;
+            endCreation(newObject, failJump, call->creationMark);
             break;
          }
          placeNewObject(newObject, placeAtRoot, placeAtRoot ? 0 : topInt());
@@ -2534,6 +2584,7 @@ resume:
       OPCODE(EndObject):
          if (U32(code[ip++]) == 0)
             popInt();
+         endCreation(newObject, failJump, call->creationMark);
          break;
 
       OPCODE(JumpIfFloatZero):
@@ -3265,6 +3316,7 @@ done:
    // Correct code leaves the stacks as it found them; damaged code cannot leak into later runs.
    gValueStacks.intTop = call->intMark;
    gValueStacks.floatTop = call->floatMark;
+   gEnclosingCreationCount = call->creationMark;
    if (gStringStack.frameCount() != call->frameMark || gStringStack.startCount() != call->startMark)
       gStringStack.unwindTo(call->frameMark, call->startMark, call->stringMark);
    if (call->quietReturn && !services.debuggerLeaveFrame && !gEvalState.traceOn) [[likely]]

@@ -118,6 +118,9 @@ StackEffect stackEffect(U32 op, U32 operand)
       return {1, 0, 0, 0};
    case EndObject:
       return {U8(operand == 0 ? 1 : 0), 0, 0, 0};
+   case AddObject:
+      // The new object's id pushed (0), or put in place of the one below (1).
+      return {U8(operand != 0 ? 1 : 0), 1, 0, 0};
    case CompareEqual:
    case CompareGreater:
    case CompareGreaterEqual:

@@ -139,7 +139,8 @@ struct StackEffect
    U8 takesInts, leavesInts, takesFloats, leavesFloats;
 };
 /// The effect of instruction `op`, whose first operand word is `operand` (EndObject takes
-/// its flag only when that is 0). A jump that keeps its flag where it jumps
+/// its flag only when that is 0; AddObject, where it succeeds, pushes the id when that is 0
+/// and replaces the value below otherwise). A jump that keeps its flag where it jumps
 /// (JumpIfZeroKeep, JumpIfNonZeroKeep) is given as it is where it does not jump.
 StackEffect stackEffect(U32 op, U32 operand);
 

@@ -407,14 +407,16 @@ public:
    }
    /// The same as lookup, for such a local.
    Entry* lookupLocal(StringTableEntry name) { return onlySlotsHoldEntries() ? nullptr : lookup(name); }
-   /// The page of the array element base[index] (index 0 or above, base ending in other
-   /// than a digit), or null when there is none; `memory` as for Elements::find. An element
-   /// is in the page as its entry or as its number, or it does not exist.
-   ElementPage* findElementPage(StringTableEntry base, S32 index, Elements::PageMemory& memory)
+   /// The array element base[index] (index 0 or above, base ending in other than a digit)
+   /// as its page holds it: its entry or the number it holds, or null when it does not
+   /// exist; `memory` as for Elements::find.
+   Element* findElement(StringTableEntry base, S32 index, Elements::PageMemory& memory)
    {
       if (hashTable->unhashed)
          hashUnhashed();
-      return hashTable->elements.find(base, index, memory);
+      ElementPage* page = hashTable->elements.find(base, index, memory);
+      Element* element = page ? &page->elements[Elements::slotOf(index)] : nullptr;
+      return element && (element->entry || element->holdsNumber()) ? element : nullptr;
    }
    /// The interned name of base[index].
    static StringTableEntry elementName(StringTableEntry base, S32 index);

@@ -173,9 +173,7 @@ public:
       {
          if (memory.slotName != slotName || !mOwnerClass || memory.unshadowedIn != mOwnerClass)
             return false;
-         memory.serial = mSerial;
-         memory.changeCount = mChangeCount;
-         memory.entry = findEntry(slotName, memory.bucket);
+         findAndRemember(slotName, memory);
       }
       *entry = memory.entry;
       return true;

@@ -115,7 +115,6 @@ public:
    bool isRemoved() const { return (mFlags & removed) != 0; }
    /// Events waiting in the queue for this object, counted by the queue so that a deleted
    /// object without any is not looked for among everyone's.
-   bool hasPendingEvents() const { return mPendingEvents != 0; }
    void countPendingEvents(S32 change) { mPendingEvents = U32(S32(mPendingEvents) + change); }
    bool isSelected() const { return (mFlags & selected) != 0; }
    void setSelected(bool on) { setFlag(selected, on); }

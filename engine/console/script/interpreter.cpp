@@ -1360,16 +1360,12 @@ U32 selectArrayElement(CodeBlock* block, U32 ip, S32 index, U32 baseLength, Vari
                                 !Platform::isdigit(U8(name[baseLength - 1])), {}, {}};
    if (memory->indexed && index >= 0)
    {
-      VariableDictionary::ElementPage* page = dictionary->findElementPage(memory->base, index, memory->page);
-      VariableDictionary::Element* element =
-         page ? &page->elements[VariableDictionary::Elements::slotOf(index)] : nullptr;
+      VariableDictionary::Element* element = dictionary->findElement(memory->base, index, memory->page);
       if (element && element->entry)
       {
          curVar = element->entry;
          return ip + 1;
       }
-      if (element && !element->holdsNumber())
-         element = nullptr;
       // A new element's name is interned as its text is spelt where it is first made, as
       // an entry's would be.
       const auto newElement = [&]() -> VariableDictionary::Element& {
@@ -1444,15 +1440,12 @@ U32 elementOfBaseStep(CodeBlock* block, StringTableEntry base, S32 index, U32 se
    ArrayBaseMemory* memory = block->arraySites.at(selectIp, block->codeSize);
    if (!dictionary || !memory || memory->base != base || !memory->indexed)
       return 0;
-   VariableDictionary::ElementPage* page = dictionary->findElementPage(base, index, memory->page);
-   VariableDictionary::Element* element = page ? &page->elements[VariableDictionary::Elements::slotOf(index)] : nullptr;
+   VariableDictionary::Element* element = dictionary->findElement(base, index, memory->page);
    if (element && element->entry)
    {
       curVar = element->entry;
       return selectIp + 1;
    }
-   if (element && !element->holdsNumber())
-      element = nullptr;
    const auto newElement = [&]() -> VariableDictionary::Element& {
       knownElementName(block, memory, index, [&] { return VariableDictionary::elementName(base, index); });
       return dictionary->elementForNumber(base, index);

@@ -118,6 +118,11 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
        nullptr},
       {"function f(%a) { %b = %a; } function g(%a) { %b = %a + 1; } function t() { return f(5) @ \"|\" @ f(\"q\"); }",
        "5|q"},
+      // A run's locals are fresh: a missing argument or a local not stored yet reads as
+      // unset, whatever an earlier run left in its place.
+      {"function f(%a, %b) { return %b + %a * 10; } function g(%a) { if (%a) %x = %a; return %x; } "
+       "function t() { return f(1, 2) @ \"|\" @ f(3) @ \"|\" @ g(5) @ \"|\" @ g(0) @ \"|\" @ f(g(7), 1); }",
+       "12|30|5||71"},
       {"function f(%a) { return %a / 0; } function g(%a) { return 0 / %a; } "
        "function t() { return f(1) @ \"|\" @ f(-1) @ \"|\" @ g(0) @ \"|\" @ (f(1) + 0); }",
        nullptr},

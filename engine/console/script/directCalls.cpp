@@ -139,6 +139,9 @@ struct Function
       U16 slot;
    };
    std::vector<Parameter> readParameters;
+   /// The locals its code selects that are not read parameters: only these start unset
+   /// (nothing reads the others).
+   std::vector<U16> otherSelected;
    std::vector<Step> steps;
    std::vector<Function*> callees;
 };
@@ -570,6 +573,12 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
    for (U32 i = 0; i < paramCount; i++)
       if (const U16 slot = sites[fip + Op::DeclareFirstParamOffset + i]; selected[slot])
          function.readParameters.push_back(Function::Parameter{U16(i), slot});
+   for (const Function::Parameter& parameter : function.readParameters)
+      selected[parameter.slot] = false;
+   function.otherSelected.clear();
+   for (U32 slot = 0; slot < function.slotCount; slot++)
+      if (selected[slot])
+         function.otherSelected.push_back(U16(slot));
    fuseSteps(body, landed, function.steps);
    function.state = Function::Eligible;
    mMaxSlots = std::max(mMaxSlots, function.slotCount);
@@ -872,17 +881,22 @@ void reserveLocals(U32 frameSlots)
 }
 
 /// How far the executor's call depth and stacks may grow before a call finds no room: the
-/// interpreter's limits less what the ordinary stacks held when the executor started.
+/// interpreter's limits, what the ordinary stacks hold counted in (they stay as they are
+/// while a run goes on, so they are read only where a call is entered).
 struct Limits
 {
-   S64 calls, ints, floats, frames, starts;
+   U32 callDepth; ///< the calls running when the run started
 
    /// The interpreter's test for room before a call (see noRoomForCall there), which an
    /// interrupt fails as well.
    bool noRoom(U32 depth, U32 intTop, U32 floatTop, U32 openFrames, U32 startCount) const
    {
-      return ScriptInterrupt::pending() | (depth >= calls) | (intTop >= ints) | (floatTop >= floats) |
-             (openFrames >= frames) | (startCount >= starts);
+      using namespace ScriptLimits;
+      return ScriptInterrupt::pending() | (depth + callDepth >= MaxCallDepth) |
+             (intTop + gValueStacks.intTop + StackHeadroom >= ValueStacks::Size) |
+             (floatTop + gValueStacks.floatTop + StackHeadroom >= ValueStacks::Size) |
+             (openFrames + gStringStack.frameCount() + StackHeadroom >= StringValueStack::MaxStackDepth) |
+             (startCount + gStringStack.startCount() + StackHeadroom >= StringValueStack::MaxStackDepth);
    }
 };
 
@@ -895,23 +909,24 @@ struct Limits
       reportCallStackOverflow(block->getFileLine(function->functionIp), name);
 }
 
-/// A call's locals at base, cleared (the store has room for the deepest run).
-inline Value* prepareLocals(U32 base, U32 count)
+/// Enters a call's locals (the store has room for the deepest run) as the interpreter's
+/// binding loop does: the first parameters take the `count` arguments there are
+/// (argument(local, i) stores argument i), the others are unset, extra arguments are
+/// dropped; every other local the code selects starts unset. Locals nothing selects are
+/// left as they are.
+template <class StoreArgument>
+inline void enterLocals(const Function* function, Value* locals, U32 count, StoreArgument argument)
 {
-   Value* locals = gMachine.locals.data() + base;
-   for (U32 i = 0; i < count; i++)
-      locals[i].head = Value::Unset;
-   return locals;
-}
-
-/// Binds arguments as the interpreter's binding loop does: the first parameters take
-/// the arguments there are, the others stay unset, extra arguments are dropped (and
-/// parameters nothing reads are left out).
-inline void bindArguments(const Function* function, Value* locals, const Value* arguments, U32 count)
-{
-   for (const Function::Parameter& parameter : function->readParameters)
+   for (const U16 slot : function->otherSelected)
+      locals[slot].head = Value::Unset;
+   const std::vector<Function::Parameter>& parameters = function->readParameters;
+   // Unset first where an argument is missing: two parameters may share one local.
+   if (!parameters.empty() && parameters.back().argument >= count) [[unlikely]]
+      for (const Function::Parameter& parameter : parameters)
+         locals[parameter.slot].head = Value::Unset;
+   for (const Function::Parameter& parameter : parameters)
       if (parameter.argument < count)
-         storeLocal(locals[parameter.slot], arguments[parameter.argument]);
+         argument(locals[parameter.slot], parameter.argument);
 }
 
 /// Runs root (its locals bound) to its end; false when a call found no room.
@@ -1267,11 +1282,15 @@ enter:
    m.frames[depth++] =
       Frame{function, s + 1 + resultToFloat, localsBase, intTop, floatTop, cur ? S32(cur - locals) : -1, resultToFloat};
    localsBase += function->slotCount;
-   locals = prepareLocals(localsBase, callee->slotCount);
+   locals = m.locals.data() + localsBase;
    if (callCount != OneNumberArgument)
-      bindArguments(callee, locals, m.arguments + callFirst, callCount);
-   else if (!callee->readParameters.empty() && callee->readParameters[0].argument == 0)
-      locals[callee->readParameters[0].slot] = Value::fromFloat(callNumber);
+   {
+      const Value* arguments = m.arguments + callFirst;
+      enterLocals(callee, locals, callCount,
+                  [arguments](Value& local, U32 i) { storeLocal(local, arguments[i]); });
+   }
+   else
+      enterLocals(callee, locals, 1, [callNumber](Value& local, U32) { local = Value::fromFloat(callNumber); });
    cur = nullptr;
    function = callee;
    steps = callee->steps.data();
@@ -1359,23 +1378,15 @@ Outcome runWith(CodeBlock* block, const Function* root, const char* fnName, U32 
    if (PassOverArguments)
       gStringStack.passOverArguments();
 
-   using namespace ScriptLimits;
-   const Limits limits{S64(MaxCallDepth) - callDepth,
-                       S64(ValueStacks::Size) - StackHeadroom - gValueStacks.intTop,
-                       S64(ValueStacks::Size) - StackHeadroom - gValueStacks.floatTop,
-                       S64(StringValueStack::MaxStackDepth) - StackHeadroom - gStringStack.frameCount(),
-                       S64(StringValueStack::MaxStackDepth) - StackHeadroom - gStringStack.startCount()};
+   const Limits limits{callDepth};
    if (limits.noRoom(0, 0, 0, 0, 0))
    {
       reportNoRoom(block, root, fnName);
       return Outcome::NoRoom;
    }
    gStringStack.resetArgBuffer();
-   // The arguments go straight into their parameters (as bindArguments binds).
-   Value* locals = prepareLocals(0, root->slotCount);
-   for (const Function::Parameter& parameter : root->readParameters)
-      if (parameter.argument < count)
-         locals[parameter.slot] = argument(parameter.argument);
+   // The arguments go straight into their parameters.
+   enterLocals(root, gMachine.locals.data(), count, [&](Value& local, U32 i) { local = argument(i); });
 
    Value current = Value::outer();
    gMachine.running = true;

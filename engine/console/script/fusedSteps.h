@@ -175,6 +175,13 @@ enum Dispatch : U32
    ComputedIndexElementStep,
    /// A numeric expression over locals run translated (LocalExpressionTable), or a loop of them.
    LocalExpressionStep,
+   /// A field read through a local naming an object (`%o.f`): select, load text, select
+   /// object, select field (LocalFieldSelectWords), load as a float (+ 0) or an integer (+ 1).
+   LocalFieldLoadStep,
+   LocalFieldLoadSteps = 2,
+   /// `%o.f op= value` with the value on the float stack: the field's selection through a
+   /// local, load float, arithmetic, store float, drop.
+   LocalFieldCompoundStep = LocalFieldLoadStep + LocalFieldLoadSteps,
    DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");

@@ -77,3 +77,35 @@ new ScriptObject(Pusher) { x = 0; vx = 1.5; };
 echo(moveBy(Mover, Pusher) @ "|" @ moveBy("Mover", "Pusher"));
 Pusher.setName("Gone");
 echo(moveBy(Mover, Pusher) @ "|" @ moveBy(Mover, Gone));
+
+// A number stored into a field through a local: whole or not, its text read back, and the
+// text a function ending with the store hands on; a field deleted before, another object
+// in the local on each pass, a deleted object.
+function storeHalf(%o, %v)
+{
+   %o.half = %v * 0.5;
+}
+
+function storeRest(%o, %v)
+{
+   %o.rest = %v % 7;
+}
+
+function stores()
+{
+   %a = new ScriptObject() { half = "text"; };
+   %b = new ScriptObject();
+   %text = storeHalf(%a, 3) SPC storeRest(%a, 10) SPC %a.half SPC %a.rest @ "|";
+   for (%i = 0; %i < 4; %i++)
+   {
+      %o = %i % 2 ? %b : %a;
+      %o.half = %i / 3 + 0.25;
+      %o.rest = %i * 4 % 5;
+      %o.big = %i * 1e6 + 0.5;
+      %text = %text @ %o.half SPC %o.rest SPC %o.big SPC %o.half * 3 @ ",";
+      %o.half = "";
+   }
+   %a.delete();
+   return %text @ "|" @ storeHalf(%a, 5) SPC storeRest(%a, 9) SPC %a.half @ "|" @ %b.half SPC %b.rest;
+}
+echo(stores());

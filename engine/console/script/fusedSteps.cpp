@@ -151,6 +151,15 @@ public:
              inside(ip + 8) == Op::StoreFieldFloat && inside(ip + 9) == Op::FloatToNone;
    }
 
+   /// A number's conversion to text at ip stored into a field through a local (see
+   /// FusedStep::LocalFieldStoreStep).
+   bool isLocalFieldStore(U32 ip) const
+   {
+      const U32 store = ip + 2 + FusedStep::LocalFieldSelectWords;
+      return inside(ip + 1) == Op::AdvanceString && isLocalFieldSelect(ip + 2) &&
+             inside(store) == Op::TerminateRewindString && inside(store + 1) == Op::StoreFieldString;
+   }
+
    /// `%o.f op= k;` after the constant's load at ip.
    bool isFieldCompoundStore(U32 ip) const { return isLocalFieldSelect(ip + 2) && selectsFieldCompound(ip + 2); }
 
@@ -404,6 +413,9 @@ public:
          else if (kind == None && op == Op::LoadIdentifier && inside(ip + 2) == Op::AdvanceString &&
                   isComputedIndex(ip + 3))
             entry = ComputedIndexBaseStep;
+         else if (kind == None && (op == Op::IntToString || op == Op::FloatToString) && isLocalFieldStore(ip))
+            entry = LocalFieldStoreStep +
+                    (op == Op::IntToString ? 0 : textSetBeforeRead(ip + LocalFieldStoreWords) ? 2 : 1);
          else if (kind == None && op == Op::IntToString && isIndexConversion(ip))
             entry = ComputedIndexElementStep;
          else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))

@@ -94,6 +94,8 @@ enum : U32
    FieldUpdateWords = 2 + LocalFieldSelectWords + 1 + 1 + 1 + 1 + LocalFieldSelectWords + 1 + 1 + 1,
    /// Words of a FieldCompoundStore step: constant, selection, load, arithmetic, store, drop.
    FieldCompoundStoreWords = 2 + LocalFieldSelectWords + 1 + 1 + 1 + 1,
+   /// Words of a LocalFieldStoreStep: conversion, advance, selection, terminate, store.
+   LocalFieldStoreWords = 1 + 1 + LocalFieldSelectWords + 1 + 1,
 };
 
 enum : U32
@@ -182,7 +184,12 @@ enum Dispatch : U32
    /// `%o.f op= value` with the value on the float stack: the field's selection through a
    /// local, load float, arithmetic, store float, drop.
    LocalFieldCompoundStep = LocalFieldLoadStep + LocalFieldLoadSteps,
-   DispatchCount,
+   /// `%o.f = number;` through a local: the number's conversion to text (IntToString + 0,
+   /// FloatToString + 1; + 2 where every way on replaces the current string before reading
+   /// it), advance, the field's selection, terminate, store.
+   LocalFieldStoreStep,
+   LocalFieldStoreSteps = 3,
+   DispatchCount = LocalFieldStoreStep + LocalFieldStoreSteps,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");
 

@@ -571,6 +571,34 @@ template <class Number>
    return at + FusedStep::LocalFieldSelectWords + 3;
 }
 
+/// `%o.f = number;` in one step (see FusedStep::LocalFieldStoreStep: + Variant), `at` past
+/// the conversion: the number stored as the store of its text stores it, and the current
+/// string left as the single instructions leave it (but for a float whose text nothing
+/// reads: that is not made).
+template <U32 Variant>
+[[gnu::noinline]] U32 localFieldStoreStep(const CodeWord* code, const U16* siteSlots, VariableDictionary::Entry** slots,
+                                          CodeBlock* block, U32 at, FieldAccess& field,
+                                          VariableDictionary::Entry*& curVar)
+{
+   // The single instructions set the value aside on the string stack.
+   if (gStringStack.startCount() + 1 >= StringValueStack::MaxStackDepth ||
+       !selectLocalField(code, siteSlots, slots, block, at + 2, field, curVar))
+      return 0;
+   if constexpr (Variant == 2)
+      storeFieldFloat(field, popFloat());
+   else
+   {
+      // Set aside and cut back, the value leaves an empty text before it.
+      gStringStack.setEmpty();
+      if constexpr (Variant == 0)
+         gStringStack.setIntValue(S32(popInt()));
+      else
+         gStringStack.setFloatValue(popFloat());
+      storeFieldString(field);
+   }
+   return at + FusedStep::LocalFieldStoreWords - 1;
+}
+
 /// The constant as an F32, when it is one exactly.
 inline bool exactF32(F64 value, F32* narrowed)
 {
@@ -2219,6 +2247,9 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalFieldLoadStep] = &&step_LocalFieldLoad;
       stepLabels[FusedStep::LocalFieldLoadStep + 1] = &&step_LocalFieldLoadInt;
       stepLabels[FusedStep::LocalFieldCompoundStep] = &&step_LocalFieldCompound;
+      stepLabels[FusedStep::LocalFieldStoreStep] = &&step_LocalFieldStoreInt;
+      stepLabels[FusedStep::LocalFieldStoreStep + 1] = &&step_LocalFieldStoreFloat;
+      stepLabels[FusedStep::LocalFieldStoreStep + 2] = &&step_LocalFieldStoreFloatUnread;
    }
 
 // Where the code may jump back (every loop pass does), an interrupt stops the run. Calls
@@ -2467,6 +2498,12 @@ resume:
       RUN_STEP(localFieldLoadStep<S32>(FIELD_STEP_ARGUMENTS), SelectVariable, false)
    step_LocalFieldCompound:
       RUN_STEP(localFieldCompoundStep(FIELD_STEP_ARGUMENTS), SelectVariable, false)
+   step_LocalFieldStoreInt:
+      RUN_STEP(localFieldStoreStep<0>(FIELD_STEP_ARGUMENTS), IntToString, false)
+   step_LocalFieldStoreFloat:
+      RUN_STEP(localFieldStoreStep<1>(FIELD_STEP_ARGUMENTS), FloatToString, false)
+   step_LocalFieldStoreFloatUnread:
+      RUN_STEP(localFieldStoreStep<2>(FIELD_STEP_ARGUMENTS), FloatToString, false)
    step_LocalLoad:
       RUN_STEP(localLoadStep(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalLoadInt:

@@ -120,9 +120,13 @@ public:
 
    /// A local's text selecting an object and one of its fields (no index) from ip; the
    /// local's and the field's names are at ip + 1 and ip + 5.
-   bool isLocalFieldSelect(U32 ip) const
+   bool isLocalFieldSelect(U32 ip) const { return isLocalSelect(ip) && selectsField(ip); }
+
+   /// After a local's select at ip (which may start a statement): its text selecting an
+   /// object and one of its fields (no index).
+   bool selectsField(U32 ip) const
    {
-      return isLocalSelect(ip) && inside(ip + 2) == Op::LoadVariableString && inside(ip + 3) == Op::SelectObject &&
+      return inside(ip + 2) == Op::LoadVariableString && inside(ip + 3) == Op::SelectObject &&
              inside(ip + 4) == Op::SelectField && ip + 5 < mBlock.codeSize && !mStatementStart[ip + 5];
    }
 
@@ -140,14 +144,24 @@ public:
              inside(store + 8) == Op::StringToNone;
    }
 
-   /// `%o.f op= k;` after the constant's load at ip.
-   bool isFieldCompoundStore(U32 ip) const
+   /// `%o.f op= value;` after the field's selection through a local at ip.
+   bool selectsFieldCompound(U32 ip) const
    {
-      const U32 load = ip + 2;
-      return isLocalFieldSelect(load) && inside(load + 6) == Op::LoadFieldFloat &&
-             isFloatArithmetic(inside(load + 7)) && inside(load + 8) == Op::StoreFieldFloat &&
-             inside(load + 9) == Op::FloatToNone;
+      return inside(ip + 6) == Op::LoadFieldFloat && isFloatArithmetic(inside(ip + 7)) &&
+             inside(ip + 8) == Op::StoreFieldFloat && inside(ip + 9) == Op::FloatToNone;
    }
+
+   /// A number's conversion to text at ip stored into a field through a local (see
+   /// FusedStep::LocalFieldStoreStep).
+   bool isLocalFieldStore(U32 ip) const
+   {
+      const U32 store = ip + 2 + FusedStep::LocalFieldSelectWords;
+      return inside(ip + 1) == Op::AdvanceString && isLocalFieldSelect(ip + 2) &&
+             inside(store) == Op::TerminateRewindString && inside(store + 1) == Op::StoreFieldString;
+   }
+
+   /// `%o.f op= k;` after the constant's load at ip.
+   bool isFieldCompoundStore(U32 ip) const { return isLocalFieldSelect(ip + 2) && selectsFieldCompound(ip + 2); }
 
    FusedStep::Kind afterConstant(U32 ip) const
    {
@@ -387,6 +401,10 @@ public:
                   inside(ip + 3) == Op::AdvanceStringTerminate && inside(ip + 4) == Op::LoadString &&
                   inside(ip + 6) == Op::CompareString)
             entry = LocalTextCompareStep;
+         else if (kind == None && localFirst && op == Op::SelectVariable && selectsField(ip) &&
+                  (inside(ip + 6) == Op::LoadFieldFloat || inside(ip + 6) == Op::LoadFieldInt))
+            entry = selectsFieldCompound(ip) ? LocalFieldCompoundStep
+                                             : LocalFieldLoadStep + (inside(ip + 6) == Op::LoadFieldInt);
          else if (kind == None && localFirst && isLocalIndexElement(ip))
             entry = LocalIndexElementStep;
          else if (kind == None && op == Op::LoadIdentifier && inside(ip + 2) == Op::AdvanceString &&
@@ -395,6 +413,9 @@ public:
          else if (kind == None && op == Op::LoadIdentifier && inside(ip + 2) == Op::AdvanceString &&
                   isComputedIndex(ip + 3))
             entry = ComputedIndexBaseStep;
+         else if (kind == None && (op == Op::IntToString || op == Op::FloatToString) && isLocalFieldStore(ip))
+            entry = LocalFieldStoreStep +
+                    (op == Op::IntToString ? 0 : textSetBeforeRead(ip + LocalFieldStoreWords) ? 2 : 1);
          else if (kind == None && op == Op::IntToString && isIndexConversion(ip))
             entry = ComputedIndexElementStep;
          else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))

@@ -94,6 +94,8 @@ enum : U32
    FieldUpdateWords = 2 + LocalFieldSelectWords + 1 + 1 + 1 + 1 + LocalFieldSelectWords + 1 + 1 + 1,
    /// Words of a FieldCompoundStore step: constant, selection, load, arithmetic, store, drop.
    FieldCompoundStoreWords = 2 + LocalFieldSelectWords + 1 + 1 + 1 + 1,
+   /// Words of a LocalFieldStoreStep: conversion, advance, selection, terminate, store.
+   LocalFieldStoreWords = 1 + 1 + LocalFieldSelectWords + 1 + 1,
 };
 
 enum : U32
@@ -175,7 +177,19 @@ enum Dispatch : U32
    ComputedIndexElementStep,
    /// A numeric expression over locals run translated (LocalExpressionTable), or a loop of them.
    LocalExpressionStep,
-   DispatchCount,
+   /// A field read through a local naming an object (`%o.f`): select, load text, select
+   /// object, select field (LocalFieldSelectWords), load as a float (+ 0) or an integer (+ 1).
+   LocalFieldLoadStep,
+   LocalFieldLoadSteps = 2,
+   /// `%o.f op= value` with the value on the float stack: the field's selection through a
+   /// local, load float, arithmetic, store float, drop.
+   LocalFieldCompoundStep = LocalFieldLoadStep + LocalFieldLoadSteps,
+   /// `%o.f = number;` through a local: the number's conversion to text (IntToString + 0,
+   /// FloatToString + 1; + 2 where every way on replaces the current string before reading
+   /// it), advance, the field's selection, terminate, store.
+   LocalFieldStoreStep,
+   LocalFieldStoreSteps = 3,
+   DispatchCount = LocalFieldStoreStep + LocalFieldStoreSteps,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");
 

@@ -521,6 +521,84 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
    return ip + FusedStep::fieldStepWords(kind);
 }
 
+/// A field selected through a local (select, load text, select object, select field: see
+/// FusedStep::LocalFieldLoadStep), `at` past the select: where the local was selected before in
+/// this call and names an object known without reading its text, the access is set up as the
+/// single instructions leave it (the string stack untouched); false where they must run.
+[[gnu::always_inline]] inline bool selectLocalField(const CodeWord* code, const U16* siteSlots,
+                                                    VariableDictionary::Entry** slots, CodeBlock* block, U32 at,
+                                                    FieldAccess& field, VariableDictionary::Entry*& curVar)
+{
+   VariableDictionary::Entry* var = slots ? slots[siteSlots[at]] : nullptr;
+   SimObject* object = var ? knownLocalObject(var) : nullptr;
+   if (!object)
+      return false;
+   curVar = var;
+   gFieldIndexed = false;
+   const U32 site = at + FusedStep::LocalFieldSelectWords - 2;
+   field = FieldAccess{object, codeToIdentifier(code[site]), block->fieldSites.at(site, block->codeSize), site};
+   return true;
+}
+
+/// `%o.f` read as a float or an integer in one step. Returns the position after the load,
+/// or 0 where the instructions must run one at a time.
+template <class Number>
+[[gnu::noinline]] U32 localFieldLoadStep(const CodeWord* code, const U16* siteSlots, VariableDictionary::Entry** slots,
+                                         CodeBlock* block, U32 at, FieldAccess& field,
+                                         VariableDictionary::Entry*& curVar)
+{
+   if (!selectLocalField(code, siteSlots, slots, block, at, field, curVar))
+      return 0;
+   if constexpr (std::is_same_v<Number, F64>)
+      pushFloat(fieldNumber<F64, scriptAtof>(field));
+   else
+      pushInt(U32(fieldNumber<S32, scriptAtoi>(field)));
+   return at + FusedStep::LocalFieldSelectWords;
+}
+
+/// `%o.f op= value;` in one step, the value on the float stack (taken off as the drop
+/// takes it): the field read, combined and stored back as the single instructions do.
+[[gnu::noinline]] U32 localFieldCompoundStep(const CodeWord* code, const U16* siteSlots,
+                                             VariableDictionary::Entry** slots, CodeBlock* block, U32 at,
+                                             FieldAccess& field, VariableDictionary::Entry*& curVar)
+{
+   const U32 top = gValueStacks.floatTop;
+   if (top == 0 || !selectLocalField(code, siteSlots, slots, block, at, field, curVar))
+      return 0;
+   const U32 op = U32(code[at + FusedStep::LocalFieldSelectWords]);
+   storeFieldFloat(field, floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), gValueStacks.floatStack[top]));
+   popFloat();
+   return at + FusedStep::LocalFieldSelectWords + 3;
+}
+
+/// `%o.f = number;` in one step (see FusedStep::LocalFieldStoreStep: + Variant), `at` past
+/// the conversion: the number stored as the store of its text stores it, and the current
+/// string left as the single instructions leave it (but for a float whose text nothing
+/// reads: that is not made).
+template <U32 Variant>
+[[gnu::noinline]] U32 localFieldStoreStep(const CodeWord* code, const U16* siteSlots, VariableDictionary::Entry** slots,
+                                          CodeBlock* block, U32 at, FieldAccess& field,
+                                          VariableDictionary::Entry*& curVar)
+{
+   // The single instructions set the value aside on the string stack.
+   if (gStringStack.startCount() + 1 >= StringValueStack::MaxStackDepth ||
+       !selectLocalField(code, siteSlots, slots, block, at + 2, field, curVar))
+      return 0;
+   if constexpr (Variant == 2)
+      storeFieldFloat(field, popFloat());
+   else
+   {
+      // Set aside and cut back, the value leaves an empty text before it.
+      gStringStack.setEmpty();
+      if constexpr (Variant == 0)
+         gStringStack.setIntValue(S32(popInt()));
+      else
+         gStringStack.setFloatValue(popFloat());
+      storeFieldString(field);
+   }
+   return at + FusedStep::LocalFieldStoreWords - 1;
+}
+
 /// The constant as an F32, when it is one exactly.
 inline bool exactF32(F64 value, F32* narrowed)
 {
@@ -2166,6 +2244,12 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       LOCAL_WHOLE_OPERATIONS(LOCAL_WHOLE_LABEL)
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
       stepLabels[FusedStep::LocalExpressionStep] = &&step_LocalExpression;
+      stepLabels[FusedStep::LocalFieldLoadStep] = &&step_LocalFieldLoad;
+      stepLabels[FusedStep::LocalFieldLoadStep + 1] = &&step_LocalFieldLoadInt;
+      stepLabels[FusedStep::LocalFieldCompoundStep] = &&step_LocalFieldCompound;
+      stepLabels[FusedStep::LocalFieldStoreStep] = &&step_LocalFieldStoreInt;
+      stepLabels[FusedStep::LocalFieldStoreStep + 1] = &&step_LocalFieldStoreFloat;
+      stepLabels[FusedStep::LocalFieldStoreStep + 2] = &&step_LocalFieldStoreFloatUnread;
    }
 
 // Where the code may jump back (every loop pass does), an interrupt stops the run. Calls
@@ -2407,6 +2491,19 @@ resume:
       FLOAT_COMPARISONS(LOOP_STEPS)
    step_SelectLocal:
       RUN_STEP(selectLocalStep(STEP_ARGUMENTS), SelectVariable, false)
+#define FIELD_STEP_ARGUMENTS code, siteSlots, slots, block, ip, field, curVar
+   step_LocalFieldLoad:
+      RUN_STEP(localFieldLoadStep<F64>(FIELD_STEP_ARGUMENTS), SelectVariable, false)
+   step_LocalFieldLoadInt:
+      RUN_STEP(localFieldLoadStep<S32>(FIELD_STEP_ARGUMENTS), SelectVariable, false)
+   step_LocalFieldCompound:
+      RUN_STEP(localFieldCompoundStep(FIELD_STEP_ARGUMENTS), SelectVariable, false)
+   step_LocalFieldStoreInt:
+      RUN_STEP(localFieldStoreStep<0>(FIELD_STEP_ARGUMENTS), IntToString, false)
+   step_LocalFieldStoreFloat:
+      RUN_STEP(localFieldStoreStep<1>(FIELD_STEP_ARGUMENTS), FloatToString, false)
+   step_LocalFieldStoreFloatUnread:
+      RUN_STEP(localFieldStoreStep<2>(FIELD_STEP_ARGUMENTS), FloatToString, false)
    step_LocalLoad:
       RUN_STEP(localLoadStep(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalLoadInt:

@@ -7,6 +7,7 @@
 #include "console/script/codeBlock.h"
 #include "console/script/stringStack.h"
 #include "core/stringTable.h"
+#include "harness/breakpointRecorder.h"
 #include "harness/consoleHarness.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+using morvel::test::BreakpointRecorder;
 using morvel::test::ConsoleTest;
 
 namespace
@@ -274,6 +276,37 @@ TEST_F(InterpDirectCalls, OnlyAnAttachedDebuggerClientSeesEveryFrame)
    hooks.debuggerAttached = nullptr;
    EXPECT_EQ(frames[0], 2u); // the evaluated line and t
    EXPECT_EQ(frames[1], 8u); // and the six calls of f
+}
+
+TEST_F(InterpDirectCalls, ABreakpointSetInARunningLoopIsHitAndTheCalleeIsTakenAgainOnceCleared)
+{
+   // f's record (its steps, the locals a call clears) is made again after each patch: the
+   // local %odd, unset on every even call, must not keep an earlier call's value.
+   const char* script = "function f(%n)\n"                                  // 1
+                        "{\n"                                               // 2
+                        "   if (%n % 2) %odd = %n;\n"                       // 3
+                        "   return %odd + %n;\n"                            // 4
+                        "}\n"                                               // 5
+                        "function t()\n"                                    // 6
+                        "{\n"                                               // 7
+                        "   for (%i = 0; %i < 6; %i++)\n"                   // 8
+                        "   {\n"                                            // 9
+                        "      if (%i == 2) setBreakpointOnLine(4);\n"      // 10
+                        "      if (%i == 4) clearBreakpointOnLine(4);\n"    // 11
+                        "      %s = %s @ f(%i) @ \",\";\n"                  // 12
+                        "   }\n"                                            // 13
+                        "   return %s;\n"                                   // 14
+                        "}\n";
+   BreakpointRecorder breakpoints{"test/directCalls.cs"};
+   // A debugger whose client is not attached lets calls run frameless.
+   ConsoleServices::hooks().debuggerAttached = clientAttached;
+   gClientAttached = false;
+   Con::evaluate(script, false, "test/directCalls.cs");
+   EXPECT_TRUE(frameless("f"));
+   EXPECT_STREQ(Con::evaluate("return t();"), "0,2,2,6,4,10,");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{4, 4}));
+   EXPECT_TRUE(frameless("f"));
+   ConsoleServices::hooks().debuggerAttached = nullptr;
 }
 
 TEST_F(InterpDirectCalls, TracingSendsEveryCallDownTheOrdinaryPath)

@@ -1352,7 +1352,10 @@ bool debuggerWatching()
    const ConsoleServices::Hooks& services = ConsoleServices::installedHooks;
    if (services.debuggerAttached)
       return services.debuggerAttached();
-   return services.debuggerEnterFrame || services.debuggerLeaveFrame || services.debuggerBreakpointHit;
+   // One test for the three (every frameless call asks).
+   return (reinterpret_cast<uintptr_t>(services.debuggerEnterFrame) |
+           reinterpret_cast<uintptr_t>(services.debuggerLeaveFrame) |
+           reinterpret_cast<uintptr_t>(services.debuggerBreakpointHit)) != 0;
 }
 }
 
@@ -1373,7 +1376,7 @@ Outcome runWith(CodeBlock* block, const Function* root, const char* fnName, U32 
 {
    // An open function (the most common refusal) is refused before the watchers are asked;
    // a run does not start while one runs.
-   if (!root || gMachine.running || gEvalState.traceOn || debuggerWatching())
+   if (!root || (gMachine.running | gEvalState.traceOn) || debuggerWatching())
       return Outcome::NotRun;
    if (PassOverArguments)
       gStringStack.passOverArguments();

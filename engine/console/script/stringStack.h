@@ -27,6 +27,9 @@ struct KnownNumber
    bool fromVariable : 1 = false;
    /// Of a pending argument: its text is floatValue's (see pushFloatArgument), not value's.
    bool isFloat : 1 = false;
+   /// Of an argument pushed by pushArgumentText: `length` is its text's (at most 255), so
+   /// that what the text names is found without counting it.
+   bool sized : 1 = false;
    /// What that text reads back as: its own text is the same.
    F64 floatValue = 0.0;
 };
@@ -264,7 +267,7 @@ public:
       mNumberKnown = false;
       // The frame's own start, then the first argument's.
       const bool first = variable && mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 1;
-      pushStart(mStart, KnownNumber{0, 0, false, false, false, first});
+      pushStart(mStart, KnownNumber{0, U8(length), false, false, false, first, false, length <= 0xFF});
       if (first)
          mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
       mStart += length + 1;
@@ -344,13 +347,7 @@ public:
    /// number whose text is not written yet, a float's too, stays so (see writeNumberText);
    /// without, every argument's text is written.
    void argumentVector(const ArgumentFrame& args, const char* name, S32* argc, const char** argv,
-                       KnownNumber* numbers = nullptr)
-   {
-      argv[0] = name;
-      *argc = S32(args.count + 1);
-      for (U32 i = 0; i < args.count; i++)
-         argv[i + 1] = numbers ? heldArgument<true>(args, i, &numbers[i + 1]) : argumentText(args, i);
-   }
+                       KnownNumber* numbers = nullptr);
    /// Writes a pending argument's text in the room kept for it (nothing moves).
    static void writeNumberText(const char* argument, KnownNumber& number)
    {
@@ -450,6 +447,9 @@ private:
          number->known = held.known && text[held.length] == 0;
       return text;
    }
+   /// argumentVector's texts of the arguments still to be written (numbers and argv as
+   /// argumentVector fills them).
+   void writeArgumentTexts(const ArgumentFrame& args, const char** argv, KnownNumber* numbers);
    /// Writes the text of a pending number at `at`; returns its length.
    static U32 writeHeldText(char* at, const KnownNumber& number);
    /// Remembers a start; `number` tells what the string there was made of.

@@ -2008,13 +2008,13 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
       kept = U32(std::strlen(text)) + 1;
       operand = CodeWord(U32(operand)) | CodeWord(kept) << 32;
    }
-   gStringStack.pushArgumentText(text, kept - 1, nullptr);
+   gStringStack.pushConstantText(text, kept - 1);
 }
 
 /// A name pushed as a call's argument at once (see pushConstantArgument).
 [[gnu::noinline]] void pushNameArgument(StringTableEntry name)
 {
-   gStringStack.pushArgumentText(name, StringTableClass::lengthOf(name), nullptr);
+   gStringStack.pushConstantText(name, StringTableClass::lengthOf(name));
 }
 
 /// After a function that engine code called ran frameless (DirectCalls::run): what the

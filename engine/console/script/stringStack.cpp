@@ -228,43 +228,6 @@ bool StringValueStack::setAsideEquals(const char* text)
    return equal;
 }
 
-void StringValueStack::argumentVector(const ArgumentFrame& args, const char* name, S32* argc, const char** argv,
-                                      KnownNumber* numbers)
-{
-   argv[0] = name;
-   *argc = S32(args.count + 1);
-   // Most arguments need no text written: they are only pointed at (and their numbers
-   // copied), without a call that would make every argument vector pay for one.
-   const U32* starts = mStartStack + args.first;
-   const KnownNumber* held = mStartNumbers + args.first;
-   bool unwritten = false;
-   for (U32 i = 0; i < args.count; i++)
-   {
-      const char* text = mBuffer + starts[i];
-      argv[i + 1] = text;
-      if (!numbers)
-         unwritten |= held[i].pending;
-      else if (held[i].pending)
-      {
-         numbers[i + 1] = held[i];
-         unwritten |= !((held[i].known || held[i].isFloat) && held[i].terminated);
-      }
-      else
-      {
-         numbers[i + 1] = held[i];
-         numbers[i + 1].known = held[i].known && text[held[i].length] == 0;
-      }
-   }
-   if (unwritten)
-      writeArgumentTexts(args, argv, numbers);
-}
-
-void StringValueStack::writeArgumentTexts(const ArgumentFrame& args, const char** argv, KnownNumber* numbers)
-{
-   for (U32 i = 0; i < args.count; i++)
-      argv[i + 1] = numbers ? heldArgument<true>(args, i, &numbers[i + 1]) : argumentText(args, i);
-}
-
 void StringValueStack::releaseRetired()
 {
    if (mCallbackDepth != 0)

@@ -152,8 +152,8 @@ StringTableEntry StringTableClass::insertWhole(const char* string, S32 length, b
       return found->val;
    }
 
-   Node* entry = static_cast<Node*>(mMempool.alloc(sizeof(Node)));
-   entry->val = static_cast<char*>(mMempool.alloc(length + 1));
+   Node* entry = static_cast<Node*>(mMempool.alloc(S32(sizeof(Node)) + length + 1));
+   entry->val = reinterpret_cast<char*>(entry + 1);
    Platform::memcpy(entry->val, string, dsize_t(length));
    entry->val[length] = 0;
    entry->next = nullptr;

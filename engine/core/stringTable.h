@@ -50,6 +50,13 @@ public:
    /// The stored entry equal to exactly the first length characters, or null.
    StringTableEntry lookupn(const char* string, S32 length, bool caseSensitive = false) const;
 
+   /// The length of an interned text (what this table returned), read where it is kept
+   /// beside the text rather than counted.
+   static U32 lengthOf(StringTableEntry entry)
+   {
+      return reinterpret_cast<const Node*>(entry - sizeof(Node))->length;
+   }
+
    static U32 hashString(const char* string);
    /// Hash of at most n characters.
    static U32 hashStringn(const char* string, S32 n);
@@ -63,6 +70,7 @@ public:
    U32 getEntryCount() const { return mItemCount; }
 
 private:
+   /// Each text is stored right after its node, so that its length is found from the text.
    struct Node
    {
       char* val;

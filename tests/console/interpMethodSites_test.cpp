@@ -47,6 +47,42 @@ TEST_F(InterpMethodSites, ASiteFollowsObjectsNamespacesAndPackages)
                 "AB");
 }
 
+TEST_F(InterpMethodSites, ASiteNamingItsObjectByAConstantFollowsRenamesAndDeletions)
+{
+   Con::evaluate("function NamedSiteA::who(%this) { return \"A\"; }"
+                 "function NamedSiteB::who(%this) { return \"B\"; }"
+                 "package NamedSitePack { function NamedSiteB::who(%this) { return \"P\" @ Parent::who(%this); } };"
+                 "$namedStep[0] = \"\";"
+                 "$namedStep[1] = \"NamedSiteObj.setName(NamedSiteRenamed);\";"
+                 "$namedStep[2] = \"$namedLast = new ScriptObject(NamedSiteObj) { class = NamedSiteB; };\";"
+                 "$namedStep[3] = \"activatePackage(NamedSitePack);\";"
+                 "$namedStep[4] = \"deactivatePackage(NamedSitePack);\";"
+                 "$namedStep[5] = \"NamedSiteObj.delete();\";"
+                 "$namedStep[6] = \"$namedLast = new ScriptObject(NamedSiteObj) { class = NamedSiteA; };\";");
+   // The object named by a name, by a string, and an engine method on it (the object made
+   // last under the name).
+   const struct
+   {
+      const char* call;
+      const char* expected;
+   } cases[] = {
+      {"NamedSiteObj.who()", "A,,B,PB,B,,A,"},
+      {"\"NamedSiteObj\".who()", "A,,B,PB,B,,A,"},
+      {"(NamedSiteObj.getId() $= $namedLast)", "1,0,1,1,1,0,1,"},
+   };
+   for (const auto& c : cases)
+   {
+      Con::evaluate("if (isObject(NamedSiteObj)) NamedSiteObj.delete();"
+                    "$namedLast = new ScriptObject(NamedSiteObj) { class = NamedSiteA; };");
+      Con::evaluate((std::string("function namedSiteLoop() { %out = \"\";"
+                                 "  for (%i = 0; %i < 7; %i++) { eval($namedStep[%i]); %out = %out @ ") +
+                     c.call + " @ \",\"; } return %out; }")
+                       .c_str());
+      EXPECT_STREQ(Con::evaluate("return namedSiteLoop();"), c.expected) << c.call;
+   }
+   EXPECT_TRUE(capture.contains("Unable to find object: 'NamedSiteObj' attempting to call function"));
+}
+
 TEST_F(InterpMethodSites, ASiteOverMoreClassesThanItKeepsFollowsPackagesAndRedefinitions)
 {
    Con::evaluate("function PolyBase::kind(%this) { return \"b\"; }"

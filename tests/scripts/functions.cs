@@ -49,3 +49,14 @@ echo(twice(4));
 
 function deep(%n) { if (%n <= 0) return 0; return 1 + deep(%n - 1); }
 echo(deep(200));
+
+// Constant texts and names handed to engine functions again and again from one site.
+function constantArguments()
+{
+   %out = "";
+   for (%i = 0; %i < 3; %i++)
+      %out = %out @ strlen("seven 7") @ getSubStr("abcdef", %i, 2) @ strlen(MoverName) @ ",";
+   return %out;
+}
+echo(constantArguments());
+echo(constantArguments());

@@ -1291,33 +1291,6 @@ inline SimObject* objectOfId(VariableDictionary::Entry* var)
    return object;
 }
 
-/// Two words of the same type, read at a and at the end of a run of `length` bytes
-/// (overlapping when shorter than two words), equal in a and b.
-template <class Word> inline bool sameEnds(const char* a, const char* b, U32 length)
-{
-   Word x0, y0, x1, y1;
-   std::memcpy(&x0, a, sizeof(Word));
-   std::memcpy(&y0, b, sizeof(Word));
-   std::memcpy(&x1, a + length - sizeof(Word), sizeof(Word));
-   std::memcpy(&y1, b + length - sizeof(Word), sizeof(Word));
-   return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-}
-
-/// Inline comparison for the short texts of object names (no library call).
-inline bool sameBytes(const char* a, const char* b, U32 length)
-{
-   if (length > 16)
-      return std::memcmp(a, b, length) == 0;
-   if (length >= 8)
-      return sameEnds<U64>(a, b, length);
-   if (length >= 4)
-      return sameEnds<U32>(a, b, length);
-   for (; length; a++, b++, length--)
-      if (*a != *b)
-         return false;
-   return true;
-}
-
 /// The operations of a compound assignment, on a loaded number of the kind they take.
 bool isCompoundOperation(U32 op, bool isFloat)
 {
@@ -1569,12 +1542,16 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
    return memory ? memory->find(text, length) : Sim::findObjectRemembered(text, length);
 }
 
-/// The object a method call's first argument names: remembered by the local it came
-/// from, else by the call site.
-[[gnu::noinline]] SimObject* methodObject(const char* text, VariableDictionary::Entry* source, NamedObjectMemory* memory)
+/// The object a method call's first argument (`text`, held as `held` tells) names:
+/// remembered by the local it came from, else by the call site.
+[[gnu::noinline]] SimObject* methodObject(const char* text, KnownNumber held, VariableDictionary::Entry* source,
+                                         NamedObjectMemory* memory)
 {
    if (!source)
-      return memory ? memory->find(text) : Sim::findObjectRemembered(text);
+   {
+      const U32 length = held.sized ? held.length : U32(std::strlen(text));
+      return memory ? memory->find(text, length) : Sim::findObjectRemembered(text, length);
+   }
    U32 length;
    source->getStringValue(length);
    return rememberedObject(source, text, length);
@@ -2097,11 +2074,25 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    return ip + 4;
 }
 
-/// A constant text (a string or a name) pushed as a call's argument at once, not made
-/// the current string first.
-[[gnu::noinline]] void pushConstantArgument(const char* text)
+/// A constant text of the running string table (`strings`) pushed as a call's argument at
+/// once, not made the current string first. The text's length is counted once: the operand's
+/// high half keeps it, plus one.
+[[gnu::noinline]] void pushConstantArgument(const char* strings, CodeWord& operand)
 {
-   gStringStack.pushArgumentText(text, U32(std::strlen(text)), nullptr);
+   const char* text = strings + U32(operand);
+   U32 kept = U32(operand >> 32);
+   if (kept == 0)
+   {
+      kept = U32(std::strlen(text)) + 1;
+      operand = CodeWord(U32(operand)) | CodeWord(kept) << 32;
+   }
+   gStringStack.pushConstantText(text, kept - 1);
+}
+
+/// A name pushed as a call's argument at once (see pushConstantArgument).
+[[gnu::noinline]] void pushNameArgument(StringTableEntry name)
+{
+   gStringStack.pushConstantText(name, StringTableClass::lengthOf(name));
 }
 
 /// After a function that engine code called ran frameless (DirectCalls::run): what the
@@ -3106,7 +3097,7 @@ resume:
          // breakpoint sits there).
          if (U32(code[ip + 1]) == Op::PushArgument)
          {
-            pushConstantArgument(curStrings + U32(code[ip]));
+            pushConstantArgument(curStrings, code[ip]);
             ip += 2;
             break;
          }
@@ -3115,7 +3106,7 @@ resume:
       OPCODE(LoadIdentifier):
          if (U32(code[ip + 1]) == Op::PushArgument)
          {
-            pushConstantArgument(codeToIdentifier(code[ip]));
+            pushNameArgument(codeToIdentifier(code[ip]));
             ip += 2;
             break;
          }
@@ -3183,7 +3174,7 @@ resume:
             const char* objectName = firstText;
             SimObject* object = !objectName                                 ? nullptr
                                 : firstNumber.known && firstNumber.value >= 0 ? Sim::findObject(SimObjectId(firstNumber.value))
-                                                                              : methodObject(objectName, firstVar, block->objectNameSites.at(callIp, block->codeSize));
+                                                                              : methodObject(objectName, firstNumber, firstVar, block->objectNameSites.at(callIp, block->codeSize));
             if (!object)
             {
                if (objectName)

@@ -3,6 +3,7 @@
 // the object the text named last, so that a loop naming the same object finds it without
 // a search, until the object tables (ids and names) change.
 #include "console/objects/simBase.h"
+#include "console/script/textEquality.h"
 #include "platform/types.h"
 
 #include <cstring>
@@ -29,7 +30,7 @@ private:
    /// in letter case is searched for, and found as the search finds it).
    bool remembered(const char* name, U32 nameLength) const
    {
-      return epoch == Sim::objectTablesEpoch() && nameLength == length && std::memcmp(text, name, length) == 0;
+      return epoch == Sim::objectTablesEpoch() && nameLength == length && sameBytes(text, name, length);
    }
    SimObject* search(const char* name, U32 nameLength)
    {

@@ -27,6 +27,9 @@ struct KnownNumber
    bool fromVariable : 1 = false;
    /// Of a pending argument: its text is floatValue's (see pushFloatArgument), not value's.
    bool isFloat : 1 = false;
+   /// Of an argument pushed by pushConstantText: `length` is its text's (at most 255), so
+   /// that what the text names is found without counting it.
+   bool sized : 1 = false;
    /// What that text reads back as: its own text is the same.
    F64 floatValue = 0.0;
 };
@@ -254,22 +257,11 @@ public:
    /// frame, `variable` is kept for closeArguments. Inline: a method call's object goes so.
    [[gnu::always_inline]] void pushArgumentText(const char* text, U32 length, const void* variable)
    {
-      // The text lies outside the buffer (or in one retired by a growth: still readable).
-      if (mStart + length + 3 > mBufferSize)
-         growTo(mStart + length + 2050);
-      Platform::copyShort(mBuffer + mStart, text, length);
-      mBuffer[mStart + length] = 0;
-      mBuffer[mStart + length + 1] = 0;
-      mPending = false;
-      mNumberKnown = false;
-      // The frame's own start, then the first argument's.
-      const bool first = variable && mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 1;
-      pushStart(mStart, KnownNumber{0, 0, false, false, false, first});
-      if (first)
-         mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
-      mStart += length + 1;
-      mLen = 0;
+      pushText<false>(text, length, variable);
    }
+   /// The same for a constant text (not a variable's), whose length the argument keeps
+   /// (KnownNumber::sized).
+   void pushConstantText(const char* text, U32 length) { pushText<true>(text, length, nullptr); }
    /// Closes the innermost frame with every argument's text written into argv, which must
    /// hold MaxArgs + 1 pointers; it is the caller's own array so that nested calls cannot
    /// overwrite it.
@@ -434,6 +426,25 @@ public:
    void resetArgBuffer() { mFunctionOffset = 0; }
 
 private:
+   /// pushArgumentText, keeping the text's length in the argument when Sized.
+   template <bool Sized> [[gnu::always_inline]] void pushText(const char* text, U32 length, const void* variable)
+   {
+      // The text lies outside the buffer (or in one retired by a growth: still readable).
+      if (mStart + length + 3 > mBufferSize)
+         growTo(mStart + length + 2050);
+      Platform::copyShort(mBuffer + mStart, text, length);
+      mBuffer[mStart + length] = 0;
+      mBuffer[mStart + length + 1] = 0;
+      mPending = false;
+      mNumberKnown = false;
+      // The frame's own start, then the first argument's.
+      const bool first = variable && mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 1;
+      pushStart(mStart, KnownNumber{0, Sized ? U8(length) : U8(0), false, false, false, first, false, Sized && length <= 0xFF});
+      if (first)
+         mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
+      mStart += length + 1;
+      mLen = 0;
+   }
    /// Argument i of a closed frame (see argument); with KeepFloats a float's text is not
    /// written yet either.
    template <bool KeepFloats>

@@ -5,6 +5,7 @@
 #include "simTestSupport.h"
 
 #include <algorithm>
+#include <sanitizer/asan_interface.h>
 
 static std::vector<std::string> gEvents;
 
@@ -298,6 +299,29 @@ TEST_F(SimObjectTest, DeletionTellsWatchersMostRecentFirstAndClearsWeakReference
    EXPECT_TRUE(ref.isNull());
    EXPECT_TRUE(copy.isNull());
    EXPECT_EQ(moved.getObject(), first);
+}
+
+TEST_F(SimObjectTest, RecycledObjectMemoryServesEveryClassAndStaysCheckedWhileFree)
+{
+   // Objects of different sizes take turns in recycled memory, each keeping its own fields.
+   for (int round = 0; round < 3; round++)
+   {
+      SimObject* plain = make<SimObject>();
+      FieldProbe* probed = probe();
+      plain->setDataField("tag", nullptr, "plain");
+      probed->setDataField("single", nullptr, "4");
+      EXPECT_STREQ(plain->getDataField("tag", nullptr), "plain");
+      EXPECT_EQ(probed->single, 4);
+      const void* plainMemory = plain;
+      plain->deleteObject();
+      probed->deleteObject();
+#if defined(__SANITIZE_ADDRESS__)
+      // A stale pointer to a deleted object is still reported while its memory waits.
+      EXPECT_TRUE(__asan_address_is_poisoned(plainMemory));
+#else
+      (void)plainMemory;
+#endif
+   }
 }
 
 TEST_F(SimObjectTest, WritesStaticThenDynamicFieldsIndented)

@@ -97,31 +97,34 @@ void DynamicFieldDictionary::operator delete(void* memory)
 }
 
 DynamicFieldDictionary::DynamicFieldDictionary()
-    : mHashTable(), mChangeCount(0), mSerial(++gLastSerial), mOwnerClass(nullptr)
+    : mHashTable(), mUsedBuckets(0), mChangeCount(0), mSerial(++gLastSerial), mOwnerClass(nullptr)
 {
 }
 
 DynamicFieldDictionary::~DynamicFieldDictionary()
 {
-   for (Entry*& head : mHashTable)
+   // Most objects have a few fields: the empty buckets are not visited.
+   for (U32 used = mUsedBuckets; used; used &= used - 1)
    {
-      while (head)
+      for (Entry* entry = mHashTable[__builtin_ctz(used)]; entry;)
       {
-         Entry* next = head->next;
-         head->release();
-         head = next;
+         Entry* next = entry->next;
+         entry->release();
+         entry = next;
       }
    }
 }
 
 DynamicFieldDictionary::Entry* DynamicFieldDictionary::findOrAddEntry(const char* slotName)
 {
-   Entry** link = &mHashTable[bucketOf(slotName)];
+   const U32 bucket = bucketOf(slotName);
+   Entry** link = &mHashTable[bucket];
    while (*link && (*link)->slotName != slotName)
       link = &(*link)->next;
    if (Entry* entry = *link)
       return entry;
    mChangeCount++;
+   mUsedBuckets |= 1u << bucket;
    Entry* entry = EntryPool::alloc();
    entry->slotName = slotName;
    entry->next = nullptr;
@@ -139,13 +142,16 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::findOrAddEntry(const char
 
 void DynamicFieldDictionary::removeEntry(const char* slotName)
 {
-   for (Entry** link = &mHashTable[bucketOf(slotName)]; *link; link = &(*link)->next)
+   const U32 bucket = bucketOf(slotName);
+   for (Entry** link = &mHashTable[bucket]; *link; link = &(*link)->next)
    {
       Entry* entry = *link;
       if (entry->slotName == slotName)
       {
          *link = entry->next;
          entry->release();
+         if (!mHashTable[bucket])
+            mUsedBuckets &= ~(1u << bucket);
          mChangeCount++;
          return;
       }

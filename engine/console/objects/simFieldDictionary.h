@@ -98,6 +98,7 @@ public:
    };
 
    enum { HashTableSize = 19 };
+   static_assert(HashTableSize <= 32, "a bit per bucket in mUsedBuckets");
 
    /// Walks every entry, bucket by bucket, each chain in order.
    class Iterator
@@ -209,6 +210,7 @@ private:
    void removeEntry(const char* slotName);
 
    Entry* mHashTable[HashTableSize];
+   U32 mUsedBuckets; ///< bit b set while bucket b holds an entry: emptying visits only those
    U32 mChangeCount;
    /// Distinct for every dictionary ever made, so that no memory of a deleted one
    /// matches a new one at the same address.

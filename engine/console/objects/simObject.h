@@ -5,6 +5,7 @@
 // references, and the object written back as script text.
 #include "console/consoleObject.h"
 #include "console/objects/simFieldDictionary.h"
+#include "console/objects/simObjectMemory.h"
 #include "platform/types.h"
 
 class Namespace;
@@ -58,6 +59,9 @@ public:
 
    SimObject();
    virtual ~SimObject();
+   /// Objects come and go by the thousand as scripts run: their memory is recycled.
+   static void* operator new(dsize_t size) { return SimObjectMemory::alloc(size); }
+   static void operator delete(void* memory, dsize_t size) { SimObjectMemory::release(memory, size); }
    SimObject(const SimObject&) = delete;
    SimObject& operator=(const SimObject&) = delete;
 

@@ -64,10 +64,10 @@ public:
              (inside(ip + 4) == Op::SelectArrayVariable || inside(ip + 4) == Op::SelectArrayVariableCreate);
    }
 
-   /// IntToString, rewind, select an array element from ip.
+   /// IntToString or FloatToString, rewind, select an array element from ip.
    bool isIndexConversion(U32 ip) const
    {
-      return inside(ip) == Op::IntToString && inside(ip + 1) == Op::RewindString &&
+      return (inside(ip) == Op::IntToString || inside(ip) == Op::FloatToString) && inside(ip + 1) == Op::RewindString &&
              (inside(ip + 2) == Op::SelectArrayVariable || inside(ip + 2) == Op::SelectArrayVariableCreate);
    }
 
@@ -395,8 +395,8 @@ public:
          else if (kind == None && op == Op::LoadIdentifier && inside(ip + 2) == Op::AdvanceString &&
                   isComputedIndex(ip + 3))
             entry = ComputedIndexBaseStep;
-         else if (kind == None && op == Op::IntToString && isIndexConversion(ip))
-            entry = ComputedIndexElementStep;
+         else if (kind == None && isIndexConversion(ip))
+            entry = op == Op::IntToString ? ComputedIndexElementStep : ComputedFloatIndexElementStep;
          else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
          else if (op == Op::PushFrame && isLocalMethodCall(ip + 1))
@@ -410,7 +410,10 @@ public:
          break;
       case ConstantArithmetic:
       {
-         const U32 use = inside(ip + 6) != Op::FloatToString ? 0 : inside(ip + 7) == Op::PushArgument ? 2 : 1;
+         // An array element's index conversion stays a step of its own (ComputedIndexElement).
+         const U32 use = inside(ip + 6) != Op::FloatToString || isIndexConversion(ip + 6) ? 0
+                         : inside(ip + 7) == Op::PushArgument                            ? 2
+                                                                                         : 1;
          entry = ConstantArithmeticStep + use * FloatArithmetics + code(ip + 5) - Op::Add;
          break;
       }

@@ -1494,7 +1494,8 @@ U32 elementOfBaseStep(CodeBlock* block, StringTableEntry base, S32 index, U32 se
 }
 
 /// `base[index] = text` (isTextStoreAfter), the selection at selectIp creating, found
-/// without the element's name where elementOfBaseStep finds it (storeTextInElement).
+/// without the element's name where elementOfBaseStep finds it: an element with an entry is
+/// selected (curVar) for the instructions' store, any other stored (storeTextInElement).
 /// Returns the position to go on from, or 0 when the instructions must run.
 U32 elementTextStoreStep(CodeBlock* block, StringTableEntry base, S32 index, U32 selectIp, VariableDictionary* frame,
                          VariableDictionary::Entry*& curVar)
@@ -1502,8 +1503,13 @@ U32 elementTextStoreStep(CodeBlock* block, StringTableEntry base, S32 index, U32
    const ElementSite site = elementSite(block, base, index, selectIp, frame);
    if (!site.memory)
       return 0;
-   return storeTextInElement(selectIp, site.dictionary, frame, base, index,
-                             site.dictionary->findElement(base, index, site.memory->page),
+   VariableDictionary::Element* element = site.dictionary->findElement(base, index, site.memory->page);
+   if (element && element->entry)
+   {
+      curVar = element->entry;
+      return selectIp + 1;
+   }
+   return storeTextInElement(selectIp, site.dictionary, frame, base, index, element,
                              [&] {
                                 return knownElementName(block, site.memory, index,
                                                         [&] { return VariableDictionary::elementName(base, index); });
@@ -1538,11 +1544,11 @@ U32 knownElementNumberStep(CodeBlock* block, U32 ip, VariableDictionary::Entry**
    S32 index;
    if (scriptFloatIsSmallWhole(value, &index))
    {
-      if (const U32 next = elementOfBaseStep(block, base, index, ip + 1, frame, curVar, numberTarget))
+      const bool textStore =
+         U32(block->code[ip + 1]) == Op::SelectArrayVariableCreate && isTextStoreAfter(block->code, ip + 1);
+      if (const U32 next = textStore ? elementTextStoreStep(block, base, index, ip + 1, frame, curVar)
+                                     : elementOfBaseStep(block, base, index, ip + 1, frame, curVar, numberTarget))
          return next;
-      if (U32(block->code[ip + 1]) == Op::SelectArrayVariableCreate && isTextStoreAfter(block->code, ip + 1))
-         if (const U32 next = elementTextStoreStep(block, base, index, ip + 1, frame, curVar))
-            return next;
    }
    gStringStack.setStringValue(base);
    gStringStack.advance();

@@ -215,18 +215,26 @@ TEST_F(InterpArrayElements, ATextStoredAtAFloatIndexGoesToTheElementOfItsText)
 
 TEST_F(InterpArrayElements, ABreakpointOverAComputedIndexsStatementInARunningLoopIsHit)
 {
-   morvel::test::BreakpointRecorder breakpoints{"test/arrays.cs"};
-   const char* script = "function aeComputedLoop()\n"                         // 1
-                        "{\n"                                                 // 2
-                        "   for (%i = 0; %i < 6; %i++)\n"                     // 3
-                        "   {\n"                                              // 4
-                        "      if (%i == 2) setBreakpointOnLine(7);\n"        // 5
-                        "      if (%i == 4) clearBreakpointOnLine(7);\n"      // 6
-                        "      $aeB[%i % 4]++;\n"                             // 7
-                        "   }\n"                                              // 8
-                        "   return $aeB[0] @ $aeB[1] @ $aeB[2] @ $aeB[3];\n"  // 9
-                        "}\n";
-   Con::evaluate(script, false, "test/arrays.cs");
-   EXPECT_STREQ(Con::executef(1, "aeComputedLoop"), "2211");
-   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{7, 7}));
+   // The index computed as an integer, then as a float.
+   const std::pair<const char*, const char*> forms[] = {{"aeB", "%i % 4"}, {"aeBF", "%i % 4 + 0"}};
+   for (const auto& [array, index] : forms)
+   {
+      const std::string file = std::string("test/") + array + ".cs";
+      morvel::test::BreakpointRecorder breakpoints{file.c_str()};
+      const std::string element = std::string("$") + array + "[";
+      const std::string script = "function aeComputedLoop()\n"                                             // 1
+                                 "{\n"                                                                     // 2
+                                 "   for (%i = 0; %i < 6; %i++)\n"                                         // 3
+                                 "   {\n"                                                                  // 4
+                                 "      if (%i == 2) setBreakpointOnLine(7);\n"                            // 5
+                                 "      if (%i == 4) clearBreakpointOnLine(7);\n"                          // 6
+                                 "      " + element + index + "]++;\n"                                     // 7
+                                 "   }\n"                                                                  // 8
+                                 "   return " + element + "0] @ " + element + "1] @ " + element + "2] @ " + // 9
+                                 element + "3];\n"
+                                 "}\n";
+      Con::evaluate(script.c_str(), false, file.c_str());
+      EXPECT_STREQ(Con::executef(1, "aeComputedLoop"), "2211") << index;
+      EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{7, 7})) << index;
+   }
 }

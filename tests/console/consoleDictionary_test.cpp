@@ -42,13 +42,22 @@ TEST_F(ConsoleDictionaryTest, ValuesCacheTheirIntAndFloatForms)
       const char* text;
       S32 asInt;
    } cases[] = {{"abc", 0}, {"-7.9", -7}, {"1e3", 1000}, {"99999999999", S32_MAX}, {"-1e20", S32_MIN},
-                {"0x1F", 0},  {"inf", 0},   {"nan", 0}};
+                {"0x1F", 0},  {"inf", 0},   {"nan", 0},   {"Walk9", 0},         {"e5", 0},
+                {" \t42x", 42}, {"+8", 8}, {".95e1", 9}, {"_5", 0},            {"@3", 0}};
    for (const Case& c : cases)
    {
       entry->setStringValue(c.text);
       EXPECT_EQ(entry->getIntValue(), c.asInt) << c.text;
       EXPECT_STREQ(entry->getStringValue(), c.text);
    }
+
+   // A text appended to reads as the number its whole text makes.
+   entry->setStringValue("1");
+   entry->appendText("5", 1);
+   EXPECT_EQ(entry->getIntValue(), 15);
+   entry->setStringValue("x");
+   entry->appendText("5", 1);
+   EXPECT_EQ(entry->getIntValue(), 0);
 }
 
 TEST_F(ConsoleDictionaryTest, StringBuffersSurviveGrowthAndSelfAssignment)

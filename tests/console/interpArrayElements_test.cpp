@@ -188,20 +188,53 @@ TEST_F(InterpArrayElements, AComputedIndexNamesTheElementOfItsValuesText)
    EXPECT_STREQ(Con::getVariable("$aeWarnC"), "1");
 }
 
+TEST_F(InterpArrayElements, ATextStoredAtAFloatIndexGoesToTheElementOfItsText)
+{
+   // Indexes computed as floats (`%j + 1`, `1 + %j * 2`): texts and whole numbers stored
+   // into elements new, holding numbers and holding texts, global and local; indexes that
+   // are not small whole numbers name the elements of their texts. A function that ends
+   // with such a store gives the text stored.
+   Con::evaluate("function aeFloatStores(%j) {"
+                 "  for (%i = 0; %i < 4; %i++) { $aeF[%i] = %i * 10; %l[%i] = %i; }"
+                 "  $aeF[2] = \"two\"; $aeF[%j + 1] = $aeF[%j]; $aeF[1 + %j * 2] = \"x\" @ %j; $aeF[%j - 2] = 7;"
+                 "  $aeF[%j + 5] = \"new\"; $aeF[%j + 6] = %l[3]; %l[%j - 1] = \"t\"; %l[%j + 0.5] = 8;"
+                 "  $aeF[%j * 1000000] = \"big\"; $aeF[-(%j - %j)] = \"negzero\"; $aeF[%j - 3] = \"neg\";"
+                 "  return $aeF[0] @ \",\" @ $aeF[1] @ \",\" @ $aeF[3] @ \",\" @ $aeF[5] @ \",\" @ ($aeF[8] + 1)"
+                 "    @ \",\" @ %l[1] @ \",\" @ %l[\"2.5\"]; }"
+                 "function aeFloatLast(%j) { $aeF[%j + 1] = \"last\" @ %j; }");
+   EXPECT_STREQ(Con::evaluate("return aeFloatStores(2) @ \"|\" @ aeFloatStores(2);"),
+                "7,10,two,x2,4,t,8|7,10,two,x2,4,t,8");
+   EXPECT_STREQ(Con::evaluate("return aeFloatLast(2) @ aeFloatLast(3);"), "last2last3");
+   const std::pair<const char*, const char*> byName[] = {
+      {"$aeF3", "last2"}, {"$aeF7", "new"},  {"$aeF2e+06", "big"}, {"$aeF-0", "negzero"},
+      {"$aeF-1", "neg"}, {"$aeF4", "last3"}, {"$aeF0", "7"},
+   };
+   for (const auto& [name, value] : byName)
+      EXPECT_STREQ(Con::getVariable(name), value) << name;
+}
+
 TEST_F(InterpArrayElements, ABreakpointOverAComputedIndexsStatementInARunningLoopIsHit)
 {
-   morvel::test::BreakpointRecorder breakpoints{"test/arrays.cs"};
-   const char* script = "function aeComputedLoop()\n"                         // 1
-                        "{\n"                                                 // 2
-                        "   for (%i = 0; %i < 6; %i++)\n"                     // 3
-                        "   {\n"                                              // 4
-                        "      if (%i == 2) setBreakpointOnLine(7);\n"        // 5
-                        "      if (%i == 4) clearBreakpointOnLine(7);\n"      // 6
-                        "      $aeB[%i % 4]++;\n"                             // 7
-                        "   }\n"                                              // 8
-                        "   return $aeB[0] @ $aeB[1] @ $aeB[2] @ $aeB[3];\n"  // 9
-                        "}\n";
-   Con::evaluate(script, false, "test/arrays.cs");
-   EXPECT_STREQ(Con::executef(1, "aeComputedLoop"), "2211");
-   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{7, 7}));
+   // The index computed as an integer, then as a float.
+   const std::pair<const char*, const char*> forms[] = {{"aeB", "%i % 4"}, {"aeBF", "%i % 4 + 0"}};
+   for (const auto& [array, index] : forms)
+   {
+      const std::string file = std::string("test/") + array + ".cs";
+      morvel::test::BreakpointRecorder breakpoints{file.c_str()};
+      const std::string element = std::string("$") + array + "[";
+      const std::string script = "function aeComputedLoop()\n"                                             // 1
+                                 "{\n"                                                                     // 2
+                                 "   for (%i = 0; %i < 6; %i++)\n"                                         // 3
+                                 "   {\n"                                                                  // 4
+                                 "      if (%i == 2) setBreakpointOnLine(7);\n"                            // 5
+                                 "      if (%i == 4) clearBreakpointOnLine(7);\n"                          // 6
+                                 "      " + element + index + "]++;\n"                                     // 7
+                                 "   }\n"                                                                  // 8
+                                 "   return " + element + "0] @ " + element + "1] @ " + element + "2] @ " + // 9
+                                 element + "3];\n"
+                                 "}\n";
+      Con::evaluate(script.c_str(), false, file.c_str());
+      EXPECT_STREQ(Con::executef(1, "aeComputedLoop"), "2211") << index;
+      EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{7, 7})) << index;
+   }
 }

@@ -27,6 +27,14 @@ enum : U32
 VariableDictionary::Entry* gEntryPool = nullptr; ///< linked through nextEntry
 U32 gEntryPoolCount = 0;
 
+/// The number a stored text reads as (scriptAtof); one that starts with a letter (a word, a
+/// name) reads as 0 without being parsed.
+F64 numberOfText(const char* text)
+{
+   const U8 folded = U8(text[0]) | 0x20;
+   return folded >= 'a' && folded <= 'z' ? 0.0 : scriptAtof(text);
+}
+
 void dropEntry(VariableDictionary::Entry* entry)
 {
    if (gEntryPoolCount >= EntryPoolSize)
@@ -145,7 +153,7 @@ void VariableDictionary::Entry::setStringValue(const char* value, U32 length)
    if (type >= 0)
       Con::setData(type, dataPtr, 0, 1, &value);
    else
-      storeText(value, length, scriptAtof(value));
+      storeText(value, length, numberOfText(value));
 }
 
 void VariableDictionary::Entry::setNumberText(const char* value, U32 length, S32 number)
@@ -193,7 +201,7 @@ void VariableDictionary::Entry::appendText(const char* value, U32 length)
    sval[joined] = 0;
    textLength = joined;
    wholeNumberText = false;
-   const F64 number = scriptAtof(sval);
+   const F64 number = numberOfText(sval);
    fval = F32(number);
    ival = scriptFloatToS32(number);
    objectEpoch = 0;

@@ -64,10 +64,10 @@ public:
              (inside(ip + 4) == Op::SelectArrayVariable || inside(ip + 4) == Op::SelectArrayVariableCreate);
    }
 
-   /// IntToString, rewind, select an array element from ip.
+   /// IntToString or FloatToString, rewind, select an array element from ip.
    bool isIndexConversion(U32 ip) const
    {
-      return inside(ip) == Op::IntToString && inside(ip + 1) == Op::RewindString &&
+      return (inside(ip) == Op::IntToString || inside(ip) == Op::FloatToString) && inside(ip + 1) == Op::RewindString &&
              (inside(ip + 2) == Op::SelectArrayVariable || inside(ip + 2) == Op::SelectArrayVariableCreate);
    }
 
@@ -416,8 +416,8 @@ public:
          else if (kind == None && (op == Op::IntToString || op == Op::FloatToString) && isLocalFieldStore(ip))
             entry = LocalFieldStoreStep +
                     (op == Op::IntToString ? 0 : textSetBeforeRead(ip + LocalFieldStoreWords) ? 2 : 1);
-         else if (kind == None && op == Op::IntToString && isIndexConversion(ip))
-            entry = ComputedIndexElementStep;
+         else if (kind == None && isIndexConversion(ip))
+            entry = op == Op::IntToString ? ComputedIndexElementStep : ComputedFloatIndexElementStep;
          else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
          else if (op == Op::PushFrame && isLocalMethodCall(ip + 1))
@@ -431,7 +431,10 @@ public:
          break;
       case ConstantArithmetic:
       {
-         const U32 use = inside(ip + 6) != Op::FloatToString ? 0 : inside(ip + 7) == Op::PushArgument ? 2 : 1;
+         // An array element's index conversion stays a step of its own (ComputedIndexElement).
+         const U32 use = inside(ip + 6) != Op::FloatToString || isIndexConversion(ip + 6) ? 0
+                         : inside(ip + 7) == Op::PushArgument                            ? 2
+                                                                                         : 1;
          entry = ConstantArithmeticStep + use * FloatArithmetics + code(ip + 5) - Op::Add;
          break;
       }

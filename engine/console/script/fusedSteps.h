@@ -175,6 +175,8 @@ enum Dispatch : U32
    /// That conversion (IntToString before the rewind and the element's selection): the
    /// element selected from the base and the whole number, up to the selection or its use.
    ComputedIndexElementStep,
+   /// The same with FloatToString, where the float is a whole number.
+   ComputedFloatIndexElementStep,
    /// A numeric expression over locals run translated (LocalExpressionTable), or a loop of them.
    LocalExpressionStep,
    /// A field read through a local naming an object (`%o.f`): select, load text, select

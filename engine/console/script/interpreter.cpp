@@ -1379,6 +1379,40 @@ StringTableEntry knownElementName(CodeBlock* block, ArrayBaseMemory* memory, S32
    return interned;
 }
 
+/// The element selected at ip is stored the text set aside before its selection (terminate,
+/// store).
+inline bool isTextStoreAfter(const CodeWord* code, U32 ip)
+{
+   return U32(code[ip + 1]) == Op::TerminateRewindString && U32(code[ip + 2]) == Op::StoreVariableString;
+}
+
+/// `base[index] = text` (isTextStoreAfter), the element found (null for a new one, whose
+/// interned name newName() gives while the string stack still holds the selection's text):
+/// a whole number's text is held as the number (a local's as a number, as its entry would
+/// hold it), any other in the entry (curVar, for the store). Returns the position after the
+/// instructions run.
+template <class NewName>
+U32 storeTextInElement(U32 ip, VariableDictionary* dictionary, VariableDictionary* frame, StringTableEntry base,
+                       S32 index, VariableDictionary::Element* element, const NewName& newName,
+                       VariableDictionary::Entry*& curVar)
+{
+   const StringTableEntry name = element ? nullptr : newName();
+   gStringStack.rewindTerminate();
+   S32 number;
+   if (!gStringStack.currentNumber(&number))
+   {
+      curVar = element ? dictionary->addElement(base, index) : selectVariableCreate(name, frame);
+      return ip + 2;
+   }
+   curVar = nullptr;
+   VariableDictionary::Element& target = element ? *element : dictionary->elementForNumber(base, index);
+   if (dictionary == &gEvalState.globalVars)
+      target.setWholeNumberText(number);
+   else
+      target.setInt(number);
+   return ip + 3;
+}
+
 /// SelectArrayVariable(Create) at ip of an element whose index is a whole number: the
 /// current string is the base's text (baseLength long), which the index's text follows in
 /// the element's name (written only when the name is needed). The element is found through
@@ -1423,26 +1457,9 @@ U32 selectArrayElement(CodeBlock* block, U32 ip, S32 index, U32 baseLength, Vari
          knownElementName(block, memory, index, intern);
          return dictionary->elementForNumber(memory->base, index);
       };
-      if (create && U32(block->code[ip + 1]) == Op::TerminateRewindString &&
-          U32(block->code[ip + 2]) == Op::StoreVariableString)
-      {
-         // A text stored: a whole number's is held as the number (a local's as a number, as
-         // its entry would hold it), any other in the entry.
-         const StringTableEntry newName = element ? nullptr : knownElementName(block, memory, index, intern);
-         gStringStack.rewindTerminate();
-         S32 number;
-         if (!gStringStack.currentNumber(&number))
-         {
-            curVar = element ? dictionary->addElement(memory->base, index) : byName(newName);
-            return ip + 2;
-         }
-         VariableDictionary::Element& target = element ? *element : newElement();
-         if (dictionary == &gEvalState.globalVars)
-            target.setWholeNumberText(number);
-         else
-            target.setInt(number);
-         return ip + 3;
-      }
+      if (create && isTextStoreAfter(block->code, ip))
+         return storeTextInElement(ip, dictionary, frame, memory->base, index, element,
+                                   [&] { return knownElementName(block, memory, index, intern); }, curVar);
       if (const U32 next = elementNumberStep(block->code, ip, create, element, newElement, numberTarget))
          return next;
    }
@@ -1477,6 +1494,27 @@ inline bool wholeNumberOf(const VariableDictionary::Entry* var, S32* number)
           (var->type == VariableDictionary::TypeInternalString && var->wholeNumberText);
 }
 
+/// Where base[index], selected at selectIp without its name, lies: its dictionary and the
+/// site's memory of the base; no memory where the element must be found by its name (a
+/// negative index, the site not knowing the base yet, no dictionary).
+struct ElementSite
+{
+   VariableDictionary* dictionary;
+   ArrayBaseMemory* memory;
+};
+
+inline ElementSite elementSite(CodeBlock* block, StringTableEntry base, S32 index, U32 selectIp,
+                               VariableDictionary* frame)
+{
+   if (index < 0)
+      return {};
+   VariableDictionary* dictionary = base[0] == '$' ? &gEvalState.globalVars : frame;
+   ArrayBaseMemory* memory = block->arraySites.at(selectIp, block->codeSize);
+   if (!dictionary || !memory || memory->base != base || !memory->indexed)
+      return {};
+   return {dictionary, memory};
+}
+
 /// The selection at selectIp of base[index] (its name not written, nothing reads it), where
 /// the index is a whole number of 0 or more and the element holds a number (or is a new one)
 /// its use loads or stores as a number, or has an entry (curVar then). The selection's
@@ -1485,20 +1523,18 @@ inline bool wholeNumberOf(const VariableDictionary::Entry* var, S32* number)
 U32 elementOfBaseStep(CodeBlock* block, StringTableEntry base, S32 index, U32 selectIp, VariableDictionary* frame,
                       VariableDictionary::Entry*& curVar, VariableDictionary::Element*& numberTarget)
 {
-   if (index < 0)
+   const ElementSite site = elementSite(block, base, index, selectIp, frame);
+   if (!site.memory)
       return 0;
-   VariableDictionary* dictionary = base[0] == '$' ? &gEvalState.globalVars : frame;
-   ArrayBaseMemory* memory = block->arraySites.at(selectIp, block->codeSize);
-   if (!dictionary || !memory || memory->base != base || !memory->indexed)
-      return 0;
-   VariableDictionary::Element* element = dictionary->findElement(base, index, memory->page);
+   VariableDictionary* dictionary = site.dictionary;
+   VariableDictionary::Element* element = dictionary->findElement(base, index, site.memory->page);
    if (element && element->entry)
    {
       curVar = element->entry;
       return selectIp + 1;
    }
    const auto newElement = [&]() -> VariableDictionary::Element& {
-      knownElementName(block, memory, index, [&] { return VariableDictionary::elementName(base, index); });
+      knownElementName(block, site.memory, index, [&] { return VariableDictionary::elementName(base, index); });
       return dictionary->elementForNumber(base, index);
    };
    const U32 next = elementNumberStep(block->code, selectIp, U32(block->code[selectIp]) == Op::SelectArrayVariableCreate,
@@ -1506,6 +1542,30 @@ U32 elementOfBaseStep(CodeBlock* block, StringTableEntry base, S32 index, U32 se
    if (next)
       curVar = nullptr;
    return next;
+}
+
+/// `base[index] = text` (isTextStoreAfter), the selection at selectIp creating, found
+/// without the element's name where elementOfBaseStep finds it: an element with an entry is
+/// selected (curVar) for the instructions' store, any other stored (storeTextInElement).
+/// Returns the position to go on from, or 0 when the instructions must run.
+U32 elementTextStoreStep(CodeBlock* block, StringTableEntry base, S32 index, U32 selectIp, VariableDictionary* frame,
+                         VariableDictionary::Entry*& curVar)
+{
+   const ElementSite site = elementSite(block, base, index, selectIp, frame);
+   if (!site.memory)
+      return 0;
+   VariableDictionary::Element* element = site.dictionary->findElement(base, index, site.memory->page);
+   if (element && element->entry)
+   {
+      curVar = element->entry;
+      return selectIp + 1;
+   }
+   return storeTextInElement(selectIp, site.dictionary, frame, base, index, element,
+                             [&] {
+                                return knownElementName(block, site.memory, index,
+                                                        [&] { return VariableDictionary::elementName(base, index); });
+                             },
+                             curVar);
 }
 
 /// `$a[%i]` (load identifier at ip - 1, advance, the local's selection, load as text,
@@ -1521,6 +1581,30 @@ U32 knownElementNumberStep(CodeBlock* block, U32 ip, VariableDictionary::Entry**
    if (!var || !wholeNumberOf(var, &index))
       return 0;
    return elementOfBaseStep(block, codeToIdentifier(block->code[ip]), index, ip + 6, frame, curVar, numberTarget);
+}
+
+/// The conversion of an element's index computed as a float to text (FloatToString before
+/// ip), the base's name not written: the element selected from the base and the index where
+/// that is a whole number whose text is the integer's (elementOfBaseStep); else the name
+/// and index the instructions would have made are left for the rewind at ip. Returns the
+/// position to go on from.
+[[gnu::noinline]] U32 floatIndexElement(CodeBlock* block, StringTableEntry base, U32 ip, VariableDictionary* frame,
+                                        VariableDictionary::Entry*& curVar, VariableDictionary::Element*& numberTarget)
+{
+   const F64 value = popFloat();
+   S32 index;
+   if (scriptFloatIsSmallWhole(value, &index))
+   {
+      const bool textStore =
+         U32(block->code[ip + 1]) == Op::SelectArrayVariableCreate && isTextStoreAfter(block->code, ip + 1);
+      if (const U32 next = textStore ? elementTextStoreStep(block, base, index, ip + 1, frame, curVar)
+                                     : elementOfBaseStep(block, base, index, ip + 1, frame, curVar, numberTarget))
+         return next;
+   }
+   gStringStack.setStringValue(base);
+   gStringStack.advance();
+   gStringStack.setFloatValue(value);
+   return ip;
 }
 
 /// The local a call's first argument (`text`) was pushed from, when it still holds that
@@ -2222,6 +2306,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalIndexElementWithBaseStep] = &&step_LocalIndexElementWithBase;
       stepLabels[FusedStep::ComputedIndexBaseStep] = &&step_ComputedIndexBase;
       stepLabels[FusedStep::ComputedIndexElementStep] = &&step_ComputedIndexElement;
+      stepLabels[FusedStep::ComputedFloatIndexElementStep] = &&step_ComputedFloatIndexElement;
       stepLabels[FusedStep::LocalStoreStep] = &&step_LocalStoreInt;
       stepLabels[FusedStep::LocalStoreStep + 1] = &&step_LocalStoreFloat;
       stepLabels[FusedStep::LocalStoreStep + 2] = &&step_LocalStoreString;
@@ -2543,6 +2628,15 @@ resume:
       }
       instruction = Op::IntToString;
       goto op_IntToString;
+   step_ComputedFloatIndexElement:
+      // The same with an index computed as a float.
+      if (const StringTableEntry base = std::exchange(computedIndexBase, nullptr))
+      {
+         ip = floatIndexElement(block, base, ip, frame, curVar, numberTarget);
+         continue;
+      }
+      instruction = Op::FloatToString;
+      goto op_FloatToString;
    step_LocalStoreInt:
       RUN_STEP(localStoreStep<Op::StoreVariableInt>(STEP_ARGUMENTS), SelectVariable, false)
    step_LocalStoreFloat:

@@ -160,17 +160,23 @@ TEST_F(SimObjectTest, DynamicFieldsIgnoreCaseAndCountChanges)
 TEST_F(SimObjectTest, IndexedFieldsAreTheFieldsOfTheJoinedName)
 {
    SimObject* object = make<SimObject>();
-   // Each index reaches the field named by its exact text, a remembered whole number or not.
+   // Each index reaches the field named by its exact text, a remembered whole number or not,
+   // with two slots taking turns over the same indexes.
    const char* const indexes[] = {"0", "7", "017", "17", "-1", "x", "123456789", "1234567890", "99999999999"};
+   const char* const slots[] = {"slot", "other"};
    for (const char* index : indexes)
-      object->setDataField("slot", index, (std::string("v") + index).c_str());
+      for (const char* slot : slots)
+         object->setDataField(slot, index, (std::string(slot) + "=" + index).c_str());
    for (int pass = 0; pass < 2; pass++)
       for (const char* index : indexes)
-      {
-         const std::string value = std::string("v") + index;
-         EXPECT_STREQ(object->getDataField("slot", index), value.c_str()) << index;
-         EXPECT_STREQ(object->getDataField((std::string("SLOT") + index).c_str(), nullptr), value.c_str()) << index;
-      }
+         for (const char* slot : slots)
+         {
+            const std::string value = std::string(slot) + "=" + index;
+            EXPECT_STREQ(object->getDataField(slot, index), value.c_str()) << slot << index;
+            std::string joined = std::string(slot) + index;
+            std::transform(joined.begin(), joined.end(), joined.begin(), ::toupper);
+            EXPECT_STREQ(object->getDataField(joined.c_str(), nullptr), value.c_str()) << joined;
+         }
 }
 
 TEST_F(SimObjectTest, IndexedFieldNamesComeFromTheLivingStringTable)

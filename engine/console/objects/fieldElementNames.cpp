@@ -17,17 +17,28 @@ using NameIndex = ArrayElementIndex<NamePage>;
 struct RememberedNames
 {
    NameIndex names;
-   NameIndex::PageMemory page; ///< the page found last
+   NameIndex::PageMemory page; ///< the page found last by the index
    U32 tableGeneration = 0;
+   /// The page of the last name given, for a walk over one slot's indexes: it lives as
+   /// long as the index keeps its pages, that is while the string table does.
+   StringTableEntry lastSlot = nullptr;
+   S32 lastFirst = 0;
+   const NamePage* lastPage = nullptr;
 
    NameIndex& current()
    {
       if (tableGeneration != StringTableClass::getGeneration())
       {
          names.clear();
+         lastSlot = nullptr;
          tableGeneration = StringTableClass::getGeneration();
       }
       return names;
+   }
+   bool lastPageHolds(StringTableEntry slotName, S32 index) const
+   {
+      return lastSlot == slotName && lastFirst == (index & ~(ArrayElementPageSize - 1)) &&
+             tableGeneration == StringTableClass::getGeneration();
    }
 };
 
@@ -71,17 +82,37 @@ StringTableEntry joinedName(StringTableEntry slotName, const char* arrayIndex)
 }
 } // namespace
 
+namespace
+{
+/// The name of a whole-number index when the last page given does not hold it: found in
+/// the index, or made and remembered there.
+[[gnu::noinline]] StringTableEntry searchName(StringTableEntry slotName, const char* arrayIndex, S32 index)
+{
+   RememberedNames& remembered = rememberedNames();
+   NameIndex& names = remembered.current();
+   const NamePage* page = names.find(slotName, index, remembered.page);
+   StringTableEntry name = page ? page->names[NameIndex::slotOf(index)] : nullptr;
+   if (!name)
+   {
+      NamePage& made = names.pageOf(slotName, index);
+      name = made.names[NameIndex::slotOf(index)] = joinedName(slotName, arrayIndex);
+      page = &made;
+   }
+   remembered.lastSlot = slotName;
+   remembered.lastFirst = index & ~(ArrayElementPageSize - 1);
+   remembered.lastPage = page;
+   return name;
+}
+} // namespace
+
 StringTableEntry fieldElementName(StringTableEntry slotName, const char* arrayIndex)
 {
    S32 index;
    if (!wholeIndex(arrayIndex, &index))
       return joinedName(slotName, arrayIndex);
-   RememberedNames& remembered = rememberedNames();
-   NameIndex& names = remembered.current();
-   if (const NamePage* page = names.find(slotName, index, remembered.page))
-      if (StringTableEntry known = page->names[NameIndex::slotOf(index)])
+   const RememberedNames& remembered = rememberedNames();
+   if (remembered.lastPageHolds(slotName, index))
+      if (StringTableEntry known = remembered.lastPage->names[NameIndex::slotOf(index)])
          return known;
-   StringTableEntry interned = joinedName(slotName, arrayIndex);
-   names.pageOf(slotName, index).names[NameIndex::slotOf(index)] = interned;
-   return interned;
+   return searchName(slotName, arrayIndex, index);
 }

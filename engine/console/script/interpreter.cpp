@@ -568,7 +568,14 @@ template <class Number>
    if (top == 0 || !selectLocalField(code, siteSlots, slots, block, at, field, curVar))
       return 0;
    const U32 op = U32(code[at + FusedStep::LocalFieldSelectWords]);
-   storeFieldFloat(field, floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), gValueStacks.floatStack[top]));
+   const F64 operand = gValueStacks.floatStack[top];
+   DynamicFieldDictionary::Entry* entry;
+   F64 loaded;
+   // The store reaches the entry the load reached: the dictionary has not changed.
+   if (field.rememberedEntry(&entry) && entry->floatNumber(&loaded))
+      setEntryFloat(entry, floatArithmetic(op, loaded, operand));
+   else
+      storeFieldFloat(field, floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), operand));
    popFloat();
    return at + FusedStep::LocalFieldSelectWords + 3;
 }

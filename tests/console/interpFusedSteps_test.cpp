@@ -513,6 +513,26 @@ TEST_F(InterpFusedSteps, BreakpointsOverTheBranchesOfARunningLoopAreHit)
    EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{9, 9, 11, 11}));
 }
 
+TEST_F(InterpFusedSteps, BreakpointsOverFieldStepsOfARunningLoopAreHit)
+{
+   const char* script = "function fieldSteps(%o, %p)\n"                        // 1
+                        "{\n"                                                // 2
+                        "   for (%i = 0; %i < 6; %i++)\n"                    // 3
+                        "   {\n"                                             // 4
+                        "      if (%i == 2) setBreakpointOnLine(7, 8, 9);\n" // 5
+                        "      if (%i == 4) clearBreakpointOnLine(7, 8, 9);\n" // 6
+                        "      %o.x += %p.vx;\n"                             // 7
+                        "      if (%o.x > 2)\n"                              // 8
+                        "         %o.n = %o.x * 2;\n"                        // 9
+                        "   }\n"                                             // 10
+                        "   return %o.x SPC %o.n;\n"                         // 11
+                        "}\n";
+   Con::evaluate(script, false, "test/fused.cs");
+   Con::evaluate("$moved = new ScriptObject() { x = 0; }; $pushing = new ScriptObject() { vx = 0.75; };");
+   EXPECT_STREQ(Con::evaluate("return fieldSteps($moved, $pushing);"), "4.5 9");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{7, 8, 9, 7, 8, 9}));
+}
+
 TEST_F(InterpFusedSteps, StepsFoundUnderBreakpointsRunAsTheInstructionsTheyCover)
 {
    const char* script = "function fusedAllBreaks()\n"        // 1

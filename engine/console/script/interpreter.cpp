@@ -476,7 +476,9 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
    const bool makeText = kind == FusedStep::FieldUpdate;
    VariableDictionary::Entry* var = selectedLocal(context, ip + 2);
    SimObject* object = var ? knownLocalObject(var) : nullptr;
-   if (!object || !floatRoom(2) || gStringStack.startCount() + 1 >= StringValueStack::MaxStackDepth)
+   // The single instructions push two floats, and an update sets its value's text aside.
+   if (!object || !floatRoom(2) ||
+       (kind != FusedStep::FieldCompoundStore && gStringStack.startCount() + 1 >= StringValueStack::MaxStackDepth))
       return 0;
    const CodeWord* code = context.code;
    const U32 loadSite = ip + 2 + FusedStep::LocalFieldSelectWords - 1;
@@ -487,12 +489,12 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
    const F64 constant = floats[U32(code[ip + 1])];
    curVar = var;
    gFieldIndexed = false;
-   field = FieldAccess{object, codeToIdentifier(code[loadSite]),
-                       block->fieldSites.at(loadSite, block->codeSize), loadSite};
+   const FieldAccess load{object, codeToIdentifier(code[loadSite]), block->fieldSites.at(loadSite, block->codeSize),
+                          loadSite};
    DynamicFieldDictionary::Entry* entry;
    S32 number, whole;
    F64 loaded;
-   if (!makeText && field.rememberedEntry(&entry))
+   if (!makeText && load.rememberedEntry(&entry))
    {
       // The store reaches the entry the load reached: the dictionary has not changed.
       if (entry->number(&number) && WholeArithmetic(op, constant)(number, &whole))
@@ -503,11 +505,11 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
          entry = nullptr;
       if (entry)
       {
-         field.memory = nullptr;
-         field.siteIp = storeSite;
+         field = FieldAccess{object, load.name, nullptr, storeSite};
          return ip + FusedStep::fieldStepWords(kind);
       }
    }
+   field = load;
    const F64 value = floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), constant);
    field.memory = block->fieldSites.at(storeSite, block->codeSize);
    field.siteIp = storeSite;
@@ -566,7 +568,14 @@ template <class Number>
    if (top == 0 || !selectLocalField(code, siteSlots, slots, block, at, field, curVar))
       return 0;
    const U32 op = U32(code[at + FusedStep::LocalFieldSelectWords]);
-   storeFieldFloat(field, floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), gValueStacks.floatStack[top]));
+   const F64 operand = gValueStacks.floatStack[top];
+   DynamicFieldDictionary::Entry* entry;
+   F64 loaded;
+   // The store reaches the entry the load reached: the dictionary has not changed.
+   if (field.rememberedEntry(&entry) && entry->floatNumber(&loaded))
+      setEntryFloat(entry, floatArithmetic(op, loaded, operand));
+   else
+      storeFieldFloat(field, floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), operand));
    popFloat();
    return at + FusedStep::LocalFieldSelectWords + 3;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The arguments of an engine function that reads them as numbers (ConsoleNumberFunction).
+#include "console/script/stringStack.h"
 #include "platform/types.h"
-
-struct KnownNumber;
 
 /// An engine function's arguments, indexed as argv (1 is the first after the name), read
 /// as numbers or as texts. Handed by the interpreter, an argument a script made of a
@@ -21,14 +20,30 @@ public:
    /// As argc: the function name counts.
    S32 count() const { return mArgc; }
 
-   /// Argument i as scriptAtof reads its text.
-   F64 getFloat(S32 i) const;
+   /// Argument i as scriptAtof reads its text; inline for a number the script made, what
+   /// most arguments of a function reading numbers are.
+   F64 getFloat(S32 i) const
+   {
+      if (mNumbers)
+      {
+         const KnownNumber& number = mNumbers[i];
+         if (number.known)
+            return F64(number.value);
+         if (number.pending && number.isFloat)
+            return number.floatValue;
+      }
+      return readFloat(i);
+   }
    /// Argument i as scriptAtoi reads its text.
-   S32 getInt(S32 i) const;
+   S32 getInt(S32 i) const { return mNumbers && mNumbers[i].known ? mNumbers[i].value : readInt(i); }
    /// Argument i's text.
    const char* getText(S32 i) const;
 
 private:
+   /// getFloat and getInt of an argument read from its text.
+   F64 readFloat(S32 i) const;
+   S32 readInt(S32 i) const;
+
    S32 mArgc;
    const char** mArgv;
    KnownNumber* mNumbers;

@@ -60,3 +60,16 @@ function constantArguments()
 }
 echo(constantArguments());
 echo(constantArguments());
+
+// Constant numbers handed on as arguments read as their texts, whatever reads them.
+function showArgument(%a) { return %a @ "|" @ (%a + 1) @ "|" @ strlen(%a); }
+function constantNumbers()
+{
+   %out = "";
+   for (%i = 0; %i < 2; %i++)
+      %out = %out @ mPow(2, 3) SPC strlen(12345) SPC strlen("-5") SPC strlen("007") SPC strlen(1000000) SPC
+             getSubStr("abcdef", 1, 3) SPC showArgument(7) SPC showArgument("-0") SPC showArgument("+4") SPC
+             showArgument(999999) @ ";";
+   return %out;
+}
+echo(constantNumbers());

@@ -26,7 +26,8 @@ struct KnownNumber;
 /// - Instruction word: the instruction number (opcodes.h) in the low 32 bits, 0 above.
 /// - Target, Value, String (byte offset) and Float (index) operands: a U32 zero-extended;
 ///   read them as `U32(code[ip])`. Once a LoadString's text was pushed as an argument, the
-///   interpreter keeps the text's length plus one in its operand's high half.
+///   interpreter keeps what the text is (its length, or the whole number it is the text
+///   of) in its operand's high half.
 /// - Identifier operands: the interned name pointer itself (`codeToIdentifier`); 0 means
 ///   none and occurs only where the operand is optional (a function's namespace and
 ///   package, a call's namespace).

@@ -2167,19 +2167,48 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    return ip + 4;
 }
 
+/// What a LoadString operand's high half keeps about its text once pushed as an argument
+/// (0 before): the text's length plus one, or, with WholeMark, the whole number (offset by
+/// WholeOffset) whose own text it is.
+enum : U32
+{
+   WholeMark = 0x80000000u,
+   WholeOffset = 1000000, ///< whole numbers kept are those a float argument would keep (see pushFloatArgument)
+};
+
+/// What a LoadString operand's high half keeps about `text` (see WholeMark).
+U32 constantArgumentKind(const char* text)
+{
+   const U32 length = U32(std::strlen(text));
+   // A number's text as formatting the number gives it: pushed as that number, so that an
+   // engine function reading numbers need not parse it (the text reads the same).
+   if (length && length <= 7 && text[length - 1] >= '0' && text[length - 1] <= '9')
+   {
+      const S32 value = scriptAtoi(text);
+      char formatted[16];
+      if (value > -S32(WholeOffset) && value < S32(WholeOffset) && scriptFormatS32(formatted, value) == length &&
+          std::memcmp(formatted, text, length) == 0)
+         return WholeMark | U32(value + S32(WholeOffset));
+   }
+   return length + 1;
+}
+
 /// A constant text of the running string table (`strings`) pushed as a call's argument at
-/// once, not made the current string first. The text's length is counted once: the operand's
-/// high half keeps it, plus one.
+/// once, not made the current string first. The text is looked at once: the operand's high
+/// half keeps what it is.
 [[gnu::noinline]] void pushConstantArgument(const char* strings, CodeWord& operand)
 {
    const char* text = strings + U32(operand);
    U32 kept = U32(operand >> 32);
    if (kept == 0)
    {
-      kept = U32(std::strlen(text)) + 1;
+      kept = constantArgumentKind(text);
       operand = CodeWord(U32(operand)) | CodeWord(kept) << 32;
    }
-   gStringStack.pushConstantText(text, kept - 1);
+   if (kept & WholeMark)
+      gStringStack.pushWholeArgument(S32(kept & ~WholeMark) - S32(WholeOffset));
+   else
+      gStringStack.pushConstantText(text, kept - 1);
 }
 
 /// A name pushed as a call's argument at once (see pushConstantArgument).

@@ -73,3 +73,26 @@ function constantNumbers()
    return %out;
 }
 echo(constantNumbers());
+
+// Whole numbers held by locals and array elements are passed as numbers: script functions,
+// script methods and engine functions read the same texts and values.
+function wholeArgs(%a, %b, %c) { return %a @ "," @ %b @ "," @ %c @ "=" @ (%a + %b + %c); }
+function ArgHolder::describe(%this, %k) { return %this.getName() @ ":" @ %k @ ":" @ strlen(%k); }
+function passWholes()
+{
+   %big = 2000000000 | 0;
+   %small = 7 | 0;
+   %zero = 0;
+   for (%i = -3; %i < -2; %i++)
+      %negative = %i;
+   echo(wholeArgs(%big, %small, %negative) SPC wholeArgs(%zero, %small, %small));
+   echo(strlen(%big) SPC getSubStr("abcdefghij", %small, %small) SPC mAbs(%negative));
+   $wholeElement[0] = %big;
+   $wholeElement[1] = %negative;
+   echo(wholeArgs($wholeElement[0], $wholeElement[1], $wholeElement[1]) SPC strlen($wholeElement[1]));
+   %holder = new ScriptObject(WholeArgHolder) { class = "ArgHolder"; };
+   %id = %holder.getId() | 0;
+   echo(%id.describe(%big) SPC %id.describe(%negative) SPC (%id.getName() $= "WholeArgHolder"));
+   %holder.delete();
+}
+passWholes();

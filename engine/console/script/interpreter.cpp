@@ -1360,14 +1360,14 @@ U32 elementNumberStep(const CodeWord* code, U32 ip, bool create, VariableDiction
       const bool argument = U32(code[ip + 2]) == Op::PushArgument;
       if (element->kind == Element::FloatNumber && argument)
          gStringStack.pushFloatArgument(element->number.f);
+      else if (argument)
+         gStringStack.pushWholeArgument(element->number.i);
       else
       {
          if (element->kind == Element::FloatNumber)
             gStringStack.setFloatValue(element->number.f);
          else
             gStringStack.setIntValue(element->number.i);
-         if (argument)
-            gStringStack.advanceChar(0);
       }
       return ip + 2 + argument;
    }
@@ -3025,6 +3025,12 @@ resume:
          {
             ip++;
             gStringStack.pushFloatArgument(curVar->fval);
+            break;
+         }
+         if (U32(code[ip]) == Op::PushArgument && curVar && curVar->type == VariableDictionary::TypeInternalInt)
+         {
+            ip++;
+            gStringStack.pushWholeArgument(curVar->ival);
             break;
          }
          loadVariableText(curVar);

@@ -174,12 +174,16 @@ public:
       // Inline for a small whole number, what most numeric arguments are.
       S32 whole;
       if (scriptFloatIsSmallWhole(value, &whole))
-      {
-         setIntValue(whole);
-         pushPendingStart(true);
-      }
+         pushWholeArgument(whole);
       else
          pushFloatArgumentText(value);
+   }
+   /// The same for a whole number (as setIntValue, then advanceChar(0)), inline: a local
+   /// or an element holding an id or a count is passed without a call.
+   [[gnu::always_inline]] void pushWholeArgument(S32 value)
+   {
+      setIntValue(value);
+      pushPendingStart(true);
    }
    void rewind();
    /// rewind() of a whole number still to be written that continues a text set aside (an

@@ -266,13 +266,6 @@ public:
    /// The same for a constant text (not a variable's), whose length the argument keeps
    /// (KnownNumber::sized).
    void pushConstantText(const char* text, U32 length) { pushText<true>(text, length, nullptr); }
-   /// Pushes a whole number as an argument whose text is written only when read as text (as
-   /// setIntValue, then advanceChar(0)).
-   void pushWholeArgument(S32 value)
-   {
-      setIntValue(value);
-      pushPendingStart(true);
-   }
    /// Closes the innermost frame with every argument's text written into argv, which must
    /// hold MaxArgs + 1 pointers; it is the caller's own array so that nested calls cannot
    /// overwrite it.

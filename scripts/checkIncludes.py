@@ -28,7 +28,8 @@ FLOORS = [
 FLOOR_OF = {folder: level for level, names in enumerate(FLOORS) for folder in names}
 
 # Every folder may include these to print and to register its functions and classes.
-SHARED_HEADERS = {"console/console.h", "console/consoleObject.h", "console/consoleTypes.h", "console/consoleArguments.h"}
+SHARED_HEADERS = {"console/console.h", "console/consoleObject.h", "console/consoleTypes.h", "console/consoleArguments.h",
+                  "console/knownNumber.h"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".cpp", ".c", ".y")

@@ -1,6 +1,6 @@
 #pragma once
 // The arguments of an engine function that reads them as numbers (ConsoleNumberFunction).
-#include "console/script/stringStack.h"
+#include "console/knownNumber.h"
 #include "platform/types.h"
 
 /// An engine function's arguments, indexed as argv (1 is the first after the name), read

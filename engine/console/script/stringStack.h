@@ -1,39 +1,13 @@
 #pragma once
 // The interpreter's value stores: the string value stack on which all script text
 // is built in place, and the integer and float stacks.
+#include "console/knownNumber.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/scriptConversions.h"
 #include "platform/types.h"
 
 #include <cstring>
-
-/// The whole number a string was formatted from by the stack itself, so that readers
-/// take the number without parsing the text again.
-struct KnownNumber
-{
-   S32 value;
-   U8 length; ///< of the text, while known and not pending (a whole number's text is short)
-   // The flags are bits: start stacks hold thousands of these, and calls keep arrays of them
-   // on the native stack.
-   bool known : 1;
-   /// The text is not written yet: StringValueStack::NumberRoom bytes are kept for it
-   /// where the string starts, and writeNumberText puts it there when it is read.
-   bool pending : 1 = false;
-   /// Of a pending string on the start stack: it was terminated (an argument, a compared
-   /// string) rather than continued by the next string.
-   bool terminated : 1 = false;
-   /// Of a call's first argument on the start stack: pushed by pushArgumentText.
-   bool fromVariable : 1 = false;
-   /// Of a pending argument: its text is floatValue's (see pushFloatArgument), not value's.
-   bool isFloat : 1 = false;
-   /// Of an argument pushed by pushConstantText: `length` is its text's (at most 255), so
-   /// that what the text names is found without counting it.
-   bool sized : 1 = false;
-   /// What that text reads back as: its own text is the same.
-   F64 floatValue = 0.0;
-};
-static_assert(sizeof(KnownNumber) == 16);
 
 /// What pushed a call's first argument, when a script variable's text did (see
 /// StringValueStack::pushArgumentText); the variable may have changed since.

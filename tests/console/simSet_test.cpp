@@ -94,23 +94,13 @@ TEST_F(SimSetTest, RemovalFillsTheGapAndReorderKeepsTheRest)
    EXPECT_TRUE(other->empty());
 }
 
-TEST_F(SimSetTest, LargeSetsKeepTheOrderRulesOfSmallOnes)
+/// Adds, removes, pushes and reorders random objects in random sets of `sets`, checking each
+/// set's order after every step against a plain list following the order rules (a removal
+/// moves the last member into the gap). Returns the lists the sets must hold.
+static std::vector<std::vector<SimObject*>> checkOrderRulesAgainstModels(const std::vector<SimSet*>& sets,
+                                                                         const std::vector<SimObject*>& objects)
 {
-   // Sets past a few members find them by a position index: the order must follow the
-   // same rules as a plain list (a removal moves the last member into the gap).
-   SimSet* set = make<SimSet>();
-   std::vector<SimObject*> objects;
-   for (int i = 0; i < 60; i++)
-      objects.push_back(make<SimObject>());
-   std::vector<SimObject*> model;
-   auto position = [&](SimObject* object) { return std::find(model.begin(), model.end(), object); };
-   auto removeFromModel = [&](SimObject* object) {
-      auto at = position(object);
-      if (at == model.end())
-         return;
-      *at = model.back();
-      model.pop_back();
-   };
+   std::vector<std::vector<SimObject*>> models(sets.size());
    U32 seed = 12345;
    auto next = [&seed](U32 range) {
       seed = seed * 1103515245u + 12345u;
@@ -118,6 +108,17 @@ TEST_F(SimSetTest, LargeSetsKeepTheOrderRulesOfSmallOnes)
    };
    for (int round = 0; round < 3000; round++)
    {
+      const U32 which = next(U32(sets.size()));
+      SimSet* set = sets[which];
+      std::vector<SimObject*>& model = models[which];
+      auto position = [&](SimObject* object) { return std::find(model.begin(), model.end(), object); };
+      auto removeFromModel = [&](SimObject* object) {
+         auto at = position(object);
+         if (at == model.end())
+            return;
+         *at = model.back();
+         model.pop_back();
+      };
       SimObject* object = objects[next(U32(objects.size()))];
       switch (next(5))
       {
@@ -149,10 +150,35 @@ TEST_F(SimSetTest, LargeSetsKeepTheOrderRulesOfSmallOnes)
          break;
       }
       }
-      ASSERT_EQ(std::vector<SimObject*>(set->begin(), set->end()), model) << "round " << round;
-      for (SimObject* candidate : objects)
-         ASSERT_EQ(set->isMember(candidate), position(candidate) != model.end());
+      for (size_t i = 0; i < sets.size(); i++)
+      {
+         EXPECT_EQ(std::vector<SimObject*>(sets[i]->begin(), sets[i]->end()), models[i]) << "round " << round;
+         for (SimObject* candidate : objects)
+            EXPECT_EQ(sets[i]->isMember(candidate),
+                      std::find(models[i].begin(), models[i].end(), candidate) != models[i].end());
+      }
+      if (::testing::Test::HasFailure())
+         break;
    }
+   return models;
+}
+
+TEST_F(SimSetTest, LargeSetsKeepTheOrderRulesOfSmallOnes)
+{
+   // Sets past a few members find them by a position index: the order must follow the
+   // same rules as a plain list.
+   SimSet* set = make<SimSet>();
+   std::vector<SimObject*> objects;
+   for (int i = 0; i < 60; i++)
+      objects.push_back(make<SimObject>());
+   std::vector<SimObject*> model = checkOrderRulesAgainstModels({set}, objects).front();
+   auto removeFromModel = [&](SimObject* object) {
+      auto at = std::find(model.begin(), model.end(), object);
+      if (at == model.end())
+         return;
+      *at = model.back();
+      model.pop_back();
+   };
    // Deleted members leave it by the same rule; so does a set that holds itself.
    set->addObject(set);
    model.push_back(set);
@@ -165,6 +191,39 @@ TEST_F(SimSetTest, LargeSetsKeepTheOrderRulesOfSmallOnes)
    set->deleteObject();
    for (int i = 20; i < 60; i++)
       objects[i]->deleteObject();
+}
+
+TEST_F(SimSetTest, MembersOfSeveralSetsKeepEachSetsOrder)
+{
+   // Out of any group, an object keeps its position for the first set that takes it in and
+   // the others index it: as objects leave and join, that place passes from set to set.
+   std::vector<SimSet*> sets{make<SimSet>(), make<SimSet>(), make<SimSet>()};
+   std::vector<SimObject*> objects;
+   for (int i = 0; i < 40; i++)
+   {
+      objects.push_back(make<SimObject>());
+      Sim::getRootGroup()->removeObject(objects.back());
+   }
+   checkOrderRulesAgainstModels(sets, objects);
+
+   // A set emptied while unregistered forgets its members without touching them; they
+   // are found (or not) by that set and joined to others exactly as before.
+   SimSet* emptied = sets.front();
+   for (SimObject* object : objects)
+      emptied->addObject(object);
+   emptied->unregisterObject();
+   ASSERT_TRUE(emptied->registerObject());
+   EXPECT_TRUE(emptied->empty());
+   for (SimObject* object : objects)
+      EXPECT_FALSE(emptied->isMember(object));
+   emptied->addObject(objects[7]);
+   sets[1]->addObject(objects[7]);
+   EXPECT_EQ(idsOf(emptied), std::vector<SimObjectId>{objects[7]->getId()});
+   EXPECT_TRUE(sets[1]->isMember(objects[7]));
+   for (SimSet* set : sets)
+      set->deleteObject();
+   for (SimObject* object : objects)
+      object->deleteObject();
 }
 
 TEST_F(SimSetTest, SetsDestroyedWithoutDeletionLeaveNoDanglingWatches)

@@ -11,6 +11,7 @@
 class Namespace;
 class SimGroup;
 class SimSet;
+class SimObjectList;
 class Stream;
 
 typedef U32 SimObjectId;
@@ -210,6 +211,7 @@ private:
    friend class SimNameDictionary;
    friend class SimManagerNameDictionary;
    friend class SimIdDictionary;
+   friend class SimObjectList;
 
    const char* mObjectName;
    SimObject* nextNameObject;        ///< chain of the owning group's name dictionary
@@ -236,6 +238,10 @@ private:
       RemoveDeleteRequested,
    } mRemoveState;
    U32 mPendingEvents;
+   /// The one list (the first to take the object in while no other held this place) that
+   /// keeps the object's position here rather than in an index of its own.
+   const SimObjectList* mPositionList = nullptr;
+   U32 mListPosition = 0;
 
    static Notify* allocNotify();
    static void freeNotify(Notify* note);

@@ -20,14 +20,40 @@ U32 SimObjectList::slotOf(SimObject* object) const
    return slot;
 }
 
+bool SimObjectList::keepsOwnPosition(const SimObject* object) const
+{
+   return object->mPositionList == this;
+}
+
+void SimObjectList::takePositionPlace(SimObject* object)
+{
+   if (!object->mPositionList)
+      object->mPositionList = this;
+}
+
 void SimObjectList::setPosition(SimObject* object, U32 index)
 {
+   if (keepsOwnPosition(object))
+   {
+      object->mListPosition = index;
+      return;
+   }
+   if (!indexed())
+      return;
    Position& position = mPositions[slotOf(object)];
    position.object = object;
    position.index = index;
 }
 
 void SimObjectList::erasePosition(SimObject* object)
+{
+   if (keepsOwnPosition(object))
+      object->mPositionList = nullptr;
+   else if (indexed())
+      eraseIndexedPosition(object);
+}
+
+void SimObjectList::eraseIndexedPosition(SimObject* object)
 {
    const U32 hole = slotOf(object);
    if (!mPositions[hole].object)
@@ -68,14 +94,17 @@ void SimObjectList::rebuildPositions()
 
 void SimObjectList::renumberFrom(U32 index)
 {
-   if (!indexed())
-      return;
    for (U32 i = index; i < mList.size(); i++)
       setPosition(mList[i], i);
 }
 
 S32 SimObjectList::indexOf(SimObject* object) const
 {
+   if (keepsOwnPosition(object))
+   {
+      const U32 index = object->mListPosition;
+      return index < mList.size() && mList[index] == object ? S32(index) : -1;
+   }
    if (!indexed())
       return mList.find_next(object);
    const Position& position = mPositions[slotOf(object)];
@@ -85,10 +114,11 @@ S32 SimObjectList::indexOf(SimObject* object) const
 void SimObjectList::append(SimObject* object)
 {
    mList.push_back(object);
-   if (indexed() && mList.size() * 2 <= mPositionMask + 1)
-      setPosition(object, mList.size() - 1);
-   else if (mList.size() > SearchedLength)
+   takePositionPlace(object);
+   if (indexed() ? mList.size() * 2 > mPositionMask + 1 : mList.size() > SearchedLength)
       rebuildPositions();
+   else
+      setPosition(object, mList.size() - 1);
 }
 
 void SimObjectList::pushBack(SimObject* object)
@@ -110,8 +140,6 @@ void SimObjectList::remove(SimObject* object)
       return;
    SimObject* moved = mList.last();
    mList.erase_fast(U32(index));
-   if (!indexed())
-      return;
    erasePosition(object);
    if (moved != object)
       setPosition(moved, U32(index));
@@ -128,8 +156,6 @@ void SimObjectList::eraseStable(U32 index)
 {
    SimObject* object = mList[index];
    mList.erase(index);
-   if (!indexed())
-      return;
    erasePosition(object);
    renumberFrom(index);
 }
@@ -137,18 +163,18 @@ void SimObjectList::eraseStable(U32 index)
 void SimObjectList::insertAt(U32 index, SimObject* object)
 {
    mList.insert(index, object);
-   if (indexed() && mList.size() * 2 <= mPositionMask + 1)
-      renumberFrom(index);
-   else if (mList.size() > SearchedLength)
+   takePositionPlace(object);
+   if (indexed() ? mList.size() * 2 > mPositionMask + 1 : mList.size() > SearchedLength)
       rebuildPositions();
+   else
+      renumberFrom(index);
 }
 
 void SimObjectList::popLast()
 {
    SimObject* object = mList.last();
    mList.decrement();
-   if (indexed())
-      erasePosition(object);
+   erasePosition(object);
 }
 
 void SimObjectList::clear()

@@ -1,8 +1,9 @@
 #pragma once
-// The ordered member list of a set. Beside the list it keeps where each member sits (once
-// the list is longer than a few members), so finding, adding and removing one member costs
-// the same whatever the set's size; the order rules are the list's own (a removal moves the
-// last member into the gap).
+// The ordered member list of a set. Beside the list it keeps where each member sits, so
+// finding, adding and removing one member costs the same whatever the set's size; the order
+// rules are the list's own (a removal moves the last member into the gap). A member keeps its
+// position in itself for the first list that takes it in (for most objects their group, the
+// only list they are in); the other lists longer than a few members index theirs.
 #include "core/tVector.h"
 #include "platform/types.h"
 
@@ -49,7 +50,7 @@ private:
    /// Lists up to this long are searched; longer ones keep positions.
    static constexpr U32 SearchedLength = 16;
 
-   /// Where each member sits: open addressing on the object's address, linear probing, at
+   /// Where each member not keeping its own position sits: open addressing on the object's address, linear probing, at
    /// most half full; removal shifts later entries back so no probe sequence breaks.
    struct Position
    {
@@ -58,9 +59,16 @@ private:
    };
 
    bool indexed() const { return mPositions != nullptr; }
+   /// Whether the object keeps its position in this list itself (held even by a former member
+   /// after clear(), so a position read there counts only where the list agrees).
+   bool keepsOwnPosition(const SimObject* object) const;
+   /// The object, just listed, keeps its position in itself unless another list does so.
+   void takePositionPlace(SimObject* object);
    U32 slotOf(SimObject* object) const;
    void setPosition(SimObject* object, U32 index);
+   /// Forgets where the object, now gone from the list, sat.
    void erasePosition(SimObject* object);
+   void eraseIndexedPosition(SimObject* object);
    /// Keeps positions when the list has grown past SearchedLength, rebuilt from the list.
    void rebuildPositions();
    /// Positions of the members from index on, after they moved.

@@ -137,18 +137,18 @@ U32 StringTableClass::recentSlotOf(const char* string, S32 length)
 
 StringTableEntry StringTableClass::insertWhole(const char* string, S32 length, bool caseSensitive)
 {
-   Recent* recent = nullptr;
+   StringTableEntry* recent = nullptr;
    if (!caseSensitive)
    {
       recent = &mRecent[recentSlotOf(string, length)];
-      if (recent->entry && recent->length == U32(length) && std::memcmp(recent->entry, string, dsize_t(length)) == 0)
-         return recent->entry;
+      if (*recent && lengthOf(*recent) == U32(length) && std::memcmp(*recent, string, dsize_t(length)) == 0)
+         return *recent;
    }
    const U32 hash = bucketHash(string, length);
    if (Node* found = find(string, length, caseSensitive, hash))
    {
       if (recent && std::memcmp(found->val, string, dsize_t(length)) == 0)
-         *recent = Recent{found->val, U32(length)};
+         *recent = found->val;
       return found->val;
    }
 
@@ -168,7 +168,7 @@ StringTableEntry StringTableClass::insertWhole(const char* string, S32 length, b
    if (++mItemCount > 2 * mNumBuckets)
       resize(4 * mNumBuckets - 1);
    if (recent)
-      *recent = Recent{entry->val, U32(length)};
+      *recent = entry->val;
    return entry->val;
 }
 

@@ -91,13 +91,8 @@ private:
    /// hashing it. Safe to keep: the spelling that a case-insensitive insert finds for a
    /// text stays the same for the table's life (chains only grow at their ends, and a
    /// resize keeps their order).
-   struct Recent
-   {
-      StringTableEntry entry = nullptr;
-      U32 length = 0;
-   };
    static constexpr U32 RecentBits = 8;
-   Recent mRecent[1u << RecentBits];
+   StringTableEntry mRecent[1u << RecentBits] = {};
    static U32 recentSlotOf(const char* string, S32 length);
 
    Node* find(const char* string, S32 length, bool caseSensitive, U32 hash) const;

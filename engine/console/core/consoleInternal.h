@@ -389,10 +389,11 @@ public:
    /// The same for a local the running code keeps in a slot that is still empty: in a frame
    /// whose every variable sits in a slot, the variable cannot exist yet and is made
    /// without looking it up (it is hashed once something looks for a name).
-   Entry* addLocal(StringTableEntry name)
+   Entry* addLocal(StringTableEntry name) { return onlySlotsHoldEntries() ? addFreshLocal(name) : add(name); }
+   /// addLocal for a frame known to hold only slot locals: a call's parameters bound into
+   /// the frame just pushed for it, each in the slot of its own number.
+   Entry* addFreshLocal(StringTableEntry name)
    {
-      if (!onlySlotsHoldEntries())
-         return add(name);
       Entry* entry = mSpareLocals;
       if (entry)
       {

@@ -2473,8 +2473,8 @@ enter:
          VariableDictionary::Entry* var;
          if (slot == LocalSlotTable::NoSlot)
             var = param[0] == '$' ? gEvalState.globalVars.add(param) : frame->add(param);
-         else if (slot == U32(i)) // parameters are numbered first: a name's first mention
-            var = slots[slot] = frame->addLocal(param);
+         else if (slot == U32(i)) // parameters are numbered first: a name's first mention,
+            var = slots[slot] = frame->addFreshLocal(param); // and the parameters before took slots
          else
             var = slots[slot] ? slots[slot] : slots[slot] = frame->addLocal(param);
          KnownNumber number{0, 0, false};

@@ -292,6 +292,23 @@ public:
          dataPtr = nullptr;
       }
 
+      /// reuse() and setIntValue() in one: a fresh variable of another name holding a whole
+      /// number (a number keeps no text buffer).
+      void reuseHolding(StringTableEntry newName, S32 value)
+      {
+         if (bufferLen)
+            releaseString();
+         textLength = 0;
+         objectEpoch = 0;
+         name = newName;
+         nextEntry = nullptr;
+         type = TypeInternalInt;
+         wholeNumberText = false;
+         ival = value;
+         fval = F32(value);
+         dataPtr = nullptr;
+      }
+
    private:
       /// Largest text buffer a recycled entry keeps.
       static constexpr U32 KeptBufferSize = 64;
@@ -402,6 +419,24 @@ public:
       }
       else
          entry = makeEntry(name);
+      *hashTable->unhashedEnd = entry;
+      hashTable->unhashedEnd = &entry->nextEntry;
+      return entry;
+   }
+   /// The same for such a parameter taking a whole number: made holding it at once.
+   Entry* addFreshLocal(StringTableEntry name, S32 value)
+   {
+      Entry* entry = mSpareLocals;
+      if (entry)
+      {
+         mSpareLocals = entry->nextEntry;
+         entry->reuseHolding(name, value);
+      }
+      else
+      {
+         entry = makeEntry(name);
+         entry->setIntValue(value);
+      }
       *hashTable->unhashedEnd = entry;
       hashTable->unhashedEnd = &entry->nextEntry;
       return entry;

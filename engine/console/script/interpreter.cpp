@@ -2470,13 +2470,6 @@ enter:
          const U32 paramIp = ip + Op::DeclareFirstParamOffset + i;
          StringTableEntry param = codeToIdentifier(code[paramIp]);
          const U16 slot = siteSlots[paramIp];
-         VariableDictionary::Entry* var;
-         if (slot == LocalSlotTable::NoSlot)
-            var = param[0] == '$' ? gEvalState.globalVars.add(param) : frame->add(param);
-         else if (slot == U32(i)) // parameters are numbered first: a name's first mention,
-            var = slots[slot] = frame->addFreshLocal(param); // and the parameters before took slots
-         else
-            var = slots[slot] ? slots[slot] : slots[slot] = frame->addLocal(param);
          KnownNumber number{0, 0, false};
          const char* text;
          if (argsOnStack)
@@ -2487,6 +2480,20 @@ enter:
             if (argNumbers)
                number = argNumbers[i + 1];
          }
+         // Parameters are numbered first: at a name's first mention, the parameters before
+         // took slots, and the frame just pushed holds only slot locals.
+         if (slot == U32(i) && number.known)
+         {
+            slots[slot] = frame->addFreshLocal(param, number.value);
+            continue;
+         }
+         VariableDictionary::Entry* var;
+         if (slot == LocalSlotTable::NoSlot)
+            var = param[0] == '$' ? gEvalState.globalVars.add(param) : frame->add(param);
+         else if (slot == U32(i))
+            var = slots[slot] = frame->addFreshLocal(param);
+         else
+            var = slots[slot] ? slots[slot] : slots[slot] = frame->addLocal(param);
          // A local takes a whole number as the number, and a float as the F32 of the number
          // its text reads back as where that F32 has the same text: its text reads the same.
          // Other variables keep the text, written now if the caller left it pending.

@@ -10,10 +10,13 @@
 class ConsoleArguments
 {
 public:
-   /// `numbers` (argc entries, as the string stack's argument vector fills them) is null
-   /// when the arguments are texts only.
-   ConsoleArguments(S32 argc, const char** argv, KnownNumber* numbers = nullptr)
-      : mArgc(argc), mArgv(argv), mNumbers(numbers)
+   /// Arguments given as texts.
+   ConsoleArguments(S32 argc, const char** argv) : mArgc(argc), mArgv(argv) {}
+   /// Arguments lying where the interpreter pushed them (see
+   /// StringValueStack::numberArguments): argument i (from 1) is the text at
+   /// texts + starts[i], made of numbers[i] as that tells; `name` is argument 0.
+   ConsoleArguments(S32 argc, const char* name, char* texts, const U32* starts, KnownNumber* numbers)
+      : mArgc(argc), mName(name), mTexts(texts), mStarts(starts), mNumbers(numbers)
    {
    }
 
@@ -27,15 +30,22 @@ public:
       if (mNumbers)
       {
          const KnownNumber& number = mNumbers[i];
-         if (number.known)
-            return F64(number.value);
-         if (number.pending && number.isFloat)
-            return number.floatValue;
+         if (number.pending && number.terminated)
+         {
+            if (number.known)
+               return F64(number.value);
+            if (number.isFloat)
+               return number.floatValue;
+         }
       }
       return readFloat(i);
    }
    /// Argument i as scriptAtoi reads its text.
-   S32 getInt(S32 i) const { return mNumbers && mNumbers[i].known ? mNumbers[i].value : readInt(i); }
+   S32 getInt(S32 i) const
+   {
+      return mNumbers && mNumbers[i].known && mNumbers[i].pending && mNumbers[i].terminated ? mNumbers[i].value
+                                                                                            : readInt(i);
+   }
    /// Argument i's text.
    const char* getText(S32 i) const;
 
@@ -45,6 +55,11 @@ private:
    S32 readInt(S32 i) const;
 
    S32 mArgc;
-   const char** mArgv;
-   KnownNumber* mNumbers;
+   const char** mArgv = nullptr; ///< null for arguments where the interpreter pushed them
+   const char* mName = nullptr;
+   char* mTexts = nullptr;
+   const U32* mStarts = nullptr;
+   /// Of arguments where the interpreter pushed them: what each was made of (a number whose
+   /// text is not written yet, see KnownNumber::pending); null for texts.
+   KnownNumber* mNumbers = nullptr;
 };

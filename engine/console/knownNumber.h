@@ -25,6 +25,9 @@ struct KnownNumber
    /// Of an argument pushed by pushConstantText: `length` is its text's (at most 255), so
    /// that what the text names is found without counting it.
    bool sized : 1 = false;
+   /// The rest of the flags' byte, set so that making a KnownNumber writes the byte whole
+   /// rather than keeping bits nobody reads.
+   U8 unused : 2 = 0;
    /// What that text reads back as: its own text is the same.
    F64 floatValue = 0.0;
 };

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using morvel::test::ConsoleTest;
 
@@ -63,6 +64,24 @@ ConsoleNumberFunction(readNumbers, S32, 1, 0, "(...)")
       const std::string text = args.getText(i);
       gNumbersRead += (i > 1 ? "|" : "") + text;
       if (before != scriptAtof(text.c_str()) || args.getFloat(i) != before || whole != scriptAtoi(text.c_str()))
+         gNumbersRead += "!";
+   }
+   return args.count() - 1;
+}
+
+// Reads its arguments as numbers, runs script that pushes arguments of its own, then reads
+// them again, as texts first.
+ConsoleNumberFunction(readAroundScript, S32, 1, 0, "(...)")
+{
+   std::vector<F64> before;
+   for (S32 i = 1; i < args.count(); i++)
+      before.push_back(args.getFloat(i));
+   Con::evaluate("joinArgs(1, 2.5, \"three\", 4 * 1, 5 + 0.25, joinArgs(6, 7 * 1), 8);");
+   gNumbersRead.clear();
+   for (S32 i = 1; i < args.count(); i++)
+   {
+      gNumbersRead += (i > 1 ? "|" : "") + std::string(args.getText(i));
+      if (args.getFloat(i) != before[i - 1])
          gNumbersRead += "!";
    }
    return args.count() - 1;
@@ -379,6 +398,14 @@ TEST_F(InterpCalls, EngineFunctionsReadingNumbersReadWhatTheArgumentTextsSay)
    const char* argv[] = {"readNumbers", "1.5", "x", "-7"};
    EXPECT_STREQ(Con::execute(4, argv), "3");
    EXPECT_EQ(gNumbersRead, "1.5|x|-7");
+}
+
+TEST_F(InterpCalls, ArgumentsOfAFunctionReadingNumbersOutlastScriptItRuns)
+{
+   // The arguments are read where the script pushed them: script run by the function
+   // pushes its own beyond them.
+   EXPECT_STREQ(Con::evaluate("%i = 9; return readAroundScript(1 + 1, 0.5 * 3, \"x\", %i, %i * 0.25);"), "5");
+   EXPECT_EQ(gNumbersRead, "2|1.5|x|9|2.25");
 }
 
 TEST_F(InterpCalls, CallSitesOfEngineFunctionsReadingNumbersFollowPackages)

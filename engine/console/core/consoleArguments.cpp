@@ -16,7 +16,11 @@ S32 ConsoleArguments::readInt(S32 i) const
 
 const char* ConsoleArguments::getText(S32 i) const
 {
-   if (mNumbers)
-      StringValueStack::writeNumberText(mArgv[i], mNumbers[i]);
-   return mArgv[i];
+   if (mArgv)
+      return mArgv[i];
+   if (i == 0)
+      return mName;
+   char* text = mTexts + mStarts[i];
+   StringValueStack::writeNumberText(text, mNumbers[i]);
+   return text;
 }

@@ -3410,9 +3410,9 @@ resume:
             SimObject* self = gEvalState.thisObject;
             // A function reading numbers takes them as the script made them.
             const bool readsNumbers = entry->numbersCb.mIntNumbersFunc != nullptr;
-            gStringStack.argumentVector(callArgs, fnName, &callArgc, callArgv, readsNumbers ? callNumbers : nullptr);
-            const ConsoleArguments numberArgs(callArgc, callArgv, callNumbers);
-            const StringValueStack::CallbackMark savedStart = gStringStack.enterCallback(callArgs);
+            if (!readsNumbers)
+               gStringStack.argumentVector(callArgs, fnName, &callArgc, callArgv);
+            const StringValueStack::CallbackMark savedStart = gStringStack.enterCallback(callArgs, readsNumbers);
             switch (entry->mType)
             {
             case Namespace::Entry::StringCallbackType:
@@ -3427,7 +3427,7 @@ resume:
             {
                S32 result = entry->mType == Namespace::Entry::BoolCallbackType
                                ? S32(entry->cb.mBoolCallbackFunc(self, callArgc, callArgv))
-                               : readsNumbers ? entry->numbersCb.mIntNumbersFunc(self, numberArgs)
+                               : readsNumbers ? entry->numbersCb.mIntNumbersFunc(self, gStringStack.numberArguments(callArgs, fnName))
                                               : entry->cb.mIntCallbackFunc(self, callArgc, callArgv);
                gStringStack.leaveCallback(savedStart);
                if (next == Op::StringToInt)
@@ -3444,7 +3444,7 @@ resume:
             }
             case Namespace::Entry::FloatCallbackType:
             {
-               F64 result = readsNumbers ? entry->numbersCb.mFloatNumbersFunc(self, numberArgs)
+               F64 result = readsNumbers ? entry->numbersCb.mFloatNumbersFunc(self, gStringStack.numberArguments(callArgs, fnName))
                                          : entry->cb.mFloatCallbackFunc(self, callArgc, callArgv);
                gStringStack.leaveCallback(savedStart);
                if (next == Op::StringToInt)

@@ -1,6 +1,7 @@
 #pragma once
 // The interpreter's value stores: the string value stack on which all script text
 // is built in place, and the integer and float stacks.
+#include "console/consoleArguments.h"
 #include "console/knownNumber.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
@@ -321,6 +322,15 @@ public:
       for (U32 i = 0; i < args.count; i++)
          argv[i + 1] = numbers ? heldArgument<true>(args, i, &numbers[i + 1]) : argumentText(args, i);
    }
+   /// The arguments of a closed frame as an engine function reading numbers takes them,
+   /// where they lie: nothing is copied, and the text of a number is written only when the
+   /// function reads it as text. Valid while the callback runs (enterCallback holding them).
+   ConsoleArguments numberArguments(const ArgumentFrame& args, const char* name)
+   {
+      // Indexed from 1 as argv: entry 0 is the frame's own start.
+      const U32 before = args.count ? args.first - 1 : 0;
+      return ConsoleArguments(S32(args.count + 1), name, mBuffer, mStartStack + before, mStartNumbers + before);
+   }
    /// Writes a pending argument's text in the room kept for it (nothing moves).
    static void writeNumberText(const char* argument, KnownNumber& number)
    {
@@ -350,6 +360,7 @@ public:
    struct CallbackMark
    {
       U32 start;
+      U32 startCount;
       /// The current string there is this number whose text is not written yet.
       bool pending;
       S32 number;
@@ -357,8 +368,10 @@ public:
    /// While a callback runs, the current start lies after the arguments of the closed
    /// frame it is handed, so that its result and any script it runs leave the arguments
    /// (and the room of those whose text is not written yet) intact; a number left as the
-   /// current string keeps its text unwritten meanwhile. Inline: every engine call runs so.
-   CallbackMark enterCallback(const ArgumentFrame& args)
+   /// current string keeps its text unwritten meanwhile. With `holdArguments` the arguments'
+   /// starts are kept from what the callback pushes too (see numberArguments). Inline: every
+   /// engine call runs so.
+   CallbackMark enterCallback(const ArgumentFrame& args, bool holdArguments = false)
    {
       // Park the current start after the arguments, so that results and nested script are
       // built beyond them; the current string's text is written only where they are built
@@ -366,9 +379,11 @@ public:
       const bool parked = args.count && args.end > mStart;
       if (!parked)
          forgetNumber();
-      const CallbackMark mark{mStart, mPending, mNumber};
+      const CallbackMark mark{mStart, mStartStackSize, mPending, mNumber};
       if (parked)
          mStart = args.end;
+      if (holdArguments && args.count)
+         mStartStackSize = args.first + args.count;
       mPending = false;
       mNumberKnown = false;
       mLen = 0;
@@ -384,6 +399,7 @@ public:
       mNumber = mark.number;
       mNumberKnown = false;
       mStart = mark.start;
+      mStartStackSize = mark.startCount;
       mCallbackDepth--;
    }
    /// Frees the buffers that grew away, once no callback can hold pointers into them.

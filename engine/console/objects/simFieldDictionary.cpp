@@ -27,7 +27,6 @@ typedef SimRecordPool<DictionaryRecord, 16376> DictionaryPool;
 /// that much text in place (what most values are), a longer one on the heap.
 constexpr U32 NumberTextSize = DynamicFieldDictionary::Entry::InPlaceSize;
 
-U64 gLastSerial = 0;
 } // namespace
 
 //------------------------------------------------------------------------------
@@ -97,7 +96,7 @@ void DynamicFieldDictionary::operator delete(void* memory)
 }
 
 DynamicFieldDictionary::DynamicFieldDictionary()
-    : mHashTable(), mUsedBuckets(0), mChangeCount(0), mSerial(++gLastSerial), mOwnerClass(nullptr)
+    : mHashTable(), mUsedBuckets(0), mChangeCount(0), mOwnerClass(nullptr)
 {
 }
 

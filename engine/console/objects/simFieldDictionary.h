@@ -115,19 +115,17 @@ public:
       Entry* mEntry;
    };
 
-   /// What a script access site remembers of the entry a name reached in some dictionary:
-   /// it holds while that dictionary (by serial) has not added or removed an entry since.
-   /// It also keeps the last class found to have no registered field of the name, which
-   /// holds for good (a class's registered fields are fixed once classes are set up), so
-   /// that a site meeting many objects of one class searches only their dictionaries.
+   /// What a script access site remembers of its name: the name's bucket (the same in
+   /// every dictionary) and the last class found to have no registered field of the name.
+   /// That holds for good (a class's registered fields are fixed once classes are set up),
+   /// so a site meeting objects of that class searches only their dictionaries: a walk of
+   /// one short chain, as cheap as checking a remembered entry would be, and nothing to
+   /// go stale when fields or dictionaries come and go.
    struct SiteMemory
    {
-      U64 serial = 0; ///< 0: nothing remembered
-      const char* slotName = nullptr;
-      Entry* entry = nullptr; ///< null: the field was absent
-      U32 changeCount = 0;
-      const AbstractClassRep* unshadowedIn = nullptr; ///< valid with slotName
-      U32 bucket = 0; ///< of slotName, the same in every dictionary: valid with slotName
+      const char* slotName = nullptr; ///< null: nothing remembered
+      const AbstractClassRep* unshadowedIn = nullptr;
+      U32 bucket = 0;
    };
 
    DynamicFieldDictionary();
@@ -164,23 +162,16 @@ public:
    /// Grows on every added or removed entry and once per assignFrom.
    U32 getChangeCount() const { return mChangeCount; }
 
-   /// The entry of a name a site's memory knows: the remembered one while it holds, else,
-   /// where the memory knows the name unshadowed in the class of this dictionary's object,
-   /// the one found by walking the name's chain (remembered). False when the object's
-   /// class must be asked.
-   [[gnu::always_inline]] bool recallOrFind(SiteMemory& memory, const char* slotName, Entry** entry) const
+   /// The entry of a name a site's memory knows unshadowed in the class of this
+   /// dictionary's object (null while absent). False when the object's class must be asked.
+   [[gnu::always_inline]] bool recallOrFind(const SiteMemory& memory, const char* slotName, Entry** entry) const
    {
-      if (memory.serial != mSerial || memory.changeCount != mChangeCount || memory.slotName != slotName)
-      {
-         if (memory.slotName != slotName || !mOwnerClass || memory.unshadowedIn != mOwnerClass)
-            return false;
-         findAndRemember(slotName, memory);
-      }
-      *entry = memory.entry;
+      if (memory.slotName != slotName || memory.unshadowedIn != mOwnerClass || !mOwnerClass)
+         return false;
+      *entry = findEntry(slotName, memory.bucket);
       return true;
    }
-   /// Looks the name up and has the site's memory remember the outcome. A site meeting
-   /// many dictionaries keeps the name's bucket, so that each search only walks a chain.
+   /// Looks the name up and has the site's memory remember its bucket.
    Entry* findAndRemember(const char* slotName, SiteMemory& memory) const
    {
       if (memory.slotName != slotName)
@@ -188,10 +179,7 @@ public:
          memory.slotName = slotName;
          memory.bucket = bucketOf(slotName);
       }
-      memory.serial = mSerial;
-      memory.changeCount = mChangeCount;
-      memory.entry = findEntry(slotName, memory.bucket);
-      return memory.entry;
+      return findEntry(slotName, memory.bucket);
    }
 
 private:
@@ -212,8 +200,5 @@ private:
    Entry* mHashTable[HashTableSize];
    U32 mUsedBuckets; ///< bit b set while bucket b holds an entry: emptying visits only those
    U32 mChangeCount;
-   /// Distinct for every dictionary ever made, so that no memory of a deleted one
-   /// matches a new one at the same address.
-   U64 mSerial;
    mutable const AbstractClassRep* mOwnerClass; ///< null until noted
 };

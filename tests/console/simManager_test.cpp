@@ -1,6 +1,7 @@
 // The Sim manager: the named objects of start-up, name and path lookup, events on
 // virtual time and schedules; datablock ids; script object namespace chains.
 #include "console/core/consoleInternal.h"
+#include "console/objects/simDatablock.h"
 #include "simTestSupport.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ private:
    std::function<void()> mAction;
 };
 
+S32 gPreloads = 0;
+
 class SimManagerTest : public SimTest
 {
 protected:
@@ -37,6 +40,34 @@ protected:
    }
 };
 } // namespace
+
+/// A data block that counts its preloads.
+class PreloadCounter : public SimDataBlock
+{
+   typedef SimDataBlock Parent;
+
+public:
+   bool preload(bool server, char* errorBuffer, U32 errorBufferSize) override
+   {
+      gPreloads++;
+      return Parent::preload(server, errorBuffer, errorBufferSize);
+   }
+   DECLARE_CONOBJECT(PreloadCounter);
+};
+IMPLEMENT_CONOBJECT(PreloadCounter);
+
+TEST_F(SimManagerTest, EveryNewDataBlockIsPreloadedWhateverWasMadeBefore)
+{
+   // Object creation keeps what it found out about the class it met last: that holds
+   // for that class alone.
+   gPreloads = 0;
+   Con::evaluate("datablock PreloadCounter(CountedA) { value = 1; }; new ScriptObject(); datablock PreloadCounter(CountedB) { value = 1; };"
+                 "datablock PreloadCounter(CountedC) { value = 1; }; new SimGroup(); new ScriptObject();"
+                 "datablock PreloadCounter(CountedD) { value = 1; };");
+   EXPECT_EQ(gPreloads, 4) << ::testing::PrintToString(lines());
+   for (const char* name : {"CountedA", "CountedB", "CountedC", "CountedD"})
+      EXPECT_NE(dynamic_cast<PreloadCounter*>(Sim::findObject(name)), nullptr) << name;
+}
 
 TEST_F(SimManagerTest, StartUpCreatesTheNamedObjectsInOrder)
 {

@@ -1,6 +1,7 @@
 // Objects: fields by name, the dynamic field dictionary, names and ids, delete
 // notifications and weak references, and the object written back as script.
 #include "console/objects/fieldElementNames.h"
+#include "console/objects/scriptObjects.h"
 #include "console/objects/simFieldDictionary.h"
 #include "simTestSupport.h"
 
@@ -457,4 +458,32 @@ TEST_F(SimObjectTest, FieldUpdatesThroughALocalKeepTheRegisteredFieldPath)
                  "function bumpProbeByLocal() { %p = probe; %p.single = %p.single + 2;"
                  "  %p.checked = %p.checked + 6; %p.tagged = %p.tagged + 2; }");
    expectFieldFlagsFollowed(object, "bumpProbeByLocal();", "return readProbeFields();");
+}
+
+TEST_F(SimObjectTest, StringFieldsTakeTheSpellingTheStringTableKeptFirst)
+{
+   // A string field holds the interned text: the spelling interned first, whichever
+   // spelling is stored, also when one text is stored object after object.
+   struct Step
+   {
+      const char* stored;
+      const char* read;
+   };
+   const Step steps[] = {{"SpellingClass", "SpellingClass"}, {"SpellingClass", "SpellingClass"},
+                         {"SPELLINGCLASS", "SpellingClass"}, {"spellingclass", "SpellingClass"},
+                         {"SpellingClass", "SpellingClass"}, {"OtherSpelling", "OtherSpelling"},
+                         {"", ""},
+                         {"SpellingClas", "SpellingClas"}};
+   for (const Step& step : steps)
+   {
+      Con::setVariable("$stored", step.stored);
+      EXPECT_STREQ(Con::evaluate("%o = new ScriptObject() { class = $stored; }; %c = %o.class; %o.delete();"
+                                 "return %c;"),
+                   step.read)
+         << step.stored;
+   }
+   ScriptObject* object = make<ScriptObject>();
+   object->setModStaticFields(true);
+   object->setDataField("superClass", nullptr, "spellingCLASS");
+   EXPECT_STREQ(object->getDataField("superClass", nullptr), "SpellingClass");
 }

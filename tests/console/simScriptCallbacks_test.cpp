@@ -234,3 +234,40 @@ TEST_F(SimScriptCallbackTest, AnObjectDeletedByItsOwnOnAddIsRefused)
    EXPECT_STREQ(Con::getVariable("$made"), "0");
    EXPECT_EQ(Sim::findObject("Brief"), nullptr);
 }
+
+TEST_F(SimScriptCallbackTest, OnAddAndOnRemoveAreFoundAgainAfterEveryNamespaceChange)
+{
+   Con::evaluate("function countCalls(%what) { $calls = $calls @ %what @ \" \"; }"
+                 "function makeAndDelete(%class, %superClass) {"
+                 "  (new ScriptObject() { class = %class; superClass = %superClass; }).delete(); }");
+   struct Step
+   {
+      const char* change;
+      const char* expected; ///< the callbacks one object made and deleted then runs
+   };
+   const Step steps[] = {
+      {"", ""},
+      {"function PresenceLeaf::onAdd(%this) { countCalls(add); }", "add "},
+      {"package PresencePack { function PresenceLeaf::onRemove(%this) { countCalls(remove); } };", "add "},
+      {"activatePackage(PresencePack);", "add remove "},
+      {"deactivatePackage(PresencePack);", "add "},
+      // The leaf linked below a superclass that has the callback the leaf lacks.
+      {"function PresenceBase::onRemove(%this) { countCalls(baseRemove); }", "add "},
+   };
+   for (const Step& step : steps)
+   {
+      Con::evaluate(step.change);
+      Con::setVariable("$calls", "");
+      Con::evaluate("makeAndDelete(PresenceLeaf, \"\");");
+      EXPECT_STREQ(Con::getVariable("$calls"), step.expected) << step.change;
+   }
+   Con::setVariable("$calls", "");
+   Con::evaluate("makeAndDelete(PresenceLeaf, PresenceBase); makeAndDelete(PresenceLeaf, \"\");");
+   EXPECT_STREQ(Con::getVariable("$calls"), "add baseRemove add ") << "the link to the superclass came and went";
+   // A named object's own namespace, given a callback while another object of its name lives.
+   Con::evaluate("new ScriptObject(PresenceNamed) { class = PresenceLeaf; };"
+                 "function PresenceNamed::onRemove(%this) { countCalls(namedRemove); }");
+   Con::setVariable("$calls", "");
+   Con::evaluate("PresenceNamed.delete();");
+   EXPECT_STREQ(Con::getVariable("$calls"), "namedRemove ");
+}

@@ -52,14 +52,16 @@ RememberedNames& rememberedNames()
 /// "017", "+1" or " 1"), whose joined name is then the slot name and that number's text.
 bool wholeIndex(const char* text, S32* index)
 {
-   if (text[0] < '0' || text[0] > '9' || (text[0] == '0' && text[1]))
+   U32 value = U32(U8(text[0])) - '0';
+   if (value > 9 || (value == 0 && text[1]))
       return false;
-   S64 value = 0;
-   for (const char* c = text; *c; c++)
+   // At most nine digits: the value stays below 10^9.
+   for (const char* c = text + 1; *c; c++)
    {
-      if (*c < '0' || *c > '9' || c - text >= 9)
+      const U32 digit = U32(U8(*c)) - '0';
+      if (digit > 9 || c - text >= 9)
          return false;
-      value = value * 10 + (*c - '0');
+      value = value * 10 + digit;
    }
    *index = S32(value);
    return true;

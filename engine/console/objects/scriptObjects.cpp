@@ -14,12 +14,43 @@ namespace
 const InternedText onAddName("onAdd");
 const InternedText onRemoveName("onRemove");
 
+/// Whether a namespace reaches "onAdd" and "onRemove", kept for the namespace cache
+/// sequence it was found at (any change of functions, links or packages moves the
+/// sequence on): objects of a class are made and deleted by the thousand, mostly without
+/// either callback, and a lookup that misses walks its table's whole run of slots.
+struct CallbackPresence
+{
+   const Namespace* ns = nullptr;
+   U32 sequence = 0;
+   bool hasOnAdd = false;
+   bool hasOnRemove = false;
+};
+
+CallbackPresence gCallbackPresence[16];
+
+const CallbackPresence& callbackPresence(Namespace* ns)
+{
+   const U32 slot = U32((U64(uintptr_t(ns)) * 0x9E3779B97F4A7C15ull) >> 60);
+   CallbackPresence& presence = gCallbackPresence[slot];
+   if (presence.ns != ns || presence.sequence != Namespace::getCacheSequence())
+   {
+      presence.hasOnAdd = ns->lookup(onAddName.get()) != nullptr;
+      presence.hasOnRemove = ns->lookup(onRemoveName.get()) != nullptr;
+      presence.ns = ns;
+      presence.sequence = Namespace::getCacheSequence();
+   }
+   return presence;
+}
+
 void callScript(SimObject* object, const InternedText& method)
 {
    // Most objects have no such method: nothing is formatted for those.
-   Namespace* ns = object->getNamespace();
-   if (ns && !ns->lookup(method.get()))
-      return;
+   if (Namespace* ns = object->getNamespace())
+   {
+      const CallbackPresence& presence = callbackPresence(ns);
+      if (!(&method == &onAddName ? presence.hasOnAdd : presence.hasOnRemove))
+         return;
+   }
    Con::executef(object, 2, method.get(), object->getIdString());
 }
 } // namespace

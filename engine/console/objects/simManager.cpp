@@ -92,10 +92,12 @@ SimObjectId Sim::takeNextObjectId()
 void Sim::insertObject(SimObject* object)
 {
    gIdDictionary->insert(object);
-   gNameDictionary->insert(object);
    // A new id alone changes no answer a remembered lookup gave, but "no such object".
    if (object->getName())
+   {
+      gNameDictionary->insert(object);
       noteObjectTablesChanged();
+   }
    else
       noteUnnamedObjectAdded();
 }
@@ -106,7 +108,9 @@ void Sim::removeObject(SimObject* object)
 {
    if (!gIdDictionary)
       return;
-   gNameDictionary->remove(object);
+   // Most objects have no name: the name table is not asked about those.
+   if (object->getName())
+      gNameDictionary->remove(object);
    gIdDictionary->remove(object);
    noteObjectTablesChanged();
 }

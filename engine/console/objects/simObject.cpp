@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 #include "platform/scriptConversions.h"
 
+#include <cstring>
+
 IMPLEMENT_CONOBJECT(SimObject);
 
 namespace
@@ -25,6 +27,23 @@ bool hasIndexText(const char* arrayIndex) { return arrayIndex && *arrayIndex; }
 inline StringTableEntry elementSlotName(StringTableEntry slotName, const char* arrayIndex)
 {
    return hasIndexText(arrayIndex) ? fieldElementName(slotName, arrayIndex) : slotName;
+}
+
+/// The interned copy of a text of that length. The text interned last is remembered by
+/// its exact spelling (what the string table returned for it stays the same): string
+/// fields, an object's "class" above all, take one text object after object.
+StringTableEntry internedFieldText(const char* text, U32 length)
+{
+   static StringTableEntry last = nullptr;
+   static U32 generation = 0;
+   if (!text)
+      text = "";
+   if (last && generation == StringTableClass::getGeneration() && StringTableClass::lengthOf(last) == length &&
+       std::memcmp(last, text, length) == 0 && text[length] == 0)
+      return last;
+   last = StringTable->insert(text);
+   generation = StringTableClass::getGeneration();
+   return last;
 }
 
 } // namespace
@@ -267,12 +286,14 @@ const AbstractClassRep::Field* SimObject::registeredField(StringTableEntry slotN
 }
 
 void SimObject::setRegisteredField(const AbstractClassRep::Field& field, StringTableEntry slotName,
-                                   const char* arrayIndex, const char* value)
+                                   const char* arrayIndex, const char* value, U32 length)
 {
    if (isFieldMarker(field))
       return;
    const S32 index = hasIndexText(arrayIndex) ? Platform::atoi(arrayIndex) : 0;
-   if (index >= 0 && index < field.elementCount)
+   if (index >= 0 && index < field.elementCount && field.type == TypeString)
+      reinterpret_cast<StringTableEntry*>((U8*)this + field.offset)[index] = internedFieldText(value, length);
+   else if (index >= 0 && index < field.elementCount)
    {
       const char* argv[1] = {value};
       Con::setData(field.type, (U8*)this + field.offset, index, 1, argv, field.table, field.flag);
@@ -293,7 +314,7 @@ void SimObject::setInternedDataFieldText(StringTableEntry slotName, const char* 
                                          U32 length)
 {
    if (const AbstractClassRep::Field* field = registeredField(slotName))
-      setRegisteredField(*field, slotName, arrayIndex, value);
+      setRegisteredField(*field, slotName, arrayIndex, value, length);
    else if (mFlags & dynamicFields)
       fieldDictionary()->setInternedFieldText(elementSlotName(slotName, arrayIndex), value, length);
 }
@@ -303,8 +324,7 @@ void SimObject::setInternedDataFieldNumber(StringTableEntry slotName, const char
    if (const AbstractClassRep::Field* field = registeredField(slotName))
    {
       char text[12];
-      scriptFormatS32(text, value);
-      setRegisteredField(*field, slotName, arrayIndex, text);
+      setRegisteredField(*field, slotName, arrayIndex, text, U32(scriptFormatS32(text, value)));
    }
    else if (mFlags & dynamicFields)
       fieldDictionary()->setInternedFieldNumber(elementSlotName(slotName, arrayIndex), value);

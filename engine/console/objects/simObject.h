@@ -254,9 +254,10 @@ private:
    static Notify* findNotify(Notify* list, void* ptr, Notify::Type type);
    /// The registered field of the name when the object exposes registered fields by name.
    const AbstractClassRep::Field* registeredField(const char* slotName) const;
-   /// Sets a registered field from text, through its type, validator and onStaticModified.
+   /// Sets a registered field from text of that length, through its type, validator and
+   /// onStaticModified.
    void setRegisteredField(const AbstractClassRep::Field& field, const char* slotName, const char* arrayIndex,
-                           const char* value);
+                           const char* value, U32 length);
    DynamicFieldDictionary* fieldDictionary();
    bool findAndRememberDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
                                     DynamicFieldDictionary::Entry** entry);

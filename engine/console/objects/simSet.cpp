@@ -204,7 +204,8 @@ void SimGroup::addObject(SimObject* object)
    }
    if (object->mGroup)
       object->mGroup->removeObject(object);
-   nameDictionary.insert(object);
+   if (object->getName())
+      nameDictionary.insert(object);
    object->mGroup = this;
    objectList.append(object);
    object->onGroupAdd();
@@ -215,7 +216,8 @@ void SimGroup::removeObject(SimObject* object)
    if (object->mGroup != this)
       return;
    object->onGroupRemove();
-   nameDictionary.remove(object);
+   if (object->getName())
+      nameDictionary.remove(object);
    objectList.remove(object);
    object->mGroup = nullptr;
 }

@@ -1699,11 +1699,20 @@ SimObject* redeclaredDataBlock(const char* className, const char* objectName, bo
 }
 
 /// The object as a T when its class is T or one below it: its class record tells, without
-/// the cost of a dynamic_cast on every object a script makes.
+/// the cost of a dynamic_cast on every object a script makes. A script makes objects of one
+/// class over and over, and a class's place in the tree is fixed: the answer for the class
+/// met last is kept.
 template <class T, class Object> T* asClass(Object* object)
 {
+   static const AbstractClassRep* lastRep = nullptr;
+   static bool lastIsClass = false;
    const AbstractClassRep* rep = object->getClassRep();
-   return rep && rep->isClass(T::getStaticClassRep()) ? static_cast<T*>(object) : nullptr;
+   if (rep != lastRep)
+   {
+      lastIsClass = rep && rep->isClass(T::getStaticClassRep());
+      lastRep = rep;
+   }
+   return lastIsClass ? static_cast<T*>(object) : nullptr;
 }
 
 /// A fresh object of the class (a data block with its id when asked for one), or null

@@ -412,6 +412,7 @@ DirectCallTable::~DirectCallTable() = default;
 void DirectCallTable::clear()
 {
    mIndexAt.clear();
+   mIndexCount = 0;
    mFunctions.clear();
    mMaxSlots = 0;
 }
@@ -419,7 +420,10 @@ void DirectCallTable::clear()
 Function* DirectCallTable::record(CodeBlock& block, U32 functionIp)
 {
    if (mIndexAt.size() != block.codeSize)
+   {
       mIndexAt.assign(block.codeSize, 0);
+      mIndexCount = block.codeSize;
+   }
    U32& at = mIndexAt[functionIp];
    if (at == 0)
    {
@@ -1366,6 +1370,18 @@ void noteCodePatched()
    gCodeGeneration++;
 }
 
+/// Whether the ordinary path runs a call of root (null when it does not run frameless
+/// now): an open function (the most common refusal) is refused before the watchers are
+/// asked; a run does not start while one runs.
+inline bool refused(const Function* root)
+{
+   return !root || (gMachine.running | gEvalState.traceOn) || debuggerWatching();
+}
+
+template <bool PassOverArguments, class ReadArgument>
+Outcome runAccepted(CodeBlock* block, const Function* root, const char* fnName, U32 count, U32 callDepth,
+                    ReadArgument argument);
+
 /// A run with its arguments read by argument(i) (0 the first), `count` of them.
 /// With PassOverArguments, the arguments were never pushed: once the call is sure to run,
 /// the current string is left as their frame would have left it.
@@ -1374,10 +1390,16 @@ template <bool PassOverArguments = false, class ReadArgument>
 Outcome runWith(CodeBlock* block, const Function* root, const char* fnName, U32 count, U32 callDepth,
                 ReadArgument argument)
 {
-   // An open function (the most common refusal) is refused before the watchers are asked;
-   // a run does not start while one runs.
-   if (!root || (gMachine.running | gEvalState.traceOn) || debuggerWatching())
+   if (refused(root))
       return Outcome::NotRun;
+   return runAccepted<PassOverArguments>(block, root, fnName, count, callDepth, argument);
+}
+
+/// runWith of a call not refused.
+template <bool PassOverArguments, class ReadArgument>
+[[gnu::always_inline]] inline Outcome runAccepted(CodeBlock* block, const Function* root, const char* fnName,
+                                                  U32 count, U32 callDepth, ReadArgument argument)
+{
    if (PassOverArguments)
       gStringStack.passOverArguments();
 
@@ -1440,21 +1462,48 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArg
 
 namespace
 {
+/// Argument i of a closed frame as a value.
+struct FrameArgument
+{
+   const ArgumentFrame& args;
+
+   Value operator()(U32 i) const
+   {
+      if (S32 whole; gStringStack.pendingWholeArgument(args, i, &whole))
+         return Value::number(whole);
+      KnownNumber number;
+      const char* text = gStringStack.argumentKeepingFloat(args, i, &number);
+      if (number.known)
+         return Value::number(number.value);
+      if (number.pending) // a float
+         return Value::fromReadBack(number.floatValue);
+      return Value::textOf(text, U32(std::strlen(text)));
+   }
+};
+
 /// run() of a script call of `closed`, a function that runs frameless now.
 [[gnu::noinline]] Outcome runClosed(CodeBlock* block, const Function* closed, const char* fnName,
                                     const ArgumentFrame& args, U32 callDepth)
 {
-   return runWith(block, closed, fnName, args.count, callDepth,
-                  [&](U32 i)
-                  {
-                     KnownNumber number;
-                     const char* text = gStringStack.argumentKeepingFloat(args, i, &number);
-                     if (number.known)
-                        return Value::number(number.value);
-                     if (number.pending) // a float
-                        return Value::fromReadBack(number.floatValue);
-                     return Value::textOf(text, U32(std::strlen(text)));
-                  });
+   return runWith(block, closed, fnName, args.count, callDepth, FrameArgument{args});
+}
+
+/// runPlainCall of `closed`, a function that runs frameless now: its frame is closed only
+/// when the call is not refused.
+[[gnu::noinline]] Outcome runPlainClosed(CodeBlock* block, const Function* closed, const char* fnName, U32 callDepth)
+{
+   if (refused(closed))
+      return Outcome::NotRun;
+   ArgumentFrame args;
+   gStringStack.closeArguments(&args);
+   return runAccepted<false>(block, closed, fnName, args.count, callDepth, FrameArgument{args});
+}
+
+/// runPlainCall where the verdict on the function is taken first.
+[[gnu::noinline]] Outcome runPlainDeciding(CodeBlock* block, U32 functionIp, const char* fnName, U32 callDepth)
+{
+   const Function* closed = block->directCalls.closedFunction(*block, functionIp);
+   return closed ? runPlainClosed(block, closed, fnName, callDepth) : Outcome::NotRun;
 }
 
 /// run() where the verdict on the function is taken first.
@@ -1474,5 +1523,15 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const Argument
    if (!block->directCalls.knownVerdict(functionIp, &closed))
       return runDeciding(block, functionIp, fnName, args, callDepth);
    return closed ? runClosed(block, closed, fnName, args, callDepth) : Outcome::NotRun;
+}
+
+Outcome runPlainCall(CodeBlock* block, const Namespace::Entry* entry, const Function* closed, const char* fnName,
+                     U32 callDepth)
+{
+   if (closed)
+      return runPlainClosed(block, closed, fnName, callDepth);
+   // (An entry with code is a script function's.)
+   return entry->mFunctionOffset ? runPlainDeciding(block, entry->mFunctionOffset, fnName, callDepth)
+                                 : Outcome::NotRun;
 }
 }

@@ -933,9 +933,33 @@ inline void enterLocals(const Function* function, Value* locals, U32 count, Stor
          argument(locals[parameter.slot], parameter.argument);
 }
 
-/// Runs root (its locals bound) to its end; false when a call found no room.
-bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value& current)
+/// The end of a run: its result made the current string.
+[[gnu::noinline]] DirectCalls::Outcome finishRun(const Value& current)
 {
+   gMachine.running = false;
+   switch (current.kind())
+   {
+   case Value::Whole:
+      gStringStack.setIntValue(current.whole());
+      break;
+   case Value::FloatText:
+      gStringStack.setFloatValue(current.real());
+      break;
+   case Value::Text:
+      gStringStack.setStringValue(current.text(), current.length());
+      break;
+   default: // Outer: the current string stays as the call found it
+      break;
+   }
+   return DirectCalls::Outcome::Ran;
+}
+
+/// Runs root (its locals bound, gMachine.running set) to its end, which finishRun makes;
+/// `callDepth` is the number of calls running when it starts.
+DirectCalls::Outcome execute(CodeBlock* block, const Function* root, U32 callDepth)
+{
+   const Limits limits{callDepth};
+   Value current = Value::outer();
    Machine& m = gMachine;
    static const void* const labels[] = {
       // clang-format off
@@ -1280,7 +1304,8 @@ enter:
    if (limits.noRoom(depth, intTop, floatTop, openFrames, openFrames + argumentTop)) [[unlikely]]
    {
       reportNoRoom(block, callee, s->name);
-      return false;
+      gMachine.running = false;
+      return DirectCalls::Outcome::Overflow;
    }
    const bool resultToFloat = s->sub == ResultToFloat;
    m.frames[depth++] =
@@ -1324,7 +1349,7 @@ returnLocal:
 
 returned:
    if (--depth == 0)
-      return true;
+      return finishRun(current);
    {
       const Frame& caller = m.frames[depth];
       function = caller.function;
@@ -1413,27 +1438,8 @@ template <bool PassOverArguments, class ReadArgument>
    // The arguments go straight into their parameters.
    enterLocals(root, gMachine.locals.data(), count, [&](Value& local, U32 i) { local = argument(i); });
 
-   Value current = Value::outer();
    gMachine.running = true;
-   const bool finished = execute(block, root, limits, current);
-   gMachine.running = false;
-   if (!finished)
-      return Outcome::Overflow;
-   switch (current.kind())
-   {
-   case Value::Whole:
-      gStringStack.setIntValue(current.whole());
-      break;
-   case Value::FloatText:
-      gStringStack.setFloatValue(current.real());
-      break;
-   case Value::Text:
-      gStringStack.setStringValue(current.text(), current.length());
-      break;
-   default: // Outer: the current string stays as the call found it
-      break;
-   }
-   return Outcome::Ran;
+   return execute(block, root, callDepth);
 }
 
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, const char** argv,

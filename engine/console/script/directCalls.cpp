@@ -1349,7 +1349,16 @@ returnLocal:
 
 returned:
    if (--depth == 0)
+   {
+      // Inline for a whole number, what most results are.
+      if (current.kind() == Value::Whole)
+      {
+         gMachine.running = false;
+         gStringStack.setIntValue(current.whole());
+         return DirectCalls::Outcome::Ran;
+      }
       return finishRun(current);
+   }
    {
       const Frame& caller = m.frames[depth];
       function = caller.function;

@@ -58,6 +58,8 @@ enum FusedOp : U8
    /// A SelectLoadString, set aside, load a text constant, compare, conditional jump:
    /// `if (%x $= "k")`, a `switch$` case.
    LocalTextConstantJump,
+   /// A whole number made text and returned: `return a % b;`.
+   ReturnWhole,
    StepOpCount,
 };
 
@@ -373,6 +375,8 @@ void fuseSteps(const std::vector<Instruction>& body, const std::vector<bool>& la
          step.op = ReturnArithmetic;
          step.sub = U8(op);
       }
+      else if (op == Op::IntToString && opAt(i, 1) == Op::Return)
+         step.op = ReturnWhole;
       else if (step.op == SelectLoadString && opAt(i, 2) == Op::Return)
          step.op = ReturnLocal;
       else if (step.op == SelectLoadString && opAt(i, 2) == Op::AdvanceStringTerminate &&
@@ -983,7 +987,7 @@ DirectCalls::Outcome execute(CodeBlock* block, const Function* root, U32 callDep
       &&pushArgument, &&pushFrame, &&invalid,
       &&selectLoadFloat, &&selectLoadString, &&localConstantJump, &&localConstantArithmetic,
       &&localConstantArgument, &&callWithLocalConstant, &&returnArithmetic, &&returnLocal, &&returnLocalConstant,
-      &&compoundStore, &&constantCompoundStore, &&localTextConstantJump,
+      &&compoundStore, &&constantCompoundStore, &&localTextConstantJump, &&returnWhole,
       // clang-format on
    };
    static_assert(sizeof(labels) / sizeof(labels[0]) == StepOpCount, "a step without its label");
@@ -1333,6 +1337,9 @@ returnArithmetic:
    current = Value::fromFloat(floatArithmetic<F64>(s->sub, a, b));
    goto returned;
 }
+returnWhole:
+   current = Value::number(S32(ints[intTop]));
+   goto returned;
 returnLocalConstant:
    current = Value::fromFloat(floatArithmetic<F64>(s->sub, selectedFloat(locals, s, cur), s->number));
    goto returned;

@@ -58,6 +58,8 @@ enum FusedOp : U8
    /// A SelectLoadString, set aside, load a text constant, compare, conditional jump:
    /// `if (%x $= "k")`, a `switch$` case.
    LocalTextConstantJump,
+   /// A whole number made text and returned: `return a % b;`.
+   ReturnWhole,
    StepOpCount,
 };
 
@@ -373,6 +375,8 @@ void fuseSteps(const std::vector<Instruction>& body, const std::vector<bool>& la
          step.op = ReturnArithmetic;
          step.sub = U8(op);
       }
+      else if (op == Op::IntToString && opAt(i, 1) == Op::Return)
+         step.op = ReturnWhole;
       else if (step.op == SelectLoadString && opAt(i, 2) == Op::Return)
          step.op = ReturnLocal;
       else if (step.op == SelectLoadString && opAt(i, 2) == Op::AdvanceStringTerminate &&
@@ -412,6 +416,7 @@ DirectCallTable::~DirectCallTable() = default;
 void DirectCallTable::clear()
 {
    mIndexAt.clear();
+   mIndexCount = 0;
    mFunctions.clear();
    mMaxSlots = 0;
 }
@@ -419,7 +424,10 @@ void DirectCallTable::clear()
 Function* DirectCallTable::record(CodeBlock& block, U32 functionIp)
 {
    if (mIndexAt.size() != block.codeSize)
+   {
       mIndexAt.assign(block.codeSize, 0);
+      mIndexCount = block.codeSize;
+   }
    U32& at = mIndexAt[functionIp];
    if (at == 0)
    {
@@ -929,9 +937,33 @@ inline void enterLocals(const Function* function, Value* locals, U32 count, Stor
          argument(locals[parameter.slot], parameter.argument);
 }
 
-/// Runs root (its locals bound) to its end; false when a call found no room.
-bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value& current)
+/// The end of a run: its result made the current string.
+[[gnu::noinline]] DirectCalls::Outcome finishRun(const Value& current)
 {
+   gMachine.running = false;
+   switch (current.kind())
+   {
+   case Value::Whole:
+      gStringStack.setIntValue(current.whole());
+      break;
+   case Value::FloatText:
+      gStringStack.setFloatValue(current.real());
+      break;
+   case Value::Text:
+      gStringStack.setStringValue(current.text(), current.length());
+      break;
+   default: // Outer: the current string stays as the call found it
+      break;
+   }
+   return DirectCalls::Outcome::Ran;
+}
+
+/// Runs root (its locals bound, gMachine.running set) to its end, which finishRun makes;
+/// `callDepth` is the number of calls running when it starts.
+DirectCalls::Outcome execute(CodeBlock* block, const Function* root, U32 callDepth)
+{
+   const Limits limits{callDepth};
+   Value current = Value::outer();
    Machine& m = gMachine;
    static const void* const labels[] = {
       // clang-format off
@@ -955,7 +987,7 @@ bool execute(CodeBlock* block, const Function* root, const Limits& limits, Value
       &&pushArgument, &&pushFrame, &&invalid,
       &&selectLoadFloat, &&selectLoadString, &&localConstantJump, &&localConstantArithmetic,
       &&localConstantArgument, &&callWithLocalConstant, &&returnArithmetic, &&returnLocal, &&returnLocalConstant,
-      &&compoundStore, &&constantCompoundStore, &&localTextConstantJump,
+      &&compoundStore, &&constantCompoundStore, &&localTextConstantJump, &&returnWhole,
       // clang-format on
    };
    static_assert(sizeof(labels) / sizeof(labels[0]) == StepOpCount, "a step without its label");
@@ -1276,7 +1308,8 @@ enter:
    if (limits.noRoom(depth, intTop, floatTop, openFrames, openFrames + argumentTop)) [[unlikely]]
    {
       reportNoRoom(block, callee, s->name);
-      return false;
+      gMachine.running = false;
+      return DirectCalls::Outcome::Overflow;
    }
    const bool resultToFloat = s->sub == ResultToFloat;
    m.frames[depth++] =
@@ -1304,6 +1337,9 @@ returnArithmetic:
    current = Value::fromFloat(floatArithmetic<F64>(s->sub, a, b));
    goto returned;
 }
+returnWhole:
+   current = Value::number(S32(ints[intTop]));
+   goto returned;
 returnLocalConstant:
    current = Value::fromFloat(floatArithmetic<F64>(s->sub, selectedFloat(locals, s, cur), s->number));
    goto returned;
@@ -1320,7 +1356,16 @@ returnLocal:
 
 returned:
    if (--depth == 0)
-      return true;
+   {
+      // Inline for a whole number, what most results are.
+      if (current.kind() == Value::Whole)
+      {
+         gMachine.running = false;
+         gStringStack.setIntValue(current.whole());
+         return DirectCalls::Outcome::Ran;
+      }
+      return finishRun(current);
+   }
    {
       const Frame& caller = m.frames[depth];
       function = caller.function;
@@ -1366,6 +1411,18 @@ void noteCodePatched()
    gCodeGeneration++;
 }
 
+/// Whether the ordinary path runs a call of root (null when it does not run frameless
+/// now): an open function (the most common refusal) is refused before the watchers are
+/// asked; a run does not start while one runs.
+inline bool refused(const Function* root)
+{
+   return !root || (gMachine.running | gEvalState.traceOn) || debuggerWatching();
+}
+
+template <bool PassOverArguments, class ReadArgument>
+Outcome runAccepted(CodeBlock* block, const Function* root, const char* fnName, U32 count, U32 callDepth,
+                    ReadArgument argument);
+
 /// A run with its arguments read by argument(i) (0 the first), `count` of them.
 /// With PassOverArguments, the arguments were never pushed: once the call is sure to run,
 /// the current string is left as their frame would have left it.
@@ -1374,10 +1431,16 @@ template <bool PassOverArguments = false, class ReadArgument>
 Outcome runWith(CodeBlock* block, const Function* root, const char* fnName, U32 count, U32 callDepth,
                 ReadArgument argument)
 {
-   // An open function (the most common refusal) is refused before the watchers are asked;
-   // a run does not start while one runs.
-   if (!root || (gMachine.running | gEvalState.traceOn) || debuggerWatching())
+   if (refused(root))
       return Outcome::NotRun;
+   return runAccepted<PassOverArguments>(block, root, fnName, count, callDepth, argument);
+}
+
+/// runWith of a call not refused.
+template <bool PassOverArguments, class ReadArgument>
+[[gnu::always_inline]] inline Outcome runAccepted(CodeBlock* block, const Function* root, const char* fnName,
+                                                  U32 count, U32 callDepth, ReadArgument argument)
+{
    if (PassOverArguments)
       gStringStack.passOverArguments();
 
@@ -1391,27 +1454,8 @@ Outcome runWith(CodeBlock* block, const Function* root, const char* fnName, U32 
    // The arguments go straight into their parameters.
    enterLocals(root, gMachine.locals.data(), count, [&](Value& local, U32 i) { local = argument(i); });
 
-   Value current = Value::outer();
    gMachine.running = true;
-   const bool finished = execute(block, root, limits, current);
-   gMachine.running = false;
-   if (!finished)
-      return Outcome::Overflow;
-   switch (current.kind())
-   {
-   case Value::Whole:
-      gStringStack.setIntValue(current.whole());
-      break;
-   case Value::FloatText:
-      gStringStack.setFloatValue(current.real());
-      break;
-   case Value::Text:
-      gStringStack.setStringValue(current.text(), current.length());
-      break;
-   default: // Outer: the current string stays as the call found it
-      break;
-   }
-   return Outcome::Ran;
+   return execute(block, root, callDepth);
 }
 
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, const char** argv,
@@ -1440,21 +1484,48 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArg
 
 namespace
 {
+/// Argument i of a closed frame as a value.
+struct FrameArgument
+{
+   const ArgumentFrame& args;
+
+   Value operator()(U32 i) const
+   {
+      if (S32 whole; gStringStack.pendingWholeArgument(args, i, &whole))
+         return Value::number(whole);
+      KnownNumber number;
+      const char* text = gStringStack.argumentKeepingFloat(args, i, &number);
+      if (number.known)
+         return Value::number(number.value);
+      if (number.pending) // a float
+         return Value::fromReadBack(number.floatValue);
+      return Value::textOf(text, U32(std::strlen(text)));
+   }
+};
+
 /// run() of a script call of `closed`, a function that runs frameless now.
 [[gnu::noinline]] Outcome runClosed(CodeBlock* block, const Function* closed, const char* fnName,
                                     const ArgumentFrame& args, U32 callDepth)
 {
-   return runWith(block, closed, fnName, args.count, callDepth,
-                  [&](U32 i)
-                  {
-                     KnownNumber number;
-                     const char* text = gStringStack.argumentKeepingFloat(args, i, &number);
-                     if (number.known)
-                        return Value::number(number.value);
-                     if (number.pending) // a float
-                        return Value::fromReadBack(number.floatValue);
-                     return Value::textOf(text, U32(std::strlen(text)));
-                  });
+   return runWith(block, closed, fnName, args.count, callDepth, FrameArgument{args});
+}
+
+/// runPlainCall of `closed`, a function that runs frameless now: its frame is closed only
+/// when the call is not refused.
+[[gnu::noinline]] Outcome runPlainClosed(CodeBlock* block, const Function* closed, const char* fnName, U32 callDepth)
+{
+   if (refused(closed))
+      return Outcome::NotRun;
+   ArgumentFrame args;
+   gStringStack.closeArguments(&args);
+   return runAccepted<false>(block, closed, fnName, args.count, callDepth, FrameArgument{args});
+}
+
+/// runPlainCall where the verdict on the function is taken first.
+[[gnu::noinline]] Outcome runPlainDeciding(CodeBlock* block, U32 functionIp, const char* fnName, U32 callDepth)
+{
+   const Function* closed = block->directCalls.closedFunction(*block, functionIp);
+   return closed ? runPlainClosed(block, closed, fnName, callDepth) : Outcome::NotRun;
 }
 
 /// run() where the verdict on the function is taken first.
@@ -1474,5 +1545,15 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const Argument
    if (!block->directCalls.knownVerdict(functionIp, &closed))
       return runDeciding(block, functionIp, fnName, args, callDepth);
    return closed ? runClosed(block, closed, fnName, args, callDepth) : Outcome::NotRun;
+}
+
+Outcome runPlainCall(CodeBlock* block, const Namespace::Entry* entry, const Function* closed, const char* fnName,
+                     U32 callDepth)
+{
+   if (closed)
+      return runPlainClosed(block, closed, fnName, callDepth);
+   // (An entry with code is a script function's.)
+   return entry->mFunctionOffset ? runPlainDeciding(block, entry->mFunctionOffset, fnName, callDepth)
+                                 : Outcome::NotRun;
 }
 }

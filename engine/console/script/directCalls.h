@@ -55,6 +55,14 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, S32 argc, cons
 /// The same for a script call, its arguments still in their closed frame on the string stack.
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const ArgumentFrame& args, U32 callDepth);
 
+/// The same for a plain call of `entry` (a function of `block`, its mCode) whose arguments
+/// lie in the string stack's innermost open frame, still open: it is closed only when the
+/// call runs frameless (NotRun leaves it open for the ordinary path).
+/// `closed` is the function when knownVerdict found it runs frameless, else null (no
+/// verdict known: it is taken first).
+Outcome runPlainCall(CodeBlock* block, const Namespace::Entry* entry, const Function* closed, const char* fnName,
+                     U32 callDepth);
+
 /// An argument read straight from a caller's local: its text, or (text null) the whole
 /// number it holds.
 struct LocalArgument
@@ -98,7 +106,7 @@ public:
    bool knownVerdict(U32 functionIp, DirectCalls::Function** closed) const
    {
       if (mSequence != Namespace::getCacheSequence() || mGeneration != DirectCalls::gCodeGeneration ||
-          functionIp >= mIndexAt.size())
+          functionIp >= mIndexCount)
          return false;
       const U32 at = mIndexAt[functionIp];
       *closed = at & KnownClosed ? mFunctions[(at & IndexBits) - 1].get() : nullptr;
@@ -125,6 +133,7 @@ private:
 
    /// Per code position: 1 + the index of its function's record, and its verdict.
    std::vector<U32> mIndexAt;
+   U32 mIndexCount = 0; ///< mIndexAt's size
    std::vector<std::unique_ptr<DirectCalls::Function>> mFunctions;
    U32 mSequence = 0;
    U32 mGeneration = 0;

@@ -2088,6 +2088,17 @@ inline bool finishCall(U32 callType, SimObject* savedThis)
    return false;
 }
 
+/// finishCall of a call that ran frameless (or found no room to).
+[[gnu::always_inline]] inline bool framelessCallEnds(DirectCalls::Outcome outcome, U32 callType, SimObject* savedThis)
+{
+   if (outcome != DirectCalls::Outcome::Ran)
+   {
+      gAbortEvaluation = true;
+      gStringStack.setStringValue("");
+   }
+   return finishCall(callType, savedThis);
+}
+
 /// True when no call may start: the evaluation is ending, scripts are being stopped, or the
 /// call depth or one of the stacks has no room left for another call (one test for all).
 inline bool noRoomForCall()
@@ -3300,6 +3311,25 @@ resume:
                code[ip + 2] = kindWord(0, sequence + 1);
                code[callIp] = Op::Call;
             }
+            // A function of this block whose run nothing can observe runs frameless,
+            // straight from its arguments' frame.
+            DirectCalls::Function* closed = nullptr;
+            if (entry->mCode == block && !call->noCalls &&
+                (!block->directCalls.knownVerdict(entry->mFunctionOffset, &closed) || closed))
+               if (const DirectCalls::Outcome outcome =
+                      DirectCalls::runPlainCall(block, entry, closed, fnName, gActivationCount);
+                   outcome != DirectCalls::Outcome::NotRun)
+               {
+                  ip += 3;
+                  if (frame)
+                  {
+                     frame->code = block;
+                     frame->ip = callIp;
+                  }
+                  if (framelessCallEnds(outcome, 0, nullptr))
+                     goto unwind;
+                  break;
+               }
          }
          ip += 3;
 
@@ -3362,18 +3392,14 @@ resume:
          {
             if (entry->mFunctionOffset && entry->mCode)
             {
-               // A function of this block whose run nothing can observe runs frameless.
-               if (entry->mCode == block)
+               // A method of this block whose run nothing can observe runs frameless (a
+               // plain call was offered already).
+               if (entry->mCode == block && callType != 0)
                   if (const DirectCalls::Outcome outcome =
                          DirectCalls::run(block, entry->mFunctionOffset, fnName, callArgs, gActivationCount);
                       outcome != DirectCalls::Outcome::NotRun)
                   {
-                     if (outcome != DirectCalls::Outcome::Ran)
-                     {
-                        gAbortEvaluation = true;
-                        gStringStack.setStringValue("");
-                     }
-                     if (finishCall(callType, savedThis))
+                     if (framelessCallEnds(outcome, callType, savedThis))
                         goto unwind;
                      break;
                   }

@@ -301,6 +301,14 @@ public:
    {
       return heldArgument<true>(args, i, number);
    }
+   /// True, with the number, when argument i of a closed frame is a whole number whose text
+   /// is not written yet (what most numeric arguments are); false for any other argument.
+   [[gnu::always_inline]] bool pendingWholeArgument(const ArgumentFrame& args, U32 i, S32* value) const
+   {
+      const KnownNumber& held = mStartNumbers[args.first + i];
+      *value = held.value;
+      return held.pending && held.known && held.terminated;
+   }
    /// The same with its text written.
    const char* argumentText(const ArgumentFrame& args, U32 i)
    {

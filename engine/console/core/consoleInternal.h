@@ -574,8 +574,6 @@ public:
    bool traceOn = false;
    VariableDictionary globalVars;
    Vector<VariableDictionary*> stack; ///< innermost last
-   /// Popped call frames, emptied and kept so that a call allocates nothing.
-   Vector<VariableDictionary*> framePool;
 
    EvalState();
    ~EvalState();
@@ -585,14 +583,7 @@ public:
    /// Inline: every script call pushes one, mostly taken from the pool.
    void pushFrame(StringTableEntry frameName, Namespace* ns)
    {
-      VariableDictionary* frame;
-      if (framePool.empty())
-         frame = newFrame();
-      else
-      {
-         frame = framePool.last();
-         framePool.pop_back();
-      }
+      VariableDictionary* frame = mPooledFrames ? mFramePool[--mPooledFrames] : newFrame();
       frame->scopeName = frameName;
       frame->scopeNamespace = ns;
       stack.push_back(frame);
@@ -604,7 +595,7 @@ public:
    {
       VariableDictionary* frame = stack.last();
       stack.pop_back();
-      if (frame->hashTable->owner != frame || framePool.size() >= FramePoolSize)
+      if (frame->hashTable->owner != frame || mPooledFrames == FramePoolSize)
       {
          delete frame;
          return;
@@ -612,7 +603,7 @@ public:
       frame->reset();
       frame->code = nullptr;
       frame->ip = 0;
-      framePool.push_back(frame);
+      mFramePool[mPooledFrames++] = frame;
    }
 
 private:
@@ -621,6 +612,10 @@ private:
       /// Popped call frames kept for the next calls.
       FramePoolSize = 256,
    };
+   /// Popped call frames, emptied and kept so that a call allocates nothing; the last
+   /// popped is taken first. A plain array: every call takes one and gives it back.
+   VariableDictionary* mFramePool[FramePoolSize];
+   U32 mPooledFrames = 0;
    VariableDictionary* newFrame();
 };
 

@@ -281,37 +281,36 @@ public:
             releaseString();
          if (bufferLen)
             sval[0] = 0;
-         textLength = 0;
-         objectEpoch = 0;
-         name = newName;
-         nextEntry = nullptr;
+         rename(newName);
          type = TypeInternalString;
-         wholeNumberText = false;
          ival = 0;
          fval = 0.0f;
-         dataPtr = nullptr;
       }
-
       /// reuse() and setIntValue() in one: a fresh variable of another name holding a whole
       /// number (a number keeps no text buffer).
       void reuseHolding(StringTableEntry newName, S32 value)
       {
          if (bufferLen)
             releaseString();
-         textLength = 0;
-         objectEpoch = 0;
-         name = newName;
-         nextEntry = nullptr;
+         rename(newName);
          type = TypeInternalInt;
-         wholeNumberText = false;
          ival = value;
          fval = F32(value);
-         dataPtr = nullptr;
       }
 
    private:
       /// Largest text buffer a recycled entry keeps.
       static constexpr U32 KeptBufferSize = 64;
+      /// What reuse and reuseHolding both forget: the entry becomes another variable.
+      void rename(StringTableEntry newName)
+      {
+         textLength = 0;
+         objectEpoch = 0;
+         name = newName;
+         nextEntry = nullptr;
+         wholeNumberText = false;
+         dataPtr = nullptr;
+      }
       /// setTextOf where the text needs a new buffer or a conversion.
       void storeTextOf(const Entry& source);
       S32 boundIntValue() const;

@@ -102,6 +102,26 @@ TEST_F(InterpCallFrames, ArgumentsCrossingAsNumbersKeepTheirTextForm)
    EXPECT_TRUE(capture.contains("Entering crossText(0.5)"));
 }
 
+TEST_F(InterpCallFrames, ParametersOfARecycledFrameReadWhatTheLatestCallPassed)
+{
+   // A call's frame comes back with the variables of the call before: a parameter whose
+   // variable held a long text or a float takes a whole number in its place, and back. The
+   // field keeps the function off the frameless path.
+   Con::evaluate("new ScriptObject(ParameterHolder);"
+                 "function both(%a, %b) { ParameterHolder.last = %a; return %a @ \"|\" @ %b; }");
+   const std::string text(100, 'x');
+   const std::string textArg = "\"" + text + "\"";
+   const std::string cases[][2] = {
+      {"both(" + textArg + ", 0.5)", text + "|0.5"},
+      {"both(7, -3)", "7|-3"},
+      {"both(0.25, " + textArg + ")", "0.25|" + text},
+      {"both(8)", "8|"},
+      {"both(" + textArg + ", 2 * 3)", text + "|6"},
+   };
+   for (const auto& [call, expected] : cases)
+      EXPECT_EQ(Con::evaluate(("return " + call + ";").c_str()), expected) << call;
+}
+
 TEST_F(InterpCallFrames, RecursionEndsAtTheSameDepthWhateverPathItTakes)
 {
    // Straight recursion, and recursion that passes through engine code between calls.

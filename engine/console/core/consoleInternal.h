@@ -281,37 +281,36 @@ public:
             releaseString();
          if (bufferLen)
             sval[0] = 0;
-         textLength = 0;
-         objectEpoch = 0;
-         name = newName;
-         nextEntry = nullptr;
+         rename(newName);
          type = TypeInternalString;
-         wholeNumberText = false;
          ival = 0;
          fval = 0.0f;
-         dataPtr = nullptr;
       }
-
       /// reuse() and setIntValue() in one: a fresh variable of another name holding a whole
       /// number (a number keeps no text buffer).
       void reuseHolding(StringTableEntry newName, S32 value)
       {
          if (bufferLen)
             releaseString();
-         textLength = 0;
-         objectEpoch = 0;
-         name = newName;
-         nextEntry = nullptr;
+         rename(newName);
          type = TypeInternalInt;
-         wholeNumberText = false;
          ival = value;
          fval = F32(value);
-         dataPtr = nullptr;
       }
 
    private:
       /// Largest text buffer a recycled entry keeps.
       static constexpr U32 KeptBufferSize = 64;
+      /// What reuse and reuseHolding both forget: the entry becomes another variable.
+      void rename(StringTableEntry newName)
+      {
+         textLength = 0;
+         objectEpoch = 0;
+         name = newName;
+         nextEntry = nullptr;
+         wholeNumberText = false;
+         dataPtr = nullptr;
+      }
       /// setTextOf where the text needs a new buffer or a conversion.
       void storeTextOf(const Entry& source);
       S32 boundIntValue() const;
@@ -574,8 +573,6 @@ public:
    bool traceOn = false;
    VariableDictionary globalVars;
    Vector<VariableDictionary*> stack; ///< innermost last
-   /// Popped call frames, emptied and kept so that a call allocates nothing.
-   Vector<VariableDictionary*> framePool;
 
    EvalState();
    ~EvalState();
@@ -585,14 +582,7 @@ public:
    /// Inline: every script call pushes one, mostly taken from the pool.
    void pushFrame(StringTableEntry frameName, Namespace* ns)
    {
-      VariableDictionary* frame;
-      if (framePool.empty())
-         frame = newFrame();
-      else
-      {
-         frame = framePool.last();
-         framePool.pop_back();
-      }
+      VariableDictionary* frame = mPooledFrames ? mFramePool[--mPooledFrames] : newFrame();
       frame->scopeName = frameName;
       frame->scopeNamespace = ns;
       stack.push_back(frame);
@@ -604,7 +594,7 @@ public:
    {
       VariableDictionary* frame = stack.last();
       stack.pop_back();
-      if (frame->hashTable->owner != frame || framePool.size() >= FramePoolSize)
+      if (frame->hashTable->owner != frame || mPooledFrames == FramePoolSize)
       {
          delete frame;
          return;
@@ -612,7 +602,7 @@ public:
       frame->reset();
       frame->code = nullptr;
       frame->ip = 0;
-      framePool.push_back(frame);
+      mFramePool[mPooledFrames++] = frame;
    }
 
 private:
@@ -621,6 +611,10 @@ private:
       /// Popped call frames kept for the next calls.
       FramePoolSize = 256,
    };
+   /// Popped call frames, emptied and kept so that a call allocates nothing; the last
+   /// popped is taken first. A plain array: every call takes one and gives it back.
+   VariableDictionary* mFramePool[FramePoolSize];
+   U32 mPooledFrames = 0;
    VariableDictionary* newFrame();
 };
 

@@ -512,8 +512,8 @@ EvalState::~EvalState()
 {
    while (!stack.empty())
       popFrame();
-   for (VariableDictionary* frame : framePool)
-      delete frame;
+   while (mPooledFrames)
+      delete mFramePool[--mPooledFrames];
 }
 
 VariableDictionary* EvalState::newFrame()

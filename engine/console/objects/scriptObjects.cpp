@@ -28,30 +28,34 @@ struct CallbackPresence
 
 CallbackPresence gCallbackPresence[16];
 
-const CallbackPresence& callbackPresence(Namespace* ns)
+[[gnu::noinline]] void findCallbacks(Namespace* ns, CallbackPresence& presence)
 {
-   const U32 slot = U32((U64(uintptr_t(ns)) * 0x9E3779B97F4A7C15ull) >> 60);
-   CallbackPresence& presence = gCallbackPresence[slot];
+   presence.hasOnAdd = ns->lookup(onAddName.get()) != nullptr;
+   presence.hasOnRemove = ns->lookup(onRemoveName.get()) != nullptr;
+   presence.ns = ns;
+   presence.sequence = Namespace::getCacheSequence();
+}
+
+inline const CallbackPresence& callbackPresence(Namespace* ns)
+{
+   CallbackPresence& presence = gCallbackPresence[(U64(uintptr_t(ns)) * 0x9E3779B97F4A7C15ull) >> 60];
    if (presence.ns != ns || presence.sequence != Namespace::getCacheSequence())
-   {
-      presence.hasOnAdd = ns->lookup(onAddName.get()) != nullptr;
-      presence.hasOnRemove = ns->lookup(onRemoveName.get()) != nullptr;
-      presence.ns = ns;
-      presence.sequence = Namespace::getCacheSequence();
-   }
+      findCallbacks(ns, presence);
    return presence;
 }
 
-void callScript(SimObject* object, const InternedText& method)
+[[gnu::noinline]] void runCallback(SimObject* object, const InternedText& method)
 {
-   // Most objects have no such method: nothing is formatted for those.
-   if (Namespace* ns = object->getNamespace())
-   {
-      const CallbackPresence& presence = callbackPresence(ns);
-      if (!(&method == &onAddName ? presence.hasOnAdd : presence.hasOnRemove))
-         return;
-   }
    Con::executef(object, 2, method.get(), object->getIdString());
+}
+
+/// Calls the method on the object where its namespace has it (or it has none, which the
+/// call reports): most objects have neither callback, and nothing is formatted for those.
+inline void callScript(SimObject* object, const InternedText& method, bool CallbackPresence::*has)
+{
+   Namespace* ns = object->getNamespace();
+   if (!ns || callbackPresence(ns).*has)
+      runCallback(object, method);
 }
 } // namespace
 
@@ -73,13 +77,13 @@ bool ScriptObject::onAdd()
    if (!Parent::onAdd())
       return false;
    linkScriptNamespaces(this, getStaticClassRep()->getNameSpace(), mClassName, mSuperClassName);
-   callScript(this, onAddName);
+   callScript(this, onAddName, &CallbackPresence::hasOnAdd);
    return true;
 }
 
 void ScriptObject::onRemove()
 {
-   callScript(this, onRemoveName);
+   callScript(this, onRemoveName, &CallbackPresence::hasOnRemove);
    Parent::onRemove();
    unlinkScriptNamespaces(this, getStaticClassRep()->getNameSpace(), mClassName, mSuperClassName);
 }
@@ -102,13 +106,13 @@ bool ScriptGroup::onAdd()
    if (!Parent::onAdd())
       return false;
    linkScriptNamespaces(this, getStaticClassRep()->getNameSpace(), mClassName, mSuperClassName);
-   callScript(this, onAddName);
+   callScript(this, onAddName, &CallbackPresence::hasOnAdd);
    return true;
 }
 
 void ScriptGroup::onRemove()
 {
-   callScript(this, onRemoveName);
+   callScript(this, onRemoveName, &CallbackPresence::hasOnRemove);
    Parent::onRemove();
    unlinkScriptNamespaces(this, getStaticClassRep()->getNameSpace(), mClassName, mSuperClassName);
 }

@@ -160,10 +160,13 @@ bool SimObject::runUnregistration()
 
 void SimObject::finishUnregistration()
 {
-   clearAllNotifications();
+   // Most objects are watched by nothing and watch nothing.
+   if (mNotifyList)
+      clearAllNotifications();
    if (mGroup)
       mGroup->removeObject(this);
-   processDeleteNotifies();
+   if (mNotifyList)
+      processDeleteNotifies();
    Sim::removeObject(this);
    if (mPendingEvents)
       Sim::cancelPendingEvents(this);

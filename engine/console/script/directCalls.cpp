@@ -950,15 +950,13 @@ inline void enterLocals(const Function* function, Value* locals, U32 count, Stor
          argument(locals[parameter.slot], parameter.argument);
 }
 
-/// The end of a run: its result made the current string.
+/// The end of a run whose result is not a whole number (the run makes that the current
+/// string itself): its result made the current string.
 [[gnu::noinline]] DirectCalls::Outcome finishRun(const Value& current)
 {
    gMachine.running = false;
    switch (current.kind())
    {
-   case Value::Whole:
-      gStringStack.setIntValue(current.whole());
-      break;
    case Value::FloatText:
       gStringStack.setFloatValue(current.real());
       break;

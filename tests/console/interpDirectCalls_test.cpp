@@ -132,6 +132,11 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
        "function g(%a, %b) { return (%a && %b) + (%a || %b) * 2 + !%a * 4 + (%a < %b) * 8 + (%a == %b) * 16 - -%b; }"
        "function t() { return f(13, 6) @ \"|\" @ f(7, 7) @ \"|\" @ g(0, 3) @ \"|\" @ g(2.5, 2.5); }",
        nullptr},
+      // Whole-number operations on float expressions, and whole numbers returned.
+      {"function f(%a, %b) { return (%a + %b) % 7 + ((%a * 2.5) ^ 5) + ((%b - %a) << 2); } "
+       "function g(%a) { return (%a * 3) & 255; } "
+       "function t() { return f(13, 6) @ \"|\" @ f(-7.5, 2.25) @ \"|\" @ f(1e10, 3) @ \"|\" @ g(100.5) @ g(-2); }",
+       nullptr},
       {"function f(%a) { if (%a > 2 && %a < 5 || %a == 10) return \"in\"; else return \"out\"; } "
        "function t() { return f(3) @ f(10) @ f(1) @ f(\"4\"); }",
        "ininoutin"},

@@ -60,6 +60,9 @@ enum FusedOp : U8
    LocalTextConstantJump,
    /// A whole number made text and returned: `return a % b;`.
    ReturnWhole,
+   /// A float made a whole number, then a whole-number operation with it as the left
+   /// operand: `(a + b) % k`.
+   WholeOperationOfFloat,
    StepOpCount,
 };
 
@@ -85,6 +88,11 @@ enum : U32
 bool isComparison(U32 op)
 {
    return op >= Op::CompareEqual && op <= Op::CompareNotEqual;
+}
+
+bool isWholeOperation(U32 op)
+{
+   return op >= Op::BitXor && op <= Op::LogicalOr && op != Op::LogicalNot && op != Op::FloatNot && op != Op::BitNot;
 }
 
 bool isArithmetic(U32 op)
@@ -377,6 +385,11 @@ void fuseSteps(const std::vector<Instruction>& body, const std::vector<bool>& la
       }
       else if (op == Op::IntToString && opAt(i, 1) == Op::Return)
          step.op = ReturnWhole;
+      else if (op == Op::FloatToInt && isWholeOperation(opAt(i, 1)))
+      {
+         step.op = WholeOperationOfFloat;
+         step.sub = U8(opAt(i, 1));
+      }
       else if (step.op == SelectLoadString && opAt(i, 2) == Op::Return)
          step.op = ReturnLocal;
       else if (step.op == SelectLoadString && opAt(i, 2) == Op::AdvanceStringTerminate &&
@@ -937,15 +950,13 @@ inline void enterLocals(const Function* function, Value* locals, U32 count, Stor
          argument(locals[parameter.slot], parameter.argument);
 }
 
-/// The end of a run: its result made the current string.
+/// The end of a run whose result is not a whole number (the run makes that the current
+/// string itself): its result made the current string.
 [[gnu::noinline]] DirectCalls::Outcome finishRun(const Value& current)
 {
    gMachine.running = false;
    switch (current.kind())
    {
-   case Value::Whole:
-      gStringStack.setIntValue(current.whole());
-      break;
    case Value::FloatText:
       gStringStack.setFloatValue(current.real());
       break;
@@ -988,6 +999,7 @@ DirectCalls::Outcome execute(CodeBlock* block, const Function* root, U32 callDep
       &&selectLoadFloat, &&selectLoadString, &&localConstantJump, &&localConstantArithmetic,
       &&localConstantArgument, &&callWithLocalConstant, &&returnArithmetic, &&returnLocal, &&returnLocalConstant,
       &&compoundStore, &&constantCompoundStore, &&localTextConstantJump, &&returnWhole,
+      &&wholeOperationOfFloat,
       // clang-format on
    };
    static_assert(sizeof(labels) / sizeof(labels[0]) == StepOpCount, "a step without its label");
@@ -1340,6 +1352,10 @@ returnArithmetic:
 returnWhole:
    current = Value::number(S32(ints[intTop]));
    goto returned;
+wholeOperationOfFloat:
+   ints[intTop] = wholeOperation(s->sub, floatToWord(floats[floatTop--]), ints[intTop]);
+   s++; // past the operation
+   NEXT();
 returnLocalConstant:
    current = Value::fromFloat(floatArithmetic<F64>(s->sub, selectedFloat(locals, s, cur), s->number));
    goto returned;

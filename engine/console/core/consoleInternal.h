@@ -474,8 +474,8 @@ public:
    {
       if (hashTable->count != 0 || mSpareLocals || hashTable->elementNumbers)
          return resetEntries();
+      // Nothing was hashed since the table last went back to its first size.
       mSpareLocals = takeUnhashed();
-      hashTable->size = InitialSize;
    }
 
    /// Text of the variable; "" when undefined (with the warning when
@@ -505,7 +505,7 @@ public:
    /// Empty slots for code that numbers `count` locals (inline: every call makes them).
    Entry** prepareSlots(U32 count)
    {
-      if (count > mSlotCapacity || !slots)
+      if (count >= mSlotCapacity) // a frame without slots has no capacity
          growSlots(count);
       if (count > U32(MinSlotCapacity))
          std::memset(slots, 0, count * sizeof(Entry*));

@@ -67,7 +67,7 @@ S32 scriptFormatFloat(char* buffer, size_t size, F64 value);
 /// itself. A magnitude odd * 2^-k expands to odd * 5^k / 10^k, whose digits are those of
 /// odd * 5^k (odd, so no trailing zero); a whole one is its own digits. False for zero,
 /// subnormals, infinities and NaN.
-inline bool scriptFloatIsExactInSixDigits(F64 value)
+[[gnu::always_inline]] inline bool scriptFloatIsExactInSixDigits(F64 value)
 {
    const U64 bits = std::bit_cast<U64>(value);
    const S32 biased = S32((bits >> 52) & 0x7FF);

@@ -282,19 +282,28 @@ void storeFieldText(const FieldAccess& field, const char* text, U32 length)
 /// digits, so the field holds the value it has always held (the F64 itself would read
 /// back more precisely than the field ever did). Where that number is not found cheaply
 /// the text is stored.
-[[gnu::always_inline]] inline void setEntryFloat(DynamicFieldDictionary::Entry* entry, F64 value)
+[[gnu::noinline]] void setEntryRoundedFloat(DynamicFieldDictionary::Entry* entry, F64 value)
 {
-   S32 whole;
    F64 readBack;
-   if (scriptFloatIsSmallWhole(value, &whole))
-      entry->setNumber(whole);
-   else if (scriptFloatTextValue(value, &readBack))
+   if (scriptFloatTextValueRounded(value, &readBack))
       entry->setFloat(readBack);
    else
    {
       char text[32];
       entry->setText(text, U32(scriptFormatFloat(text, sizeof(text), value)));
    }
+}
+
+/// The common forms inline, a value that must be rounded to six digits out of line.
+[[gnu::always_inline]] inline void setEntryFloat(DynamicFieldDictionary::Entry* entry, F64 value)
+{
+   S32 whole;
+   if (scriptFloatIsSmallWhole(value, &whole))
+      entry->setNumber(whole);
+   else if (scriptFloatIsExactInSixDigits(value))
+      entry->setFloat(value);
+   else
+      setEntryRoundedFloat(entry, value);
 }
 
 /// A float into an existing dynamic field as setEntryFloat keeps it; a field that is not
@@ -462,16 +471,34 @@ inline SimObject* knownLocalObject(VariableDictionary::Entry* var)
              : nullptr;
 }
 
-/// `%o.f = %o.f op k;` or `%o.f op= k;` (a field step of `kind` at ip, see
-/// FusedStep::isFieldStep) as one step, where the local was selected before and names an
-/// object known without reading its text: nothing between the field's load and its store
-/// can change the local, the object or the field, so the object is taken once, and the
-/// result goes into the dynamic field the load reached as a number. After `%o.f = ...` the current string
-/// is the value's text as the single instructions leave it, unless nothing reads it
-/// (FieldUpdateUnread). Returns the position after the step, or 0 where the instructions
-/// must run one at a time.
-U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 kind, CodeBlock* block,
-                   FieldAccess& field, VariableDictionary::Entry*& curVar)
+/// The existing dynamic field of the field site at `site` on the object, reached through
+/// the site's memory of the name's bucket and unshadowing class alone: null where the
+/// search of the general path must decide.
+[[gnu::always_inline]] inline DynamicFieldDictionary::Entry* rememberedField(const SimObject* object, CodeBlock* block,
+                                                                           const CodeWord* code, U32 site)
+{
+   DynamicFieldDictionary::SiteMemory* memory = block->fieldSites.made(site);
+   if (!memory)
+      return nullptr;
+   const StringTableEntry name = codeToIdentifier(code[site]);
+   DynamicFieldDictionary::Entry* entry;
+   return object->recallDynamicField(name, *memory, &entry) ? entry : nullptr;
+}
+
+/// What a field step leaves as the single instructions leave it: the local selected, the
+/// access of the site at `site` (the memory found again from it when needed).
+[[gnu::always_inline]] inline void noteFieldStep(VariableDictionary::Entry* var, SimObject* object,
+                                                 const CodeWord* code, U32 site, FieldAccess& field,
+                                                 VariableDictionary::Entry*& curVar)
+{
+   curVar = var;
+   gFieldIndexed = false;
+   field = FieldAccess{object, codeToIdentifier(code[site]), nullptr, site};
+}
+
+/// runFieldUpdate where the field is not reached through memories alone.
+[[gnu::noinline]] U32 searchFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 kind,
+                                        CodeBlock* block, FieldAccess& field, VariableDictionary::Entry*& curVar)
 {
    const bool makeText = kind == FusedStep::FieldUpdate;
    VariableDictionary::Entry* var = selectedLocal(context, ip + 2);
@@ -523,6 +550,39 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
    return ip + FusedStep::fieldStepWords(kind);
 }
 
+/// `%o.f = %o.f op k;` or `%o.f op= k;` (a field step of `kind` at ip, see
+/// FusedStep::isFieldStep) as one step, where the local was selected before and names an
+/// object known without reading its text: nothing between the field's load and its store
+/// can change the local, the object or the field, so the object is taken once, and the
+/// result goes into the dynamic field the load reached as a number. After `%o.f = ...` the current string
+/// is the value's text as the single instructions leave it, unless nothing reads it
+/// (FieldUpdateUnread). Returns the position after the step, or 0 where the instructions
+/// must run one at a time.
+U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 kind, CodeBlock* block,
+                   FieldAccess& field, VariableDictionary::Entry*& curVar)
+{
+   VariableDictionary::Entry* var = selectedLocal(context, ip + 2);
+   if (!var)
+      return 0;
+   SimObject* object = knownLocalObject(var);
+   if (!object)
+      return 0;
+   const CodeWord* code = context.code;
+   const U32 loadSite = ip + 2 + FusedStep::LocalFieldSelectWords - 1;
+   DynamicFieldDictionary::Entry* entry;
+   // The single instructions push two floats, and an update sets its value's text aside.
+   if (kind == FusedStep::FieldUpdate || !floatRoom(2) ||
+       (kind != FusedStep::FieldCompoundStore && gStringStack.startCount() + 1 >= StringValueStack::MaxStackDepth) ||
+       !(entry = rememberedField(object, block, code, loadSite)))
+      return searchFieldUpdate(context, floats, ip, kind, block, field, curVar);
+   // The store reaches the entry the load reached: the dictionary has not changed.
+   setEntryFloat(entry, floatArithmetic(U32(code[loadSite + 2]), entry->readFloat(), floats[U32(code[ip + 1])]));
+   noteFieldStep(var, object, code,
+                 kind == FusedStep::FieldCompoundStore ? loadSite : loadSite + 4 + FusedStep::LocalFieldSelectWords,
+                 field, curVar);
+   return ip + FusedStep::fieldStepWords(kind);
+}
+
 /// A field selected through a local (select, load text, select object, select field: see
 /// FusedStep::LocalFieldLoadStep), `at` past the select: where the local was selected before in
 /// this call and names an object known without reading its text, the access is set up as the
@@ -542,12 +602,10 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
    return true;
 }
 
-/// `%o.f` read as a float or an integer in one step. Returns the position after the load,
-/// or 0 where the instructions must run one at a time.
+/// localFieldLoadStep where the field is not reached through memories alone.
 template <class Number>
-[[gnu::noinline]] U32 localFieldLoadStep(const CodeWord* code, const U16* siteSlots, VariableDictionary::Entry** slots,
-                                         CodeBlock* block, U32 at, FieldAccess& field,
-                                         VariableDictionary::Entry*& curVar)
+[[gnu::noinline]] U32 searchFieldLoad(const CodeWord* code, const U16* siteSlots, VariableDictionary::Entry** slots,
+                                      CodeBlock* block, U32 at, FieldAccess& field, VariableDictionary::Entry*& curVar)
 {
    if (!selectLocalField(code, siteSlots, slots, block, at, field, curVar))
       return 0;
@@ -555,6 +613,33 @@ template <class Number>
       pushFloat(fieldNumber<F64, scriptAtof>(field));
    else
       pushInt(U32(fieldNumber<S32, scriptAtoi>(field)));
+   return at + FusedStep::LocalFieldSelectWords;
+}
+
+/// `%o.f` read as a float or an integer in one step. Returns the position after the load,
+/// or 0 where the instructions must run one at a time.
+template <class Number>
+[[gnu::noinline]] U32 localFieldLoadStep(const CodeWord* code, const U16* siteSlots, VariableDictionary::Entry** slots,
+                                         CodeBlock* block, U32 at, FieldAccess& field,
+                                         VariableDictionary::Entry*& curVar)
+{
+   VariableDictionary::Entry* var = slots ? slots[siteSlots[at]] : nullptr;
+   if (!var)
+      return 0;
+   SimObject* object = knownLocalObject(var);
+   if (!object)
+      return 0;
+   const U32 site = at + FusedStep::LocalFieldSelectWords - 2;
+   DynamicFieldDictionary::Entry* entry = rememberedField(object, block, code, site);
+   if (!entry)
+      return searchFieldLoad<Number>(code, siteSlots, slots, block, at, field, curVar);
+   noteFieldStep(var, object, code, site, field, curVar);
+   // A text is parsed as searchFieldNumber parses it.
+   S32 number;
+   if constexpr (std::is_same_v<Number, F64>)
+      pushFloat(entry->readFloat());
+   else
+      pushInt(U32(entry->number(&number) ? number : scriptAtoi(entry->text())));
    return at + FusedStep::LocalFieldSelectWords;
 }
 

@@ -273,3 +273,22 @@ TEST_F(ConsoleNamespaceTest, TabCompletionCandidateRule)
          << c.prev << " / " << (c.best ? c.best : "-") << " / " << c.candidate << " forward " << c.forward;
 }
 } // namespace
+
+TEST(ConsoleNamespaceEntry, ArgumentRangeTakesTheCountsItsBoundsAllow)
+{
+   // A bound of 0 leaves its side open; markers (-1, -2) take no count.
+   struct Case
+   {
+      S32 minArgs, maxArgs, argc;
+      bool taken;
+   };
+   const Case cases[] = {{0, 0, 1, true},   {0, 0, 20, true},  {2, 2, 1, false}, {2, 2, 2, true},
+                         {2, 2, 3, false},  {3, 0, 2, false},  {3, 0, 21, true}, {0, 4, 4, true},
+                         {0, 4, 5, false},  {-1, -2, 1, false}, {-1, -2, 0, false}, {5, 3, 4, false}};
+   for (const Case& c : cases)
+   {
+      Namespace::Entry entry;
+      entry.setArgumentRange(c.minArgs, c.maxArgs);
+      EXPECT_EQ(entry.takesArgumentCount(c.argc), c.taken) << c.minArgs << ".." << c.maxArgs << " argc " << c.argc;
+   }
+}

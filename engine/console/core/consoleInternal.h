@@ -47,8 +47,8 @@ public:
       Entry* mNext = nullptr;
       StringTableEntry mFunctionName = nullptr;
       S32 mType = InvalidFunctionType;
-      S32 mMinArgs = 0;
-      S32 mMaxArgs = 0;
+      S32 mMinArgs = 0; ///< 0: any (set through setArgumentRange)
+      S32 mMaxArgs = 0; ///< 0: any
       const char* mUsage = nullptr;
       StringTableEntry mPackage = nullptr;
       CodeBlock* mCode = nullptr; ///< holds a reference (script functions)
@@ -71,6 +71,19 @@ public:
          IntNumbersCallback mIntNumbersFunc;
          FloatNumbersCallback mFloatNumbersFunc;
       } numbersCb = {nullptr};
+
+   private:
+      /// mMinArgs..mMaxArgs as the lowest count taken and how many more are taken.
+      U32 mArgcLow = 0;
+      U32 mArgcSpan = ~0u;
+
+   public:
+
+      /// Sets mMinArgs and mMaxArgs.
+      void setArgumentRange(S32 minArgs, S32 maxArgs);
+      /// Whether a call with argc arguments (the name included) is within mMinArgs..mMaxArgs:
+      /// one compare, as every engine call checks it.
+      bool takesArgumentCount(S32 argc) const { return U32(argc) - mArgcLow <= mArgcSpan; }
 
       /// Drops the code reference and forgets the callback.
       void clear();

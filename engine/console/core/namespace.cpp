@@ -110,6 +110,18 @@ void Namespace::Entry::clear()
    numbersCb.mIntNumbersFunc = nullptr;
 }
 
+void Namespace::Entry::setArgumentRange(S32 minArgs, S32 maxArgs)
+{
+   mMinArgs = minArgs;
+   mMaxArgs = maxArgs;
+   // A bound of 0 (or below, for the lowest) leaves that side open.
+   const S32 low = minArgs > 0 ? minArgs : 0;
+   const S32 high = maxArgs == 0 ? S32_MAX : maxArgs;
+   // No count is taken: a low bound no count reaches.
+   mArgcLow = high < low ? 0x80000000u : U32(low);
+   mArgcSpan = high < low ? 0 : U32(high - low);
+}
+
 const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* state)
 {
    if (mType == ScriptFunctionType)
@@ -122,7 +134,7 @@ const char* Namespace::Entry::execute(S32 argc, const char** argv, EvalState* st
    if (mType < ScriptFunctionType)
       return "";
 
-   if ((mMinArgs && argc < mMinArgs) || (mMaxArgs && argc > mMaxArgs))
+   if (!takesArgumentCount(argc))
    {
       Con::warnf(ConsoleLogEntry::Script, "%s::%s - wrong number of arguments.",
                  Platform::textOrNull(mNamespace->mName), mFunctionName);
@@ -355,8 +367,7 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* cb, U32 functionOf
       Entry* entry = createLocalEntry(name);                                                                  \
       trashCache();                                                                                           \
       entry->mUsage = usage;                                                                                  \
-      entry->mMinArgs = minArgs;                                                                              \
-      entry->mMaxArgs = maxArgs;                                                                              \
+      entry->setArgumentRange(minArgs, maxArgs);                                                              \
       entry->mType = kind;                                                                                    \
       entry->cb.member = cb;                                                                                  \
       return entry;                                                                                           \
@@ -397,8 +408,7 @@ void Namespace::markGroup(const char* groupName, const char* usage)
       usage = lastUsage;
    entry->mUsage = usage;
    entry->cb.mGroupName = groupName;
-   entry->mMinArgs = -1;
-   entry->mMaxArgs = -2;
+   entry->setArgumentRange(-1, -2);
    entry->mType = Entry::GroupMarker;
 }
 
@@ -409,8 +419,7 @@ void Namespace::addOverload(const char* functionName, const char* usage)
    trashCache();
    entry->mUsage = usage;
    entry->cb.mGroupName = functionName;
-   entry->mMinArgs = -1;
-   entry->mMaxArgs = -2;
+   entry->setArgumentRange(-1, -2);
    entry->mType = Entry::OverloadMarker;
 }
 

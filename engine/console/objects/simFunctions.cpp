@@ -24,7 +24,7 @@ ConsoleMethod(SimObject, getName, const char*, 2, 2, "obj.getName()") { return n
 
 ConsoleMethod(SimObject, getClassName, const char*, 2, 2, "obj.getClassName()") { return object->getClassName(); }
 
-ConsoleMethod(SimObject, getId, S32, 2, 2, "obj.getId()") { return S32(object->getId()); }
+ConsoleNumberMethod(SimObject, getId, S32, 2, 2, "obj.getId()") { return S32(object->getId()); }
 
 ConsoleMethod(SimObject, isMemberOfClass, bool, 3, 3,
               "obj.isMemberOfClass(className) - of that class or one derived from it")
@@ -34,7 +34,7 @@ ConsoleMethod(SimObject, isMemberOfClass, bool, 3, 3,
    return wanted && own && own->isClass(wanted);
 }
 
-ConsoleMethod(SimObject, getGroup, S32, 2, 2, "obj.getGroup()")
+ConsoleNumberMethod(SimObject, getGroup, S32, 2, 2, "obj.getGroup()")
 {
    SimGroup* group = object->getGroup();
    return group ? S32(group->getId()) : -1;
@@ -44,7 +44,7 @@ ConsoleMethod(SimObject, Delete, void, 2, 2, "obj.Delete()") { object->deleteObj
 
 ConsoleMethod(SimObject, dump, void, 2, 2, "obj.dump()") { object->dump(); }
 
-ConsoleMethod(SimObject, getType, S32, 2, 2, "obj.getType()") { return S32(object->getType()); }
+ConsoleNumberMethod(SimObject, getType, S32, 2, 2, "obj.getType()") { return S32(object->getType()); }
 
 ConsoleMethod(SimObject, schedule, S32, 4, 0, "object.schedule(time, command, <arg1...argN>);")
 {
@@ -110,7 +110,7 @@ ConsoleMethod(SimSet, clear, void, 2, 2, "set.clear()")
    }
 }
 
-ConsoleMethod(SimSet, getCount, S32, 2, 2, "set.getCount()") { return S32(object->size()); }
+ConsoleNumberMethod(SimSet, getCount, S32, 2, 2, "set.getCount()") { return S32(object->size()); }
 
 ConsoleNumberMethod(SimSet, getObject, S32, 3, 3, "set.getObject(objIndex)")
 {

@@ -3515,7 +3515,7 @@ resume:
          }
          else if (entry->mType < Namespace::Entry::ScriptFunctionType)
             gStringStack.setStringValue("");
-         else if ((entry->mMinArgs && callArgc < entry->mMinArgs) || (entry->mMaxArgs && callArgc > entry->mMaxArgs))
+         else if (!entry->takesArgumentCount(callArgc))
          {
             const char* nsName = entry->mNamespace && entry->mNamespace->mName ? entry->mNamespace->mName : "";
             Con::warnf(ConsoleLogEntry::Script, "%s: %s::%s - wrong number of arguments.", block->getFileLine(callIp),

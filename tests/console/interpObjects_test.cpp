@@ -431,3 +431,46 @@ TEST_F(InterpObjectsTest, LoopsOfOneFieldUpdateStopAtBreakpointsSetWhileTheyRun)
    EXPECT_STREQ(Con::evaluate("return fieldLoop(Plain);"), "10");
    EXPECT_EQ(breakpoints.hitLines().size(), 8u);
 }
+
+TEST_F(InterpObjectsTest, NewObjectsGoToTheInstantGroupAsItIsWhenEachIsMade)
+{
+   // Each object made at the root of an expression reads $instantGroup as it is then:
+   // set, changed, deleted and set again between two objects made at one site.
+   Con::evaluate("function groupOfNew() { return new ScriptObject().getGroup(); }"
+                 "new SimGroup(InstantA); new SimGroup(InstantB); deleteVariables(\"$instantGroup\");");
+   const struct
+   {
+      const char* change;
+      const char* group; ///< null for the root group
+   } steps[] = {
+      {"", nullptr},
+      {"$instantGroup = InstantA;", "InstantA"},
+      {"$instantGroup = InstantB;", "InstantB"},
+      {"deleteVariables(\"$instantGroup\");", nullptr},
+      {"$instantGroup = \"InstantA\";", "InstantA"},
+      {"$instantGroup = \"\";", nullptr},
+      {"$instantGroup = InstantB; $other = 1;", "InstantB"},
+      {"deleteVariables(\"$instantGroup\");", nullptr},
+   };
+   for (const auto& step : steps)
+   {
+      Con::evaluate(step.change);
+      const SimObject* group = step.group ? Sim::findObject(step.group) : Sim::getRootGroup();
+      EXPECT_STREQ(Con::evaluate("return groupOfNew();"), group->getIdString()) << step.change;
+   }
+
+   // Undefined, it warns at every object made, as a read of it does; defined, never.
+   auto warningsOfTwoObjects = [this]
+   {
+      Con::setBoolVariable("Con::warnUndefinedVariables", true);
+      clearLines();
+      Con::evaluate("groupOfNew(); groupOfNew();");
+      Con::setBoolVariable("Con::warnUndefinedVariables", false);
+      const std::vector<std::string> warned = lines();
+      return std::count_if(warned.begin(), warned.end(), [](const std::string& line)
+                           { return line.find("Accessed undefined variable '$instantGroup'") != std::string::npos; });
+   };
+   EXPECT_EQ(warningsOfTwoObjects(), 2);
+   Con::evaluate("$instantGroup = \"\";");
+   EXPECT_EQ(warningsOfTwoObjects(), 0);
+}

@@ -413,6 +413,9 @@ public:
    VariableDictionary& operator=(const VariableDictionary&) = delete;
 
    Entry* lookup(StringTableEntry name);
+   /// Moves on whenever an entry joins or leaves the buckets of any dictionary, or a
+   /// dictionary goes: an entry found (or missed) by name stays the answer until then.
+   static U64 membershipSerial() { return sMembershipSerial; }
    /// The entry, added when absent.
    Entry* add(StringTableEntry name);
    /// The same for a local the running code keeps in a slot that is still empty: in a frame
@@ -535,6 +538,7 @@ private:
       /// Slots every frame has room for.
       MinSlotCapacity = 8,
    };
+   static inline U64 sMembershipSerial = 0;
    U32 mSlotCapacity = 0;
    /// Slot locals of an earlier call through this frame, linked through nextEntry: the
    /// next call's locals are made from them without the shared entry pool.

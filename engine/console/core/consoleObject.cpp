@@ -157,33 +157,46 @@ void AbstractClassRep::setFields(const FieldList& fields)
    }
 }
 
+namespace
+{
+/// The class found last by name, compared first: a script mostly makes objects of one
+/// class in a row. Class records are never removed.
+AbstractClassRep* gClassFoundLast = nullptr;
+/// The head of the class list when the classes were last indexed by name.
+AbstractClassRep* gIndexedHead = nullptr;
+
+/// The class of the name through the index of the classes by name, which is made again
+/// whenever a class was registered since (it heads the list then). The newest of two
+/// classes of one name wins, as a walk of the list would find it.
+[[gnu::noinline]] AbstractClassRep* findIndexedClassRep(AbstractClassRep* head, const char* className)
+{
+   static std::unordered_map<std::string_view, AbstractClassRep*> byName;
+   if (gIndexedHead != head)
+   {
+      byName.clear();
+      gClassFoundLast = nullptr;
+      for (AbstractClassRep* walk = head; walk; walk = walk->getNextClass())
+         byName.emplace(walk->getClassName(), walk);
+      gIndexedHead = head;
+   }
+   const auto found = byName.find(className);
+   if (found == byName.end())
+      return nullptr;
+   gClassFoundLast = found->second;
+   return gClassFoundLast;
+}
+} // namespace
+
 AbstractClassRep* AbstractClassRep::findClassRep(const char* className)
 {
    if (!className)
       return nullptr;
-   // Every object a script makes finds its class by name: the classes are indexed by name
-   // once, and again whenever a class was registered since (it heads the list then). The
-   // newest of two classes of one name wins, as a walk of the list would find it.
-   // A script mostly makes objects of one class in a row: the class found last is
-   // compared first.
-   static std::unordered_map<std::string_view, AbstractClassRep*> byName;
-   static AbstractClassRep* indexedHead = nullptr;
-   static AbstractClassRep* foundLast = nullptr;
-   if (indexedHead != classLinkList)
-   {
-      byName.clear();
-      for (AbstractClassRep* walk = classLinkList; walk; walk = walk->nextClass)
-         byName.emplace(walk->mClassName, walk);
-      indexedHead = classLinkList;
-      foundLast = nullptr;
-   }
-   if (foundLast && std::strcmp(foundLast->mClassName, className) == 0)
-      return foundLast;
-   const auto found = byName.find(className);
-   if (found == byName.end())
-      return nullptr;
-   foundLast = found->second;
-   return foundLast;
+   // Every object a script makes finds its class by name; the lookups stay out of line.
+   // A class registered since the last one found may share its name and win: the index
+   // is asked then.
+   if (gClassFoundLast && gIndexedHead == classLinkList && std::strcmp(gClassFoundLast->mClassName, className) == 0)
+      return gClassFoundLast;
+   return findIndexedClassRep(classLinkList, className);
 }
 
 ConsoleObject* AbstractClassRep::createByName(const char* className)

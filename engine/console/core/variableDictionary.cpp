@@ -255,6 +255,7 @@ VariableDictionary::VariableDictionary(EvalState* state, HashTableData* ref) : e
 
 VariableDictionary::~VariableDictionary()
 {
+   sMembershipSerial++;
    delete[] slots;
    if (hashTable->owner == this)
    {
@@ -282,6 +283,7 @@ VariableDictionary::Entry* VariableDictionary::makeEntry(StringTableEntry name)
 
 void VariableDictionary::resetEntries()
 {
+   sMembershipSerial++;
    hashTable->elements.clear();
    hashTable->elementNumbers = false;
    Entry* walk = takeUnhashed();
@@ -410,6 +412,7 @@ void VariableDictionary::hashUnhashed()
 
 void VariableDictionary::insertHashed(Entry* entry)
 {
+   sMembershipSerial++;
    hashTable->count++;
    if (hashTable->count > hashTable->size * 2)
    {
@@ -456,6 +459,7 @@ void VariableDictionary::remove(Entry* entry)
       return;
    *link = entry->nextEntry;
    hashTable->count--;
+   sMembershipSerial++;
    if (Element* element = elementNamed(entry->name, false))
       element->entry = nullptr;
    dropEntry(entry);

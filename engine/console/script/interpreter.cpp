@@ -1908,6 +1908,24 @@ bool registerNewObject(CodeBlock* block, U32 instructionIp, SimObject*& object)
    return true;
 }
 
+/// The text of $instantGroup, as getVariable gives it (warning included). Objects are made
+/// by the thousand and the variable is mostly never set: its entry, or that it has none, is
+/// kept until a variable is added or deleted.
+[[gnu::noinline]] const char* instantGroupText()
+{
+   static const InternedText instantGroupName("$instantGroup");
+   static U64 serial = ~U64(0);
+   static VariableDictionary::Entry* entry = nullptr;
+   if (serial != VariableDictionary::membershipSerial())
+   {
+      entry = gEvalState.globalVars.lookup(instantGroupName.get());
+      serial = VariableDictionary::membershipSerial();
+   }
+   if (entry)
+      return entry->getStringValue();
+   return gWarnUndefinedScriptVariables ? gEvalState.globalVars.getVariable(instantGroupName.get()) : "";
+}
+
 /// Adds the new object to its group: at the root of an expression to $instantGroup (or
 /// the root group) unless it has a group already; nested, to the enclosing object when
 /// that is a group, else to the root group and the enclosing set.
@@ -1919,9 +1937,8 @@ void placeNewObject(SimObject* object, bool placeAtRoot, SimObjectId enclosingId
    {
       if (!object->getGroup())
       {
-         static const InternedText instantGroupName("$instantGroup");
          // Mostly empty: no object has an empty name.
-         const char* instantGroup = gEvalState.globalVars.getVariable(instantGroupName.get());
+         const char* instantGroup = instantGroupText();
          group = instantGroup[0] ? dynamic_cast<SimGroup*>(Sim::findObject(instantGroup)) : nullptr;
          if (!group)
             group = Sim::getRootGroup();

@@ -516,27 +516,9 @@ inline SimObject* knownLocalObject(VariableDictionary::Entry* var)
    const F64 constant = floats[U32(code[ip + 1])];
    curVar = var;
    gFieldIndexed = false;
-   const FieldAccess load{object, codeToIdentifier(code[loadSite]), block->fieldSites.at(loadSite, block->codeSize),
-                          loadSite};
-   DynamicFieldDictionary::Entry* entry;
-   S32 number, whole;
-   F64 loaded;
-   if (!makeText && load.rememberedEntry(&entry))
-   {
-      // The store reaches the entry the load reached: the dictionary has not changed.
-      if (entry->number(&number) && WholeArithmetic(op, constant)(number, &whole))
-         entry->setNumber(whole);
-      else if (entry->floatNumber(&loaded))
-         setEntryFloat(entry, floatArithmetic(op, loaded, constant));
-      else
-         entry = nullptr;
-      if (entry)
-      {
-         field = FieldAccess{object, load.name, nullptr, storeSite};
-         return ip + FusedStep::fieldStepWords(kind);
-      }
-   }
-   field = load;
+   // The memories alone did not reach the field (see runFieldUpdate): it is searched for.
+   field = FieldAccess{object, codeToIdentifier(code[loadSite]), block->fieldSites.at(loadSite, block->codeSize),
+                       loadSite};
    const F64 value = floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), constant);
    field.memory = block->fieldSites.at(storeSite, block->codeSize);
    field.siteIp = storeSite;

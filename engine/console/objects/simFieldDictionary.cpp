@@ -50,14 +50,14 @@ void DynamicFieldDictionary::Entry::setText(const char* value, U32 length)
    mLength = length;
    mNumberKnown = false;
    mFloatKnown = false;
-   mTextReadAsFloat = false;
+   mFloatRead = false;
    mTextMade = true;
 }
 
 F64 DynamicFieldDictionary::Entry::parseText() const
 {
    mFloat = scriptAtof(text());
-   mTextReadAsFloat = true;
+   mFloatRead = true;
    return mFloat;
 }
 
@@ -133,7 +133,7 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::findOrAddEntry(const char
    entry->mNumber = 0;
    entry->mNumberKnown = false;
    entry->mFloatKnown = false;
-   entry->mTextReadAsFloat = false;
+   entry->mFloatRead = false;
    entry->mTextMade = false;
    *link = entry;
    return entry;

@@ -48,8 +48,8 @@ public:
       /// is a number, whole or not, or its text was read as a float before.
       bool floatNumber(F64* value) const
       {
-         *value = mFloatKnown || mTextReadAsFloat ? mFloat : F64(mNumber);
-         return mFloatKnown || mTextReadAsFloat || mNumberKnown;
+         *value = mFloat;
+         return mFloatRead;
       }
       /// The value as a float read takes it: a text is parsed once for every value it holds.
       F64 readFloat() const
@@ -62,9 +62,10 @@ public:
       void setNumber(S32 value)
       {
          mNumber = value;
+         mFloat = F64(value);
          mNumberKnown = true;
          mFloatKnown = false;
-         mTextReadAsFloat = false;
+         mFloatRead = true;
          mTextMade = false;
       }
       /// Replaces the value with a number that is not whole, as its "%g" text reads back
@@ -74,7 +75,7 @@ public:
          mFloat = readBack;
          mFloatKnown = true;
          mNumberKnown = false;
-         mTextReadAsFloat = false;
+         mFloatRead = true;
          mTextMade = false;
       }
 
@@ -88,11 +89,13 @@ public:
       mutable char* mText;     ///< mInPlace, or a heap buffer, of mCapacity bytes
       mutable U32 mCapacity;
       mutable U32 mLength;     ///< of the text, once made
-      mutable F64 mFloat;
+      mutable F64 mFloat; ///< the value as a float read takes it, while mFloatRead
       S32 mNumber;
       bool mNumberKnown;
       bool mFloatKnown; ///< the value is mFloat
-      mutable bool mTextReadAsFloat; ///< the value is a text, which reads as mFloat
+      /// mFloat holds the value (a number, or a text read as a float before): a float
+      /// read asks this flag alone.
+      mutable bool mFloatRead;
       mutable bool mTextMade;
       mutable char mInPlace[InPlaceSize];
    };

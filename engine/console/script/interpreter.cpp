@@ -294,8 +294,16 @@ void storeFieldText(const FieldAccess& field, const char* text, U32 length)
    }
 }
 
-/// The common forms inline, a value that must be rounded to six digits out of line.
-[[gnu::always_inline]] inline void setEntryFloat(DynamicFieldDictionary::Entry* entry, F64 value)
+/// setEntryRoundedFloat for a step that ends with it, returning the step's next position.
+[[gnu::noinline]] U32 storeRoundedFloat(DynamicFieldDictionary::Entry* entry, F64 value, U32 next)
+{
+   setEntryRoundedFloat(entry, value);
+   return next;
+}
+
+/// Stores a float of the common forms (whole, or exact in six digits); false, storing
+/// nothing, for a value that must be rounded to six digits.
+[[gnu::always_inline]] inline bool setEntryCommonFloat(DynamicFieldDictionary::Entry* entry, F64 value)
 {
    S32 whole;
    if (scriptFloatIsSmallWhole(value, &whole))
@@ -303,6 +311,14 @@ void storeFieldText(const FieldAccess& field, const char* text, U32 length)
    else if (scriptFloatIsExactInSixDigits(value))
       entry->setFloat(value);
    else
+      return false;
+   return true;
+}
+
+/// The common forms inline, a value that must be rounded to six digits out of line.
+[[gnu::always_inline]] inline void setEntryFloat(DynamicFieldDictionary::Entry* entry, F64 value)
+{
+   if (!setEntryCommonFloat(entry, value))
       setEntryRoundedFloat(entry, value);
 }
 
@@ -557,12 +573,13 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
        (kind != FusedStep::FieldCompoundStore && gStringStack.startCount() + 1 >= StringValueStack::MaxStackDepth) ||
        !(entry = rememberedField(object, block, code, loadSite)))
       return searchFieldUpdate(context, floats, ip, kind, block, field, curVar);
-   // The store reaches the entry the load reached: the dictionary has not changed.
-   setEntryFloat(entry, floatArithmetic(U32(code[loadSite + 2]), entry->readFloat(), floats[U32(code[ip + 1])]));
    noteFieldStep(var, object, code,
                  kind == FusedStep::FieldCompoundStore ? loadSite : loadSite + 4 + FusedStep::LocalFieldSelectWords,
                  field, curVar);
-   return ip + FusedStep::fieldStepWords(kind);
+   // The store reaches the entry the load reached: the dictionary has not changed.
+   const F64 value = floatArithmetic(U32(code[loadSite + 2]), entry->readFloat(), floats[U32(code[ip + 1])]);
+   const U32 next = ip + FusedStep::fieldStepWords(kind);
+   return setEntryCommonFloat(entry, value) ? next : storeRoundedFloat(entry, value, next);
 }
 
 /// A field selected through a local (select, load text, select object, select field: see

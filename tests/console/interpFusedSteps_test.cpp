@@ -42,14 +42,33 @@ std::string nestedSum(int depth, const std::string& inner)
    return text;
 }
 
-/// True where the body, compiled as a function, has steps that take stack room unchecked.
-bool runsSpecialised(const std::string& body)
+/// The body compiled as a function into `block`, its steps chosen.
+bool buildSteps(CodeBlock& block, const std::string& body)
 {
-   CodeBlock block;
    if (!block.compileSource(nullptr, ("function fusedDepth() { " + body + " }").c_str()))
       return false;
    block.localSlots.build(block);
    block.fusedSteps.build(block, block.localSlots.sites());
+   return true;
+}
+
+/// The code positions where the body, compiled as a function, runs the step `entry`.
+U32 stepsOf(const std::string& body, U32 entry)
+{
+   CodeBlock block;
+   U32 count = 0;
+   if (buildSteps(block, body))
+      for (U32 ip = 0; ip < block.codeSize; ip++)
+         count += block.fusedSteps.dispatch()[ip] == entry;
+   return count;
+}
+
+/// True where the body, compiled as a function, has steps that take stack room unchecked.
+bool runsSpecialised(const std::string& body)
+{
+   CodeBlock block;
+   if (!buildSteps(block, body))
+      return false;
    bool specialised = false;
    for (U32 ip = 0; ip < block.codeSize; ip++)
       specialised |= block.fusedSteps.dispatch()[ip] > FusedStep::ByCode &&
@@ -425,6 +444,37 @@ TEST_F(InterpFusedSteps, TextComparisonsOfALocalWithAConstantMatchTheSingleInstr
    };
    for (const Case& c : cases)
       EXPECT_EQ(runBody(c.body), c.result) << c.body;
+}
+
+TEST_F(InterpFusedSteps, AnElementsTextCopiedToALocalIsTheElementsText)
+{
+   // `%x = $a[k];` copies the element's text to the local where the next statement
+   // replaces the current string before reading it: texts, a number's text, an object's
+   // name, an element changed while the loop runs, a local array's elements; the local
+   // changed after leaves the element as it was.
+   const char* copies = "%out = \"\";"
+                        "  $fsT[0] = \"walk\"; $fsT[1] = \"12.50\"; $fsT[2] = \"fsTextObject\"; $fsT[3] = \"\";"
+                        "  %l[0] = \"run\"; %l[1] = \"7\";"
+                        "  for (%i = 0; %i < 8; %i++) {"
+                        "    if (%i == 3) $fsT[0] = \"jump\";"
+                        "    %x = $fsT[%i % 4];"
+                        "    %out = %out @ %x @ \":\" @ (%x + 1) @ \",\";"
+                        "    %y = %l[%i % 2];"
+                        "    %out = %out @ %y @ \";\";"
+                        "    %x = %x @ \"!\"; }"
+                        "  %o = $fsT[2];"
+                        "  return %out @ %o.size @ $fsT[0] @ $fsT[1];";
+   EXPECT_EQ(stepsOf(copies, FusedStep::TextIntoLocalStep), 3u);
+   Con::evaluate("new ScriptObject(fsTextObject) { size = 3; };");
+   EXPECT_EQ(runBody(copies), "walk:1,run;12.50:13.5,7;fsTextObject:1,run;:1,7;jump:1,run;12.50:13.5,7;"
+                              "fsTextObject:1,run;:1,7;3jump12.50");
+
+   // A function ending with the copy gives the text copied: the current string is read
+   // after it, so it is made.
+   const char* last = "%x = $fsT[%i % 4];";
+   EXPECT_EQ(stepsOf(last, FusedStep::TextIntoLocalStep), 0u);
+   Con::evaluate("function fsTextLast(%i) { %x = $fsT[%i % 4]; }");
+   EXPECT_STREQ(Con::evaluate("return fsTextLast(1) @ fsTextLast(4);"), "12.50jump");
 }
 
 TEST_F(InterpFusedSteps, ABreakpointOverATextComparisonInARunningLoopIsHit)

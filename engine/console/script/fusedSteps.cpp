@@ -330,6 +330,14 @@ public:
               (store == Op::StoreVariableString && drop == Op::StringToNone));
    }
 
+   /// A text stored into a local selected at ip, with a slot, and dropped, where nothing
+   /// reads the current string after (see FusedStep::TextIntoLocalStep).
+   bool isTextIntoLocal(U32 ip) const
+   {
+      return inside(ip) != Op::Invalid && ip + 1 < mBlock.codeSize && mSites[ip + 1] != LocalSlotTable::NoSlot &&
+             isLocalStore(ip) && inside(ip + 2) == Op::StoreVariableString && textSetBeforeRead(ip + 4);
+   }
+
    /// Whether a method call whose arguments are all locals pushed as text follows an
    /// argument frame opened before ip (see FusedStep::LocalMethodCallStep).
    bool isLocalMethodCall(U32 ip) const
@@ -418,6 +426,8 @@ public:
                     (op == Op::IntToString ? 0 : textSetBeforeRead(ip + LocalFieldStoreWords) ? 2 : 1);
          else if (kind == None && isIndexConversion(ip))
             entry = op == Op::IntToString ? ComputedIndexElementStep : ComputedFloatIndexElementStep;
+         else if (kind == None && op == Op::LoadVariableString && isTextIntoLocal(ip + 1))
+            entry = TextIntoLocalStep;
          else if (kind == None && localFirst && (op == Op::SelectVariable || op == Op::SelectVariableCreate))
             entry = SelectLocalStep;
          else if (op == Op::PushFrame && isLocalMethodCall(ip + 1))

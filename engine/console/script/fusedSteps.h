@@ -177,6 +177,11 @@ enum Dispatch : U32
    ComputedIndexElementStep,
    /// The same with FloatToString, where the float is a whole number.
    ComputedFloatIndexElementStep,
+   /// A variable's text loaded and stored into a local (`%x = $a[%i];`) where nothing reads
+   /// the current string after the statement: an array element found without its name
+   /// copies its text to the local without the string stack (the load runs as
+   /// LoadVariableString otherwise).
+   TextIntoLocalStep,
    /// A numeric expression over locals run translated (LocalExpressionTable), or a loop of them.
    LocalExpressionStep,
    /// A field read through a local naming an object (`%o.f`): select, load text, select

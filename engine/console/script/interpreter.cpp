@@ -1608,6 +1608,27 @@ inline ElementSite elementSite(CodeBlock* block, StringTableEntry base, S32 inde
    return {dictionary, memory};
 }
 
+/// An array element's text, curVar, loaded at ip and stored into a local where nothing reads
+/// the current string after the statement (FusedStep::TextIntoLocalStep at ip: `%x = $a[%i];`):
+/// copied to the local without the string stack, with its number (a whole number stored as
+/// the number, as through the string stack). Returns the position after the statement, or
+/// ip where the instructions must run.
+inline U32 textIntoLocal(CodeBlock* block, U32 ip, VariableDictionary* frame, VariableDictionary::Entry*& curVar)
+{
+   if (!frame || block->fusedSteps.dispatch()[ip] != FusedStep::TextIntoLocalStep)
+      return ip;
+   const VariableDictionary::Entry* source = curVar;
+   VariableDictionary::Entry* var = stepLocal(frame->slots, block->localSlots.sites(), ip + 2);
+   if (!var || var == source || source->type != VariableDictionary::TypeInternalString)
+      return ip;
+   if (source->wholeNumberText)
+      var->setIntValue(source->ival);
+   else
+      var->setTextOf(*source);
+   curVar = var;
+   return ip + 5;
+}
+
 /// The selection at selectIp of base[index] (its name not written, nothing reads it), where
 /// the index is a whole number of 0 or more and the element holds a number (or is a new one)
 /// its use loads or stores as a number, or has an entry (curVar then). The selection's
@@ -1624,7 +1645,7 @@ U32 elementOfBaseStep(CodeBlock* block, StringTableEntry base, S32 index, U32 se
    if (element && element->entry)
    {
       curVar = element->entry;
-      return selectIp + 1;
+      return textIntoLocal(block, selectIp + 1, frame, curVar);
    }
    const auto newElement = [&]() -> VariableDictionary::Element& {
       knownElementName(block, site.memory, index, [&] { return VariableDictionary::elementName(base, index); });
@@ -2469,6 +2490,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalStoreStep] = &&step_LocalStoreInt;
       stepLabels[FusedStep::LocalStoreStep + 1] = &&step_LocalStoreFloat;
       stepLabels[FusedStep::LocalStoreStep + 2] = &&step_LocalStoreString;
+      stepLabels[FusedStep::TextIntoLocalStep] = &&op_LoadVariableString;
       stepLabels[FusedStep::LocalTextCompareStep] = &&step_LocalTextCompare;
 #define LOCAL_ARITHMETIC_LABEL(arithmetic)                                                                           \
    stepLabels[FusedStep::LocalArithmeticStep + Op::arithmetic - Op::Add] = &&step_LocalArithmetic_##arithmetic;

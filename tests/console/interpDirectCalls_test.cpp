@@ -412,3 +412,63 @@ TEST_F(InterpDirectMethodCalls, CallsWithLocalArgumentsFollowEveryChangeBetweenC
       }
    }
 }
+
+TEST_F(InterpDirectCalls, CallsWithComputedArgumentsFollowEveryChangeBetweenCalls)
+{
+   // `f(%n + 1, %n % 3)` computes its arguments from the locals and runs f from the numbers,
+   // no argument frame opened; each program changes what that relies on between two calls.
+   struct Case
+   {
+      const char* body;
+      const char* result;
+   };
+   const Case cases[] = {
+      {"%n = 1; %n = f(%n + 1, %n % 3); %n = f(%n + 1, %n % 3); return %n;", "220"},
+      // Whole numbers and floats as their texts read, past the float range of six digits.
+      {"%n = 7; return f(%n / 3, %n % 4) @ \"|\" @ f(%n * 1e10, %n << 28) @ \"|\" @ f(%n - 7.5, -%n) @ \"|\" @ "
+       "g(%n * 0.1 + 0) @ g(%n * 1e-40) @ g((%n | 0) * 306783378) @ g(0 + 16777217) @ g(%n / 0);",
+       nullptr},
+      {"%n = 1; return f(%n + 1, %unset * 2) @ \"|\" @ f(%n + 1, %n * 2) @ \"|\" @ f(%unset + 1);", nullptr},
+      {"%n = 1; %a = f(%n + 1, 0 + %n); eval(\"function f(%a, %b) { return %a @ \\\"x\\\" @ %b; }\"); "
+       "%b = f(%n + 1, 0 + %n); eval(\"function f(%a, %b) { return %a * 10 + %b; }\"); "
+       "return %a @ \"|\" @ %b @ \"|\" @ f(%n + 1, 0 + %n);",
+       "21|2x1|21"},
+      {"%n = 1; %a = f(%n + 1, %n * 2); activatePackage(DirectCallsPackage); %b = f(%n + 1, %n * 2); "
+       "deactivatePackage(DirectCallsPackage); return %a @ \"|\" @ %b @ \"|\" @ f(%n + 1, %n * 2);",
+       "22|1002|22"},
+      {"%n = 1; %a = f(%n + 1, %n * 2); trace(1); %b = f(%n + 1, %n * 2); trace(0); return %a @ \"|\" @ %b;",
+       "22|22"},
+      // No argument, and more than the twenty a call takes (the others are dropped).
+      {"%n = 1; return k() @ \"|\" @ k(%n+0, %n+1, %n+2, %n+3, %n+4, %n+5, %n+6, %n+7, %n+8, %n+9, %n+10, %n+11, "
+       "%n+12, %n+13, %n+14, %n+15, %n+16, %n+17, %n+18, %n+19, %n+20);",
+       "0|20"},
+      // A call inside a call's arguments, and a long current string the frame would keep.
+      {"%n = 3; %s = \"" "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+       "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+       "xxxxxxxxxxxxxxxx\"; return strlen(%s @ f(%n + 1, g(f(%n * 2, %n - 1)))) @ \"|\" @ %s @ f(%n - 1, 1);",
+       nullptr},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.body);
+      const std::string program = std::string("function f(%a, %b) { return %a * 10 + %b; } function g(%x) { return %x; }"
+                                              "function k(%a0, %a1, %a2, %a3, %a4, %a5, %a6, %a7, %a8, %a9, %a10, %a11,"
+                                              "%a12, %a13, %a14, %a15, %a16, %a17, %a18, %a19, %a20) "
+                                              "{ return %a19 + %a20 + 0; }"
+                                              "package DirectCallsPackage { function f(%a, %b) { return %b + 1000; } };"
+                                              "function t() { ") +
+                                  c.body + " }";
+      Con::evaluate(program.c_str());
+      EXPECT_TRUE(frameless("f"));
+      Con::setBoolVariable("Con::warnUndefinedVariables", true);
+      expectSameBothWays("return t();");
+      Con::setBoolVariable("Con::warnUndefinedVariables", false);
+      if (c.result)
+      {
+         EXPECT_EQ(run("return t();").result, c.result);
+      }
+   }
+}

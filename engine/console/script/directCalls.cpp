@@ -1498,6 +1498,14 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArg
                   });
 }
 
+Outcome run(CodeBlock* block, const Function* closed, const char* fnName, const NumberArgument* args, U32 count,
+            U32 callDepth)
+{
+   return runWith<true>(block, closed, fnName, count, callDepth,
+                        [&](U32 i)
+                        { return args[i].isWhole ? Value::number(args[i].whole) : Value::fromFloat(args[i].real); });
+}
+
 namespace
 {
 /// Argument i of a closed frame as a value.

@@ -71,6 +71,20 @@ struct LocalArgument
    S32 number;
 };
 
+/// An argument computed as a number: a whole number (text as setIntValue makes it), or a
+/// float (text as setFloatValue makes it).
+struct NumberArgument
+{
+   F64 real;
+   S32 whole;
+   bool isWhole;
+};
+
+/// The same for a plain call of `closed` (a function of `block` that runs frameless now)
+/// whose arguments were computed as numbers, no frame opened for them.
+Outcome run(CodeBlock* block, const Function* closed, const char* fnName, const NumberArgument* args, U32 count,
+            U32 callDepth);
+
 /// The same for a method call whose arguments are the caller's locals, nothing pushed.
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArgument* args, U32 count,
             U32 callDepth);
@@ -103,7 +117,7 @@ public:
    }
    /// Whether the verdict on the function at functionIp holds now, with closedFunction's
    /// answer.
-   bool knownVerdict(U32 functionIp, DirectCalls::Function** closed) const
+   [[gnu::always_inline]] bool knownVerdict(U32 functionIp, DirectCalls::Function** closed) const
    {
       if (mSequence != Namespace::getCacheSequence() || mGeneration != DirectCalls::gCodeGeneration ||
           functionIp >= mIndexCount)

@@ -728,6 +728,12 @@ void FusedStepTable::patched(const CodeBlock& block, U32 ip)
       mDispatch[ip] = U32(block.code[ip]) == Op::Breakpoint ? U8(Op::Breakpoint) : mBuiltDispatch[ip];
 }
 
+void FusedStepTable::runAsInstruction(const CodeBlock& block, U32 ip, U32 op)
+{
+   mBuiltDispatch[ip] = U8(op);
+   patched(block, ip);
+}
+
 void FusedStepTable::build(const CodeBlock& block, const U16* sites)
 {
    clear();
@@ -796,6 +802,14 @@ void FusedStepTable::build(const CodeBlock& block, const U16* sites)
       if (words)
          mBuiltDispatch[ip] = FusedStep::LocalExpressionStep;
       ip += words ? words : instructionWords(block, U32(ip), op);
+   }
+   for (U64 ip = 0; ip < size;)
+   {
+      const U32 op = reader.first(U32(ip));
+      if (mBuiltDispatch[ip] == Op::PushFrame &&
+          mExpressions.translateCall(block, sites, reader.statementStarts(), U32(ip)))
+         mBuiltDispatch[ip] = FusedStep::FramelessCallStep;
+      ip += instructionWords(block, U32(ip), op);
    }
    for (U32 ip = 0; ip <= size; ip++)
       mDispatch[ip] = ip < size && U32(block.code[ip]) == Op::Breakpoint ? U8(Op::Breakpoint) : mBuiltDispatch[ip];

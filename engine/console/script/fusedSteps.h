@@ -196,7 +196,11 @@ enum Dispatch : U32
    /// it), advance, the field's selection, terminate, store.
    LocalFieldStoreStep,
    LocalFieldStoreSteps = 3,
-   DispatchCount = LocalFieldStoreStep + LocalFieldStoreSteps,
+   /// The opening of a plain call whose arguments are numbers computed from locals
+   /// (LocalExpressionTable::translateCall), up to its call: the call may run frameless
+   /// from them, no frame opened.
+   FramelessCallStep = LocalFieldStoreStep + LocalFieldStoreSteps,
+   DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");
 
@@ -239,6 +243,10 @@ public:
 
    /// The instruction word at ip was patched (a breakpoint set or cleared there).
    void patched(const CodeBlock& block, U32 ip);
+
+   /// The step at ip runs as its first instruction `op` from now on: what it relies on was
+   /// found not to hold, and checking it again on every pass would only cost.
+   void runAsInstruction(const CodeBlock& block, U32 ip, U32 op);
 
    /// The expressions the LocalExpressionStep entries run.
    const LocalExpressionTable& expressions() const { return mExpressions; }

@@ -2309,6 +2309,55 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    return ip + 4;
 }
 
+/// A plain call whose frame opens at ip - 1 (FusedStep::FramelessCallStep), its arguments
+/// numbers computed from the running call's locals: when the function (resolved there
+/// before, the namespaces unchanged since) runs frameless it runs with the numbers, no
+/// frame opened and nothing pushed. Returns where the code goes on after the call, or 0
+/// where the ordinary path runs it all (a local not set, a function that does not run
+/// frameless, ...).
+[[gnu::noinline]] U32 framelessCall(CodeBlock* block, const CodeWord* code, VariableDictionary::Entry** slots,
+                                    const F64* floats, VariableDictionary::Entry*& curVar, VariableDictionary* frame,
+                                    bool noCalls, U32 ip)
+{
+   const LocalExpressionTable& expressions = block->fusedSteps.expressions();
+   const LocalExpressionTable::CallArguments& site = expressions.callAt(ip - 1);
+   const U32 callIp = site.callIp;
+   if (!slots || noCalls || U32(code[callIp]) != Op::Call ||
+       U32(code[callIp + 3] >> 32) != Namespace::getCacheSequence() + 1 || !gStringStack.argumentsPassable())
+      return 0;
+   const Namespace::Entry* entry = codeToPointer<Namespace::Entry>(code[callIp + 2]);
+   DirectCalls::Function* closed = nullptr;
+   const bool known = entry->mCode == block && block->directCalls.knownVerdict(entry->mFunctionOffset, &closed);
+   if (!closed)
+   {
+      // An engine function, another block's or one that does not run frameless: the site
+      // stays with the ordinary path (only a redefinition could change that).
+      if (entry->mCode != block || known)
+         block->fusedSteps.runAsInstruction(*block, ip - 1, Op::PushFrame);
+      return 0;
+   }
+   DirectCalls::NumberArgument args[StringValueStack::MaxArgs];
+   VariableDictionary::Entry* selected = curVar;
+   if (!expressions.computeArguments(site, slots, floats, args, &selected))
+      return 0;
+   const DirectCalls::Outcome outcome =
+      DirectCalls::run(block, closed, codeToIdentifier(code[callIp + 1]), args, site.count, gActivationCount);
+   if (outcome == DirectCalls::Outcome::NotRun)
+      return 0;
+   if (frame)
+   {
+      frame->code = block;
+      frame->ip = callIp;
+   }
+   if (outcome != DirectCalls::Outcome::Ran)
+   {
+      gAbortEvaluation = true;
+      gStringStack.setStringValue("");
+   }
+   curVar = selected;
+   return callIp + 4;
+}
+
 /// What a LoadString operand's high half keeps about its text once pushed as an argument
 /// (0 before): the text's length plus one, or, with WholeMark, the whole number (offset by
 /// WholeOffset) whose own text it is.
@@ -2500,6 +2549,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    stepLabels[FusedStep::LocalWholeOperationStep + Op::operation - Op::BitXor] = &&step_LocalWhole_##operation;
       LOCAL_WHOLE_OPERATIONS(LOCAL_WHOLE_LABEL)
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
+      stepLabels[FusedStep::FramelessCallStep] = &&step_FramelessCall;
       stepLabels[FusedStep::LocalExpressionStep] = &&step_LocalExpression;
       stepLabels[FusedStep::LocalFieldLoadStep] = &&step_LocalFieldLoad;
       stepLabels[FusedStep::LocalFieldLoadStep + 1] = &&step_LocalFieldLoadInt;
@@ -2857,6 +2907,16 @@ resume:
       goto op_SelectVariable;
    step_LocalMethodCall:
       if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip)) != 0)
+      {
+         ip = stepNext;
+         if (finishCall(0, nullptr))
+            goto unwind;
+         continue;
+      }
+      instruction = Op::PushFrame;
+      goto op_PushFrame;
+   step_FramelessCall:
+      if ((stepNext = framelessCall(block, code, slots, curFloats, curVar, frame, call->noCalls, ip)) != 0)
       {
          ip = stepNext;
          if (finishCall(0, nullptr))

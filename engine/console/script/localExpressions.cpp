@@ -9,6 +9,7 @@
 #include "console/script/localSlots.h"
 #include "console/script/scriptInterrupt.h"
 #include "console/script/scriptOps.h"
+#include "console/script/stringStack.h"
 
 #include <algorithm>
 
@@ -222,6 +223,8 @@ void LocalExpressionTable::clear()
    mSlots.clear();
    mExpressions.clear();
    mFirst.clear();
+   mCalls.clear();
+   mCallAt.clear();
 }
 
 U32 LocalExpressionTable::translate(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip,
@@ -260,7 +263,7 @@ U32 LocalExpressionTable::translate(const CodeBlock& block, const U16* sites, co
 }
 
 U32 LocalExpressionTable::add(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first,
-                              U32 minComputations)
+                              U32 minComputations, bool argument)
 {
    std::vector<Node> nodes;
    // Per node: the nodes its value is computed from, itself included.
@@ -393,6 +396,12 @@ U32 LocalExpressionTable::add(const CodeBlock& block, const U16* sites, const U8
             return 0;
          return whole ? end(ints, IntToLocal, 0, 0, next + 1) : end(floats, FloatToLocal, 0, 0, next + 1);
       }
+      case Op::IntToString:
+      case Op::FloatToString:
+         if (!argument || wordAt(next) != Op::PushArgument)
+            return 0;
+         return op == Op::IntToString ? end(ints, IntToArgument, 0, 0, next + 1)
+                                      : end(floats, FloatToArgument, 0, 0, next + 1);
       case Op::JumpIfZero:
       case Op::JumpIfNonZero:
          return end(ints, IntJump, op == Op::JumpIfNonZero, operand, next);
@@ -409,9 +418,61 @@ U32 LocalExpressionTable::add(const CodeBlock& block, const U16* sites, const U8
    }
 }
 
+bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* sites, const U8* statementStarts,
+                                         U32 frameIp)
+{
+   const size_t expressions = mExpressions.size(), nodes = mNodes.size(), slots = mSlots.size();
+   U32 at = frameIp + 1, count = 0;
+   for (; at < block.codeSize && !statementStarts[at] && count <= StringValueStack::MaxArgs; count++)
+   {
+      const U32 op = U32(block.code[at]);
+      if (op == Op::Call || op == Op::CallResolve)
+         break;
+      const U32 words = add(block, sites, statementStarts, at, op, 1, true);
+      if (!words || mExpressions.back().end < IntToArgument)
+         break;
+      at += words;
+   }
+   // A plain call (call type 0) right after the arguments.
+   const U32 op = at < block.codeSize ? U32(block.code[at]) : U32(Op::Invalid);
+   if ((op != Op::Call && op != Op::CallResolve) || statementStarts[at] || count > StringValueStack::MaxArgs ||
+       at + 3 >= block.codeSize || U32(block.code[at + 3]) != 0)
+   {
+      mExpressions.resize(expressions);
+      mNodes.resize(nodes);
+      mSlots.resize(slots);
+      return false;
+   }
+   mCalls.push_back(CallArguments{U32(expressions), count, at});
+   mCallAt.resize(block.codeSize, 0);
+   mCallAt[frameIp] = U32(mCalls.size());
+   return true;
+}
+
+bool LocalExpressionTable::computeArguments(const CallArguments& call, VariableDictionary::Entry* const* slots,
+                                            const F64* floats, DirectCalls::NumberArgument* arguments,
+                                            VariableDictionary::Entry** selected) const
+{
+   const Expression* expressions = mExpressions.data() + call.firstExpression;
+   for (U32 i = 0; i < call.count; i++)
+      if (!runnable(expressions[i], slots))
+         return false;
+   for (U32 i = 0; i < call.count; i++)
+   {
+      const Expression& expression = expressions[i];
+      const Evaluation at{&mNodes[expression.firstNode], slots, floats};
+      const Node& root = at.nodes[expression.root];
+      arguments[i] = expression.end == IntToArgument ? DirectCalls::NumberArgument{0.0, S32(root.whole(at, root)), true}
+                                                     : DirectCalls::NumberArgument{root.real(at, root), 0, false};
+      if (expression.selected != LocalSlotTable::NoSlot)
+         *selected = slots[expression.selected];
+   }
+   return true;
+}
+
 bool LocalExpressionTable::runnable(const Expression& expression, VariableDictionary::Entry* const* slots) const
 {
-   const U16* used = &mSlots[expression.firstSlot];
+   const U16* used = mSlots.data() + expression.firstSlot;
    for (U32 i = 0; i < expression.slotCount; i++)
       if (!slots[used[i]])
          return false;

@@ -13,6 +13,7 @@
 // whose dispatch entry then runs the breakpoint. The instructions stay as they are: where a
 // local of the expression is not set yet in the running call, they run instead.
 #include "console/core/consoleInternal.h"
+#include "console/script/directCalls.h"
 #include "console/script/opcodes.h"
 #include "platform/types.h"
 
@@ -29,6 +30,24 @@ public:
    /// statement starts, `sites` are the block's local slots.
    U32 translate(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first);
    void clear();
+
+   /// A plain call whose every argument is such an expression made text and pushed
+   /// (`f(%a + 1, %b % 8)`, or no argument at all), the argument frame opened at frameIp:
+   /// the expressions, their count and the call's first word.
+   struct CallArguments
+   {
+      U32 firstExpression, count, callIp;
+   };
+   /// Translates the arguments of the call whose frame opens at frameIp: false where it is
+   /// not such a call.
+   bool translateCall(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 frameIp);
+   /// The call translated at frameIp.
+   const CallArguments& callAt(U32 frameIp) const { return mCalls[mCallAt[frameIp] - 1]; }
+   /// Computes the call's arguments as the frameless executor takes them, where every local
+   /// they read is set in the running call (false, nothing computed, else); `selected` is
+   /// set to the local the instructions would have selected last, where they select one.
+   bool computeArguments(const CallArguments& call, VariableDictionary::Entry* const* slots, const F64* floats,
+                         DirectCalls::NumberArgument* arguments, VariableDictionary::Entry** selected) const;
 
    /// Where the code goes on after an expression ran (0 where it did not run), and the
    /// variable the instructions would have selected last (null where they select none).
@@ -81,6 +100,10 @@ private:
       FloatToLocal,
       IntJump,
       FloatJump,
+      /// Made text and pushed as a call's argument (IntToString or FloatToString, then
+      /// PushArgument).
+      IntToArgument,
+      FloatToArgument,
    };
 
    struct Expression
@@ -106,9 +129,10 @@ private:
    };
 
    /// Translates the expression at ip with at least `minComputations` operations and adds
-   /// it after the others: returns the words it covers, or 0.
+   /// it after the others: returns the words it covers, or 0. Only `argument` expressions
+   /// end as a call's argument.
    U32 add(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first,
-           U32 minComputations);
+           U32 minComputations, bool argument = false);
    /// Every local the expression selects is set in the running call.
    bool runnable(const Expression& expression, VariableDictionary::Entry* const* slots) const;
    Outcome evaluate(const Expression& expression, VariableDictionary::Entry* const* slots, const F64* floats) const;
@@ -118,4 +142,7 @@ private:
    std::vector<Expression> mExpressions;
    /// Per code position: 1 + the index of the expression there, 0 where none starts.
    std::vector<U32> mFirst;
+   std::vector<CallArguments> mCalls;
+   /// Per code position: 1 + the index of the call whose frame opens there, 0 where none.
+   std::vector<U32> mCallAt;
 };

@@ -1702,11 +1702,14 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
    return memory ? memory->find(text, length) : Sim::findObjectRemembered(text, length);
 }
 
-/// The object a method call's first argument (`text`, held as `held` tells) names:
-/// remembered by the local it came from, else by the call site.
-[[gnu::noinline]] SimObject* methodObject(const char* text, KnownNumber held, VariableDictionary::Entry* source,
-                                         NamedObjectMemory* memory)
+/// methodObject of a first argument whose text is written, or of a number.
+[[gnu::noinline]] SimObject* objectOfFirstText(const char* text, KnownNumber held, VariableDictionary::Entry* source,
+                                              NamedObjectMemory* memory)
 {
+   if (held.pending && held.isName)
+      return Sim::findObjectRemembered(held.name(), StringTableClass::lengthOf(held.name()));
+   // A negative whole number's text is still to be written.
+   StringValueStack::writeNumberText(text, held);
    if (!source)
    {
       const U32 length = held.sized ? held.length : U32(std::strlen(text));
@@ -1715,6 +1718,17 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
    U32 length;
    source->getStringValue(length);
    return rememberedObject(source, text, length);
+}
+
+/// The object the first argument (`text`, held as `held` tells) of the method call at
+/// `callIp` names: remembered by the local it came from, else by the call site; a name
+/// whose text is not written yet, by the name.
+[[gnu::noinline]] SimObject* methodObject(const char* text, const KnownNumber& held, VariableDictionary::Entry* source,
+                                         NamedObjectMemory* memory)
+{
+   if (held.pending && held.isName && memory)
+      return memory->findInterned(held.name());
+   return objectOfFirstText(text, held, source, memory);
 }
 
 /// The variable's text as the current string; numbers are formatted straight onto the
@@ -2315,10 +2329,11 @@ U32 constantArgumentKind(const char* text)
       gStringStack.pushConstantText(text, kept - 1);
 }
 
-/// A name pushed as a call's argument at once (see pushConstantArgument).
+/// A name pushed as a call's argument at once (see pushConstantArgument), its text written
+/// only when read.
 [[gnu::noinline]] void pushNameArgument(StringTableEntry name)
 {
-   gStringStack.pushConstantText(name, StringTableClass::lengthOf(name));
+   gStringStack.pushNameText(name, StringTableClass::lengthOf(name));
 }
 
 /// After a function that engine code called ran frameless (DirectCalls::run): what the
@@ -3430,7 +3445,7 @@ resume:
          // made of (the text need not be written then).
          KnownNumber firstNumber{0, 0, false};
          const char* firstText = callArgs.count && (callType == 1 || callArgs.firstSource)
-                                    ? gStringStack.argument(callArgs, 0, &firstNumber)
+                                    ? gStringStack.argumentKeepingName(callArgs, 0, &firstNumber)
                                     : nullptr;
          VariableDictionary::Entry* firstVar =
             firstText && callArgs.firstSource ? firstArgumentVariable(firstText, *callArgs.firstSource)

@@ -2311,10 +2311,8 @@ U32 constantArgumentKind(const char* text)
    return length + 1;
 }
 
-/// A constant text of the running string table (`strings`) pushed as a call's argument at
-/// once, not made the current string first. The text is looked at once: the operand's high
-/// half keeps what it is.
-[[gnu::noinline]] void pushConstantArgument(const char* strings, CodeWord& operand)
+/// pushConstantArgument of a constant that is not a whole number's text, or not looked at yet.
+[[gnu::noinline]] void pushConstantTextArgument(const char* strings, CodeWord& operand)
 {
    const char* text = strings + U32(operand);
    U32 kept = U32(operand >> 32);
@@ -2327,6 +2325,19 @@ U32 constantArgumentKind(const char* text)
       gStringStack.pushWholeArgument(S32(kept & ~WholeMark) - S32(WholeOffset));
    else
       gStringStack.pushConstantText(text, kept - 1);
+}
+
+/// A constant text of the running string table (`strings`) pushed as a call's argument at
+/// once, not made the current string first. The text is looked at once: the operand's high
+/// half keeps what it is. A whole number's (what most constant arguments are) is pushed
+/// without anything else to keep.
+[[gnu::noinline]] void pushConstantArgument(const char* strings, CodeWord& operand)
+{
+   const U32 kept = U32(operand >> 32);
+   if (kept & WholeMark)
+      gStringStack.pushWholeArgument(S32(kept & ~WholeMark) - S32(WholeOffset));
+   else
+      pushConstantTextArgument(strings, operand);
 }
 
 /// A name pushed as a call's argument at once (see pushConstantArgument), its text written

@@ -3,6 +3,8 @@
 // engine functions that read their arguments as numbers (ConsoleArguments).
 #include "platform/types.h"
 
+#include <cstring>
+
 /// The whole number a string was formatted from by the stack itself, so that readers
 /// take the number without parsing the text again.
 struct KnownNumber
@@ -25,10 +27,22 @@ struct KnownNumber
    /// Of an argument pushed by pushConstantText: `length` is its text's (at most 255), so
    /// that what the text names is found without counting it.
    bool sized : 1 = false;
+   /// Of a pending argument: its text is the interned name's (see pushNameArgument), whose
+   /// length + 1 bytes are kept for it; a method call finds its object by the name itself.
+   bool isName : 1 = false;
    /// The rest of the flags' byte, set so that making a KnownNumber writes the byte whole
    /// rather than keeping bits nobody reads.
-   U8 unused : 2 = 0;
-   /// What that text reads back as: its own text is the same.
+   U8 unused : 1 = 0;
+   /// Of a float: what that text reads back as (its own text is the same). Of a name: the
+   /// name's address, kept in the same bytes (see setName).
    F64 floatValue = 0.0;
+
+   void setName(const char* text) { std::memcpy(&floatValue, &text, sizeof text); }
+   const char* name() const
+   {
+      const char* text;
+      std::memcpy(&text, &floatValue, sizeof text);
+      return text;
+   }
 };
 static_assert(sizeof(KnownNumber) == 16);

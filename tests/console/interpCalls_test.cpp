@@ -111,6 +111,16 @@ TEST_F(InterpCalls, CallbackArgumentsSurviveNestedScriptThatGrowsTheStack)
    EXPECT_STREQ(Con::evaluate("return growThenJoin(\"first\" @ 1, \"second\" SPC 2);"), "first1second 2");
 }
 
+TEST_F(InterpCalls, NamesPassedAsArgumentsAreReadAsTheirTexts)
+{
+   Con::evaluate("function joinTwo(%a, %b) { return %a @ \"+\" @ %b; }"
+                 "function joinInLocals(%a, %b) { %c = %a; %c = %c @ %b; return %c; }");
+   EXPECT_STREQ(Con::evaluate("return joinArgs(Alpha, beta, 3);"), "Alpha:5|beta:4|3:1");
+   EXPECT_STREQ(Con::evaluate("return readNumbers(Alpha, 7) @ joinTwo(Alpha, beta) @ joinInLocals(Gamma, 2);"),
+                "2Alpha+betaGamma2");
+   EXPECT_EQ(gNumbersRead, "Alpha|7");
+}
+
 TEST_F(InterpCalls, TypedCallbackResultsFeedTheNextConversion)
 {
    EXPECT_STREQ(Con::evaluate("return fortyOne() + 1;"), "42");

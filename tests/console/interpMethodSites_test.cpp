@@ -3,9 +3,38 @@
 // other classes at the same site all reach what a fresh lookup would.
 #include "simTestSupport.h"
 
+#include "console/consoleArguments.h"
+#include "console/consoleObject.h"
+#include "console/script/stringStack.h"
+
+#include <cstring>
 #include <string>
 
 using InterpMethodSites = SimTest;
+
+namespace
+{
+// Engine methods of the classes NamedSiteA and NamedSiteB that read the text their object
+// was named by: from an argument vector, and as a method reading numbers reads a text.
+const char* firstArgument(SimObject*, S32, const char** argv)
+{
+   return Con::copyToReturnBuffer(argv[1], U32(std::strlen(argv[1])));
+}
+S32 firstArgumentLength(SimObject*, const ConsoleArguments& args)
+{
+   return S32(std::strlen(args.getText(1)));
+}
+S32 firstArgumentLengthOfTexts(SimObject* object, S32 argc, const char** argv)
+{
+   return firstArgumentLength(object, ConsoleArguments(argc, argv));
+}
+ConsoleConstructor gNamedSiteAText("NamedSiteA", "firstArgument", firstArgument, "()", 2, 2);
+ConsoleConstructor gNamedSiteBText("NamedSiteB", "firstArgument", firstArgument, "()", 2, 2);
+ConsoleConstructor gNamedSiteALength("NamedSiteA", "firstArgumentLength", firstArgumentLengthOfTexts,
+                                     firstArgumentLength, "()", 2, 2);
+ConsoleConstructor gNamedSiteBLength("NamedSiteB", "firstArgumentLength", firstArgumentLengthOfTexts,
+                                     firstArgumentLength, "()", 2, 2);
+}
 
 TEST_F(InterpMethodSites, ASiteFollowsObjectsNamespacesAndPackages)
 {
@@ -51,6 +80,8 @@ TEST_F(InterpMethodSites, ASiteNamingItsObjectByAConstantFollowsRenamesAndDeleti
 {
    Con::evaluate("function NamedSiteA::who(%this) { return \"A\"; }"
                  "function NamedSiteB::who(%this) { return \"B\"; }"
+                 "function NamedSiteA::self(%this) { return %this; }"
+                 "function NamedSiteB::self(%this) { return %this @ \"!\"; }"
                  "package NamedSitePack { function NamedSiteB::who(%this) { return \"P\" @ Parent::who(%this); } };"
                  "$namedStep[0] = \"\";"
                  "$namedStep[1] = \"NamedSiteObj.setName(NamedSiteRenamed);\";"
@@ -69,6 +100,11 @@ TEST_F(InterpMethodSites, ASiteNamingItsObjectByAConstantFollowsRenamesAndDeleti
       {"NamedSiteObj.who()", "A,,B,PB,B,,A,"},
       {"\"NamedSiteObj\".who()", "A,,B,PB,B,,A,"},
       {"(NamedSiteObj.getId() $= $namedLast)", "1,0,1,1,1,0,1,"},
+      // What reads the name's text: the script method's object, an engine method's
+      // argument vector, a method reading numbers.
+      {"NamedSiteObj.self()", "NamedSiteObj,,NamedSiteObj!,NamedSiteObj!,NamedSiteObj!,,NamedSiteObj,"},
+      {"NamedSiteObj.firstArgument()", "NamedSiteObj,,NamedSiteObj,NamedSiteObj,NamedSiteObj,,NamedSiteObj,"},
+      {"NamedSiteObj.firstArgumentLength()", "12,,12,12,12,,12,"},
    };
    for (const auto& c : cases)
    {
@@ -114,6 +150,16 @@ TEST_F(InterpMethodSites, ASiteOverMoreClassesThanItKeepsFollowsPackagesAndRedef
       Con::evaluate(step.change);
       EXPECT_STREQ(Con::evaluate("return polyPass();"), step.expected) << step.change;
    }
+}
+
+TEST_F(InterpMethodSites, ANegativeNumberNamesNoObject)
+{
+   // A number whose text is not written yet, where the call before left its object's name.
+   Con::evaluate("new ScriptObject(LeftName) { class = NamedSiteA; };"
+                 "function NamedSiteA::self(%this) { return %this; }"
+                 "function negativeAfterName() { %a = LeftName.self(); %n = -1; %b = (%n * 1).self(); return %a @ %b; }");
+   EXPECT_STREQ(Con::evaluate("return negativeAfterName();"), "LeftName");
+   EXPECT_TRUE(capture.contains("Unable to find object: '-1' attempting to call function 'self'"));
 }
 
 TEST_F(InterpMethodSites, MethodRecursionEndsAtTheSameDepth)

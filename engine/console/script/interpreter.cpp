@@ -1740,11 +1740,14 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
    return memory ? memory->find(text, length) : Sim::findObjectRemembered(text, length);
 }
 
-/// The object a method call's first argument (`text`, held as `held` tells) names:
-/// remembered by the local it came from, else by the call site.
-[[gnu::noinline]] SimObject* methodObject(const char* text, KnownNumber held, VariableDictionary::Entry* source,
-                                         NamedObjectMemory* memory)
+/// methodObject of a first argument whose text is written, or of a number.
+[[gnu::noinline]] SimObject* objectOfFirstText(const char* text, KnownNumber held, VariableDictionary::Entry* source,
+                                              NamedObjectMemory* memory)
 {
+   if (held.pending && held.isName)
+      return Sim::findObjectRemembered(held.name(), StringTableClass::lengthOf(held.name()));
+   // A negative whole number's text is still to be written.
+   StringValueStack::writeNumberText(text, held);
    if (!source)
    {
       const U32 length = held.sized ? held.length : U32(std::strlen(text));
@@ -1753,6 +1756,17 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
    U32 length;
    source->getStringValue(length);
    return rememberedObject(source, text, length);
+}
+
+/// The object the first argument (`text`, held as `held` tells) of the method call at
+/// `callIp` names: remembered by the local it came from, else by the call site; a name
+/// whose text is not written yet, by the name.
+[[gnu::noinline]] SimObject* methodObject(const char* text, const KnownNumber& held, VariableDictionary::Entry* source,
+                                         NamedObjectMemory* memory)
+{
+   if (held.pending && held.isName && memory)
+      return memory->findInterned(held.name());
+   return objectOfFirstText(text, held, source, memory);
 }
 
 /// The variable's text as the current string; numbers are formatted straight onto the
@@ -2384,10 +2398,8 @@ U32 constantArgumentKind(const char* text)
    return length + 1;
 }
 
-/// A constant text of the running string table (`strings`) pushed as a call's argument at
-/// once, not made the current string first. The text is looked at once: the operand's high
-/// half keeps what it is.
-[[gnu::noinline]] void pushConstantArgument(const char* strings, CodeWord& operand)
+/// pushConstantArgument of a constant that is not a whole number's text, or not looked at yet.
+[[gnu::noinline]] void pushConstantTextArgument(const char* strings, CodeWord& operand)
 {
    const char* text = strings + U32(operand);
    U32 kept = U32(operand >> 32);
@@ -2402,10 +2414,24 @@ U32 constantArgumentKind(const char* text)
       gStringStack.pushConstantText(text, kept - 1);
 }
 
-/// A name pushed as a call's argument at once (see pushConstantArgument).
+/// A constant text of the running string table (`strings`) pushed as a call's argument at
+/// once, not made the current string first. The text is looked at once: the operand's high
+/// half keeps what it is. A whole number's (what most constant arguments are) is pushed
+/// without anything else to keep.
+[[gnu::noinline]] void pushConstantArgument(const char* strings, CodeWord& operand)
+{
+   const U32 kept = U32(operand >> 32);
+   if (kept & WholeMark)
+      gStringStack.pushWholeArgument(S32(kept & ~WholeMark) - S32(WholeOffset));
+   else
+      pushConstantTextArgument(strings, operand);
+}
+
+/// A name pushed as a call's argument at once (see pushConstantArgument), its text written
+/// only when read.
 [[gnu::noinline]] void pushNameArgument(StringTableEntry name)
 {
-   gStringStack.pushConstantText(name, StringTableClass::lengthOf(name));
+   gStringStack.pushNameText(name, StringTableClass::lengthOf(name));
 }
 
 /// After a function that engine code called ran frameless (DirectCalls::run): what the
@@ -3529,7 +3555,7 @@ resume:
          // made of (the text need not be written then).
          KnownNumber firstNumber{0, 0, false};
          const char* firstText = callArgs.count && (callType == 1 || callArgs.firstSource)
-                                    ? gStringStack.argument(callArgs, 0, &firstNumber)
+                                    ? gStringStack.argumentKeepingName(callArgs, 0, &firstNumber)
                                     : nullptr;
          VariableDictionary::Entry* firstVar =
             firstText && callArgs.firstSource ? firstArgumentVariable(firstText, *callArgs.firstSource)

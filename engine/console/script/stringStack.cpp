@@ -1,6 +1,7 @@
 // The string value stack and the buffers that engine functions build text in.
 #include "console/script/stringStack.h"
 #include "console/script/textEquality.h"
+#include "core/stringTable.h"
 
 #include "platform/scriptConversions.h"
 #include "platform/platform.h"
@@ -94,6 +95,13 @@ void StringValueStack::writePendingText()
 
 U32 StringValueStack::writeHeldText(char* at, const KnownNumber& number)
 {
+   if (number.isName)
+   {
+      const U32 length = StringTableClass::lengthOf(number.name());
+      Platform::copyShort(at, number.name(), length);
+      at[length] = 0;
+      return length;
+   }
    if (number.isFloat)
       return U32(scriptFormatFloat(at, FloatRoom, number.floatValue));
    return scriptFormatS32(at, number.value);
@@ -104,6 +112,14 @@ void StringValueStack::writeArgumentText(const char* argument, KnownNumber& numb
    // The argument lies in the stack's buffer (or in one retired while the call was made).
    number.length = U8(writeHeldText(const_cast<char*>(argument), number));
    number.pending = false;
+}
+
+const char* StringValueStack::pendingArgumentText(const char* argument, KnownNumber& number)
+{
+   if (number.isName)
+      return number.name();
+   writeArgumentText(argument, number);
+   return argument;
 }
 
 void StringValueStack::pushFloatArgumentText(F64 value)
@@ -133,9 +149,10 @@ void StringValueStack::settleTopStart()
 {
    KnownNumber& number = mStartNumbers[mStartStackSize - 1];
    const U32 start = mStartStack[mStartStackSize - 1];
-   number.length = U8(writeHeldText(mBuffer + start, number));
+   const U32 length = writeHeldText(mBuffer + start, number);
+   number.length = U8(length);
    number.pending = false;
-   const U32 settled = start + number.length + (number.terminated ? 1 : 0);
+   const U32 settled = start + length + (number.terminated ? 1 : 0);
    std::memmove(mBuffer + settled, mBuffer + mStart, std::strlen(mBuffer + mStart) + 1);
    mStart = settled;
 }
@@ -185,7 +202,7 @@ void StringValueStack::rewindTerminateText()
       return;
    mBuffer[mStart] = 0;
    const U32 previous = mStartStack[--mStartStackSize];
-   const KnownNumber number = mStartNumbers[mStartStackSize];
+   const KnownNumber& number = mStartNumbers[mStartStackSize];
    if (number.pending) // a frame's start or an argument, reached only by damaged code
       writeHeldText(mBuffer + previous, number);
    mLen = joinedLength(previous, 0);

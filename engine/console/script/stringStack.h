@@ -241,6 +241,23 @@ public:
    /// The same for a constant text (not a variable's), whose length the argument keeps
    /// (KnownNumber::sized).
    void pushConstantText(const char* text, U32 length) { pushText<true>(text, length, nullptr); }
+   /// Pushes an interned name (its length given) as an argument whose text is written only
+   /// when it is read as text (see KnownNumber::isName): a method call's object is found by
+   /// the name itself, and an engine method reading no texts never needs it.
+   void pushNameText(const char* name, U32 length)
+   {
+      if (mStart + length + 3 > mBufferSize)
+         growTo(mStart + length + 2050);
+      KnownNumber number{0, U8(length), false, true, true, false, false, length <= 0xFF, true};
+      number.setName(name);
+      pushStart(mStart, number);
+      mPending = false;
+      mNumberKnown = false;
+      mStart += length + 1;
+      mBuffer[mStart - 1] = 0;
+      mBuffer[mStart] = 0;
+      mLen = 0;
+   }
    /// Closes the innermost frame with every argument's text written into argv, which must
    /// hold MaxArgs + 1 pointers; it is the caller's own array so that nested calls cannot
    /// overwrite it.
@@ -301,6 +318,11 @@ public:
    {
       return heldArgument<true>(args, i, number);
    }
+   /// argument() where a name's text is not written yet either (pending, isName in `number`).
+   [[gnu::always_inline]] const char* argumentKeepingName(const ArgumentFrame& args, U32 i, KnownNumber* number)
+   {
+      return heldArgument<false, true>(args, i, number);
+   }
    /// True, with the number, when argument i of a closed frame is a whole number whose text
    /// is not written yet (what most numeric arguments are); false for any other argument.
    [[gnu::always_inline]] bool pendingWholeArgument(const ArgumentFrame& args, U32 i, S32* value) const
@@ -309,14 +331,12 @@ public:
       *value = held.value;
       return held.pending && held.known && held.terminated;
    }
-   /// The same with its text written.
+   /// The same with its text written (a name's is its own).
    const char* argumentText(const ArgumentFrame& args, U32 i)
    {
       char* text = mBuffer + mStartStack[args.first + i];
       KnownNumber& held = mStartNumbers[args.first + i];
-      if (held.pending)
-         writeArgumentText(text, held);
-      return text;
+      return held.pending ? pendingArgumentText(text, held) : text;
    }
    /// The arguments of a closed frame as an argument vector (see getArgcArgv). With
    /// `numbers` (MaxArgs + 1 entries) argument i's known number goes to numbers[i], and a
@@ -448,15 +468,16 @@ private:
       mLen = 0;
    }
    /// Argument i of a closed frame (see argument); with KeepFloats a float's text is not
-   /// written yet either.
-   template <bool KeepFloats>
+   /// written yet either, with KeepNames a name's.
+   template <bool KeepFloats, bool KeepNames = false>
    [[gnu::always_inline]] const char* heldArgument(const ArgumentFrame& args, U32 i, KnownNumber* number)
    {
       char* text = mBuffer + mStartStack[args.first + i];
       KnownNumber& held = mStartNumbers[args.first + i];
       // Only damaged code continues an argument with the next one: its text is written
       // where it starts, the room kept for it ending it.
-      if (held.pending && !((held.known || (KeepFloats && held.isFloat)) && held.terminated))
+      if (held.pending &&
+          !((held.known || (KeepFloats && held.isFloat) || (KeepNames && held.isName)) && held.terminated))
          writeArgumentText(text, held);
       *number = held;
       if (!held.pending)
@@ -487,6 +508,8 @@ private:
    /// Writes the pending number's text at the current start.
    void writePendingText();
    static void writeArgumentText(const char* argument, KnownNumber& number);
+   /// The text of a pending argument at `argument`: a name's own, a number's written there.
+   static const char* pendingArgumentText(const char* argument, KnownNumber& number);
    void setFloatText(F64 value);
    /// pushFloatArgument of a float that is not a small whole number.
    void pushFloatArgumentText(F64 value);

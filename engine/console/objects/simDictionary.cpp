@@ -203,14 +203,6 @@ void SimIdDictionary::grow()
    delete[] old;
 }
 
-SimObject* SimIdDictionary::find(SimObjectId id)
-{
-   for (SimObject* walk = mTable[id & mTableMask]; walk; walk = walk->nextIdObject)
-      if (walk->mId == id)
-         return walk;
-   return nullptr;
-}
-
 void SimIdDictionary::remove(SimObject* object)
 {
    for (SimObject** walk = &mTable[object->mId & mTableMask]; *walk; walk = &(*walk)->nextIdObject)

@@ -72,7 +72,9 @@ public:
 
    void insert(SimObject* object);
    void remove(SimObject* object);
-   SimObject* find(SimObjectId id);
+   /// Inline (in simObject.h, where objects are complete): the interpreter finds the
+   /// objects of ids its locals hold on every call.
+   inline SimObject* find(SimObjectId id) const;
 
 private:
    enum { InitialTableSize = 4096 };

@@ -5,9 +5,10 @@
 #include "console/objects/simDictionary.h"
 #include "platform/platform.h"
 
+SimIdDictionary* Sim::gIdDictionary = nullptr;
+
 namespace
 {
-SimIdDictionary* gIdDictionary = nullptr;
 SimManagerNameDictionary* gNameDictionary = nullptr;
 SimGroup* gRootGroup = nullptr;
 SimDataBlockGroup* gDataBlockGroup = nullptr;
@@ -131,7 +132,7 @@ void Sim::removeName(SimObject* object)
 
 //------------------------------------------------------------------------------
 
-SimObject* Sim::findObject(SimObjectId id) { return gIdDictionary ? gIdDictionary->find(id) : nullptr; }
+SimObject* Sim::findObject(SimObjectId id) { return findObjectInline(id); }
 
 SimObject* Sim::findObject(const char* path)
 {

@@ -4,6 +4,7 @@
 // ones through a lazily created dictionary), delete notifications and weak
 // references, and the object written back as script text.
 #include "console/consoleObject.h"
+#include "console/objects/simDictionary.h"
 #include "console/objects/simFieldDictionary.h"
 #include "console/objects/simObjectMemory.h"
 #include "platform/types.h"
@@ -273,6 +274,25 @@ bool SimObject::findDynamicField(const char* slotName, DynamicFieldDictionary::S
 {
    return recallDynamicField(slotName, memory, entry) || findAndRememberDynamicField(slotName, memory, entry);
 }
+
+SimObject* SimIdDictionary::find(SimObjectId id) const
+{
+   for (SimObject* walk = mTable[id & mTableMask]; walk; walk = walk->nextIdObject)
+      if (walk->mId == id)
+         return walk;
+   return nullptr;
+}
+
+namespace Sim
+{
+/// The id table (null before initManager and after shutdown).
+extern SimIdDictionary* gIdDictionary;
+/// findObject(id) inline, for the interpreter's steps.
+inline SimObject* findObjectInline(SimObjectId id)
+{
+   return gIdDictionary ? gIdDictionary->find(id) : nullptr;
+}
+} // namespace Sim
 
 /// A weak reference: becomes null when the object it points at is deleted.
 template <class T>

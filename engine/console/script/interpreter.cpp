@@ -1375,7 +1375,7 @@ inline SimObject* objectOfId(VariableDictionary::Entry* var)
    const SimObjectId id = SimObjectId(var->ival);
    if (var->objectEpoch == Sim::objectTablesEpoch() && var->object && var->object->getId() == id)
       return var->object;
-   SimObject* object = Sim::findObject(id);
+   SimObject* object = Sim::findObjectInline(id);
    if (object)
    {
       var->object = object;

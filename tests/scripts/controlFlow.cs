@@ -72,3 +72,23 @@ echo(word("apple") SPC word("PEA") SPC word("stone"));
 for ($g = 0; $g < 3; $g++)
    $sum = $sum + $g;
 echo($sum);
+
+// Commands read from an array into a local, told apart by switch$ and $=; the local is a
+// copy of the element's text.
+$command[0] = "apple";
+$command[1] = "Pea";
+$command[2] = "12.50";
+function commands()
+{
+   %out = "";
+   for (%i = 0; %i < 4; %i++)
+   {
+      %command = $command[%i % 3];
+      %out = %out @ word(%command) @ (%command + 1);
+      if (%command $= "PEA")
+         %command = %command @ "!";
+      %out = %out @ %command @ ",";
+   }
+   return %out;
+}
+echo(commands() SPC $command[1]);

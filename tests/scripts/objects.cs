@@ -44,3 +44,21 @@ Crate.delete();
 echo(isObject(Crate));
 echo(NoSuchThing.weight @ "|");
 NoSuchThing.weight = 5;
+
+// A loop naming a set by a constant while the set is renamed, deleted and made again.
+function SimSet::label(%this) { return %this @ ":" @ %this.getCount(); }
+$loopStep[0] = "";
+$loopStep[1] = "LoopSet.setName(LoopRenamed);";
+$loopStep[2] = "new SimSet(LoopSet); LoopSet.add(new SimObject());";
+$loopStep[3] = "LoopSet.delete();";
+$loopStep[4] = "LoopRenamed.setName(LoopSet);";
+function walkLoopSet()
+{
+   for (%i = 0; %i < 5; %i++)
+   {
+      eval($loopStep[%i]);
+      echo(%i SPC LoopSet.getCount() SPC LoopSet.label() SPC LoopSet.getName());
+   }
+}
+new SimSet(LoopSet);
+walkLoopSet();

@@ -1598,7 +1598,7 @@ inline ElementSite elementSite(CodeBlock* block, StringTableEntry base, S32 inde
 /// ip where the instructions must run.
 inline U32 textIntoLocal(CodeBlock* block, U32 ip, VariableDictionary* frame, VariableDictionary::Entry*& curVar)
 {
-   if (!frame || block->fusedSteps.dispatch()[ip] != FusedStep::TextIntoLocalStep)
+   if (!frame || block->fusedSteps.dispatch()[ip] != FusedStep::TextIntoLocalStep) [[likely]]
       return ip;
    const VariableDictionary::Entry* source = curVar;
    VariableDictionary::Entry* var = stepLocal(frame->slots, block->localSlots.sites(), ip + 2);

@@ -188,6 +188,24 @@ TEST_F(InterpArrayElements, AComputedIndexNamesTheElementOfItsValuesText)
    EXPECT_STREQ(Con::getVariable("$aeWarnC"), "1");
 }
 
+TEST_F(InterpArrayElements, ACompoundAssignmentAtAComputedIndexGivesWhatTheInstructionsGive)
+{
+   // `a[k] op= value;` with k computed as an integer, run twice (the second time in place):
+   // elements holding a whole number, a float, a text and none yet, global and local, float
+   // and integer operations, and one whose result is used.
+   Con::evaluate("function aeInPlace(%k) {"
+                 "  $aeP[0] = 7; $aeP[1] = 2.5; $aeP[2] = \"ab\"; $aeP[4] = 13; %l[1] = 9;"
+                 "  for (%i = 0; %i < 2; %i++) {"
+                 "    $aeP[%k % 8] += 3; $aeP[(%k + 1) % 8] -= 0.75; $aeP[(%k + 2) % 8] *= 2;"
+                 "    $aeP[(%k + 3) % 8] /= 4; $aeP[(%k + 4) % 8] %= 5; $aeP[(%k + 7) % 8] -= 0.5;"
+                 "    %l[(%k + 1) % 8]++; %l[(%k + 5) % 8] |= 6; %u = ($aeP[%k % 8] ^= 1); }"
+                 "  return $aeP[0] @ \",\" @ $aeP[1] @ \",\" @ $aeP[2] @ \",\" @ $aeP[3] @ \",\" @ $aeP[4] @ \",\""
+                 "    @ %l[1] @ \",\" @ %l[5] @ \",\" @ $aeP[7] @ \",\" @ %u; }");
+   EXPECT_STREQ(Con::evaluate("return aeInPlace(0);"), "15,1,0,0,3,11,6,-1,15");
+   EXPECT_STREQ(Con::getVariable("$aeP3"), "0");
+   EXPECT_STREQ(Con::getVariable("$AEP7"), "-1");
+}
+
 TEST_F(InterpArrayElements, ATextStoredAtAFloatIndexGoesToTheElementOfItsText)
 {
    // Indexes computed as floats (`%j + 1`, `1 + %j * 2`): texts and whole numbers stored

@@ -1393,12 +1393,37 @@ bool isCompoundOperation(U32 op, bool isFloat)
           op == Op::ShiftRight;
 }
 
+/// `base[index] op= value;` (the value on the stack below where the element's number would
+/// be loaded; the result dropped): the element combined with the value in place, as the
+/// load, the operation (isCompoundOperation), the store and the drop would leave them.
+/// Returns `next`, or 0 where the stack holds no value to combine.
+template <class NewElement>
+[[gnu::always_inline]] inline U32 compoundElementStep(U32 op, bool isFloat, U32 next,
+                                                      VariableDictionary::Element* element,
+                                                      const NewElement& newElement)
+{
+   if ((isFloat ? gValueStacks.floatTop : gValueStacks.intTop) == 0)
+      return 0;
+   if (isFloat)
+   {
+      const F64 number = element ? F64(element->floatValue()) : 0.0;
+      (element ? *element : newElement()).setFloat(F32(floatArithmetic(op, number, popFloat())));
+   }
+   else
+   {
+      const U32 number = element ? U32(element->intValue()) : 0;
+      (element ? *element : newElement()).setInt(S32(wholeOperation(op, number, popInt())));
+   }
+   return next;
+}
+
 /// The instruction after an array element's selection at ip run on the number the element
 /// holds (or on a new element, null, when `create`), where it is a number's load or store;
 /// newElement() gives the place of a new element's number. A compound assignment's load
-/// leaves its element as numberTarget, where the store after the operation goes. Returns
-/// the position after the instruction, or 0 when the element needs its entry.
-template <class NewElement>
+/// leaves its element as numberTarget, where the store after the operation goes (or, InPlace,
+/// is run in place where its result is dropped: compoundElementStep). Returns the position
+/// after the instructions run, or 0 when the element needs its entry.
+template <bool InPlace = false, class NewElement>
 U32 elementNumberStep(const CodeWord* code, U32 ip, bool create, VariableDictionary::Element* element,
                       const NewElement& newElement, VariableDictionary::Element*& numberTarget)
 {
@@ -1425,6 +1450,9 @@ U32 elementNumberStep(const CodeWord* code, U32 ip, bool create, VariableDiction
       if (use == Op::LoadVariableString || !isCompoundOperation(U32(code[ip + 2]), isFloat) ||
           U32(code[ip + 3]) != store)
          return 0;
+      if (InPlace && U32(code[ip + 4]) == (isFloat ? Op::FloatToNone : Op::IntToNone))
+         if (const U32 next = compoundElementStep(U32(code[ip + 2]), isFloat, ip + 5, element, newElement))
+            return next;
       numberTarget = element ? element : &newElement();
    }
    else if (!element)
@@ -1615,7 +1643,7 @@ inline ElementSite elementSite(CodeBlock* block, StringTableEntry base, S32 inde
 /// ip where the instructions must run.
 inline U32 textIntoLocal(CodeBlock* block, U32 ip, VariableDictionary* frame, VariableDictionary::Entry*& curVar)
 {
-   if (!frame || block->fusedSteps.dispatch()[ip] != FusedStep::TextIntoLocalStep)
+   if (!frame || block->fusedSteps.dispatch()[ip] != FusedStep::TextIntoLocalStep) [[likely]]
       return ip;
    const VariableDictionary::Entry* source = curVar;
    VariableDictionary::Entry* var = stepLocal(frame->slots, block->localSlots.sites(), ip + 2);
@@ -1632,8 +1660,11 @@ inline U32 textIntoLocal(CodeBlock* block, U32 ip, VariableDictionary* frame, Va
 /// The selection at selectIp of base[index] (its name not written, nothing reads it), where
 /// the index is a whole number of 0 or more and the element holds a number (or is a new one)
 /// its use loads or stores as a number, or has an entry (curVar then). The selection's
-/// memory must know the base already.
+/// memory must know the base already. InPlace runs a compound assignment whose result is
+/// dropped in place (elementNumberStep): the computed-index step's instance; the selection
+/// through a local index keeps the instance without it, whose code measured leaner.
 /// Returns the position after the selection or its use, or 0 when the instructions must run.
+template <bool InPlace = false>
 U32 elementOfBaseStep(CodeBlock* block, StringTableEntry base, S32 index, U32 selectIp, VariableDictionary* frame,
                       VariableDictionary::Entry*& curVar, VariableDictionary::Element*& numberTarget)
 {
@@ -1651,8 +1682,9 @@ U32 elementOfBaseStep(CodeBlock* block, StringTableEntry base, S32 index, U32 se
       knownElementName(block, site.memory, index, [&] { return VariableDictionary::elementName(base, index); });
       return dictionary->elementForNumber(base, index);
    };
-   const U32 next = elementNumberStep(block->code, selectIp, U32(block->code[selectIp]) == Op::SelectArrayVariableCreate,
-                                      element, newElement, numberTarget);
+   const U32 next = elementNumberStep<InPlace>(block->code, selectIp,
+                                               U32(block->code[selectIp]) == Op::SelectArrayVariableCreate, element,
+                                               newElement, numberTarget);
    if (next)
       curVar = nullptr;
    return next;
@@ -2879,7 +2911,7 @@ resume:
       if (const StringTableEntry base = std::exchange(computedIndexBase, nullptr))
       {
          const S32 index = S32(popInt());
-         if (const U32 next = elementOfBaseStep(block, base, index, ip + 1, frame, curVar, numberTarget))
+         if (const U32 next = elementOfBaseStep<true>(block, base, index, ip + 1, frame, curVar, numberTarget))
          {
             ip = next;
             continue;

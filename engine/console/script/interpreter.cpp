@@ -2272,14 +2272,14 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
 }
 
 /// A plain call whose frame opens at ip - 1 (FusedStep::FramelessCallStep), its arguments
-/// numbers computed from the running call's locals: when the function (resolved there
-/// before, the namespaces unchanged since) runs frameless it runs with the numbers, no
-/// frame opened and nothing pushed. Returns where the code goes on after the call, or 0
+/// numbers computed from the running call's locals, locals' texts or constant texts: when
+/// the function (resolved there before, the namespaces unchanged since) runs frameless it
+/// runs with them, no frame opened and nothing pushed. Returns where the code goes on after the call, or 0
 /// where the ordinary path runs it all (a local not set, a function that does not run
 /// frameless, ...).
 [[gnu::noinline]] U32 framelessCall(CodeBlock* block, const CodeWord* code, VariableDictionary::Entry** slots,
-                                    const F64* floats, VariableDictionary::Entry*& curVar, VariableDictionary* frame,
-                                    bool noCalls, U32 ip)
+                                    const char* strings, const F64* floats, VariableDictionary::Entry*& curVar,
+                                    VariableDictionary* frame, bool noCalls, U32 ip)
 {
    const LocalExpressionTable& expressions = block->fusedSteps.expressions();
    const LocalExpressionTable::CallArguments& site = expressions.callAt(ip - 1);
@@ -2298,9 +2298,9 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
          block->fusedSteps.runAsInstruction(*block, ip - 1, Op::PushFrame);
       return 0;
    }
-   DirectCalls::NumberArgument args[StringValueStack::MaxArgs];
-   VariableDictionary::Entry* selected = curVar;
-   if (!expressions.computeArguments(site, slots, floats, args, &selected))
+   DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
+   LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};
+   if (!expressions.computeArguments(site, sources, args))
       return 0;
    const DirectCalls::Outcome outcome =
       DirectCalls::run(block, closed, codeToIdentifier(code[callIp + 1]), args, site.count, gActivationCount);
@@ -2316,7 +2316,7 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
       gAbortEvaluation = true;
       gStringStack.setStringValue("");
    }
-   curVar = selected;
+   curVar = sources.selected;
    return callIp + 4;
 }
 
@@ -2877,7 +2877,7 @@ resume:
       instruction = Op::PushFrame;
       goto op_PushFrame;
    step_FramelessCall:
-      if ((stepNext = framelessCall(block, code, slots, curFloats, curVar, frame, call->noCalls, ip)) != 0)
+      if ((stepNext = framelessCall(block, code, slots, curStrings, curFloats, curVar, frame, call->noCalls, ip)) != 0)
       {
          ip = stepNext;
          if (finishCall(0, nullptr))

@@ -481,3 +481,18 @@ TEST_F(InterpDirectCalls, CallsWithComputedArgumentsFollowEveryChangeBetweenCall
       }
    }
 }
+
+TEST_F(InterpDirectMethodCalls, ACallSiteTakesItsCalleeAgainOnceTheFunctionsAreForgotten)
+{
+   // Making the object links its class and deleting it unlinks it again: the namespaces come
+   // back to an earlier state, but the functions known between were forgotten meanwhile (run
+   // is called from engine code), and the call sites in the loop must find theirs again.
+   Con::evaluate("function Calculator::combine(%this, %a, %b) { return (%a + %b) % 10007; }"
+                 "function square(%x) { return %x * %x % 10007; } function twice(%x) { return %x + %x; }"
+                 "function run() { %calculator = new ScriptObject() { class = \"Calculator\"; }; %acc = 1;"
+                 "for (%i = 0; %i < 500; %i++) %acc = %calculator.combine(square(%acc + %i % 1000), twice(%i % 100));"
+                 "%calculator.delete(); return %acc; }");
+   for (int pass = 0; pass < 3; pass++)
+      EXPECT_STREQ(Con::executef(1, "run"), "6564");
+   expectSameBothWays("return run();");
+}

@@ -17,6 +17,7 @@
 
 /// Bumped whenever code is patched; every table takes its verdicts again.
 U32 DirectCalls::gCodeGeneration = 1;
+U32 DirectCalls::gFunctionsForgotten = 0;
 
 namespace
 {
@@ -428,6 +429,7 @@ DirectCallTable::~DirectCallTable() = default;
 
 void DirectCallTable::clear()
 {
+   DirectCalls::gFunctionsForgotten++;
    mIndexAt.clear();
    mIndexCount = 0;
    mFunctions.clear();

@@ -101,6 +101,9 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArg
 void noteCodePatched();
 /// Bumped by noteCodePatched.
 extern U32 gCodeGeneration;
+/// Bumped whenever a code block's functions are forgotten (DirectCallTable::clear): a
+/// function kept elsewhere is valid only while it stays the same.
+extern U32 gFunctionsForgotten;
 }
 
 /// The functions of one code block as the frameless executor knows them.

@@ -2277,16 +2277,16 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
 /// runs with them, no frame opened and nothing pushed. Returns where the code goes on after the call, or 0
 /// where the ordinary path runs it all (a local not set, a function that does not run
 /// frameless, ...).
-[[gnu::noinline]] U32 framelessCall(CodeBlock* block, const CodeWord* code, VariableDictionary::Entry** slots,
-                                    const char* strings, const F64* floats, VariableDictionary::Entry*& curVar,
-                                    VariableDictionary* frame, bool noCalls, U32 ip)
+/// The function a FramelessCallStep's call runs frameless now, kept in the site (null where
+/// it does not run frameless).
+[[gnu::noinline]] const DirectCalls::Function* framelessCallee(CodeBlock* block, const CodeWord* code,
+                                                               const LocalExpressionTable::CallArguments& site,
+                                                               U32 frameIp)
 {
-   const LocalExpressionTable& expressions = block->fusedSteps.expressions();
-   const LocalExpressionTable::CallArguments& site = expressions.callAt(ip - 1);
    const U32 callIp = site.callIp;
-   if (!slots || noCalls || U32(code[callIp]) != Op::Call ||
-       U32(code[callIp + 3] >> 32) != Namespace::getCacheSequence() + 1 || !gStringStack.argumentsPassable())
-      return 0;
+   const U32 sequence = Namespace::getCacheSequence();
+   if (U32(code[callIp]) != Op::Call || U32(code[callIp + 3] >> 32) != sequence + 1)
+      return nullptr;
    const Namespace::Entry* entry = codeToPointer<Namespace::Entry>(code[callIp + 2]);
    DirectCalls::Function* closed = nullptr;
    const bool known = entry->mCode == block && block->directCalls.knownVerdict(entry->mFunctionOffset, &closed);
@@ -2295,9 +2295,30 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
       // An engine function, another block's or one that does not run frameless: the site
       // stays with the ordinary path (only a redefinition could change that).
       if (entry->mCode != block || known)
-         block->fusedSteps.runAsInstruction(*block, ip - 1, Op::PushFrame);
-      return 0;
+         block->fusedSteps.runAsInstruction(*block, frameIp, Op::PushFrame);
+      return nullptr;
    }
+   site.closed = closed;
+   site.sequence = sequence;
+   site.generation = DirectCalls::gCodeGeneration;
+   site.forgotten = DirectCalls::gFunctionsForgotten;
+   return closed;
+}
+
+[[gnu::noinline]] U32 framelessCall(CodeBlock* block, const CodeWord* code, VariableDictionary::Entry** slots,
+                                    const char* strings, const F64* floats, VariableDictionary::Entry*& curVar,
+                                    VariableDictionary* frame, bool noCalls, U32 ip)
+{
+   const LocalExpressionTable& expressions = block->fusedSteps.expressions();
+   const LocalExpressionTable::CallArguments& site = expressions.callAt(ip - 1);
+   const U32 callIp = site.callIp;
+   if (!slots || noCalls || !gStringStack.argumentsPassable())
+      return 0;
+   const DirectCalls::Function* closed = site.closed;
+   if (site.sequence != Namespace::getCacheSequence() || site.generation != DirectCalls::gCodeGeneration ||
+       site.forgotten != DirectCalls::gFunctionsForgotten || !closed)
+      if (!(closed = framelessCallee(block, code, site, ip - 1)))
+         return 0;
    DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
    LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};
    if (!expressions.computeArguments(site, sources, args))

@@ -460,7 +460,7 @@ bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* site
       mArguments.resize(arguments);
       return false;
    }
-   mCalls.push_back(CallArguments{U32(arguments), count, at});
+   mCalls.push_back(CallArguments{U32(arguments), count, at, nullptr, 0, 0, 0});
    mCallAt.resize(block.codeSize, 0);
    mCallAt[frameIp] = U32(mCalls.size());
    return true;

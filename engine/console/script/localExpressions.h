@@ -37,6 +37,12 @@ public:
    struct CallArguments
    {
       U32 firstArgument, count, callIp;
+      /// The function the call runs frameless, while the namespaces, the code and the
+      /// functions known are as they were when it was found (Namespace::getCacheSequence(),
+      /// DirectCalls::gCodeGeneration, DirectCalls::gFunctionsForgotten); null before.
+      /// Kept by the interpreter.
+      mutable const DirectCalls::Function* closed;
+      mutable U32 sequence, generation, forgotten;
    };
    /// Translates the arguments of the call whose frame opens at frameIp: false where it is
    /// not such a call.

@@ -438,6 +438,14 @@ TEST_F(InterpDirectCalls, CallsWithComputedArgumentsFollowEveryChangeBetweenCall
        "22|1002|22"},
       {"%n = 1; %a = f(%n + 1, %n * 2); trace(1); %b = f(%n + 1, %n * 2); trace(0); return %a @ \"|\" @ %b;",
        "22|22"},
+      // Locals' texts and constant texts, in a function's code and in code evaluated within it.
+      {"%s = \"Walk\"; %n = 2.5; %i = 7; return h(%s, \"walk\", %n) @ \"|\" @ h(%s, \"run\", %i) @ \"|\" @ "
+       "h(\"12\", %i + 5, \"3\") @ \"|\" @ h(%unset, \"\", %i);",
+       "2.5|14|3|7"},
+      {"%s = \"a\"; %x = h(%s, \"a\", 1); %s = \"b\"; %y = h(%s, \"a\", 1); %s = 4; "
+       "%z = eval(\"%s = 4; return h(%s, \\\"4\\\", 5) @ h(%s, \\\"x\\\", 5);\"); "
+       "return %x @ \"|\" @ %y @ \"|\" @ %z;",
+       "1|2|510"},
       // No argument, and more than the twenty a call takes (the others are dropped).
       {"%n = 1; return k() @ \"|\" @ k(%n+0, %n+1, %n+2, %n+3, %n+4, %n+5, %n+6, %n+7, %n+8, %n+9, %n+10, %n+11, "
        "%n+12, %n+13, %n+14, %n+15, %n+16, %n+17, %n+18, %n+19, %n+20);",
@@ -455,6 +463,7 @@ TEST_F(InterpDirectCalls, CallsWithComputedArgumentsFollowEveryChangeBetweenCall
    {
       SCOPED_TRACE(c.body);
       const std::string program = std::string("function f(%a, %b) { return %a * 10 + %b; } function g(%x) { return %x; }"
+                                              "function h(%a, %b, %c) { if (%a $= %b) return %c; return %c * 2; }"
                                               "function k(%a0, %a1, %a2, %a3, %a4, %a5, %a6, %a7, %a8, %a9, %a10, %a11,"
                                               "%a12, %a13, %a14, %a15, %a16, %a17, %a18, %a19, %a20) "
                                               "{ return %a19 + %a20 + 0; }"
@@ -471,4 +480,19 @@ TEST_F(InterpDirectCalls, CallsWithComputedArgumentsFollowEveryChangeBetweenCall
          EXPECT_EQ(run("return t();").result, c.result);
       }
    }
+}
+
+TEST_F(InterpDirectMethodCalls, ACallSiteTakesItsCalleeAgainOnceTheFunctionsAreForgotten)
+{
+   // Making the object links its class and deleting it unlinks it again: the namespaces come
+   // back to an earlier state, but the functions known between were forgotten meanwhile (run
+   // is called from engine code), and the call sites in the loop must find theirs again.
+   Con::evaluate("function Calculator::combine(%this, %a, %b) { return (%a + %b) % 10007; }"
+                 "function square(%x) { return %x * %x % 10007; } function twice(%x) { return %x + %x; }"
+                 "function run() { %calculator = new ScriptObject() { class = \"Calculator\"; }; %acc = 1;"
+                 "for (%i = 0; %i < 500; %i++) %acc = %calculator.combine(square(%acc + %i % 1000), twice(%i % 100));"
+                 "%calculator.delete(); return %acc; }");
+   for (int pass = 0; pass < 3; pass++)
+      EXPECT_STREQ(Con::executef(1, "run"), "6564");
+   expectSameBothWays("return run();");
 }

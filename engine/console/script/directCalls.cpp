@@ -17,6 +17,7 @@
 
 /// Bumped whenever code is patched; every table takes its verdicts again.
 U32 DirectCalls::gCodeGeneration = 1;
+U32 DirectCalls::gFunctionsForgotten = 0;
 
 namespace
 {
@@ -428,6 +429,7 @@ DirectCallTable::~DirectCallTable() = default;
 
 void DirectCallTable::clear()
 {
+   DirectCalls::gFunctionsForgotten++;
    mIndexAt.clear();
    mIndexCount = 0;
    mFunctions.clear();
@@ -1498,12 +1500,17 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArg
                   });
 }
 
-Outcome run(CodeBlock* block, const Function* closed, const char* fnName, const NumberArgument* args, U32 count,
+Outcome run(CodeBlock* block, const Function* closed, const char* fnName, const ValueArgument* args, U32 count,
             U32 callDepth)
 {
    return runWith<true>(block, closed, fnName, count, callDepth,
                         [&](U32 i)
-                        { return args[i].isWhole ? Value::number(args[i].whole) : Value::fromFloat(args[i].real); });
+                        {
+                           const ValueArgument& argument = args[i];
+                           return argument.kind == ValueArgument::Whole  ? Value::number(argument.whole)
+                                  : argument.kind == ValueArgument::Float ? Value::fromFloat(argument.real)
+                                                                          : Value::textOf(argument.text, argument.length);
+                        });
 }
 
 namespace

@@ -71,18 +71,26 @@ struct LocalArgument
    S32 number;
 };
 
-/// An argument computed as a number: a whole number (text as setIntValue makes it), or a
-/// float (text as setFloatValue makes it).
-struct NumberArgument
+/// An argument given as a value: a whole number (text as setIntValue makes it), a float
+/// (text as setFloatValue makes it) or a text that stays where it is while the call runs.
+struct ValueArgument
 {
-   F64 real;
+   enum Kind : U8
+   {
+      Whole,
+      Float,
+      Text,
+   };
+   Kind kind;
    S32 whole;
-   bool isWhole;
+   U32 length; ///< of the text
+   F64 real;
+   const char* text;
 };
 
 /// The same for a plain call of `closed` (a function of `block` that runs frameless now)
-/// whose arguments were computed as numbers, no frame opened for them.
-Outcome run(CodeBlock* block, const Function* closed, const char* fnName, const NumberArgument* args, U32 count,
+/// whose arguments are given as values, no frame opened for them.
+Outcome run(CodeBlock* block, const Function* closed, const char* fnName, const ValueArgument* args, U32 count,
             U32 callDepth);
 
 /// The same for a method call whose arguments are the caller's locals, nothing pushed.
@@ -93,6 +101,9 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArg
 void noteCodePatched();
 /// Bumped by noteCodePatched.
 extern U32 gCodeGeneration;
+/// Bumped whenever a code block's functions are forgotten (DirectCallTable::clear): a
+/// function kept elsewhere is valid only while it stays the same.
+extern U32 gFunctionsForgotten;
 }
 
 /// The functions of one code block as the frameless executor knows them.

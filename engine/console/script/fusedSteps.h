@@ -196,8 +196,8 @@ enum Dispatch : U32
    /// it), advance, the field's selection, terminate, store.
    LocalFieldStoreStep,
    LocalFieldStoreSteps = 3,
-   /// The opening of a plain call whose arguments are numbers computed from locals
-   /// (LocalExpressionTable::translateCall), up to its call: the call may run frameless
+   /// The opening of a plain call whose arguments are numbers computed from locals, locals'
+   /// texts or constant texts (LocalExpressionTable::translateCall), up to its call: the call may run frameless
    /// from them, no frame opened.
    FramelessCallStep = LocalFieldStoreStep + LocalFieldStoreSteps,
    DispatchCount,

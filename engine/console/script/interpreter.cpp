@@ -2356,21 +2356,21 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
 }
 
 /// A plain call whose frame opens at ip - 1 (FusedStep::FramelessCallStep), its arguments
-/// numbers computed from the running call's locals: when the function (resolved there
-/// before, the namespaces unchanged since) runs frameless it runs with the numbers, no
-/// frame opened and nothing pushed. Returns where the code goes on after the call, or 0
+/// numbers computed from the running call's locals, locals' texts or constant texts: when
+/// the function (resolved there before, the namespaces unchanged since) runs frameless it
+/// runs with them, no frame opened and nothing pushed. Returns where the code goes on after the call, or 0
 /// where the ordinary path runs it all (a local not set, a function that does not run
 /// frameless, ...).
-[[gnu::noinline]] U32 framelessCall(CodeBlock* block, const CodeWord* code, VariableDictionary::Entry** slots,
-                                    const F64* floats, VariableDictionary::Entry*& curVar, VariableDictionary* frame,
-                                    bool noCalls, U32 ip)
+/// The function a FramelessCallStep's call runs frameless now, kept in the site (null where
+/// it does not run frameless).
+[[gnu::noinline]] const DirectCalls::Function* framelessCallee(CodeBlock* block, const CodeWord* code,
+                                                               const LocalExpressionTable::CallArguments& site,
+                                                               U32 frameIp)
 {
-   const LocalExpressionTable& expressions = block->fusedSteps.expressions();
-   const LocalExpressionTable::CallArguments& site = expressions.callAt(ip - 1);
    const U32 callIp = site.callIp;
-   if (!slots || noCalls || U32(code[callIp]) != Op::Call ||
-       U32(code[callIp + 3] >> 32) != Namespace::getCacheSequence() + 1 || !gStringStack.argumentsPassable())
-      return 0;
+   const U32 sequence = Namespace::getCacheSequence();
+   if (U32(code[callIp]) != Op::Call || U32(code[callIp + 3] >> 32) != sequence + 1)
+      return nullptr;
    const Namespace::Entry* entry = codeToPointer<Namespace::Entry>(code[callIp + 2]);
    DirectCalls::Function* closed = nullptr;
    const bool known = entry->mCode == block && block->directCalls.knownVerdict(entry->mFunctionOffset, &closed);
@@ -2379,12 +2379,33 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
       // An engine function, another block's or one that does not run frameless: the site
       // stays with the ordinary path (only a redefinition could change that).
       if (entry->mCode != block || known)
-         block->fusedSteps.runAsInstruction(*block, ip - 1, Op::PushFrame);
-      return 0;
+         block->fusedSteps.runAsInstruction(*block, frameIp, Op::PushFrame);
+      return nullptr;
    }
-   DirectCalls::NumberArgument args[StringValueStack::MaxArgs];
-   VariableDictionary::Entry* selected = curVar;
-   if (!expressions.computeArguments(site, slots, floats, args, &selected))
+   site.closed = closed;
+   site.sequence = sequence;
+   site.generation = DirectCalls::gCodeGeneration;
+   site.forgotten = DirectCalls::gFunctionsForgotten;
+   return closed;
+}
+
+[[gnu::noinline]] U32 framelessCall(CodeBlock* block, const CodeWord* code, VariableDictionary::Entry** slots,
+                                    const char* strings, const F64* floats, VariableDictionary::Entry*& curVar,
+                                    VariableDictionary* frame, bool noCalls, U32 ip)
+{
+   const LocalExpressionTable& expressions = block->fusedSteps.expressions();
+   const LocalExpressionTable::CallArguments& site = expressions.callAt(ip - 1);
+   const U32 callIp = site.callIp;
+   if (!slots || noCalls || !gStringStack.argumentsPassable())
+      return 0;
+   const DirectCalls::Function* closed = site.closed;
+   if (site.sequence != Namespace::getCacheSequence() || site.generation != DirectCalls::gCodeGeneration ||
+       site.forgotten != DirectCalls::gFunctionsForgotten || !closed)
+      if (!(closed = framelessCallee(block, code, site, ip - 1)))
+         return 0;
+   DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
+   LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};
+   if (!expressions.computeArguments(site, sources, args))
       return 0;
    const DirectCalls::Outcome outcome =
       DirectCalls::run(block, closed, codeToIdentifier(code[callIp + 1]), args, site.count, gActivationCount);
@@ -2400,7 +2421,7 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
       gAbortEvaluation = true;
       gStringStack.setStringValue("");
    }
-   curVar = selected;
+   curVar = sources.selected;
    return callIp + 4;
 }
 
@@ -2974,7 +2995,7 @@ resume:
       instruction = Op::PushFrame;
       goto op_PushFrame;
    step_FramelessCall:
-      if ((stepNext = framelessCall(block, code, slots, curFloats, curVar, frame, call->noCalls, ip)) != 0)
+      if ((stepNext = framelessCall(block, code, slots, curStrings, curFloats, curVar, frame, call->noCalls, ip)) != 0)
       {
          ip = stepNext;
          if (finishCall(0, nullptr))

@@ -12,6 +12,7 @@
 #include "console/script/stringStack.h"
 
 #include <algorithm>
+#include <cstring>
 
 struct LocalExpressionTable::Evaluation
 {
@@ -223,6 +224,7 @@ void LocalExpressionTable::clear()
    mSlots.clear();
    mExpressions.clear();
    mFirst.clear();
+   mArguments.clear();
    mCalls.clear();
    mCallAt.clear();
 }
@@ -421,52 +423,113 @@ U32 LocalExpressionTable::add(const CodeBlock& block, const U16* sites, const U8
 bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* sites, const U8* statementStarts,
                                          U32 frameIp)
 {
-   const size_t expressions = mExpressions.size(), nodes = mNodes.size(), slots = mSlots.size();
+   const size_t expressions = mExpressions.size(), nodes = mNodes.size(), slots = mSlots.size(),
+                arguments = mArguments.size();
+   const auto wordAt = [&](U32 at) { return at < block.codeSize && !statementStarts[at] ? U32(block.code[at]) : U32(Op::Invalid); };
    U32 at = frameIp + 1, count = 0;
-   for (; at < block.codeSize && !statementStarts[at] && count <= StringValueStack::MaxArgs; count++)
+   for (; count <= StringValueStack::MaxArgs; count++)
    {
-      const U32 op = U32(block.code[at]);
-      if (op == Op::Call || op == Op::CallResolve)
-         break;
-      const U32 words = add(block, sites, statementStarts, at, op, 1, true);
+      const U32 op = wordAt(at);
+      if (op == Op::SelectVariable && wordAt(at + 2) == Op::LoadVariableString && wordAt(at + 3) == Op::PushArgument &&
+          sites[at + 1] != LocalSlotTable::NoSlot)
+      {
+         mArguments.push_back(CallArgument{CallArgument::LocalText, sites[at + 1]});
+         at += 4;
+         continue;
+      }
+      if (op == Op::LoadString && wordAt(at + 2) == Op::PushArgument)
+      {
+         mArguments.push_back(CallArgument{CallArgument::ConstantText, U32(block.code[at + 1])});
+         at += 3;
+         continue;
+      }
+      const U32 words = op == Op::Invalid ? 0 : add(block, sites, statementStarts, at, op, 1, true);
       if (!words || mExpressions.back().end < IntToArgument)
          break;
+      mArguments.push_back(CallArgument{CallArgument::Expression, U32(mExpressions.size() - 1)});
       at += words;
    }
    // A plain call (call type 0) right after the arguments.
-   const U32 op = at < block.codeSize ? U32(block.code[at]) : U32(Op::Invalid);
-   if ((op != Op::Call && op != Op::CallResolve) || statementStarts[at] || count > StringValueStack::MaxArgs ||
-       at + 3 >= block.codeSize || U32(block.code[at + 3]) != 0)
+   const U32 op = wordAt(at);
+   if ((op != Op::Call && op != Op::CallResolve) || count > StringValueStack::MaxArgs || at + 3 >= block.codeSize ||
+       U32(block.code[at + 3]) != 0)
    {
       mExpressions.resize(expressions);
       mNodes.resize(nodes);
       mSlots.resize(slots);
+      mArguments.resize(arguments);
       return false;
    }
-   mCalls.push_back(CallArguments{U32(expressions), count, at});
+   mCalls.push_back(CallArguments{U32(arguments), count, at, nullptr, 0, 0, 0});
    mCallAt.resize(block.codeSize, 0);
    mCallAt[frameIp] = U32(mCalls.size());
    return true;
 }
 
-bool LocalExpressionTable::computeArguments(const CallArguments& call, VariableDictionary::Entry* const* slots,
-                                            const F64* floats, DirectCalls::NumberArgument* arguments,
-                                            VariableDictionary::Entry** selected) const
+bool LocalExpressionTable::computeArguments(const CallArguments& call, ArgumentSources& sources,
+                                            DirectCalls::ValueArgument* arguments) const
 {
-   const Expression* expressions = mExpressions.data() + call.firstExpression;
-   for (U32 i = 0; i < call.count; i++)
-      if (!runnable(expressions[i], slots))
-         return false;
+   using DirectCalls::ValueArgument;
+   VariableDictionary::Entry* const* slots = sources.slots;
+   // Computing has no effect: a local found not set on the way leaves it all undone.
+   VariableDictionary::Entry* last = sources.selected;
+   const CallArgument* given = mArguments.data() + call.firstArgument;
    for (U32 i = 0; i < call.count; i++)
    {
-      const Expression& expression = expressions[i];
-      const Evaluation at{&mNodes[expression.firstNode], slots, floats};
-      const Node& root = at.nodes[expression.root];
-      arguments[i] = expression.end == IntToArgument ? DirectCalls::NumberArgument{0.0, S32(root.whole(at, root)), true}
-                                                     : DirectCalls::NumberArgument{root.real(at, root), 0, false};
-      if (expression.selected != LocalSlotTable::NoSlot)
-         *selected = slots[expression.selected];
+      const CallArgument& argument = given[i];
+      ValueArgument& value = arguments[i];
+      if (argument.kind == CallArgument::Expression)
+      {
+         const Expression& expression = mExpressions[argument.value];
+         if (!runnable(expression, slots))
+            return false;
+         const Evaluation at{&mNodes[expression.firstNode], slots, sources.floats};
+         const Node& root = at.nodes[expression.root];
+         if (expression.end == IntToArgument)
+         {
+            value.kind = ValueArgument::Whole;
+            value.whole = S32(root.whole(at, root));
+         }
+         else
+         {
+            value.kind = ValueArgument::Float;
+            value.real = root.real(at, root);
+         }
+         if (expression.selected != LocalSlotTable::NoSlot)
+            last = slots[expression.selected];
+      }
+      else if (argument.kind == CallArgument::LocalText)
+      {
+         // As the local's text is pushed: its number where it holds one.
+         VariableDictionary::Entry* local = slots[argument.value];
+         if (!local)
+            return false;
+         last = local;
+         if (local->type == VariableDictionary::TypeInternalInt)
+         {
+            value.kind = ValueArgument::Whole;
+            value.whole = local->ival;
+         }
+         else if (local->type == VariableDictionary::TypeInternalFloat)
+         {
+            value.kind = ValueArgument::Float;
+            value.real = F64(local->fval);
+         }
+         else
+         {
+            value.kind = ValueArgument::Text;
+            value.text = local->sval;
+            value.length = local->textLength;
+         }
+      }
+      else
+      {
+         value.kind = ValueArgument::Text;
+         value.text = sources.strings + argument.value;
+         value.length = U32(std::strlen(value.text));
+      }
    }
+   sources.selected = last;
    return true;
 }
 

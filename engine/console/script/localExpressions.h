@@ -31,23 +31,38 @@ public:
    U32 translate(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 ip, U32 first);
    void clear();
 
-   /// A plain call whose every argument is such an expression made text and pushed
-   /// (`f(%a + 1, %b % 8)`, or no argument at all), the argument frame opened at frameIp:
-   /// the expressions, their count and the call's first word.
+   /// A plain call whose every argument is such an expression made text and pushed, a
+   /// local's text or a constant text (`f(%a + 1, %b % 8, %name, "k")`, or no argument at
+   /// all), the argument frame opened at frameIp: its arguments and the call's first word.
    struct CallArguments
    {
-      U32 firstExpression, count, callIp;
+      U32 firstArgument, count, callIp;
+      /// The function the call runs frameless, while the namespaces, the code and the
+      /// functions known are as they were when it was found (Namespace::getCacheSequence(),
+      /// DirectCalls::gCodeGeneration, DirectCalls::gFunctionsForgotten); null before.
+      /// Kept by the interpreter.
+      mutable const DirectCalls::Function* closed;
+      mutable U32 sequence, generation, forgotten;
    };
    /// Translates the arguments of the call whose frame opens at frameIp: false where it is
    /// not such a call.
    bool translateCall(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 frameIp);
    /// The call translated at frameIp.
    const CallArguments& callAt(U32 frameIp) const { return mCalls[mCallAt[frameIp] - 1]; }
+   /// What a call's arguments are computed from: the running call's locals and its code's
+   /// constants; `selected` the local its instructions selected last.
+   struct ArgumentSources
+   {
+      VariableDictionary::Entry* const* slots;
+      const F64* floats;
+      const char* strings;
+      VariableDictionary::Entry* selected;
+   };
    /// Computes the call's arguments as the frameless executor takes them, where every local
    /// they read is set in the running call (false, nothing computed, else); `selected` is
    /// set to the local the instructions would have selected last, where they select one.
-   bool computeArguments(const CallArguments& call, VariableDictionary::Entry* const* slots, const F64* floats,
-                         DirectCalls::NumberArgument* arguments, VariableDictionary::Entry** selected) const;
+   bool computeArguments(const CallArguments& call, ArgumentSources& sources,
+                         DirectCalls::ValueArgument* arguments) const;
 
    /// Where the code goes on after an expression ran (0 where it did not run), and the
    /// variable the instructions would have selected last (null where they select none).
@@ -142,6 +157,20 @@ private:
    std::vector<Expression> mExpressions;
    /// Per code position: 1 + the index of the expression there, 0 where none starts.
    std::vector<U32> mFirst;
+   /// An argument of a translated call: an expression (its index), a local's text (its
+   /// slot) or a constant text (its offset in the running code's constant texts).
+   struct CallArgument
+   {
+      enum Kind : U8
+      {
+         Expression,
+         LocalText,
+         ConstantText,
+      };
+      Kind kind;
+      U32 value;
+   };
+   std::vector<CallArgument> mArguments;
    std::vector<CallArguments> mCalls;
    /// Per code position: 1 + the index of the call whose frame opens there, 0 where none.
    std::vector<U32> mCallAt;

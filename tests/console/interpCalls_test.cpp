@@ -481,3 +481,29 @@ TEST_F(InterpMethodCalls, ThisNamesTheObjectItWasCalledOnWhateverItsNameLength)
                               "return renamedBetween();"),
                 "ObjectA|ObjectA;;ObjectC|ObjectC");
 }
+
+TEST_F(InterpMethodCalls, MethodsCalledThroughLocalsHoldingIdsOrNamesBindAsPushedArgumentsWould)
+{
+   // `%o.f(%a, %b)` with every argument a local enters the method straight from the locals:
+   // %this, numbers and texts bind as they would pushed, traced or not; an object deleted
+   // (by the method itself, or between calls) is never reached through what a local held.
+   Con::evaluate("function Walker::step(%this, %by, %tag) { %this.pos += %by;"
+                 " return %tag @ \":\" @ %this.pos @ \":\" @ %this.getName() @ \":\" @ (%this == %this.getId()); }"
+                 "function Walker::vanish(%this) { %this.delete(); return isObject(%this) @ \"/\" @ %this.pos; }"
+                 "function walk(%o) { %n = 2; %t = \"go\"; return %o.step(%n, %t) @ \"|\" @ %o.step(%t, %n); }");
+   for (bool traced : {false, true})
+   {
+      Con::evaluate(traced ? "trace(1);" : "trace(0);");
+      Con::evaluate("$walker = new ScriptObject(Strider) { class = \"Walker\"; pos = 1; };");
+      EXPECT_STREQ(Con::evaluate("return walk($walker);"), "go:3:Strider:1|2:3:Strider:1") << traced;
+      EXPECT_STREQ(Con::evaluate("return walk(Strider);"), "go:5:Strider:0|2:5:Strider:0") << traced;
+      EXPECT_STREQ(Con::evaluate("%o = $walker; %r = %o.vanish(); return %r @ \"|\" @ %o.step(1, 2) @ \"|\";"), "0/||")
+         << traced;
+      EXPECT_STREQ(Con::evaluate("return walk($walker) @ \"|\" @ walk(Strider);"), "|||") << traced;
+   }
+   Con::evaluate("trace(0);");
+   EXPECT_TRUE(capture.contains("Unable to find object: '"));
+   EXPECT_TRUE(capture.contains("Entering Walker::step("));
+   EXPECT_TRUE(capture.contains(", 2, go)"));
+   EXPECT_TRUE(capture.contains(", go, 2)"));
+}

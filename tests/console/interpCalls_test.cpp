@@ -502,6 +502,13 @@ TEST_F(InterpMethodCalls, MethodsCalledThroughLocalsHoldingIdsOrNamesBindAsPushe
       EXPECT_STREQ(Con::evaluate("return walk($walker) @ \"|\" @ walk(Strider);"), "|||") << traced;
    }
    Con::evaluate("trace(0);");
+   // A site that met an engine method through an id leaves it to the ordinary path: a
+   // script method reached there later still runs.
+   Con::evaluate("function Namer::getName(%this) { %this.asked++; return \"named\" @ %this.asked; }"
+                 "function nameOf(%o) { return %o.getName(); }"
+                 "$plain = new ScriptObject(Plain); $namer = new ScriptObject() { class = \"Namer\"; };");
+   EXPECT_STREQ(Con::evaluate("return nameOf($plain) @ nameOf($namer) @ nameOf($plain) @ nameOf($namer);"),
+                "Plainnamed1Plainnamed2");
    EXPECT_TRUE(capture.contains("Unable to find object: '"));
    EXPECT_TRUE(capture.contains("Entering Walker::step("));
    EXPECT_TRUE(capture.contains(", 2, go)"));

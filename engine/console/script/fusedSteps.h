@@ -234,6 +234,9 @@ public:
 
    /// The instruction word at ip was patched (a breakpoint set or cleared there).
    void patched(const CodeBlock& block, U32 ip);
+   /// The step at ip gives way for good to its first instruction, `op` (the step met a
+   /// shape it does not serve: its try would only cost).
+   void demote(const CodeBlock& block, U32 ip, U32 op);
 
    /// The expressions the LocalExpressionStep entries run.
    const LocalExpressionTable& expressions() const { return mExpressions; }

@@ -2234,14 +2234,17 @@ enum : U32
    EntersMethod = 0x80000000u,
 };
 
-/// localMethodCall's answer where the ordinary path enters the method: the argument vector
-/// (from argv[1]) and its numbers made of the locals, the current string left as their
-/// frame would have left it.
-[[gnu::noinline]] U32 enterLocalMethod(LocalMethodEntry& ordinary, const DirectCalls::LocalArgument* args,
-                                       const char** argv, KnownNumber* numbers, U32 after)
+/// localMethodCall's answer where the ordinary path enters `entry`, a method of the object
+/// (named by the text of `namedBy`, else by its id): the argument vector (from argv[1])
+/// and its numbers made of the locals, the current string left as their frame would have
+/// left it.
+[[gnu::noinline]] U32 enterLocalMethod(LocalMethodEntry& ordinary, Namespace::Entry* entry, SimObject* object,
+                                       VariableDictionary::Entry* namedBy, const DirectCalls::LocalArgument* args,
+                                       U32 count, const char** argv, KnownNumber* numbers, U32 after)
 {
+   ordinary = LocalMethodEntry{entry, object, namedBy, count};
    gStringStack.passOverArguments();
-   for (U32 i = 0; i < ordinary.count; i++)
+   for (U32 i = 0; i < count; i++)
       if (args[i].text)
       {
          argv[i + 1] = args[i].text;
@@ -2255,18 +2258,76 @@ enum : U32
    return after | EntersMethod;
 }
 
+/// What localMethodCall does once the object is found (null: none; named by the text of
+/// `namedBy`, else by its id): runs the method frameless, or (EntersOrdinary) has the
+/// ordinary path enter a script method of this block that does not run frameless, or
+/// returns 0.
+template <bool EntersOrdinary>
+[[gnu::always_inline]] inline U32 callLocalMethod(CodeBlock* block, CodeWord* code, VariableDictionary::Entry*& curVar,
+                                                  VariableDictionary* frame, U32 stepIp, U32 ip, VariableDictionary::Entry* var,
+                                                  SimObject* object, VariableDictionary::Entry* namedBy,
+                                                  const DirectCalls::LocalArgument* args, U32 count,
+                                                  LocalMethodEntry& ordinary, const char** argv, KnownNumber* numbers)
+{
+   Namespace* ns = object ? object->getNamespace() : nullptr;
+   if (!ns)
+      return 0;
+   const StringTableEntry fnName = codeToIdentifier(code[ip + 1]);
+   Namespace::Entry* entry = lookupAtSite(block->methodSites, code[ip + 3], ns, fnName);
+   if (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block ||
+       !entry->mFunctionOffset)
+   {
+      // A site reaching engine methods through ids leaves them to the ordinary path from now on.
+      if (EntersOrdinary && entry && entry->mType != Namespace::Entry::ScriptFunctionType)
+         block->fusedSteps.demote(*block, stepIp, Op::PushFrame);
+      return 0;
+   }
+   const DirectCalls::Outcome outcome =
+      DirectCalls::run(block, entry->mFunctionOffset, fnName, args, count, gActivationCount);
+   if (!EntersOrdinary && outcome == DirectCalls::Outcome::NotRun)
+      return 0;
+   if (frame)
+   {
+      frame->code = block;
+      frame->ip = ip;
+   }
+   curVar = var;
+   if (EntersOrdinary && outcome == DirectCalls::Outcome::NotRun)
+      return enterLocalMethod(ordinary, entry, object, namedBy, args, count, argv, numbers, ip + 4);
+   if (outcome != DirectCalls::Outcome::Ran)
+   {
+      gAbortEvaluation = true;
+      gStringStack.setStringValue("");
+   }
+   return ip + 4;
+}
+
+/// callLocalMethod for the object of the id a local holds, entering a method that does not
+/// run frameless.
+[[gnu::noinline]] U32 callLocalMethodOfId(CodeBlock* block, CodeWord* code, VariableDictionary::Entry*& curVar,
+                                          VariableDictionary* frame, U32 stepIp, U32 ip, VariableDictionary::Entry* var,
+                                          VariableDictionary::Entry* objectVar, const DirectCalls::LocalArgument* args,
+                                          U32 count, LocalMethodEntry& ordinary, const char** argv,
+                                          KnownNumber* numbers)
+{
+   SimObject* object = objectVar->ival >= 0 ? objectOfId(objectVar) : nullptr;
+   return callLocalMethod<true>(block, code, curVar, frame, stepIp, ip, var, object, nullptr, args, count, ordinary, argv,
+                                numbers);
+}
+
 /// `%o.f(%a, ...)` opened at ip (FusedStep::LocalMethodCallStep), every argument a local
 /// of the running call: when the method runs frameless it runs with its arguments read from
 /// the locals, the object taken from the one %o remembers, nothing pushed. Returns where
 /// the code goes on after the call, or 0 where the ordinary path runs it all (a local not
-/// set, %o not naming an object, a method of the engine, ...); with EntersMethod, the
-/// ordinary path enters the script method `ordinary` tells with its arguments in argv and
-/// numbers (nothing pushed either).
+/// set, %o not naming an object, a method of the engine, ...); with EntersMethod (%o
+/// holding an id), the ordinary path enters the script method `ordinary` tells with its
+/// arguments in argv and numbers (nothing pushed either).
 [[gnu::always_inline]] inline U32 localMethodCall(CodeBlock* block, CodeWord* code, const U16* siteSlots,
                                       VariableDictionary::Entry** slots, VariableDictionary::Entry*& curVar,
                                       VariableDictionary* frame, bool noCalls, U32 ip, LocalMethodEntry& ordinary,
                                       const char** argv, KnownNumber* numbers)
 {
+   const U32 stepIp = ip - 1;
    // No test for room: the frameless run tests it as a call reaching it ordinarily would.
    if (!slots || noCalls || !gStringStack.argumentsPassable())
       return 0;
@@ -2286,36 +2347,14 @@ enum : U32
          return 0;
    }
    VariableDictionary::Entry* objectVar = slots[siteSlots[ip - count * FusedStep::LocalMethodCallWords + 1]];
-   const bool named = objectVar->type == VariableDictionary::TypeInternalString;
-   SimObject* object = named ? rememberedObject(objectVar, objectVar->sval, objectVar->textLength)
-                             : objectVar->ival >= 0 ? objectOfId(objectVar) : nullptr;
-   Namespace* ns = object ? object->getNamespace() : nullptr;
-   if (!ns)
-      return 0;
-   const StringTableEntry fnName = codeToIdentifier(code[ip + 1]);
-   Namespace::Entry* entry = lookupAtSite(block->methodSites, code[ip + 3], ns, fnName);
-   if (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block ||
-       !entry->mFunctionOffset)
-      return 0;
-   const DirectCalls::Outcome outcome =
-      DirectCalls::run(block, entry->mFunctionOffset, fnName, args, count, gActivationCount);
-   if (frame)
-   {
-      frame->code = block;
-      frame->ip = ip;
-   }
-   curVar = var;
-   if (outcome == DirectCalls::Outcome::NotRun)
-   {
-      ordinary = LocalMethodEntry{entry, object, named ? objectVar : nullptr, count};
-      return enterLocalMethod(ordinary, args, argv, numbers, ip + 4);
-   }
-   if (outcome != DirectCalls::Outcome::Ran)
-   {
-      gAbortEvaluation = true;
-      gStringStack.setStringValue("");
-   }
-   return ip + 4;
+   if (objectVar->type != VariableDictionary::TypeInternalString)
+      return objectVar->type == VariableDictionary::TypeInternalInt
+                ? callLocalMethodOfId(block, code, curVar, frame, stepIp, ip, var, objectVar, args, count, ordinary, argv,
+                                      numbers)
+                : 0;
+   SimObject* object = rememberedObject(objectVar, objectVar->sval, objectVar->textLength);
+   return callLocalMethod<false>(block, code, curVar, frame, stepIp, ip, var, object, objectVar, args, count, ordinary, argv,
+                                 numbers);
 }
 
 /// What a LoadString operand's high half keeps about its text once pushed as an argument
@@ -2461,6 +2500,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    ArgumentFrame callArgs{0, 0, nullptr, 0};
    /// Set once a call from this loop is entered: its arguments are callArgs, not argv.
    bool argsOnStack = false;
+   /// The method a LocalMethodCallStep has the ordinary path enter.
+   LocalMethodEntry localMethod;
    const char* result;
    const U8* fusedKinds;
    /// FusedStep::Dispatch per code position.
@@ -2886,31 +2927,16 @@ resume:
       instruction = U32(code[ip - 1]);
       goto op_SelectVariable;
    step_LocalMethodCall:
-   {
-      LocalMethodEntry ordinary;
-      if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip, ordinary,
+      if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip, localMethod,
                                       callArgv, callNumbers)) != 0)
       {
          if (stepNext & EntersMethod)
-         {
-            ip = stepNext & ~EntersMethod;
-            // The method's arguments are bound from the vector made of the locals.
-            SimObject* savedThis = gEvalState.thisObject;
-            gEvalState.thisObject = ordinary.object;
-            callArgc = S32(ordinary.count + 1);
-            const StringTableEntry calledName = codeToIdentifier(code[ip - 3]);
-            ENTER_SCRIPT_FUNCTION(ordinary.entry, calledName, 1, savedThis);
-            argNumbers = callNumbers;
-            argsOnStack = false;
-            firstArgVar = ordinary.objectVar;
-            goto enter;
-         }
+            goto enterLocalMethod;
          ip = stepNext;
          if (finishCall(0, nullptr))
             goto unwind;
          continue;
       }
-   }
       instruction = Op::PushFrame;
       goto op_PushFrame;
    step_LocalExpression:
@@ -3716,6 +3742,22 @@ resume:
       op_Invalid:
          goto done;
       }
+   }
+
+enterLocalMethod:
+   // A method call through locals enters the method (see localMethodCall): its arguments are
+   // bound from the vector made of the locals.
+   {
+      ip = stepNext & ~EntersMethod;
+      SimObject* savedThis = gEvalState.thisObject;
+      gEvalState.thisObject = localMethod.object;
+      callArgc = S32(localMethod.count + 1);
+      const StringTableEntry calledName = codeToIdentifier(code[ip - 3]);
+      ENTER_SCRIPT_FUNCTION(localMethod.entry, calledName, 1, savedThis);
+      argNumbers = callNumbers;
+      argsOnStack = false;
+      firstArgVar = localMethod.objectVar;
+      goto enter;
    }
 
 interrupted:

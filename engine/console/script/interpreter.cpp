@@ -2212,15 +2212,14 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    return isFunction ? block->functionFloats : block->globalFloats;
 }
 
-/// A method call `%o.f(%a, ...)` (see localMethodCall) of a script method that does not run
-/// frameless: what entering it needs, its arguments bound from the callee's argument
-/// vector (callArgv, KnownNumbers beside) made of the locals, nothing pushed.
+/// A method call `%o.f(%a, ...)` (see localMethodCall), %o holding the object's id, of a
+/// script method that does not run frameless: what entering it needs, its arguments bound
+/// from the callee's argument vector (callArgv, KnownNumbers beside) made of the locals,
+/// nothing pushed.
 struct LocalMethodEntry
 {
-   Namespace::Entry* entry; ///< null: the ordinary path makes the whole call
+   Namespace::Entry* entry;
    SimObject* object;
-   /// The local naming the object by its text, which %this takes (null for an id).
-   VariableDictionary::Entry* objectVar;
    U32 count; ///< arguments, the object's included
 };
 
@@ -2234,15 +2233,14 @@ enum : U32
    EntersMethod = 0x80000000u,
 };
 
-/// localMethodCall's answer where the ordinary path enters `entry`, a method of the object
-/// (named by the text of `namedBy`, else by its id): the argument vector (from argv[1])
-/// and its numbers made of the locals, the current string left as their frame would have
-/// left it.
+/// localMethodCall's answer where the ordinary path enters `entry`, a method of the object:
+/// the argument vector (from argv[1]) and its numbers made of the locals, the current
+/// string left as their frame would have left it.
 [[gnu::noinline]] U32 enterLocalMethod(LocalMethodEntry& ordinary, Namespace::Entry* entry, SimObject* object,
-                                       VariableDictionary::Entry* namedBy, const DirectCalls::LocalArgument* args,
-                                       U32 count, const char** argv, KnownNumber* numbers, U32 after)
+                                       const DirectCalls::LocalArgument* args, U32 count, const char** argv,
+                                       KnownNumber* numbers, U32 after)
 {
-   ordinary = LocalMethodEntry{entry, object, namedBy, count};
+   ordinary = LocalMethodEntry{entry, object, count};
    gStringStack.passOverArguments();
    for (U32 i = 0; i < count; i++)
       if (args[i].text)
@@ -2258,14 +2256,13 @@ enum : U32
    return after | EntersMethod;
 }
 
-/// What localMethodCall does once the object is found (null: none; named by the text of
-/// `namedBy`, else by its id): runs the method frameless, or (EntersOrdinary) has the
-/// ordinary path enter a script method of this block that does not run frameless, or
-/// returns 0.
+/// What localMethodCall does once the object is found (null: none): runs the method
+/// frameless, or (EntersOrdinary, for an object named by its id) has the ordinary path enter
+/// a script method of this block that does not run frameless, or returns 0.
 template <bool EntersOrdinary>
 [[gnu::always_inline]] inline U32 callLocalMethod(CodeBlock* block, CodeWord* code, VariableDictionary::Entry*& curVar,
-                                                  VariableDictionary* frame, U32 stepIp, U32 ip, VariableDictionary::Entry* var,
-                                                  SimObject* object, VariableDictionary::Entry* namedBy,
+                                                  VariableDictionary* frame, U32 stepIp, U32 ip,
+                                                  VariableDictionary::Entry* var, SimObject* object,
                                                   const DirectCalls::LocalArgument* args, U32 count,
                                                   LocalMethodEntry& ordinary, const char** argv, KnownNumber* numbers)
 {
@@ -2293,7 +2290,7 @@ template <bool EntersOrdinary>
    }
    curVar = var;
    if (EntersOrdinary && outcome == DirectCalls::Outcome::NotRun)
-      return enterLocalMethod(ordinary, entry, object, namedBy, args, count, argv, numbers, ip + 4);
+      return enterLocalMethod(ordinary, entry, object, args, count, argv, numbers, ip + 4);
    if (outcome != DirectCalls::Outcome::Ran)
    {
       gAbortEvaluation = true;
@@ -2305,13 +2302,13 @@ template <bool EntersOrdinary>
 /// callLocalMethod for the object of the id a local holds, entering a method that does not
 /// run frameless.
 [[gnu::noinline]] U32 callLocalMethodOfId(CodeBlock* block, CodeWord* code, VariableDictionary::Entry*& curVar,
-                                          VariableDictionary* frame, U32 stepIp, U32 ip, VariableDictionary::Entry* var,
-                                          VariableDictionary::Entry* objectVar, const DirectCalls::LocalArgument* args,
-                                          U32 count, LocalMethodEntry& ordinary, const char** argv,
-                                          KnownNumber* numbers)
+                                          VariableDictionary* frame, U32 stepIp, U32 ip,
+                                          VariableDictionary::Entry* var, VariableDictionary::Entry* objectVar,
+                                          const DirectCalls::LocalArgument* args, U32 count,
+                                          LocalMethodEntry& ordinary, const char** argv, KnownNumber* numbers)
 {
    SimObject* object = objectVar->ival >= 0 ? objectOfId(objectVar) : nullptr;
-   return callLocalMethod<true>(block, code, curVar, frame, stepIp, ip, var, object, nullptr, args, count, ordinary, argv,
+   return callLocalMethod<true>(block, code, curVar, frame, stepIp, ip, var, object, args, count, ordinary, argv,
                                 numbers);
 }
 
@@ -2349,11 +2346,11 @@ template <bool EntersOrdinary>
    VariableDictionary::Entry* objectVar = slots[siteSlots[ip - count * FusedStep::LocalMethodCallWords + 1]];
    if (objectVar->type != VariableDictionary::TypeInternalString)
       return objectVar->type == VariableDictionary::TypeInternalInt
-                ? callLocalMethodOfId(block, code, curVar, frame, stepIp, ip, var, objectVar, args, count, ordinary, argv,
-                                      numbers)
+                ? callLocalMethodOfId(block, code, curVar, frame, stepIp, ip, var, objectVar, args, count, ordinary,
+                                      argv, numbers)
                 : 0;
    SimObject* object = rememberedObject(objectVar, objectVar->sval, objectVar->textLength);
-   return callLocalMethod<false>(block, code, curVar, frame, stepIp, ip, var, object, objectVar, args, count, ordinary, argv,
+   return callLocalMethod<false>(block, code, curVar, frame, stepIp, ip, var, object, args, count, ordinary, argv,
                                  numbers);
 }
 
@@ -3756,7 +3753,6 @@ enterLocalMethod:
       ENTER_SCRIPT_FUNCTION(localMethod.entry, calledName, 1, savedThis);
       argNumbers = callNumbers;
       argsOnStack = false;
-      firstArgVar = localMethod.objectVar;
       goto enter;
    }
 

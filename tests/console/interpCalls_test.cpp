@@ -491,3 +491,36 @@ TEST_F(InterpMethodCalls, ThisNamesTheObjectItWasCalledOnWhateverItsNameLength)
                               "return renamedBetween();"),
                 "ObjectA|ObjectA;;ObjectC|ObjectC");
 }
+
+TEST_F(InterpMethodCalls, MethodsCalledThroughLocalsHoldingIdsOrNamesBindAsPushedArgumentsWould)
+{
+   // `%o.f(%a, %b)` with every argument a local enters the method straight from the locals:
+   // %this, numbers and texts bind as they would pushed, traced or not; an object deleted
+   // (by the method itself, or between calls) is never reached through what a local held.
+   Con::evaluate("function Walker::step(%this, %by, %tag) { %this.pos += %by;"
+                 " return %tag @ \":\" @ %this.pos @ \":\" @ %this.getName() @ \":\" @ (%this == %this.getId()); }"
+                 "function Walker::vanish(%this) { %this.delete(); return isObject(%this) @ \"/\" @ %this.pos; }"
+                 "function walk(%o) { %n = 2; %t = \"go\"; return %o.step(%n, %t) @ \"|\" @ %o.step(%t, %n); }");
+   for (bool traced : {false, true})
+   {
+      Con::evaluate(traced ? "trace(1);" : "trace(0);");
+      Con::evaluate("$walker = new ScriptObject(Strider) { class = \"Walker\"; pos = 1; };");
+      EXPECT_STREQ(Con::evaluate("return walk($walker);"), "go:3:Strider:1|2:3:Strider:1") << traced;
+      EXPECT_STREQ(Con::evaluate("return walk(Strider);"), "go:5:Strider:0|2:5:Strider:0") << traced;
+      EXPECT_STREQ(Con::evaluate("%o = $walker; %r = %o.vanish(); return %r @ \"|\" @ %o.step(1, 2) @ \"|\";"), "0/||")
+         << traced;
+      EXPECT_STREQ(Con::evaluate("return walk($walker) @ \"|\" @ walk(Strider);"), "|||") << traced;
+   }
+   Con::evaluate("trace(0);");
+   // A site that met an engine method through an id leaves it to the ordinary path: a
+   // script method reached there later still runs.
+   Con::evaluate("function Namer::getName(%this) { %this.asked++; return \"named\" @ %this.asked; }"
+                 "function nameOf(%o) { return %o.getName(); }"
+                 "$plain = new ScriptObject(Plain); $namer = new ScriptObject() { class = \"Namer\"; };");
+   EXPECT_STREQ(Con::evaluate("return nameOf($plain) @ nameOf($namer) @ nameOf($plain) @ nameOf($namer);"),
+                "Plainnamed1Plainnamed2");
+   EXPECT_TRUE(capture.contains("Unable to find object: '"));
+   EXPECT_TRUE(capture.contains("Entering Walker::step("));
+   EXPECT_TRUE(capture.contains(", 2, go)"));
+   EXPECT_TRUE(capture.contains(", go, 2)"));
+}

@@ -722,6 +722,13 @@ void FusedStepTable::clear()
    mExpressions.clear();
 }
 
+void FusedStepTable::demote(const CodeBlock& block, U32 ip, U32 op)
+{
+   mBuiltDispatch[ip] = U8(op);
+   if (U32(block.code[ip]) != Op::Breakpoint)
+      mDispatch[ip] = U8(op);
+}
+
 void FusedStepTable::patched(const CodeBlock& block, U32 ip)
 {
    if (mDispatch && ip < block.codeSize)

@@ -243,6 +243,9 @@ public:
 
    /// The instruction word at ip was patched (a breakpoint set or cleared there).
    void patched(const CodeBlock& block, U32 ip);
+   /// The step at ip gives way for good to its first instruction, `op` (the step met a
+   /// shape it does not serve: its try would only cost).
+   void demote(const CodeBlock& block, U32 ip, U32 op);
 
    /// The step at ip runs as its first instruction `op` from now on: what it relies on was
    /// found not to hold, and checking it again on every pass would only cost.

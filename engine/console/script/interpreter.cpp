@@ -2172,13 +2172,11 @@ struct Activation
    bool isFunction;
    bool noCalls;
    bool pushedFrame;
-   /// The call runs in its caller's code block (a function calling itself or a neighbour):
-   /// the block, its reference, its tables and the running file stay as they are.
+   /// The call was made from this loop into its caller's code block (a function calling
+   /// itself or a neighbour; a loop's first call never is): the block, its reference, its
+   /// tables and the running file stay as they are, and unless a debugger or tracing
+   /// watches, its end only pops its frame and hands the current string back.
    bool sameBlock;
-   /// The call was made from this loop into the caller's block (a function running in
-   /// place of its caller): unless a debugger or tracing watches, its end only pops its
-   /// frame and hands the current string back.
-   bool quietReturn;
 
    // Kept while a call it made runs: what that call may change and cannot be found again
    // from the block and the frame (the code, its tables and the frame's slots can).
@@ -2298,15 +2296,119 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    return isFunction ? block->functionFloats : block->globalFloats;
 }
 
+/// A method call `%o.f(%a, ...)` (see localMethodCall), %o holding the object's id, of a
+/// script method that does not run frameless: what entering it needs, its arguments bound
+/// from the callee's argument vector (callArgv, KnownNumbers beside) made of the locals,
+/// nothing pushed.
+struct LocalMethodEntry
+{
+   Namespace::Entry* entry;
+   SimObject* object;
+   U32 count; ///< arguments, the object's included
+};
+
+/// Room for the text of each whole-number argument of a LocalMethodEntry, written only
+/// when the binding reads it as text; the binding reads it before anything else runs.
+char gLocalArgumentTexts[StringValueStack::MaxArgs][StringValueStack::NumberRoom];
+
+enum : U32
+{
+   /// In localMethodCall's answer: the ordinary path enters the method (LocalMethodEntry).
+   EntersMethod = 0x80000000u,
+};
+
+/// localMethodCall's answer where the ordinary path enters `entry`, a method of the object:
+/// the argument vector (from argv[1]) and its numbers made of the locals, the current
+/// string left as their frame would have left it.
+[[gnu::noinline]] U32 enterLocalMethod(LocalMethodEntry& ordinary, Namespace::Entry* entry, SimObject* object,
+                                       const DirectCalls::LocalArgument* args, U32 count, const char** argv,
+                                       KnownNumber* numbers, U32 after)
+{
+   ordinary = LocalMethodEntry{entry, object, count};
+   gStringStack.passOverArguments();
+   for (U32 i = 0; i < count; i++)
+      if (args[i].text)
+      {
+         argv[i + 1] = args[i].text;
+         numbers[i + 1] = KnownNumber{0, 0, false};
+      }
+      else
+      {
+         argv[i + 1] = gLocalArgumentTexts[i];
+         numbers[i + 1] = KnownNumber{args[i].number, 0, true, true, true};
+      }
+   return after | EntersMethod;
+}
+
+/// What localMethodCall does once the object is found (null: none): runs the method
+/// frameless, or (EntersOrdinary, for an object named by its id) has the ordinary path enter
+/// a script method of this block that does not run frameless, or returns 0.
+template <bool EntersOrdinary>
+[[gnu::always_inline]] inline U32 callLocalMethod(CodeBlock* block, CodeWord* code, VariableDictionary::Entry*& curVar,
+                                                  VariableDictionary* frame, U32 stepIp, U32 ip,
+                                                  VariableDictionary::Entry* var, SimObject* object,
+                                                  const DirectCalls::LocalArgument* args, U32 count,
+                                                  LocalMethodEntry& ordinary, const char** argv, KnownNumber* numbers)
+{
+   Namespace* ns = object ? object->getNamespace() : nullptr;
+   if (!ns)
+      return 0;
+   const StringTableEntry fnName = codeToIdentifier(code[ip + 1]);
+   Namespace::Entry* entry = lookupAtSite(block->methodSites, code[ip + 3], ns, fnName);
+   if (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block ||
+       !entry->mFunctionOffset)
+   {
+      // A site reaching engine methods through ids leaves them to the ordinary path from now on.
+      if (EntersOrdinary && entry && entry->mType != Namespace::Entry::ScriptFunctionType)
+         block->fusedSteps.demote(*block, stepIp, Op::PushFrame);
+      return 0;
+   }
+   const DirectCalls::Outcome outcome =
+      DirectCalls::run(block, entry->mFunctionOffset, fnName, args, count, gActivationCount);
+   if (!EntersOrdinary && outcome == DirectCalls::Outcome::NotRun)
+      return 0;
+   if (frame)
+   {
+      frame->code = block;
+      frame->ip = ip;
+   }
+   curVar = var;
+   if (EntersOrdinary && outcome == DirectCalls::Outcome::NotRun)
+      return enterLocalMethod(ordinary, entry, object, args, count, argv, numbers, ip + 4);
+   if (outcome != DirectCalls::Outcome::Ran)
+   {
+      gAbortEvaluation = true;
+      gStringStack.setStringValue("");
+   }
+   return ip + 4;
+}
+
+/// callLocalMethod for the object of the id a local holds, entering a method that does not
+/// run frameless.
+[[gnu::noinline]] U32 callLocalMethodOfId(CodeBlock* block, CodeWord* code, VariableDictionary::Entry*& curVar,
+                                          VariableDictionary* frame, U32 stepIp, U32 ip,
+                                          VariableDictionary::Entry* var, VariableDictionary::Entry* objectVar,
+                                          const DirectCalls::LocalArgument* args, U32 count,
+                                          LocalMethodEntry& ordinary, const char** argv, KnownNumber* numbers)
+{
+   SimObject* object = objectVar->ival >= 0 ? objectOfId(objectVar) : nullptr;
+   return callLocalMethod<true>(block, code, curVar, frame, stepIp, ip, var, object, args, count, ordinary, argv,
+                                numbers);
+}
+
 /// `%o.f(%a, ...)` opened at ip (FusedStep::LocalMethodCallStep), every argument a local
 /// of the running call: when the method runs frameless it runs with its arguments read from
 /// the locals, the object taken from the one %o remembers, nothing pushed. Returns where
 /// the code goes on after the call, or 0 where the ordinary path runs it all (a local not
-/// set, %o not naming an object by its text, a method that does not run frameless, ...).
+/// set, %o not naming an object, a method of the engine, ...); with EntersMethod (%o
+/// holding an id), the ordinary path enters the script method `ordinary` tells with its
+/// arguments in argv and numbers (nothing pushed either).
 [[gnu::always_inline]] inline U32 localMethodCall(CodeBlock* block, CodeWord* code, const U16* siteSlots,
                                       VariableDictionary::Entry** slots, VariableDictionary::Entry*& curVar,
-                                      VariableDictionary* frame, bool noCalls, U32 ip)
+                                      VariableDictionary* frame, bool noCalls, U32 ip, LocalMethodEntry& ordinary,
+                                      const char** argv, KnownNumber* numbers)
 {
+   const U32 stepIp = ip - 1;
    // No test for room: the frameless run tests it as a call reaching it ordinarily would.
    if (!slots || noCalls || !gStringStack.argumentsPassable())
       return 0;
@@ -2327,32 +2429,13 @@ inline const F64* constantFloats(const CodeBlock* block, bool isFunction)
    }
    VariableDictionary::Entry* objectVar = slots[siteSlots[ip - count * FusedStep::LocalMethodCallWords + 1]];
    if (objectVar->type != VariableDictionary::TypeInternalString)
-      return 0;
+      return objectVar->type == VariableDictionary::TypeInternalInt
+                ? callLocalMethodOfId(block, code, curVar, frame, stepIp, ip, var, objectVar, args, count, ordinary,
+                                      argv, numbers)
+                : 0;
    SimObject* object = rememberedObject(objectVar, objectVar->sval, objectVar->textLength);
-   Namespace* ns = object ? object->getNamespace() : nullptr;
-   if (!ns)
-      return 0;
-   const StringTableEntry fnName = codeToIdentifier(code[ip + 1]);
-   Namespace::Entry* entry = lookupAtSite(block->methodSites, code[ip + 3], ns, fnName);
-   if (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block ||
-       !entry->mFunctionOffset)
-      return 0;
-   const DirectCalls::Outcome outcome =
-      DirectCalls::run(block, entry->mFunctionOffset, fnName, args, count, gActivationCount);
-   if (outcome == DirectCalls::Outcome::NotRun)
-      return 0;
-   if (frame)
-   {
-      frame->code = block;
-      frame->ip = ip;
-   }
-   if (outcome != DirectCalls::Outcome::Ran)
-   {
-      gAbortEvaluation = true;
-      gStringStack.setStringValue("");
-   }
-   curVar = var;
-   return ip + 4;
+   return callLocalMethod<false>(block, code, curVar, frame, stepIp, ip, var, object, args, count, ordinary, argv,
+                                 numbers);
 }
 
 /// A plain call whose frame opens at ip - 1 (FusedStep::FramelessCallStep), its arguments
@@ -2519,6 +2602,29 @@ U32 constantArgumentKind(const char* text)
    return result;
 }
 
+// Keeps the caller's state in its record and sets up the entry of a script function's call
+// (the arguments bound from callArgv; a caller binding from callArgs says so).
+#define ENTER_SCRIPT_FUNCTION(calledEntry, calledName, calledType, calledSavedThis)                                  \
+   call->block = block;                                                                                              \
+   call->ip = ip;                                                                                                    \
+   call->frame = frame;                                                                                              \
+   call->curVar = curVar;                                                                                            \
+   call->field = field;                                                                                              \
+   call->newObject = newObject;                                                                                      \
+   call->failJump = failJump;                                                                                        \
+   call->callType = calledType;                                                                                      \
+   call->savedThis = calledSavedThis;                                                                                \
+   sameBlock = (calledEntry)->mCode == block;                                                                        \
+   block = (calledEntry)->mCode;                                                                                     \
+   ip = (calledEntry)->mFunctionOffset;                                                                              \
+   functionName = calledName;                                                                                        \
+   thisNamespace = (calledEntry)->mNamespace;                                                                        \
+   argc = callArgc;                                                                                                  \
+   argv = callArgv; /* marks a function call from this loop */                                                       \
+   noCalls = false;                                                                                                  \
+   packageName = (calledEntry)->mPackage;                                                                            \
+   setFrame = -1
+
 const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namespace* thisNamespace, S32 argc,
                       const char** argv, bool noCalls, const char* packageName, S32 setFrame,
                       const KnownNumber* argNumbers)
@@ -2557,6 +2663,8 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    ArgumentFrame callArgs{0, 0, nullptr, 0};
    /// Set once a call from this loop is entered: its arguments are callArgs, not argv.
    bool argsOnStack = false;
+   /// The method a LocalMethodCallStep has the ordinary path enter.
+   LocalMethodEntry localMethod;
    const char* result;
    const U8* fusedKinds;
    /// FusedStep::Dispatch per code position.
@@ -2685,7 +2793,6 @@ enter:
    call->setFrame = setFrame;
    call->noCalls = noCalls;
    call->sameBlock = sameBlock;
-   call->quietReturn = sameBlock && argsOnStack;
    if (!sameBlock)
    {
       block->incRefCount();
@@ -2985,8 +3092,11 @@ resume:
       instruction = U32(code[ip - 1]);
       goto op_SelectVariable;
    step_LocalMethodCall:
-      if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip)) != 0)
+      if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip, localMethod,
+                                      callArgv, callNumbers)) != 0)
       {
+         if (stepNext & EntersMethod)
+            goto enterLocalMethod;
          ip = stepNext;
          if (finishCall(0, nullptr))
             goto unwind;
@@ -3665,25 +3775,7 @@ resume:
                         goto unwind;
                      break;
                   }
-               call->block = block;
-               call->ip = ip;
-               call->frame = frame;
-               call->curVar = curVar;
-               call->field = field;
-               call->newObject = newObject;
-               call->failJump = failJump;
-               call->callType = callType;
-               call->savedThis = savedThis;
-               sameBlock = entry->mCode == block;
-               block = entry->mCode;
-               ip = entry->mFunctionOffset;
-               functionName = fnName;
-               thisNamespace = entry->mNamespace;
-               argc = callArgc;
-               argv = callArgv; // marks a function call: the arguments are bound from callArgs
-               noCalls = false;
-               packageName = entry->mPackage;
-               setFrame = -1;
+               ENTER_SCRIPT_FUNCTION(entry, fnName, callType, savedThis);
                argsOnStack = true;
                firstArgVar = firstVar;
                goto enter;
@@ -3827,6 +3919,21 @@ resume:
       }
    }
 
+enterLocalMethod:
+   // A method call through locals enters the method (see localMethodCall): its arguments are
+   // bound from the vector made of the locals.
+   {
+      ip = stepNext & ~EntersMethod;
+      SimObject* savedThis = gEvalState.thisObject;
+      gEvalState.thisObject = localMethod.object;
+      callArgc = S32(localMethod.count + 1);
+      const StringTableEntry calledName = codeToIdentifier(code[ip - 3]);
+      ENTER_SCRIPT_FUNCTION(localMethod.entry, calledName, 1, savedThis);
+      argNumbers = callNumbers;
+      argsOnStack = false;
+      goto enter;
+   }
+
 interrupted:
    ScriptInterrupt::reportStop(block->getFileLine(ip), call->functionName);
    gAbortEvaluation = true;
@@ -3842,7 +3949,7 @@ done:
    gEnclosingCreationCount = call->creationMark;
    if (gStringStack.frameCount() != call->frameMark || gStringStack.startCount() != call->startMark)
       gStringStack.unwindTo(call->frameMark, call->startMark, call->stringMark);
-   if (call->quietReturn && !services.debuggerLeaveFrame && !gEvalState.traceOn) [[likely]]
+   if (call->sameBlock && !services.debuggerLeaveFrame && !gEvalState.traceOn) [[likely]]
    {
       // Nothing to tell and nothing of the block to give back: only the frame goes, and
       // the result is the current string already.
@@ -3916,6 +4023,7 @@ returned:
    }
    return result;
 #undef STOP_IF_INTERRUPTED
+#undef ENTER_SCRIPT_FUNCTION
 }
 }
 

@@ -2659,8 +2659,10 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
    /// engine function that reads numbers.
    KnownNumber callNumbers[StringValueStack::MaxArgs + 1];
    S32 callArgc = 0;
-   /// The arguments of the call being made, still on the string stack.
-   ArgumentFrame callArgs{0, 0, nullptr, 0};
+   /// The arguments of the call being made, still on the string stack. `first` starts at 1,
+   /// and closeArguments sets it only from a frame (at least 1 too), so that numberArguments
+   /// reads it without asking whether there are arguments.
+   ArgumentFrame callArgs{1, 0, nullptr, 0};
    /// Set once a call from this loop is entered: its arguments are callArgs, not argv.
    bool argsOnStack = false;
    /// The method a LocalMethodCallStep has the ordinary path enter.

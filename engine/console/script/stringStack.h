@@ -355,8 +355,9 @@ public:
    /// function reads it as text. Valid while the callback runs (enterCallback holding them).
    ConsoleArguments numberArguments(const ArgumentFrame& args, const char* name)
    {
-      // Indexed from 1 as argv: entry 0 is the frame's own start.
-      const U32 before = args.count ? args.first - 1 : 0;
+      // Indexed from 1 as argv: entry 0 is the frame's own start (`first` is at least 1
+      // in a frame without arguments too: see callArgs in interpret()).
+      const U32 before = args.first - 1;
       return ConsoleArguments(S32(args.count + 1), name, mBuffer, mStartStack + before, mStartNumbers + before);
    }
    /// Writes a pending argument's text in the room kept for it (nothing moves).

@@ -718,10 +718,12 @@ void FusedStepTable::patched(const CodeBlock& block, U32 ip)
       mDispatch[ip] = U32(block.code[ip]) == Op::Breakpoint ? U8(Op::Breakpoint) : mBuiltDispatch[ip];
 }
 
-void FusedStepTable::build(const CodeBlock& block, const U16* sites)
+void FusedStepTable::build(CodeBlock& block, const U16* sites)
 {
    clear();
    const U32 size = block.codeSize;
+   // Field steps find their sites' memories without asking whether the table exists.
+   block.fieldSites.reserve(size);
    mKinds = new U8[size + 1]();
    const Reader reader(block, sites);
    for (U64 ip = 0; ip < size;)

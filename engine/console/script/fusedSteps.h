@@ -222,8 +222,9 @@ public:
    FusedStepTable(const FusedStepTable&) = delete;
    FusedStepTable& operator=(const FusedStepTable&) = delete;
 
-   /// Finds the steps of the block's code; `sites` are its local slots (LocalSlotTable).
-   void build(const CodeBlock& block, const U16* sites);
+   /// Finds the steps of the block's code, and reserves its field site numbers (for SiteMemoryTable::made);
+   /// `sites` are its local slots (LocalSlotTable).
+   void build(CodeBlock& block, const U16* sites);
    void clear();
    bool built() const { return mKinds != nullptr; }
 

@@ -109,3 +109,28 @@ function stores()
    return %text @ "|" @ storeHalf(%a, 5) SPC storeRest(%a, 9) SPC %a.half @ "|" @ %b.half SPC %b.rest;
 }
 echo(stores());
+
+// `%o.f = %o.f op k` ending a function hands on the value's text: each pair is the
+// update by a constant and the same update by a local's value, which must agree (a whole
+// number, a float, one rounded to six digits, a field deleted and added again, a text).
+function addHalf(%o) { %o.f = %o.f + 0.5; }
+function addThird(%o) { %o.f = %o.f + 0.333333333; }
+function addBy(%o, %k) { %o.f = %o.f + %k; }
+
+function handedOn()
+{
+   %a = new ScriptObject() { f = 1; };
+   %b = new ScriptObject() { f = 1; };
+   %text = addHalf(%a) @ "=" @ addBy(%b, 0.5) SPC addHalf(%a) @ "=" @ addBy(%b, 0.5) SPC
+           addThird(%a) @ "=" @ addBy(%b, 0.333333333) SPC %a.f @ "=" @ %b.f;
+   %a.f = "";
+   %b.f = "";
+   %text = %text SPC addHalf(%a) @ "=" @ addBy(%b, 0.5) SPC addHalf(%a) @ "=" @ addBy(%b, 0.5);
+   %a.f = "3 apples";
+   %b.f = "3 apples";
+   %text = %text SPC addThird(%a) @ "=" @ addBy(%b, 0.333333333) SPC %a.f * 3 @ "=" @ %b.f * 3;
+   %a.delete();
+   %b.delete();
+   return %text;
+}
+echo(handedOn());

@@ -722,13 +722,6 @@ void FusedStepTable::clear()
    mExpressions.clear();
 }
 
-void FusedStepTable::demote(const CodeBlock& block, U32 ip, U32 op)
-{
-   mBuiltDispatch[ip] = U8(op);
-   if (U32(block.code[ip]) != Op::Breakpoint)
-      mDispatch[ip] = U8(op);
-}
-
 void FusedStepTable::patched(const CodeBlock& block, U32 ip)
 {
    if (mDispatch && ip < block.codeSize)
@@ -741,10 +734,12 @@ void FusedStepTable::runAsInstruction(const CodeBlock& block, U32 ip, U32 op)
    patched(block, ip);
 }
 
-void FusedStepTable::build(const CodeBlock& block, const U16* sites)
+void FusedStepTable::build(CodeBlock& block, const U16* sites)
 {
    clear();
    const U32 size = block.codeSize;
+   // Field steps find their sites' memories without asking whether the table exists.
+   block.fieldSites.reserve(size);
    mKinds = new U8[size + 1]();
    const Reader reader(block, sites);
    for (U64 ip = 0; ip < size;)

@@ -231,8 +231,9 @@ public:
    FusedStepTable(const FusedStepTable&) = delete;
    FusedStepTable& operator=(const FusedStepTable&) = delete;
 
-   /// Finds the steps of the block's code; `sites` are its local slots (LocalSlotTable).
-   void build(const CodeBlock& block, const U16* sites);
+   /// Finds the steps of the block's code, and reserves its field site numbers (for SiteMemoryTable::made);
+   /// `sites` are its local slots (LocalSlotTable).
+   void build(CodeBlock& block, const U16* sites);
    void clear();
    bool built() const { return mKinds != nullptr; }
 
@@ -243,9 +244,6 @@ public:
 
    /// The instruction word at ip was patched (a breakpoint set or cleared there).
    void patched(const CodeBlock& block, U32 ip);
-   /// The step at ip gives way for good to its first instruction, `op` (the step met a
-   /// shape it does not serve: its try would only cost).
-   void demote(const CodeBlock& block, U32 ip, U32 op);
 
    /// The step at ip runs as its first instruction `op` from now on: what it relies on was
    /// found not to hold, and checking it again on every pass would only cost.

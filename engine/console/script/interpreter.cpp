@@ -301,6 +301,19 @@ void storeFieldText(const FieldAccess& field, const char* text, U32 length)
    return next;
 }
 
+/// `%o.f = %o.f op k` whose value is read afterwards: the value's text made current, and
+/// the field stored as storeFieldString stores that text into an existing entry.
+[[gnu::noinline]] U32 storeUpdateAsText(DynamicFieldDictionary::Entry* entry, F64 value, U32 next)
+{
+   gStringStack.setFloatValue(value);
+   S32 number;
+   if (gStringStack.currentNumber(&number))
+      entry->setNumber(number);
+   else
+      entry->setText(gStringStack.getStringValue(), gStringStack.getLength());
+   return next;
+}
+
 /// Stores a float of the common forms (whole, or exact in six digits); false, storing
 /// nothing, for a value that must be rounded to six digits.
 [[gnu::always_inline]] inline bool setEntryCommonFloat(DynamicFieldDictionary::Entry* entry, F64 value)
@@ -569,7 +582,7 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
    const U32 loadSite = ip + 2 + FusedStep::LocalFieldSelectWords - 1;
    DynamicFieldDictionary::Entry* entry;
    // The single instructions push two floats, and an update sets its value's text aside.
-   if (kind == FusedStep::FieldUpdate || !floatRoom(2) ||
+   if (!floatRoom(2) ||
        (kind != FusedStep::FieldCompoundStore && gStringStack.startCount() + 1 >= StringValueStack::MaxStackDepth) ||
        !(entry = rememberedField(object, block, code, loadSite)))
       return searchFieldUpdate(context, floats, ip, kind, block, field, curVar);
@@ -579,6 +592,8 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
    // The store reaches the entry the load reached: the dictionary has not changed.
    const F64 value = floatArithmetic(U32(code[loadSite + 2]), entry->readFloat(), floats[U32(code[ip + 1])]);
    const U32 next = ip + FusedStep::fieldStepWords(kind);
+   if (kind == FusedStep::FieldUpdate)
+      return storeUpdateAsText(entry, value, next);
    return setEntryCommonFloat(entry, value) ? next : storeRoundedFloat(entry, value, next);
 }
 
@@ -2360,7 +2375,7 @@ template <bool EntersOrdinary>
    {
       // A site reaching engine methods through ids leaves them to the ordinary path from now on.
       if (EntersOrdinary && entry && entry->mType != Namespace::Entry::ScriptFunctionType)
-         block->fusedSteps.demote(*block, stepIp, Op::PushFrame);
+         block->fusedSteps.runAsInstruction(*block, stepIp, Op::PushFrame);
       return 0;
    }
    const DirectCalls::Outcome outcome =

@@ -43,13 +43,20 @@ public:
    /// The address holds only until the next site's first run.
    [[gnu::always_inline]] Memory* at(U32 ip, U32 codeSize)
    {
-      Memory* memory = made(ip);
-      return memory ? memory : addSite(ip, codeSize);
+      const U16 number = mNumberOf ? mNumberOf[ip] : 0;
+      return number ? &mMemories[number - 1] : addSite(ip, codeSize);
    }
-   /// The memory of the site at `ip` once the site has run; null before.
+   /// Gives each position of a block of codeSize words its site number now, so that
+   /// made() asks one thing.
+   void reserve(U32 codeSize)
+   {
+      if (!mNumberOf)
+         mNumberOf = new U16[codeSize + 1]();
+   }
+   /// The memory of the site at `ip` once the site has run; null before. Only after reserve().
    [[gnu::always_inline]] Memory* made(U32 ip)
    {
-      const U16 number = mNumberOf ? mNumberOf[ip] : 0;
+      const U16 number = mNumberOf[ip];
       return number ? &mMemories[number - 1] : nullptr;
    }
    /// Forgets every site (the code they belong to is gone).

@@ -145,6 +145,24 @@ TEST_F(ConsoleDictionaryTest, FramesHoldLocalsAndSharedFramesShareThem)
    EXPECT_STREQ(Con::getVariable("local"), "") << "locals are not globals";
 }
 
+TEST_F(ConsoleDictionaryTest, AnElementPageRememberedFromOneIndexIsNotTakenFromAnother)
+{
+   // A selection's page memory met by another dictionary's index of the same base and
+   // indexes (another call's frame), and by its own index once cleared.
+   using Elements = VariableDictionary::Elements;
+   const StringTableEntry base = name("%pages");
+   Elements first, second;
+   first.pageOf(base, 70).elements[Elements::slotOf(70)].setInt(1);
+   Elements::PageMemory memory;
+   EXPECT_EQ(first.find(base, 70, memory), &first.pageOf(base, 70));
+   EXPECT_EQ(second.find(base, 70, memory), nullptr);
+   second.pageOf(base, 70);
+   EXPECT_EQ(first.find(base, 71, memory), &first.pageOf(base, 70));
+   EXPECT_EQ(second.find(base, 71, memory), &second.pageOf(base, 70));
+   second.clear();
+   EXPECT_EQ(second.find(base, 70, memory), nullptr);
+}
+
 TEST_F(ConsoleDictionaryTest, DeleteVariablesMatchesPatternsIgnoringCase)
 {
    VariableDictionary dict(&gEvalState);

@@ -22,10 +22,10 @@ class ArrayElementIndex
 {
 public:
    /// A page a caller keeps to find the neighbours of an element again without a search;
-   /// it holds while the index it came from has forgotten nothing since.
+   /// it holds while the index it came from has forgotten nothing since. Its generation
+   /// tells that index (no other index of pages of this kind has had it).
    struct PageMemory
    {
-      const ArrayElementIndex* index = nullptr;
       U64 generation = 0;
       StringTableEntry base = nullptr;
       S32 first = 0;
@@ -44,14 +44,14 @@ public:
    Page* find(StringTableEntry base, S32 index, PageMemory& memory) const
    {
       const S32 first = firstOf(index);
-      if (memory.index == this && memory.generation == mGeneration && memory.base == base && memory.first == first)
+      if (memory.generation == mGeneration && memory.base == base && memory.first == first)
          return memory.page;
       if (mCount == 0)
          return nullptr;
       const Header* header = findHeader(base, first);
       if (!header->base)
          return nullptr;
-      memory = PageMemory{this, mGeneration, base, first, header->page};
+      memory = PageMemory{mGeneration, base, first, header->page};
       return header->page;
    }
    /// The page of base[index], made when missing.
@@ -105,7 +105,8 @@ private:
    };
 
    static S32 firstOf(S32 index) { return index & ~S32(PageMask); }
-   /// Distinct for every index and every clear, so that no page memory outlives its page.
+   /// Distinct for every index and every clear (never 0, a memory's before its first
+   /// find), so that no page memory outlives its page or finds another index's.
    static U64 nextGeneration()
    {
       static U64 generations = 0;

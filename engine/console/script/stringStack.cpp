@@ -45,7 +45,7 @@ void StringValueStack::retire(char* block)
    mRetired[mRetiredCount++] = block;
 }
 
-void StringValueStack::growTo(U32 size)
+[[gnu::noinline]] void StringValueStack::growTo(U32 size)
 {
    // A fresh block rather than realloc: callbacks may still read the old one.
    char* grown = static_cast<char*>(std::malloc(size));

@@ -402,22 +402,28 @@ public:
    /// engine call runs so.
    CallbackMark enterCallback(const ArgumentFrame& args, bool holdArguments = false)
    {
-      // Park the current start after the arguments, so that results and nested script are
-      // built beyond them; the current string's text is written only where they are built
-      // over it.
-      const bool parked = args.count && args.end > mStart;
+      // Park the current start after the arguments (they lie above it: a frame keeps room
+      // after its own start), so that results and nested script are built beyond them; the
+      // current string's text is written only where they are built over it. The last
+      // argument left its end terminated, with room for a string.
+      const bool parked = args.count != 0;
       if (!parked)
          forgetNumber();
       const CallbackMark mark{mStart, mStartStackSize, mPending, mNumber};
       if (parked)
+      {
          mStart = args.end;
-      if (holdArguments && args.count)
-         mStartStackSize = args.first + args.count;
+         if (holdArguments)
+            mStartStackSize = args.first + args.count;
+      }
+      else
+      {
+         validateBufferSize(mStart + 2);
+         mBuffer[mStart] = 0;
+      }
       mPending = false;
       mNumberKnown = false;
       mLen = 0;
-      validateBufferSize(mStart + 2);
-      mBuffer[mStart] = 0;
       mCallbackDepth++;
       return mark;
    }

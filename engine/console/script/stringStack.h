@@ -250,12 +250,15 @@ public:
          growTo(mStart + length + 2050);
       KnownNumber number{0, U8(length), false, true, true, false, false, length <= 0xFF, true};
       number.setName(name);
+      // The room ends terminated, written through one pointer (a byte store could alias the
+      // members, which would be read again).
+      char* const end = mBuffer + mStart + length;
+      end[0] = 0;
+      end[1] = 0;
       pushStart(mStart, number);
       mPending = false;
       mNumberKnown = false;
       mStart += length + 1;
-      mBuffer[mStart - 1] = 0;
-      mBuffer[mStart] = 0;
       mLen = 0;
    }
    /// Closes the innermost frame with every argument's text written into argv, which must

@@ -2512,8 +2512,9 @@ bool runNestedCall(const LocalExpressionTable::CallArguments& call, LocalExpress
    CodeBlock* block = gNestingBlock;
    const CodeWord* code = block->code;
    DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
-   // Its arguments are numbers or texts only: nothing computing them ends the evaluation.
-   block->fusedSteps.expressions().computeArguments(call, sources, args);
+   // Its arguments are numbers or texts only, found ready: nothing computing them ends the
+   // evaluation (and no call is among them).
+   block->fusedSteps.expressions().computeArguments(call, sources, args, runNestedCall);
    const DirectCalls::Outcome outcome = DirectCalls::run(block, call.closed, codeToIdentifier(code[call.callIp + 1]),
                                                          args, call.count, gActivationCount);
    if (outcome != DirectCalls::Outcome::Ran)

@@ -509,7 +509,7 @@ bool LocalExpressionTable::computeArguments(const CallArguments& call, ArgumentS
       if (argument.kind == CallArgument::Expression)
       {
          const Expression& expression = mExpressions[argument.value];
-         if (!runnable(expression, slots))
+         if (!runNested && !runnable(expression, slots))
             return false;
          const Evaluation at{&mNodes[expression.firstNode], slots, sources.floats};
          const Node& root = at.nodes[expression.root];

@@ -69,6 +69,8 @@ public:
    /// set to the local the instructions would have selected last, where they select one.
    /// A call among the arguments (see computeArguments) runs through `runNested`, which gives its
    /// result as an argument (false: the evaluation ends; the arguments are not all computed).
+   /// With runNested, the call's arguments were found ready (see ready), and those of the
+   /// calls among them.
    using NestedRun = bool (*)(const CallArguments& call, ArgumentSources& sources,
                               DirectCalls::ValueArgument& result, U32 position);
    bool computeArguments(const CallArguments& call, ArgumentSources& sources, DirectCalls::ValueArgument* arguments,

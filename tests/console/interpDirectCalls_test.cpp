@@ -496,3 +496,66 @@ TEST_F(InterpDirectMethodCalls, ACallSiteTakesItsCalleeAgainOnceTheFunctionsAreF
       EXPECT_STREQ(Con::executef(1, "run"), "6564");
    expectSameBothWays("return run();");
 }
+
+TEST_F(InterpDirectMethodCalls, CallsAmongAMethodCallsArgumentsFollowEveryChangeBetweenCalls)
+{
+   // `%o.f(g(%n + 1), %n % 3)` runs g and then f frameless from values, no argument frame
+   // opened; each program changes what that relies on between two calls.
+   Con::evaluate("new ScriptObject(DirectCallsTarget);");
+   struct Case
+   {
+      const char* body;
+      const char* result;
+   };
+   const Case cases[] = {
+      {"%n = 1; %n = %o.add(g(%n + 1), %n % 3); %n = %o.add(g(%n + 1), %n % 3); return %n;", "40"},
+      // Results given as texts (floats, words) and the object held as an id.
+      {"%n = 3; %a = %o.add(g(%n * 0.5), h(%n)); %o = DirectCallsTarget.getId(); "
+       "return %a @ \"|\" @ %o.add(h(%n), g(%n / 7)) @ \"|\" @ %o.cat(h(%n), h(%n + 1), \"z\");",
+       "6|1.71428|w3w4z"},
+      // A local not set after a call has run leaves the whole call to the ordinary path.
+      {"%n = 1; return %o.add(g(%n), %unset + 1) @ \"|\" @ %o.add(%unset2, g(%n));", "5|4"},
+      {"%n = 1; %a = %o.add(g(%n), %n); DirectCallsTarget.setName(\"Renamed\"); %b = %o.add(g(%n), %n); "
+       "Renamed.setName(\"DirectCallsTarget\"); return %a @ \"|\" @ %b @ \"|\" @ %o.add(g(%n), %n);",
+       "5||5"},
+      {"%n = 1; new ScriptObject(DirectCallsGone); %o = DirectCallsGone; %a = %o.add(g(%n), %n); %o.delete(); "
+       "%b = %o.add(g(%n), %n); return %a @ \"|\" @ %b;",
+       "5|"},
+      {"%n = 1; %a = %o.add(g(%n), %n); activatePackage(DirectCallsPackage); %b = %o.add(g(%n), %n); "
+       "deactivatePackage(DirectCallsPackage); return %a @ \"|\" @ %b @ \"|\" @ %o.add(g(%n), %n);",
+       "5|1104|5"},
+      // The inner function or the method redefined, to code that does not run frameless.
+      {"%n = 1; %a = %o.add(g(%n), %n); eval(\"function g(%x) { $directCallsSeen = %x; return %x; }\"); "
+       "%b = %o.add(g(%n), %n); eval(\"function g(%x) { return %x * 4; }\"); "
+       "return %a @ \"|\" @ %b @ \"|\" @ %o.add(g(%n), %n) @ \"|\" @ $directCallsSeen;",
+       "5|2|5|1"},
+      {"%n = 1; %a = %o.add(g(%n), %n); eval(\"function ScriptObject::add(%this, %a, %b) { %this.seen = %a; "
+       "return %a - %b; }\"); %b = %o.add(g(%n), %n); "
+       "eval(\"function ScriptObject::add(%this, %a, %b) { return %a + %b; }\"); "
+       "return %a @ \"|\" @ %b @ \"|\" @ %o.add(g(%n), %n) @ \"|\" @ %o.seen;",
+       "5|3|5|4"},
+      {"%n = 1; %a = %o.add(g(%n), %n); trace(1); %b = %o.add(g(%n), %n); trace(0); return %a @ \"|\" @ %b;",
+       "5|5"},
+      // An engine method.
+      {"%n = 1; return %o.isMemberOfClass(h(%n)) @ %o.isMemberOfClass(h(%n));", "00"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.body);
+      const std::string program =
+         std::string("function ScriptObject::add(%this, %a, %b) { return %a + %b; }"
+                     "function ScriptObject::cat(%this, %a, %b, %c) { return %a @ %b @ %c; }"
+                     "function g(%x) { return %x * 4; } function h(%x) { return \"w\" @ %x; }"
+                     "package DirectCallsPackage { function ScriptObject::add(%this, %a, %b) { return %a + 1100; } };"
+                     "function t() { %o = DirectCallsTarget; ") +
+         c.body + " }";
+      Con::evaluate(program.c_str());
+      Con::setBoolVariable("Con::warnUndefinedVariables", true);
+      expectSameBothWays("return t();");
+      Con::setBoolVariable("Con::warnUndefinedVariables", false);
+      if (c.result)
+      {
+         EXPECT_EQ(run("return t();").result, c.result);
+      }
+   }
+}

@@ -1437,6 +1437,11 @@ inline bool refused(const Function* root)
    return !root || (gMachine.running | gEvalState.traceOn) || debuggerWatching();
 }
 
+bool runsNow(const Function* closed)
+{
+   return !refused(closed);
+}
+
 template <bool PassOverArguments, class ReadArgument>
 Outcome runAccepted(CodeBlock* block, const Function* root, const char* fnName, U32 count, U32 callDepth,
                     ReadArgument argument);

@@ -93,6 +93,10 @@ struct ValueArgument
 Outcome run(CodeBlock* block, const Function* closed, const char* fnName, const ValueArgument* args, U32 count,
             U32 callDepth);
 
+/// Whether a call of `closed` (null: a function that does not run frameless) would run
+/// frameless now rather than be left to the ordinary path.
+bool runsNow(const Function* closed);
+
 /// The same for a method call whose arguments are the caller's locals, nothing pushed.
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArgument* args, U32 count,
             U32 callDepth);

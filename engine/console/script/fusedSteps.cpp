@@ -810,7 +810,8 @@ void FusedStepTable::build(CodeBlock& block, const U16* sites)
       const U32 op = reader.first(U32(ip));
       if (mBuiltDispatch[ip] == Op::PushFrame &&
           mExpressions.translateCall(block, sites, reader.statementStarts(), U32(ip)))
-         mBuiltDispatch[ip] = FusedStep::FramelessCallStep;
+         mBuiltDispatch[ip] = mExpressions.callAt(U32(ip)).nested ? FusedStep::FramelessNestingCallStep
+                                                                  : FusedStep::FramelessCallStep;
       ip += instructionWords(block, U32(ip), op);
    }
    for (U32 ip = 0; ip <= size; ip++)

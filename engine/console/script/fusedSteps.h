@@ -200,6 +200,9 @@ enum Dispatch : U32
    /// texts or constant texts (LocalExpressionTable::translateCall), up to its call: the call may run frameless
    /// from them, no frame opened.
    FramelessCallStep = LocalFieldStoreStep + LocalFieldStoreSteps,
+   /// The same for a call with such calls among its arguments, or a method call with them
+   /// on the object a local names: they run frameless from them too.
+   FramelessNestingCallStep,
    DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");

@@ -2487,28 +2487,86 @@ template <bool EntersOrdinary>
    return closed;
 }
 
-[[gnu::noinline]] U32 framelessCall(CodeBlock* block, const CodeWord* code, VariableDictionary::Entry** slots,
-                                    const char* strings, const F64* floats, VariableDictionary::Entry*& curVar,
-                                    VariableDictionary* frame, bool noCalls, U32 ip)
+/// The function a FramelessCallStep's plain call runs frameless now (null where it does not).
+inline const DirectCalls::Function* keptCallee(CodeBlock* block, const CodeWord* code,
+                                               const LocalExpressionTable::CallArguments& site)
 {
-   const LocalExpressionTable& expressions = block->fusedSteps.expressions();
-   const LocalExpressionTable::CallArguments& site = expressions.callAt(ip - 1);
-   const U32 callIp = site.callIp;
-   if (!slots || noCalls || !gStringStack.argumentsPassable())
-      return 0;
    const DirectCalls::Function* closed = site.closed;
    if (site.sequence != Namespace::getCacheSequence() || site.generation != DirectCalls::gCodeGeneration ||
        site.forgotten != DirectCalls::gFunctionsForgotten || !closed)
-      if (!(closed = framelessCallee(block, code, site, ip - 1)))
-         return 0;
+      closed = framelessCallee(block, code, site, site.frameIp);
+   return closed;
+}
+
+/// Room for the text result of a call among a FramelessCallStep's arguments, per argument.
+std::string gNestedResultTexts[StringValueStack::MaxArgs];
+
+/// The code whose call framelessNestingCall computes the arguments of.
+CodeBlock* gNestingBlock;
+
+/// LocalExpressionTable::NestedRun: runs a plain call among a FramelessCallStep's arguments
+/// (argument `position`) frameless, its result made that argument.
+bool runNestedCall(const LocalExpressionTable::CallArguments& call, LocalExpressionTable::ArgumentSources& sources,
+                   DirectCalls::ValueArgument& result, U32 position)
+{
+   CodeBlock* block = gNestingBlock;
+   const CodeWord* code = block->code;
    DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
-   LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};
-   if (!expressions.computeArguments(site, sources, args))
-      return 0;
-   const DirectCalls::Outcome outcome =
-      DirectCalls::run(block, closed, codeToIdentifier(code[callIp + 1]), args, site.count, gActivationCount);
-   if (outcome == DirectCalls::Outcome::NotRun)
-      return 0;
+   // Its arguments are numbers or texts only, found ready: nothing computing them ends the
+   // evaluation (and no call is among them).
+   block->fusedSteps.expressions().computeArguments(call, sources, args, runNestedCall);
+   const DirectCalls::Outcome outcome = DirectCalls::run(block, call.closed, codeToIdentifier(code[call.callIp + 1]),
+                                                         args, call.count, gActivationCount);
+   if (outcome != DirectCalls::Outcome::Ran)
+      return false;
+   if (gStringStack.currentNumber(&result.whole))
+   {
+      result.kind = DirectCalls::ValueArgument::Whole;
+      return true;
+   }
+   std::string& text = gNestedResultTexts[position];
+   text.assign(gStringStack.getStringValue(), gStringStack.getLength());
+   result.kind = DirectCalls::ValueArgument::Text;
+   result.text = text.c_str();
+   result.length = U32(text.size());
+   return true;
+}
+
+/// The function a FramelessCallStep's method call `%o.f(...)` runs frameless now on the object
+/// its local names (null where it does not; an engine method's site, or one whose method of
+/// this block does not run frameless, stays with the ordinary path from then on).
+[[gnu::noinline]] const DirectCalls::Function* framelessMethod(CodeBlock* block, CodeWord* code,
+                                                               VariableDictionary::Entry* objectVar, U32 callIp,
+                                                               U32 frameIp)
+{
+   SimObject* object = objectVar->type == VariableDictionary::TypeInternalString
+                          ? rememberedObject(objectVar, objectVar->sval, objectVar->textLength)
+                          : objectVar->type == VariableDictionary::TypeInternalInt && objectVar->ival >= 0
+                             ? objectOfId(objectVar)
+                             : nullptr;
+   Namespace* ns = object ? object->getNamespace() : nullptr;
+   if (!ns)
+      return nullptr;
+   Namespace::Entry* entry = lookupAtSite(block->methodSites, code[callIp + 3], ns, codeToIdentifier(code[callIp + 1]));
+   if (!entry)
+      return nullptr;
+   DirectCalls::Function* closed = nullptr;
+   if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block || !entry->mFunctionOffset ||
+       !(closed = block->directCalls.closedFunction(*block, entry->mFunctionOffset)))
+   {
+      if (entry->mType != Namespace::Entry::ScriptFunctionType ||
+          (entry->mCode == block && block->directCalls.knownVerdict(entry->mFunctionOffset, &closed)))
+         block->fusedSteps.runAsInstruction(*block, frameIp, Op::PushFrame);
+      return nullptr;
+   }
+   return closed;
+}
+
+/// Where the code goes on after a FramelessCallStep's call that ran (or failed running):
+/// the frame placed at the call, the evaluation ended where it failed.
+inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 callIp, DirectCalls::Outcome outcome,
+                            VariableDictionary::Entry*& curVar, VariableDictionary::Entry* selected)
+{
    if (frame)
    {
       frame->code = block;
@@ -2519,8 +2577,65 @@ template <bool EntersOrdinary>
       gAbortEvaluation = true;
       gStringStack.setStringValue("");
    }
-   curVar = sources.selected;
+   curVar = selected;
    return callIp + 4;
+}
+
+/// framelessCall of a call with calls among its arguments (see FramelessCallStep): they
+/// run only where all the arguments can be computed and the call itself runs frameless, for
+/// nothing is left for the ordinary path once one has run.
+[[gnu::noinline]] U32 framelessNestingCall(CodeBlock* block, CodeWord* code, VariableDictionary::Entry** slots,
+                                           const char* strings, const F64* floats,
+                                           VariableDictionary::Entry*& curVar, VariableDictionary* frame,
+                                           bool noCalls, U32 ip)
+{
+   const LocalExpressionTable& expressions = block->fusedSteps.expressions();
+   const LocalExpressionTable::CallArguments& site = expressions.callAt(ip - 1);
+   const U32 callIp = site.callIp;
+   if (!slots || noCalls || !gStringStack.argumentsPassable())
+      return 0;
+   const DirectCalls::Function* closed;
+   if (!site.method)
+      closed = keptCallee(block, code, site);
+   else if (VariableDictionary::Entry* objectVar = slots[expressions.objectLocal(site)])
+      closed = framelessMethod(block, code, objectVar, callIp, site.frameIp);
+   else
+      return 0;
+   if (!DirectCalls::runsNow(closed) ||
+       !expressions.ready(site, slots, [&](const LocalExpressionTable::CallArguments& inner)
+                          { return (inner.closed = keptCallee(block, code, inner)) != nullptr; }))
+      return 0;
+   DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
+   LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};
+   gNestingBlock = block;
+   // Where a call among the arguments ran and failed, the evaluation ends as it would have.
+   DirectCalls::Outcome outcome = DirectCalls::Outcome::Overflow;
+   if (expressions.computeArguments(site, sources, args, runNestedCall))
+      outcome = DirectCalls::run(block, closed, codeToIdentifier(code[callIp + 1]), args, site.count, gActivationCount);
+   return endFramelessCall(block, frame, callIp, outcome, curVar, sources.selected);
+}
+
+[[gnu::noinline]] U32 framelessCall(CodeBlock* block, CodeWord* code, VariableDictionary::Entry** slots,
+                                    const char* strings, const F64* floats, VariableDictionary::Entry*& curVar,
+                                    VariableDictionary* frame, bool noCalls, U32 ip)
+{
+   const LocalExpressionTable& expressions = block->fusedSteps.expressions();
+   const LocalExpressionTable::CallArguments& site = expressions.callAt(ip - 1);
+   const U32 callIp = site.callIp;
+   if (!slots || noCalls || !gStringStack.argumentsPassable())
+      return 0;
+   const DirectCalls::Function* closed = keptCallee(block, code, site);
+   if (!closed)
+      return 0;
+   DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
+   LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};
+   if (!expressions.computeArguments(site, sources, args))
+      return 0;
+   const DirectCalls::Outcome outcome =
+      DirectCalls::run(block, closed, codeToIdentifier(code[callIp + 1]), args, site.count, gActivationCount);
+   if (outcome == DirectCalls::Outcome::NotRun)
+      return 0;
+   return endFramelessCall(block, frame, callIp, outcome, curVar, sources.selected);
 }
 
 /// What a LoadString operand's high half keeps about its text once pushed as an argument
@@ -2754,6 +2869,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       LOCAL_WHOLE_OPERATIONS(LOCAL_WHOLE_LABEL)
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
       stepLabels[FusedStep::FramelessCallStep] = &&step_FramelessCall;
+      stepLabels[FusedStep::FramelessNestingCallStep] = &&step_FramelessNestingCall;
       stepLabels[FusedStep::LocalExpressionStep] = &&step_LocalExpression;
       stepLabels[FusedStep::LocalFieldLoadStep] = &&step_LocalFieldLoad;
       stepLabels[FusedStep::LocalFieldLoadStep + 1] = &&step_LocalFieldLoadInt;
@@ -3123,6 +3239,17 @@ resume:
       goto op_PushFrame;
    step_FramelessCall:
       if ((stepNext = framelessCall(block, code, slots, curStrings, curFloats, curVar, frame, call->noCalls, ip)) != 0)
+      {
+         ip = stepNext;
+         if (finishCall(0, nullptr))
+            goto unwind;
+         continue;
+      }
+      instruction = Op::PushFrame;
+      goto op_PushFrame;
+   step_FramelessNestingCall:
+      if ((stepNext = framelessNestingCall(block, code, slots, curStrings, curFloats, curVar, frame, call->noCalls,
+                                           ip)) != 0)
       {
          ip = stepNext;
          if (finishCall(0, nullptr))

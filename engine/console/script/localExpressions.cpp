@@ -423,8 +423,20 @@ U32 LocalExpressionTable::add(const CodeBlock& block, const U16* sites, const U8
 bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* sites, const U8* statementStarts,
                                          U32 frameIp)
 {
+   return translateCall(block, sites, statementStarts, frameIp, true);
+}
+
+bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* sites, const U8* statementStarts,
+                                         U32 frameIp, bool outer)
+{
+   // A call translated as another's argument keeps that translation.
+   if (frameIp < mCallAt.size() && mCallAt[frameIp])
+      return outer || !mCalls[mCallAt[frameIp] - 1].nested;
    const size_t expressions = mExpressions.size(), nodes = mNodes.size(), slots = mSlots.size(),
-                arguments = mArguments.size();
+                arguments = mArguments.size(), calls = mCalls.size();
+   bool nested = false;
+   // Its own arguments, added after those of the calls among them.
+   std::vector<CallArgument> given;
    const auto wordAt = [&](U32 at) { return at < block.codeSize && !statementStarts[at] ? U32(block.code[at]) : U32(Op::Invalid); };
    U32 at = frameIp + 1, count = 0;
    for (; count <= StringValueStack::MaxArgs; count++)
@@ -433,41 +445,57 @@ bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* site
       if (op == Op::SelectVariable && wordAt(at + 2) == Op::LoadVariableString && wordAt(at + 3) == Op::PushArgument &&
           sites[at + 1] != LocalSlotTable::NoSlot)
       {
-         mArguments.push_back(CallArgument{CallArgument::LocalText, sites[at + 1]});
+         given.push_back(CallArgument{CallArgument::LocalText, sites[at + 1]});
          at += 4;
          continue;
       }
       if (op == Op::LoadString && wordAt(at + 2) == Op::PushArgument)
       {
-         mArguments.push_back(CallArgument{CallArgument::ConstantText, U32(block.code[at + 1])});
+         given.push_back(CallArgument{CallArgument::ConstantText, U32(block.code[at + 1])});
          at += 3;
+         continue;
+      }
+      if (op == Op::PushFrame && outer && translateCall(block, sites, statementStarts, at, false))
+      {
+         const CallArguments& inner = callAt(at);
+         if (wordAt(inner.callIp + 4) != Op::PushArgument)
+            break;
+         given.push_back(CallArgument{CallArgument::Call, U32(mCallAt[at] - 1)});
+         nested = true;
+         at = inner.callIp + 5;
          continue;
       }
       const U32 words = op == Op::Invalid ? 0 : add(block, sites, statementStarts, at, op, 1, true);
       if (!words || mExpressions.back().end < IntToArgument)
          break;
-      mArguments.push_back(CallArgument{CallArgument::Expression, U32(mExpressions.size() - 1)});
+      given.push_back(CallArgument{CallArgument::Expression, U32(mExpressions.size() - 1)});
       at += words;
    }
-   // A plain call (call type 0) right after the arguments.
+   // A plain call (call type 0) right after the arguments, or (outside another) a method
+   // call (call type 1) on the object a local names, with a call among its arguments.
    const U32 op = wordAt(at);
-   if ((op != Op::Call && op != Op::CallResolve) || count > StringValueStack::MaxArgs || at + 3 >= block.codeSize ||
-       U32(block.code[at + 3]) != 0)
+   const U32 type = at + 3 < block.codeSize ? U32(block.code[at + 3]) : ~0u;
+   const bool method = type == 1 && outer && nested && given[0].kind == CallArgument::LocalText;
+   if ((op != Op::Call && op != Op::CallResolve) || count > StringValueStack::MaxArgs || (type != 0 && !method))
    {
+      for (size_t i = calls; i < mCalls.size(); i++)
+         mCallAt[mCalls[i].frameIp] = 0;
+      mCalls.resize(calls);
       mExpressions.resize(expressions);
       mNodes.resize(nodes);
       mSlots.resize(slots);
       mArguments.resize(arguments);
       return false;
    }
-   mCalls.push_back(CallArguments{U32(arguments), count, at, nullptr, 0, 0, 0});
+   mCalls.push_back(CallArguments{U32(mArguments.size()), count, at, frameIp, method, nested, nullptr, 0, 0, 0});
+   mArguments.insert(mArguments.end(), given.begin(), given.end());
    mCallAt.resize(block.codeSize, 0);
    mCallAt[frameIp] = U32(mCalls.size());
    return true;
 }
 
 bool LocalExpressionTable::computeArguments(const CallArguments& call, ArgumentSources& sources,
-                                            DirectCalls::ValueArgument* arguments) const
+                                            DirectCalls::ValueArgument* arguments, NestedRun runNested) const
 {
    using DirectCalls::ValueArgument;
    VariableDictionary::Entry* const* slots = sources.slots;
@@ -481,7 +509,7 @@ bool LocalExpressionTable::computeArguments(const CallArguments& call, ArgumentS
       if (argument.kind == CallArgument::Expression)
       {
          const Expression& expression = mExpressions[argument.value];
-         if (!runnable(expression, slots))
+         if (!runNested && !runnable(expression, slots))
             return false;
          const Evaluation at{&mNodes[expression.firstNode], slots, sources.floats};
          const Node& root = at.nodes[expression.root];
@@ -521,6 +549,13 @@ bool LocalExpressionTable::computeArguments(const CallArguments& call, ArgumentS
             value.text = local->sval;
             value.length = local->textLength;
          }
+      }
+      else if (argument.kind == CallArgument::Call)
+      {
+         sources.selected = last;
+         if (!runNested(mCalls[argument.value], sources, value, i))
+            return false;
+         last = sources.selected;
       }
       else
       {

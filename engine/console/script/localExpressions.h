@@ -32,11 +32,15 @@ public:
    void clear();
 
    /// A plain call whose every argument is such an expression made text and pushed, a
-   /// local's text or a constant text (`f(%a + 1, %b % 8, %name, "k")`, or no argument at
-   /// all), the argument frame opened at frameIp: its arguments and the call's first word.
+   /// local's text, a constant text or (not inside another) such a plain call
+   /// (`f(%a + 1, %b % 8, %name, "k", g(%a))`, or no argument at all), or such a method call
+   /// on an object a local names (`%o.f(g(%a), %b % 8)`), the argument frame opened at
+   /// frameIp: its arguments and the call's first word.
    struct CallArguments
    {
-      U32 firstArgument, count, callIp;
+      U32 firstArgument, count, callIp, frameIp;
+      /// A method call (its first argument the object's local); an argument is a call.
+      bool method, nested;
       /// The function the call runs frameless, while the namespaces, the code and the
       /// functions known are as they were when it was found (Namespace::getCacheSequence(),
       /// DirectCalls::gCodeGeneration, DirectCalls::gFunctionsForgotten); null before.
@@ -58,11 +62,37 @@ public:
       const char* strings;
       VariableDictionary::Entry* selected;
    };
+   /// The slot of the local a method call's object is the text of.
+   U16 objectLocal(const CallArguments& call) const { return U16(mArguments[call.firstArgument].value); }
    /// Computes the call's arguments as the frameless executor takes them, where every local
    /// they read is set in the running call (false, nothing computed, else); `selected` is
    /// set to the local the instructions would have selected last, where they select one.
-   bool computeArguments(const CallArguments& call, ArgumentSources& sources,
-                         DirectCalls::ValueArgument* arguments) const;
+   /// A call among the arguments (see computeArguments) runs through `runNested`, which gives its
+   /// result as an argument (false: the evaluation ends; the arguments are not all computed).
+   /// With runNested, the call's arguments were found ready (see ready), and those of the
+   /// calls among them.
+   using NestedRun = bool (*)(const CallArguments& call, ArgumentSources& sources,
+                              DirectCalls::ValueArgument& result, U32 position);
+   bool computeArguments(const CallArguments& call, ArgumentSources& sources, DirectCalls::ValueArgument* arguments,
+                         NestedRun runNested = nullptr) const;
+   /// Every local the call's arguments read (those of the calls among them included) is set
+   /// in the running call, and `runsFrameless` accepts every call among them.
+   template <class Accept>
+   bool ready(const CallArguments& call, VariableDictionary::Entry* const* slots, Accept runsFrameless) const
+   {
+      const CallArgument* given = mArguments.data() + call.firstArgument;
+      for (U32 i = 0; i < call.count; i++)
+      {
+         const CallArgument& argument = given[i];
+         if (argument.kind == CallArgument::Expression ? !runnable(mExpressions[argument.value], slots)
+             : argument.kind == CallArgument::LocalText ? !slots[argument.value]
+             : argument.kind == CallArgument::Call
+                ? !(runsFrameless(mCalls[argument.value]) && ready(mCalls[argument.value], slots, runsFrameless))
+                : false)
+            return false;
+      }
+      return true;
+   }
 
    /// Where the code goes on after an expression ran (0 where it did not run), and the
    /// variable the instructions would have selected last (null where they select none).
@@ -158,7 +188,8 @@ private:
    /// Per code position: 1 + the index of the expression there, 0 where none starts.
    std::vector<U32> mFirst;
    /// An argument of a translated call: an expression (its index), a local's text (its
-   /// slot) or a constant text (its offset in the running code's constant texts).
+   /// slot), a constant text (its offset in the running code's constant texts) or a call
+   /// (its index).
    struct CallArgument
    {
       enum Kind : U8
@@ -166,6 +197,7 @@ private:
          Expression,
          LocalText,
          ConstantText,
+         Call,
       };
       Kind kind;
       U32 value;
@@ -174,4 +206,6 @@ private:
    std::vector<CallArguments> mCalls;
    /// Per code position: 1 + the index of the call whose frame opens there, 0 where none.
    std::vector<U32> mCallAt;
+   /// translateCall of a call that may (`outer`) have calls among its arguments.
+   bool translateCall(const CodeBlock& block, const U16* sites, const U8* statementStarts, U32 frameIp, bool outer);
 };

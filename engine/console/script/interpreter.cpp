@@ -3225,31 +3225,20 @@ resume:
       instruction = U32(code[ip - 1]);
       goto op_SelectVariable;
    step_LocalMethodCall:
-      if ((stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip, localMethod,
-                                      callArgv, callNumbers)) != 0)
-      {
-         if (stepNext & EntersMethod)
-            goto enterLocalMethod;
-         ip = stepNext;
-         if (finishCall(0, nullptr))
-            goto unwind;
-         continue;
-      }
-      instruction = Op::PushFrame;
-      goto op_PushFrame;
+      stepNext = localMethodCall(block, code, siteSlots, slots, curVar, frame, call->noCalls, ip, localMethod,
+                                 callArgv, callNumbers);
+      if (stepNext & EntersMethod)
+         goto enterLocalMethod;
+      goto callStepRan;
    step_FramelessCall:
-      if ((stepNext = framelessCall(block, code, slots, curStrings, curFloats, curVar, frame, call->noCalls, ip)) != 0)
-      {
-         ip = stepNext;
-         if (finishCall(0, nullptr))
-            goto unwind;
-         continue;
-      }
-      instruction = Op::PushFrame;
-      goto op_PushFrame;
+      stepNext = framelessCall(block, code, slots, curStrings, curFloats, curVar, frame, call->noCalls, ip);
+      goto callStepRan;
    step_FramelessNestingCall:
-      if ((stepNext = framelessNestingCall(block, code, slots, curStrings, curFloats, curVar, frame, call->noCalls,
-                                           ip)) != 0)
+      stepNext = framelessNestingCall(block, code, slots, curStrings, curFloats, curVar, frame, call->noCalls, ip);
+   callStepRan:
+      // A call step that ran the call goes on after it; one that did not leaves it all to
+      // the instructions, from the frame's opening.
+      if (stepNext != 0)
       {
          ip = stepNext;
          if (finishCall(0, nullptr))

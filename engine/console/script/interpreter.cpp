@@ -2453,12 +2453,6 @@ template <bool EntersOrdinary>
                                  numbers);
 }
 
-/// A plain call whose frame opens at ip - 1 (FusedStep::FramelessCallStep), its arguments
-/// numbers computed from the running call's locals, locals' texts or constant texts: when
-/// the function (resolved there before, the namespaces unchanged since) runs frameless it
-/// runs with them, no frame opened and nothing pushed. Returns where the code goes on after the call, or 0
-/// where the ordinary path runs it all (a local not set, a function that does not run
-/// frameless, ...).
 /// The function a FramelessCallStep's call runs frameless now, kept in the site (null where
 /// it does not run frameless).
 [[gnu::noinline]] const DirectCalls::Function* framelessCallee(CodeBlock* block, const CodeWord* code,
@@ -2615,6 +2609,12 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
    return endFramelessCall(block, frame, callIp, outcome, curVar, sources.selected);
 }
 
+/// A plain call whose frame opens at ip - 1 (FusedStep::FramelessCallStep), its arguments
+/// numbers computed from the running call's locals, locals' texts or constant texts: when
+/// the function (resolved there before, the namespaces unchanged since) runs frameless it
+/// runs with them, no frame opened and nothing pushed. Returns where the code goes on after
+/// the call, or 0 where the ordinary path runs it all (a local not set, a function that does
+/// not run frameless, ...).
 [[gnu::noinline]] U32 framelessCall(CodeBlock* block, CodeWord* code, VariableDictionary::Entry** slots,
                                     const char* strings, const F64* floats, VariableDictionary::Entry*& curVar,
                                     VariableDictionary* frame, bool noCalls, U32 ip)

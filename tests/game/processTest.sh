@@ -30,7 +30,7 @@ startGame() {
    rm -f console.log
    XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 "$morvel" "$@" </dev/null >out.txt 2>err.txt &
    pid=$!
-   window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Morvel$' | head -1)
+   findGameWindow 60
    [ -n "$window" ] || { kill "$pid"; fail "no game window: $(tail -5 err.txt)"; }
    # The console dialog's key works once its script ran; a busy machine may take a while.
    for _ in $(seq 150); do grep -q 'ui/console.cs' console.log 2>/dev/null && break; sleep 0.2; done
@@ -42,6 +42,17 @@ startGame() {
    # The tests talk to the game through the console dialog, which ~ shows.
    xdotool key grave
    sleep 0.5
+}
+# Sets $window to the game's visible window, waiting up to $1 seconds. A search that meets
+# a window closing under it (the window system's start-up makes and drops some) ends with
+# an X error, so it is simply asked again.
+findGameWindow() {
+   window=
+   for _ in $(seq $(($1 * 5))); do
+      window=$(xdotool search --onlyvisible --name '^Morvel$' 2>/dev/null | head -1)
+      [ -n "$window" ] && return 0
+      sleep 0.2
+   done
 }
 focusWindow() {
    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null
@@ -407,7 +418,7 @@ tableShots)
       if [ "$size" != 800x600 ]; then
          typeLine "setScreenMode(${size%x*}, ${size#*x}, 32, false);"
          # A new mode may make the window anew.
-         window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Morvel$' | head -1)
+         findGameWindow 30
          focusWindow
       fi
       shootTable "${size%x*}" "$size" || wrong="${wrong:-} $size"

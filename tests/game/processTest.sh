@@ -336,8 +336,10 @@ menu)
    typeLine 'function playAgainstComputer(%level, %name) { echo("play " @ %level @ " " @ %name); }'
    xdotool key grave
    playNormalAsAnn
+   # A close asked for while the click still waits in the game's queue would be taken first.
+   waitForLog '^play ' 60
    closeGame
-   grep -q '^play normal Ann$' log.txt || fail "no game for the typed name: $(tail -3 log.txt)"
+   grep -q '^play normal Ann$' log.txt || fail "no game for the typed name: $(grep '^play ' log.txt)"
    startGame
    typeLine 'echo("slots " @ MainMenu.slotName(0) @ "," @ MainMenu.slotName(1) @ " on " @ Canvas.getContent().getName());'
    typeLine 'quit();'

@@ -18,18 +18,17 @@ struct FreeBlock
    FreeBlock* next;
 };
 
-struct Pools
-{
-   ChunkAllocator chunks{64 * 1024 - 64};
-   FreeBlock* freeLists[SizeClassCount] = {};
-};
+/// Free blocks by size class: plain pointers set before any code runs, so recycling asks
+/// no first-use guard.
+constinit FreeBlock* gFreeLists[SizeClassCount] = {};
 
-// Made on first use, not before the program's entry point; never torn down, since objects
-// still alive while static objects are destroyed at exit keep their memory.
-Pools& pools()
+/// A new block of the size class, cut from chunks made on first use (not before the
+/// program's entry point) and never torn down, since objects still alive while static
+/// objects are destroyed at exit keep their memory.
+[[gnu::noinline]] void* cutBlock(U32 sizeClass)
 {
-   static Pools* made = new Pools;
-   return *made;
+   static ChunkAllocator* chunks = new ChunkAllocator(64 * 1024 - 64);
+   return chunks->alloc(S32((sizeClass + 1) * SizeStep));
 }
 
 U32 sizeClassOf(dsize_t size) { return U32((size + SizeStep - 1) / SizeStep) - 1; }
@@ -41,16 +40,15 @@ void* SimObjectMemory::alloc(dsize_t size)
    if (!recycled(size))
       return ::operator new(size);
    const U32 sizeClass = sizeClassOf(size);
-   Pools& state = pools();
-   if (FreeBlock* block = state.freeLists[sizeClass])
+   if (FreeBlock* block = gFreeLists[sizeClass])
    {
       // A freed block stays poisoned for the address sanitizer, so that a stale pointer to
       // a deleted object is still reported.
       ASAN_UNPOISON_MEMORY_REGION(block, (sizeClass + 1) * SizeStep);
-      state.freeLists[sizeClass] = block->next;
+      gFreeLists[sizeClass] = block->next;
       return block;
    }
-   return state.chunks.alloc(S32((sizeClass + 1) * SizeStep));
+   return cutBlock(sizeClass);
 }
 
 void SimObjectMemory::release(void* memory, dsize_t size)
@@ -63,9 +61,8 @@ void SimObjectMemory::release(void* memory, dsize_t size)
       return;
    }
    const U32 sizeClass = sizeClassOf(size);
-   Pools& state = pools();
    FreeBlock* block = static_cast<FreeBlock*>(memory);
-   block->next = state.freeLists[sizeClass];
-   state.freeLists[sizeClass] = block;
+   block->next = gFreeLists[sizeClass];
+   gFreeLists[sizeClass] = block;
    ASAN_POISON_MEMORY_REGION(block, (sizeClass + 1) * SizeStep);
 }

@@ -12,31 +12,26 @@ class SimRecordPool
 public:
    static Record* alloc()
    {
-      State& pool = state();
-      Record* record = pool.freeList;
-      if (record)
-         pool.freeList = record->next;
-      else
-         record = static_cast<Record*>(pool.chunks.alloc(S32(sizeof(Record))));
+      Record* record = freeList;
+      if (!record)
+         return cut();
+      freeList = record->next;
       return record;
    }
    static void release(Record* record)
    {
-      State& pool = state();
-      record->next = pool.freeList;
-      pool.freeList = record;
+      record->next = freeList;
+      freeList = record;
    }
 
 private:
-   struct State
+   /// A plain pointer, set before any code runs: recycling asks no first-use guard.
+   static inline constinit Record* freeList = nullptr;
+
+   /// A new record from the chunks, made on first use (not before the program's entry point).
+   [[gnu::noinline]] static Record* cut()
    {
-      ChunkAllocator chunks{ChunkSize};
-      Record* freeList = nullptr;
-   };
-   // Made on first use, not before the program's entry point.
-   static State& state()
-   {
-      static State* pool = new State;
-      return *pool;
+      static ChunkAllocator* chunks = new ChunkAllocator(ChunkSize);
+      return static_cast<Record*>(chunks->alloc(S32(sizeof(Record))));
    }
 };

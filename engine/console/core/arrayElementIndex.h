@@ -43,9 +43,9 @@ public:
    /// through it, and becomes the page of base[index] when that is found.
    Page* find(StringTableEntry base, S32 index, PageMemory& memory) const
    {
+      if (Page* page = remembered(base, index, memory))
+         return page;
       const S32 first = firstOf(index);
-      if (memory.generation == mGeneration && memory.base == base && memory.first == first)
-         return memory.page;
       if (mCount == 0)
          return nullptr;
       const Header* header = findHeader(base, first);
@@ -53,6 +53,13 @@ public:
          return nullptr;
       memory = PageMemory{mGeneration, base, first, header->page};
       return header->page;
+   }
+   /// The page `memory` holds, where it is the page of base[index] and this index still
+   /// holds it; else null (find looks for it).
+   Page* remembered(StringTableEntry base, S32 index, const PageMemory& memory) const
+   {
+      return memory.generation == mGeneration && memory.base == base && memory.first == firstOf(index) ? memory.page
+                                                                                                    : nullptr;
    }
    /// The page of base[index], made when missing.
    Page& pageOf(StringTableEntry base, S32 index)

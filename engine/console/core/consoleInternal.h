@@ -469,6 +469,14 @@ public:
       Element* element = page ? &page->elements[Elements::slotOf(index)] : nullptr;
       return element && (element->entry || element->holdsNumber()) ? element : nullptr;
    }
+   /// The place of base[index] (index and base as for findElement) in the page `memory`
+   /// holds, where it is that element's page still; null otherwise, and while slot locals
+   /// wait to join the index (findElement then looks). The element may not exist.
+   Element* rememberedElement(StringTableEntry base, S32 index, const Elements::PageMemory& memory) const
+   {
+      ElementPage* page = hashTable->unhashed ? nullptr : hashTable->elements.remembered(base, index, memory);
+      return page ? &page->elements[Elements::slotOf(index)] : nullptr;
+   }
    /// The interned name of base[index].
    static StringTableEntry elementName(StringTableEntry base, S32 index);
    /// The entry of such an element, made when missing (from the number it holds, if any).

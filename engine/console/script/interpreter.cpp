@@ -1432,6 +1432,24 @@ template <class NewElement>
    return next;
 }
 
+/// The number an array element selected at ip holds loaded as text (LoadVariableString
+/// after the selection), pushed at once where it is a call's argument. Returns the position
+/// after the instructions run. Out of line: the numbers' loads and stores around it are
+/// the hot ones.
+[[gnu::noinline]] U32 elementNumberText(const CodeWord* code, U32 ip, const VariableDictionary::Element& element)
+{
+   const bool argument = U32(code[ip + 2]) == Op::PushArgument;
+   if (element.kind == VariableDictionary::Element::FloatNumber && argument)
+      gStringStack.pushFloatArgument(element.number.f);
+   else if (argument)
+      gStringStack.pushWholeArgument(element.number.i);
+   else if (element.kind == VariableDictionary::Element::FloatNumber)
+      gStringStack.setFloatValue(element.number.f);
+   else
+      gStringStack.setIntValue(element.number.i);
+   return ip + 2 + argument;
+}
+
 /// The instruction after an array element's selection at ip run on the number the element
 /// holds (or on a new element, null, when `create`), where it is a number's load or store;
 /// newElement() gives the place of a new element's number. A compound assignment's load
@@ -1481,23 +1499,7 @@ U32 elementNumberStep(const CodeWord* code, U32 ip, bool create, VariableDiction
       pushFloat(element ? F64(element->floatValue()) : 0.0);
       break;
    default: // a text, read as the entry's would be (an object's selection takes the entry's way)
-   {
-      if (U32(code[ip + 2]) == Op::SelectObject)
-         return 0;
-      const bool argument = U32(code[ip + 2]) == Op::PushArgument;
-      if (element->kind == Element::FloatNumber && argument)
-         gStringStack.pushFloatArgument(element->number.f);
-      else if (argument)
-         gStringStack.pushWholeArgument(element->number.i);
-      else
-      {
-         if (element->kind == Element::FloatNumber)
-            gStringStack.setFloatValue(element->number.f);
-         else
-            gStringStack.setIntValue(element->number.i);
-      }
-      return ip + 2 + argument;
-   }
+      return U32(code[ip + 2]) == Op::SelectObject ? 0 : elementNumberText(code, ip, *element);
    }
    return ip + 2;
 }
@@ -1656,7 +1658,8 @@ inline ElementSite elementSite(CodeBlock* block, StringTableEntry base, S32 inde
 /// copied to the local without the string stack, with its number (a whole number stored as
 /// the number, as through the string stack). Returns the position after the statement, or
 /// ip where the instructions must run.
-inline U32 textIntoLocal(CodeBlock* block, U32 ip, VariableDictionary* frame, VariableDictionary::Entry*& curVar)
+[[gnu::noinline]] U32 textIntoLocal(CodeBlock* block, U32 ip, VariableDictionary* frame,
+                                   VariableDictionary::Entry*& curVar)
 {
    if (!frame || block->fusedSteps.dispatch()[ip] != FusedStep::TextIntoLocalStep) [[likely]]
       return ip;
@@ -1680,8 +1683,9 @@ inline U32 textIntoLocal(CodeBlock* block, U32 ip, VariableDictionary* frame, Va
 /// through a local index keeps the instance without it, whose code measured leaner.
 /// Returns the position after the selection or its use, or 0 when the instructions must run.
 template <bool InPlace = false>
-U32 elementOfBaseStep(CodeBlock* block, StringTableEntry base, S32 index, U32 selectIp, VariableDictionary* frame,
-                      VariableDictionary::Entry*& curVar, VariableDictionary::Element*& numberTarget)
+[[gnu::noinline]] U32 searchedElementStep(CodeBlock* block, StringTableEntry base, S32 index, U32 selectIp,
+                                          VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                                          VariableDictionary::Element*& numberTarget)
 {
    const ElementSite site = elementSite(block, base, index, selectIp, frame);
    if (!site.memory)
@@ -1703,6 +1707,49 @@ U32 elementOfBaseStep(CodeBlock* block, StringTableEntry base, S32 index, U32 se
    if (next)
       curVar = nullptr;
    return next;
+}
+
+/// The selection at selectIp of base[index] as searchedElementStep runs it, where the
+/// element lies in the page of elements the site found last and its dictionary still holds
+/// that page: a walk over an array meets its elements there. Returns 0 where the element
+/// must be looked for, or its use needs more than its number or its entry. Out of line
+/// and calling nothing but at its end, so that it saves next to no registers.
+template <bool InPlace>
+[[gnu::noinline]] U32 rememberedElementStep(CodeBlock* block, StringTableEntry base, S32 index, U32 selectIp,
+                                            VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                                            VariableDictionary::Element*& numberTarget)
+{
+   VariableDictionary* dictionary = base[0] == '$' ? &gEvalState.globalVars : frame;
+   const ArrayBaseMemory* memory = block->arraySites.ran(selectIp);
+   VariableDictionary::Element* element =
+      dictionary && memory ? dictionary->rememberedElement(base, index, memory->page) : nullptr;
+   if (!element)
+      return 0;
+   if (element->entry)
+   {
+      curVar = element->entry;
+      return textIntoLocal(block, selectIp + 1, frame, curVar);
+   }
+   if (!element->holdsNumber())
+      return 0;
+   const bool create = U32(block->code[selectIp]) == Op::SelectArrayVariableCreate;
+   const auto held = [element]() -> VariableDictionary::Element& { return *element; };
+   const U32 next = elementNumberStep<InPlace>(block->code, selectIp, create, element, held, numberTarget);
+   if (next)
+      curVar = nullptr;
+   return next;
+}
+
+/// The selection at selectIp of base[index] (see searchedElementStep), found without a
+/// search where it can be (rememberedElementStep).
+template <bool InPlace = false>
+[[gnu::always_inline]] inline U32 elementOfBaseStep(CodeBlock* block, StringTableEntry base, S32 index, U32 selectIp,
+                                                    VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                                                    VariableDictionary::Element*& numberTarget)
+{
+   if (const U32 next = rememberedElementStep<InPlace>(block, base, index, selectIp, frame, curVar, numberTarget))
+      return next;
+   return searchedElementStep<InPlace>(block, base, index, selectIp, frame, curVar, numberTarget);
 }
 
 /// `base[index] = text` (isTextStoreAfter), the selection at selectIp creating, found

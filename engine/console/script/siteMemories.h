@@ -43,8 +43,14 @@ public:
    /// The address holds only until the next site's first run.
    [[gnu::always_inline]] Memory* at(U32 ip, U32 codeSize)
    {
+      Memory* memory = ran(ip);
+      return memory ? memory : addSite(ip, codeSize);
+   }
+   /// The memory of the site at `ip` once the site has run; null before.
+   [[gnu::always_inline]] Memory* ran(U32 ip)
+   {
       const U16 number = mNumberOf ? mNumberOf[ip] : 0;
-      return number ? &mMemories[number - 1] : addSite(ip, codeSize);
+      return number ? &mMemories[number - 1] : nullptr;
    }
    /// Gives each position of a block of codeSize words its site number now, so that
    /// made() asks one thing.

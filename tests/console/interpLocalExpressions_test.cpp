@@ -77,6 +77,20 @@ TEST_F(InterpLocalExpressions, ResultsMatchTheSingleInstructions)
       "Vr = 1; for (Vi = 0; Vi < 50; Vi++) Vr = (Vr * 31 + Vi ^ Va) % 65521;",
       "Vr = 1; for (Vi = 0.5; Vi < 9; Vi += Vc) { Vr = Vr * 1.5 - Vi / 3; Va = Va + Vr % 5; }",
       "Vr = 0; for (Vi = 10; Vi > 0; Vi--) { Vr = Vr * 2 + Vi % 3; if (Vr > 1000) Vr = Vr - 1000; }",
+      // Loops run whole at the edges: words that wrap, remainders of negatives and by a
+      // local zero, stores rounded to F32 and overflowing, locals changing type between
+      // passes, counters that step by fractions, count down, divide or step another local.
+      "Vr = 123457; for (Vi = 0; Vi < 40; Vi++) Vr = (Vr << 5) ^ (Vr >> 3) ^ Vi;",
+      "Vz = 0; Vr = -5; for (Vi = -3; Vi < 4; Vi++) Vr = (Vr * 3 - Vi) % 7 + Vi % Vz;",
+      "Vr = 1; for (Vi = 0; Vi < 6; Vi++) Vr = Vr * 1e20 - Vi * 16777217;",
+      "Vt = \"7.5 apples\"; Vr = 0; for (Vi = 0; Vi < 5; Vi++) { Vr = Vr + (Vt ^ Vi); Vt = Vi * 2.5; }",
+      "Va = 3; Vr = 0; for (Vi = 0; Vi < 6; Vi++) { Vr = (Va ^ Vi) % 100 + Vr; Va = Vr / 3; }",
+      "Vr = 0; for (Vi = 0.1; Vi < 3; Vi += 0.7) Vr = Vr * 3 + Vi;",
+      "Vr = 0; for (Vi = 20; Vi >= 0; Vi -= 3) Vr = (Vr ^ Vi) * 2 - 1;",
+      "Vr = 0; for (Vi = 1000; Vi > 1; Vi = Vi / 3) Vr = Vr * 2 + Vi % 7;",
+      "Vr = 0; for (Vi = 0; 12 > Vi; Vi += 2) Vr = (Vr + Vi) * 3 % 1001;",
+      "Vr = 0; Vj = 0; for (Vi = 0; Vj < 10; Vi++) Vj = Vi * 2 + Vr;",
+      "Vr = 0; for (Vi = 0; Vi < 30; Vi++) { Vr = Vr + Vi * 2; Vi = Vi + 1 * Vc; }",
    };
    for (const char* statement : statements)
    {
@@ -130,6 +144,30 @@ TEST_F(InterpLocalExpressions, ALoopRunWholeStopsAtABreakpointSetBeforeIt)
    for (const U32 line : {7u, 8u})
       EXPECT_STREQ(Con::executef(2, "expressionWholeLoop", std::to_string(line).c_str()), "1058") << line;
    EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{7, 7, 7, 8, 8, 8}));
+}
+
+TEST_F(InterpLocalExpressions, ALoopRunWholeStopsAtABreakpointSetWhileAnOuterLoopRuns)
+{
+   const char* script = "function expressionInnerLoop()\n"                  // 1
+                        "{\n"                                               // 2
+                        "   %s = 1;\n"                                      // 3
+                        "   for (%k = 0; %k < 3; %k++)\n"                   // 4
+                        "   {\n"                                            // 5
+                        "      if (%k == 1) setBreakpointOnLine(9);\n"      // 6
+                        "      for (%i = 0; %i < 2; %i++)\n"                // 7
+                        "      {\n"                                         // 8
+                        "         %s = (%s * 7 + %i) % 1000;\n"             // 9
+                        "         %t = %s * 2 + %i;\n"                      // 10
+                        "      }\n"                                         // 11
+                        "   }\n"                                            // 12
+                        "   clearBreakpointOnLine(9);\n"                    // 13
+                        "   return %s + %t;\n"                              // 14
+                        "}\n";
+   Con::evaluate(script, false, "test/expressions.cs");
+   const std::string translated = Con::executef(1, "expressionInnerLoop");
+   EXPECT_EQ(breakpoints.hitLines(), (std::vector<U32>{9, 9, 9, 9}));
+   EXPECT_EQ(translated, runBody("$lxS = 1; for (%k = 0; %k < 3; %k++) for (%i = 0; %i < 2; %i++) { "
+                                 "$lxS = ($lxS * 7 + %i) % 1000; %t = $lxS * 2 + %i; } return $lxS + %t;"));
 }
 
 TEST_F(InterpLocalExpressions, BreakpointsOverATranslatedStatementInARunningLoopAreHit)

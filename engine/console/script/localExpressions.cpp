@@ -614,17 +614,52 @@ LocalExpressionTable::Outcome LocalExpressionTable::run(U32 ip, const U64* code,
    if (!runnable(*first, slots))
       return Outcome{0, nullptr};
    // A loop runs whole where every statement's locals are set and no breakpoint covers one
-   // (nothing in it can set one); it stops where scripts are being stopped.
-   const Expression* last = first + first->chained;
-   for (const Expression* chained = first + 1; chained <= last; chained++)
+   // (nothing in it can set one).
+   const Expression* test = first + first->chained;
+   for (const Expression* chained = first + 1; chained <= test; chained++)
       if (!runnable(*chained, slots) || U32(code[chained->start]) == Op::Breakpoint)
-         last = first;
+         test = first;
+   return test == first ? evaluate(*first, slots, floats) : loop(first, test, slots, floats);
+}
+
+namespace
+{
+/// A statement of a loop run whole, made ready as the loop starts: what every pass would
+/// find the same is found once.
+struct LoopStatement
+{
+   Evaluation at;
+   const Node* root;
+   VariableDictionary::Entry* local;
+   bool whole;
+};
+}
+
+LocalExpressionTable::Outcome LocalExpressionTable::loop(const Expression* first, const Expression* test,
+                                                         VariableDictionary::Entry* const* slots,
+                                                         const F64* floats) const
+{
+   // The statements store into locals; the test, last, jumps back to the first.
+   LoopStatement statements[MaxChained];
+   LoopStatement* end = statements;
+   for (const Expression* statement = first; statement < test; statement++, end++)
+      *end = LoopStatement{Evaluation{&mNodes[statement->firstNode], slots, floats},
+                           &mNodes[statement->firstNode + statement->root], slots[statement->selected],
+                           statement->end == IntToLocal};
+   const Evaluation at{&mNodes[test->firstNode], slots, floats};
+   const Node& condition = at.nodes[test->root];
+   const bool whole = test->end == IntJump, onNonZero = test->jumpsOnNonZero != 0;
+   VariableDictionary::Entry* selected = test->selected != LocalSlotTable::NoSlot ? slots[test->selected] : nullptr;
    for (;;)
    {
-      Outcome outcome{};
-      for (const Expression* expression = first; expression <= last; expression++)
-         outcome = evaluate(*expression, slots, floats);
-      if (last == first || outcome.next != ip || ScriptInterrupt::pending())
-         return outcome;
+      for (const LoopStatement* statement = statements; statement < end; statement++)
+         if (statement->whole)
+            statement->local->setIntValue(S32(statement->root->whole(statement->at, *statement->root)));
+         else
+            statement->local->setFloatValue(F32(statement->root->real(statement->at, *statement->root)));
+      const bool nonZero = whole ? condition.whole(at, condition) != 0 : condition.real(at, condition) != 0.0;
+      // It stops where scripts are being stopped.
+      if (nonZero != onNonZero || ScriptInterrupt::pending())
+         return Outcome{nonZero != onNonZero ? test->next : test->target, selected};
    }
 }

@@ -181,6 +181,10 @@ private:
    /// Every local the expression selects is set in the running call.
    bool runnable(const Expression& expression, VariableDictionary::Entry* const* slots) const;
    Outcome evaluate(const Expression& expression, VariableDictionary::Entry* const* slots, const F64* floats) const;
+   /// Runs the loop of the statements from `first` to `test`, the loop's test, until the
+   /// test ends it (or scripts are being stopped).
+   Outcome loop(const Expression* first, const Expression* test, VariableDictionary::Entry* const* slots,
+                const F64* floats) const;
 
    std::vector<Node> mNodes;
    std::vector<U16> mSlots;

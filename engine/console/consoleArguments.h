@@ -19,6 +19,12 @@ public:
       : mArgc(argc), mName(name), mTexts(texts), mStarts(starts), mNumbers(numbers)
    {
    }
+   /// Arguments the interpreter hands without pushing them: argument i is the text at
+   /// argv[i], or where numbers[i] is pending, room kept there for its text (argv[0], the
+   /// name, is not pending).
+   ConsoleArguments(S32 argc, const char** argv, KnownNumber* numbers) : mArgc(argc), mArgv(argv), mNumbers(numbers)
+   {
+   }
 
    /// As argc: the function name counts.
    S32 count() const { return mArgc; }

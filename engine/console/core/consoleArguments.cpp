@@ -16,11 +16,10 @@ S32 ConsoleArguments::readInt(S32 i) const
 
 const char* ConsoleArguments::getText(S32 i) const
 {
-   if (mArgv)
-      return mArgv[i];
-   if (i == 0)
+   if (!mArgv && i == 0)
       return mName;
-   char* text = mTexts + mStarts[i];
-   StringValueStack::writeNumberText(text, mNumbers[i]);
+   char* text = mArgv ? const_cast<char*>(mArgv[i]) : mTexts + mStarts[i];
+   if (mNumbers)
+      StringValueStack::writeNumberText(text, mNumbers[i]);
    return text;
 }

@@ -810,8 +810,9 @@ void FusedStepTable::build(CodeBlock& block, const U16* sites)
       const U32 op = reader.first(U32(ip));
       if (mBuiltDispatch[ip] == Op::PushFrame &&
           mExpressions.translateCall(block, sites, reader.statementStarts(), U32(ip)))
-         mBuiltDispatch[ip] = mExpressions.callAt(U32(ip)).nested ? FusedStep::FramelessNestingCallStep
-                                                                  : FusedStep::FramelessCallStep;
+         mBuiltDispatch[ip] = mExpressions.callAt(U32(ip)).nested   ? FusedStep::FramelessNestingCallStep
+                              : mExpressions.callAt(U32(ip)).method ? FusedStep::FramelessMethodCallStep
+                                                                    : FusedStep::FramelessCallStep;
       ip += instructionWords(block, U32(ip), op);
    }
    for (U32 ip = 0; ip <= size; ip++)

@@ -2327,6 +2327,162 @@ inline bool finishCall(U32 callType, SimObject* savedThis)
    return finishCall(callType, savedThis);
 }
 
+/// Hands an engine function's whole-number result to the instruction after its call, at
+/// `next`, as that takes it: as an integer, a float or not at all, else as the current
+/// string. Returns where the code goes on.
+[[gnu::always_inline]] inline U32 deliverWholeResult(const CodeWord* code, U32 next, S32 result)
+{
+   const U32 op = U32(code[next]);
+   if (op == Op::StringToInt)
+      pushInt(U32(result));
+   else if (op == Op::StringToFloat)
+      pushFloat(F64(result));
+   else if (op != Op::StringToNone)
+   {
+      gStringStack.setIntValue(result);
+      return next;
+   }
+   return next + 1;
+}
+
+/// The same for a float result, which a call's argument takes too.
+[[gnu::always_inline]] inline U32 deliverFloatResult(const CodeWord* code, U32 next, F64 result)
+{
+   const U32 op = U32(code[next]);
+   if (op == Op::StringToInt)
+      pushInt(floatToWord(result));
+   else if (op == Op::StringToFloat)
+      pushFloat(result);
+   else if (op == Op::PushArgument)
+      gStringStack.pushFloatArgument(result);
+   else if (op != Op::StringToNone)
+   {
+      gStringStack.setFloatValue(result);
+      return next;
+   }
+   return next + 1;
+}
+
+/// Whether `entry` is an engine function reading its arguments as numbers (see
+/// ConsoleNumberFunction) that takes argc of them (the name counted).
+inline bool readsNumbersWith(const Namespace::Entry* entry, U32 argc)
+{
+   return entry->numbersCb.mIntNumbersFunc != nullptr && entry->takesArgumentCount(S32(argc));
+}
+
+enum : U32
+{
+   /// Room for the text of an argument of callNumberFunction: a number's, or a text copied.
+   HeldArgumentRoom = 32,
+};
+
+/// The arguments of a callNumberFunction call as ConsoleArguments reads them, each in room
+/// of its own. Left unset when made: only the call's own are written.
+struct HeldArguments
+{
+   HeldArguments() {}
+   const char* argv[StringValueStack::MaxArgs + 1];
+   union
+   {
+      KnownNumber numbers[StringValueStack::MaxArgs + 1];
+   };
+   char room[StringValueStack::MaxArgs][HeldArgumentRoom];
+};
+
+/// Holds a value argument of callNumberFunction as ConsoleArguments reads it (see
+/// KnownNumber): a number's or a name's text left to be written in `room` when it is read,
+/// another text copied there. False for a text too long for the room.
+inline bool holdArgument(const DirectCalls::ValueArgument& value, bool isName, char* room, KnownNumber& number)
+{
+   S32 whole;
+   if (value.kind == DirectCalls::ValueArgument::Whole ||
+       (value.kind == DirectCalls::ValueArgument::Float && scriptFloatIsSmallWhole(value.real, &whole)))
+   {
+      number = KnownNumber{value.kind == DirectCalls::ValueArgument::Whole ? value.whole : whole, 0, true, true, true};
+      return true;
+   }
+   number = KnownNumber{0, 0, false};
+   if (value.kind == DirectCalls::ValueArgument::Float)
+   {
+      // As pushFloatArgument holds it: the number its text reads back as, where that is
+      // found without the text.
+      F64 readBack;
+      if (scriptFloatTextValue(value.real, &readBack))
+      {
+         number.pending = number.terminated = number.isFloat = true;
+         number.floatValue = readBack;
+      }
+      else
+         scriptFormatFloat(room, HeldArgumentRoom, value.real);
+      return true;
+   }
+   if (value.length >= HeldArgumentRoom)
+      return false;
+   if (isName)
+   {
+      number = KnownNumber{0, U8(value.length), false, true, true, false, false, true, true};
+      number.setName(value.text);
+      return true;
+   }
+   // A local's text could change under a script the callback runs: the argument keeps its own.
+   Platform::copyShort(room, value.text, value.length);
+   room[value.length] = 0;
+   return true;
+}
+
+/// Calls `entry`, an engine function or method reading numbers (readsNumbersWith) and
+/// reached by the call at callIp, with argument values (a method's object first, `object`
+/// what it names, its text an interned name where `objectNamed`; null for a plain call), no
+/// argument frame opened: the callback reads the numbers as they are, and a text in room of
+/// this call's own that no script it runs can reach. The result goes to the instruction
+/// after the call as the ordinary path hands it on; the current string is left as that
+/// leaves it. Returns where the code goes on, or 0 with nothing done where the ordinary path
+/// makes the call (a text too long for the room, no room left for the frame it would open).
+[[gnu::noinline]] U32 callNumberFunction(CodeBlock* block, const CodeWord* code, VariableDictionary* frame,
+                                         U32 callIp, const Namespace::Entry* entry, SimObject* object,
+                                         bool objectNamed, const DirectCalls::ValueArgument* args, U32 count)
+{
+   if (gStringStack.frameCount() >= StringValueStack::MaxStackDepth ||
+       gStringStack.startCount() + count + 1 >= StringValueStack::MaxStackDepth)
+      return 0;
+   HeldArguments held;
+   held.argv[0] = codeToIdentifier(code[callIp + 1]);
+   held.numbers[0] = KnownNumber{0, 0, false};
+   for (U32 i = 0; i < count; i++)
+   {
+      if (!holdArgument(args[i], i == 0 && objectNamed, held.room[i], held.numbers[i + 1]))
+         return 0;
+      held.argv[i + 1] = held.room[i];
+   }
+   if (frame)
+   {
+      frame->code = block;
+      frame->ip = callIp;
+   }
+   SimObject* const savedThis = gEvalState.thisObject;
+   if (object)
+      gEvalState.thisObject = object;
+   SimObject* const self = gEvalState.thisObject;
+   const ConsoleArguments arguments(S32(count + 1), held.argv, held.numbers);
+   const StringValueStack::CallbackMark mark = gStringStack.enterCallbackPassingOver();
+   U32 next;
+   if (entry->mType == Namespace::Entry::FloatCallbackType)
+   {
+      const F64 result = entry->numbersCb.mFloatNumbersFunc(self, arguments);
+      gStringStack.leaveCallback(mark);
+      next = deliverFloatResult(code, callIp + 4, result);
+   }
+   else
+   {
+      const S32 result = entry->numbersCb.mIntNumbersFunc(self, arguments);
+      gStringStack.leaveCallback(mark);
+      next = deliverWholeResult(code, callIp + 4, result);
+   }
+   if (object)
+      gEvalState.thisObject = savedThis;
+   return next;
+}
+
 /// True when no call may start: the evaluation is ending, scripts are being stopped, or the
 /// call depth or one of the stacks has no room left for another call (one test for all).
 inline bool noRoomForCall()
@@ -2402,6 +2558,28 @@ enum : U32
    return after | EntersMethod;
 }
 
+/// localMethodCall of an engine method reading numbers (see callNumberFunction): the locals
+/// are its arguments.
+[[gnu::noinline]] U32 callLocalNumberMethod(CodeBlock* block, const CodeWord* code, VariableDictionary::Entry*& curVar,
+                                            VariableDictionary* frame, U32 callIp, VariableDictionary::Entry* var,
+                                            SimObject* object, const Namespace::Entry* entry,
+                                            const DirectCalls::LocalArgument* args, U32 count)
+{
+   DirectCalls::ValueArgument values[StringValueStack::MaxArgs];
+   for (U32 i = 0; i < count; i++)
+   {
+      DirectCalls::ValueArgument& value = values[i];
+      value.kind = args[i].text ? DirectCalls::ValueArgument::Text : DirectCalls::ValueArgument::Whole;
+      value.whole = args[i].number;
+      value.text = args[i].text;
+      value.length = args[i].text ? U32(strnlen(args[i].text, HeldArgumentRoom)) : 0;
+   }
+   const U32 next = callNumberFunction(block, code, frame, callIp, entry, object, false, values, count);
+   if (next)
+      curVar = var;
+   return next;
+}
+
 /// What localMethodCall does once the object is found (null: none): runs the method
 /// frameless, or (EntersOrdinary, for an object named by its id) has the ordinary path enter
 /// a script method of this block that does not run frameless, or returns 0.
@@ -2417,6 +2595,8 @@ template <bool EntersOrdinary>
       return 0;
    const StringTableEntry fnName = codeToIdentifier(code[ip + 1]);
    Namespace::Entry* entry = lookupAtSite(block->methodSites, code[ip + 3], ns, fnName);
+   if (entry && readsNumbersWith(entry, count + 1))
+      return callLocalNumberMethod(block, code, curVar, frame, ip, var, object, entry, args, count);
    if (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block ||
        !entry->mFunctionOffset)
    {
@@ -2462,7 +2642,7 @@ template <bool EntersOrdinary>
 /// of the running call: when the method runs frameless it runs with its arguments read from
 /// the locals, the object taken from the one %o remembers, nothing pushed. Returns where
 /// the code goes on after the call, or 0 where the ordinary path runs it all (a local not
-/// set, %o not naming an object, a method of the engine, ...); with EntersMethod (%o
+/// set, %o not naming an object, an engine method not reading numbers, ...); with EntersMethod (%o
 /// holding an id), the ordinary path enters the script method `ordinary` tells with its
 /// arguments in argv and numbers (nothing pushed either).
 [[gnu::always_inline]] inline U32 localMethodCall(CodeBlock* block, CodeWord* code, const U16* siteSlots,
@@ -2573,24 +2753,57 @@ bool runNestedCall(const LocalExpressionTable::CallArguments& call, LocalExpress
    return true;
 }
 
-/// The function a FramelessCallStep's method call `%o.f(...)` runs frameless now on the object
-/// its local names (null where it does not; an engine method's site, or one whose method of
-/// this block does not run frameless, stays with the ordinary path from then on).
-[[gnu::noinline]] const DirectCalls::Function* framelessMethod(CodeBlock* block, CodeWord* code,
-                                                               VariableDictionary::Entry* objectVar, U32 callIp,
-                                                               U32 frameIp)
+/// The object the name of the call at callIp names, remembered by the call site.
+[[gnu::noinline]] SimObject* namedCallObject(CodeBlock* block, U32 callIp, StringTableEntry name)
 {
-   SimObject* object = objectVar->type == VariableDictionary::TypeInternalString
-                          ? rememberedObject(objectVar, objectVar->sval, objectVar->textLength)
-                          : objectVar->type == VariableDictionary::TypeInternalInt && objectVar->ival >= 0
-                             ? objectOfId(objectVar)
-                             : nullptr;
+   NamedObjectMemory* memory = block->objectNameSites.at(callIp, block->codeSize);
+   return memory ? memory->findInterned(name) : Sim::findObjectRemembered(name, StringTableClass::lengthOf(name));
+}
+
+/// The object a translated method call `%o.f(...)` or `Name.f(...)` runs on now: the one
+/// its name names, or its local's text or id; null where none does (or the local is not set).
+inline SimObject* translatedCallObject(CodeBlock* block, const LocalExpressionTable& expressions,
+                                       const LocalExpressionTable::CallArguments& site,
+                                       VariableDictionary::Entry* const* slots)
+{
+   if (const StringTableEntry name = expressions.objectName(site))
+      return namedCallObject(block, site.callIp, name);
+   VariableDictionary::Entry* objectVar = slots[expressions.objectLocal(site)];
+   if (!objectVar)
+      return nullptr;
+   return objectVar->type == VariableDictionary::TypeInternalString
+             ? rememberedObject(objectVar, objectVar->sval, objectVar->textLength)
+          : objectVar->type == VariableDictionary::TypeInternalInt && objectVar->ival >= 0 ? objectOfId(objectVar)
+                                                                                            : nullptr;
+}
+
+/// The function a translated method call runs frameless now on the object it names (null
+/// where it does not; an engine method's site, or one whose method of this block does not
+/// run frameless, stays with the ordinary path from then on), the object put in `found`.
+/// Where `engine` is given, an engine method reading numbers that takes the call's arguments
+/// is set there instead.
+[[gnu::noinline]] const DirectCalls::Function* framelessMethod(CodeBlock* block, CodeWord* code,
+                                                               const LocalExpressionTable& expressions,
+                                                               const LocalExpressionTable::CallArguments& site,
+                                                               VariableDictionary::Entry* const* slots,
+                                                               SimObject** found = nullptr,
+                                                               const Namespace::Entry** engine = nullptr)
+{
+   SimObject* object = translatedCallObject(block, expressions, site, slots);
+   if (found)
+      *found = object;
+   const U32 callIp = site.callIp, frameIp = site.frameIp;
    Namespace* ns = object ? object->getNamespace() : nullptr;
    if (!ns)
       return nullptr;
    Namespace::Entry* entry = lookupAtSite(block->methodSites, code[callIp + 3], ns, codeToIdentifier(code[callIp + 1]));
    if (!entry)
       return nullptr;
+   if (engine && readsNumbersWith(entry, site.count + 1))
+   {
+      *engine = entry;
+      return nullptr;
+   }
    DirectCalls::Function* closed = nullptr;
    if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block || !entry->mFunctionOffset ||
        !(closed = block->directCalls.closedFunction(*block, entry->mFunctionOffset)))
@@ -2599,6 +2812,32 @@ bool runNestedCall(const LocalExpressionTable::CallArguments& call, LocalExpress
           (entry->mCode == block && block->directCalls.knownVerdict(entry->mFunctionOffset, &closed)))
          block->fusedSteps.runAsInstruction(*block, frameIp, Op::PushFrame);
       return nullptr;
+   }
+   return closed;
+}
+
+/// framelessMethod of a FramelessCallStep's method call, on the object found now; an engine
+/// method reading numbers of a named object is remembered in the site with what it was
+/// found by (see CallArguments::engine).
+[[gnu::noinline]] const DirectCalls::Function* findMethodCallee(CodeBlock* block, CodeWord* code,
+                                                                const LocalExpressionTable& expressions,
+                                                                const LocalExpressionTable::CallArguments& site,
+                                                                VariableDictionary::Entry* const* slots,
+                                                                SimObject*& object, const Namespace::Entry*& engine)
+{
+   const DirectCalls::Function* closed = framelessMethod(block, code, expressions, site, slots, &object, &engine);
+   site.engine = nullptr;
+   if (engine && expressions.objectName(site))
+   {
+      const NamedObjectMemory* memory = block->objectNameSites.at(site.callIp, block->codeSize);
+      if (memory && memory->object == object && memory->epoch == Sim::objectTablesEpoch())
+      {
+         site.engine = engine;
+         site.object = object;
+         site.ns = object->getNamespace();
+         site.objectEpoch = memory->epoch;
+         site.sequence = Namespace::getCacheSequence();
+      }
    }
    return closed;
 }
@@ -2635,13 +2874,8 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
    const U32 callIp = site.callIp;
    if (!slots || noCalls || !gStringStack.argumentsPassable())
       return 0;
-   const DirectCalls::Function* closed;
-   if (!site.method)
-      closed = keptCallee(block, code, site);
-   else if (VariableDictionary::Entry* objectVar = slots[expressions.objectLocal(site)])
-      closed = framelessMethod(block, code, objectVar, callIp, site.frameIp);
-   else
-      return 0;
+   const DirectCalls::Function* closed =
+      site.method ? framelessMethod(block, code, expressions, site, slots) : keptCallee(block, code, site);
    if (!DirectCalls::runsNow(closed) ||
        !expressions.ready(site, slots, [&](const LocalExpressionTable::CallArguments& inner)
                           { return (inner.closed = keptCallee(block, code, inner)) != nullptr; }))
@@ -2656,33 +2890,73 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
    return endFramelessCall(block, frame, callIp, outcome, curVar, sources.selected);
 }
 
+/// Runs a FramelessCallStep's call of `closed`, a function that runs frameless now, with its
+/// arguments computed (see framelessCall); 0 where the ordinary path runs it.
+[[gnu::always_inline]] inline U32 runFramelessCall(CodeBlock* block, CodeWord* code, const LocalExpressionTable::CallArguments& site,
+                            const DirectCalls::Function* closed, LocalExpressionTable::ArgumentSources& sources,
+                            VariableDictionary::Entry*& curVar, VariableDictionary* frame)
+{
+   DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
+   if (!block->fusedSteps.expressions().computeArguments(site, sources, args))
+      return 0;
+   const DirectCalls::Outcome outcome =
+      DirectCalls::run(block, closed, codeToIdentifier(code[site.callIp + 1]), args, site.count, gActivationCount);
+   if (outcome == DirectCalls::Outcome::NotRun)
+      return 0;
+   return endFramelessCall(block, frame, site.callIp, outcome, curVar, sources.selected);
+}
+
 /// A plain call whose frame opens at ip - 1 (FusedStep::FramelessCallStep), its arguments
-/// numbers computed from the running call's locals, locals' texts or constant texts: when
-/// the function (resolved there before, the namespaces unchanged since) runs frameless it
-/// runs with them, no frame opened and nothing pushed. Returns where the code goes on after
-/// the call, or 0 where the ordinary path runs it all (a local not set, a function that does
-/// not run frameless, ...).
+/// numbers computed from the running call's locals, locals' texts, constant texts or names:
+/// when the function (resolved there before, the namespaces unchanged since) runs frameless
+/// it runs with them, no frame opened and nothing pushed. Returns where the code goes on
+/// after the call, or 0 where the ordinary path runs it all (a local not set, a function
+/// that does not run frameless, ...).
 [[gnu::noinline]] U32 framelessCall(CodeBlock* block, CodeWord* code, VariableDictionary::Entry** slots,
                                     const char* strings, const F64* floats, VariableDictionary::Entry*& curVar,
                                     VariableDictionary* frame, bool noCalls, U32 ip)
 {
-   const LocalExpressionTable& expressions = block->fusedSteps.expressions();
-   const LocalExpressionTable::CallArguments& site = expressions.callAt(ip - 1);
-   const U32 callIp = site.callIp;
+   const LocalExpressionTable::CallArguments& site = block->fusedSteps.expressions().callAt(ip - 1);
    if (!slots || noCalls || !gStringStack.argumentsPassable())
       return 0;
    const DirectCalls::Function* closed = keptCallee(block, code, site);
    if (!closed)
       return 0;
-   DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
    LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};
-   if (!expressions.computeArguments(site, sources, args))
+   return runFramelessCall(block, code, site, closed, sources, curVar, frame);
+}
+
+/// framelessCall of a method call on the object a local or a name names
+/// (FusedStep::FramelessMethodCallStep): a method of this block that runs frameless runs so,
+/// and an engine method reading numbers is called with the arguments' values.
+[[gnu::noinline]] U32 framelessMethodCall(CodeBlock* block, CodeWord* code, VariableDictionary::Entry** slots,
+                                          const char* strings, const F64* floats,
+                                          VariableDictionary::Entry*& curVar, VariableDictionary* frame,
+                                          bool noCalls, U32 ip)
+{
+   const LocalExpressionTable& expressions = block->fusedSteps.expressions();
+   const LocalExpressionTable::CallArguments& site = expressions.callAt(ip - 1);
+   if (!slots || noCalls || !gStringStack.argumentsPassable())
       return 0;
-   const DirectCalls::Outcome outcome =
-      DirectCalls::run(block, closed, codeToIdentifier(code[callIp + 1]), args, site.count, gActivationCount);
-   if (outcome == DirectCalls::Outcome::NotRun)
+   SimObject* object = site.object;
+   const Namespace::Entry* engine = nullptr;
+   const DirectCalls::Function* closed = nullptr;
+   if (site.engine && site.objectEpoch == Sim::objectTablesEpoch() && site.sequence == Namespace::getCacheSequence() &&
+       object->getNamespace() == site.ns)
+      engine = site.engine;
+   else
+      closed = findMethodCallee(block, code, expressions, site, slots, object, engine);
+   LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};
+   if (closed)
+      return runFramelessCall(block, code, site, closed, sources, curVar, frame);
+   DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
+   if (!engine || !expressions.computeArguments(site, sources, args))
       return 0;
-   return endFramelessCall(block, frame, callIp, outcome, curVar, sources.selected);
+   const U32 next = callNumberFunction(block, code, frame, site.callIp, engine, object,
+                                       expressions.objectName(site) != nullptr, args, site.count);
+   if (next)
+      curVar = sources.selected;
+   return next;
 }
 
 /// What a LoadString operand's high half keeps about its text once pushed as an argument
@@ -2917,6 +3191,7 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
       stepLabels[FusedStep::FramelessCallStep] = &&step_FramelessCall;
       stepLabels[FusedStep::FramelessNestingCallStep] = &&step_FramelessNestingCall;
+      stepLabels[FusedStep::FramelessMethodCallStep] = &&step_FramelessMethodCall;
       stepLabels[FusedStep::LocalExpressionStep] = &&step_LocalExpression;
       stepLabels[FusedStep::LocalFieldLoadStep] = &&step_LocalFieldLoad;
       stepLabels[FusedStep::LocalFieldLoadStep + 1] = &&step_LocalFieldLoadInt;
@@ -3279,6 +3554,9 @@ resume:
       goto callStepRan;
    step_FramelessCall:
       stepNext = framelessCall(block, code, slots, curStrings, curFloats, curVar, frame, call->noCalls, ip);
+      goto callStepRan;
+   step_FramelessMethodCall:
+      stepNext = framelessMethodCall(block, code, slots, curStrings, curFloats, curVar, frame, call->noCalls, ip);
       goto callStepRan;
    step_FramelessNestingCall:
       stepNext = framelessNestingCall(block, code, slots, curStrings, curFloats, curVar, frame, call->noCalls, ip);
@@ -3975,7 +4253,6 @@ resume:
          }
          else
          {
-            const U32 next = U32(code[ip]);
             SimObject* self = gEvalState.thisObject;
             // A function reading numbers takes them as the script made them.
             const bool readsNumbers = entry->numbersCb.mIntNumbersFunc != nullptr;
@@ -3999,16 +4276,7 @@ resume:
                                : readsNumbers ? entry->numbersCb.mIntNumbersFunc(self, gStringStack.numberArguments(callArgs, fnName))
                                               : entry->cb.mIntCallbackFunc(self, callArgc, callArgv);
                gStringStack.leaveCallback(savedStart);
-               if (next == Op::StringToInt)
-                  pushInt(U32(result));
-               else if (next == Op::StringToFloat)
-                  pushFloat(F64(result));
-               else if (next != Op::StringToNone)
-               {
-                  gStringStack.setIntValue(result);
-                  break;
-               }
-               ip++;
+               ip = deliverWholeResult(code, ip, result);
                break;
             }
             case Namespace::Entry::FloatCallbackType:
@@ -4016,24 +4284,13 @@ resume:
                F64 result = readsNumbers ? entry->numbersCb.mFloatNumbersFunc(self, gStringStack.numberArguments(callArgs, fnName))
                                          : entry->cb.mFloatCallbackFunc(self, callArgc, callArgv);
                gStringStack.leaveCallback(savedStart);
-               if (next == Op::StringToInt)
-                  pushInt(floatToWord(result));
-               else if (next == Op::StringToFloat)
-                  pushFloat(result);
-               else if (next == Op::PushArgument)
-                  gStringStack.pushFloatArgument(result);
-               else if (next != Op::StringToNone)
-               {
-                  gStringStack.setFloatValue(result);
-                  break;
-               }
-               ip++;
+               ip = deliverFloatResult(code, ip, result);
                break;
             }
             default: // void
                entry->cb.mVoidCallbackFunc(self, callArgc, callArgv);
                gStringStack.leaveCallback(savedStart);
-               if (next != Op::StringToNone)
+               if (U32(code[ip]) != Op::StringToNone)
                   Con::warnf("%s: Call to %s in %s uses result of void function call.", block->getFileLine(callIp),
                              fnName, call->functionName ? call->functionName : "");
                gStringStack.setStringValue("");

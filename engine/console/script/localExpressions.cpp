@@ -10,6 +10,7 @@
 #include "console/script/scriptInterrupt.h"
 #include "console/script/scriptOps.h"
 #include "console/script/stringStack.h"
+#include "core/stringTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -225,6 +226,7 @@ void LocalExpressionTable::clear()
    mExpressions.clear();
    mFirst.clear();
    mArguments.clear();
+   mNames.clear();
    mCalls.clear();
    mCallAt.clear();
 }
@@ -433,7 +435,7 @@ bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* site
    if (frameIp < mCallAt.size() && mCallAt[frameIp])
       return outer || !mCalls[mCallAt[frameIp] - 1].nested;
    const size_t expressions = mExpressions.size(), nodes = mNodes.size(), slots = mSlots.size(),
-                arguments = mArguments.size(), calls = mCalls.size();
+                arguments = mArguments.size(), names = mNames.size(), calls = mCalls.size();
    bool nested = false;
    // Its own arguments, added after those of the calls among them.
    std::vector<CallArgument> given;
@@ -455,6 +457,13 @@ bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* site
          at += 3;
          continue;
       }
+      if (op == Op::LoadIdentifier && wordAt(at + 2) == Op::PushArgument && codeToIdentifier(block.code[at + 1]))
+      {
+         given.push_back(CallArgument{CallArgument::Name, U32(mNames.size())});
+         mNames.push_back(codeToIdentifier(block.code[at + 1]));
+         at += 3;
+         continue;
+      }
       if (op == Op::PushFrame && outer && translateCall(block, sites, statementStarts, at, false))
       {
          const CallArguments& inner = callAt(at);
@@ -472,10 +481,11 @@ bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* site
       at += words;
    }
    // A plain call (call type 0) right after the arguments, or (outside another) a method
-   // call (call type 1) on the object a local names, with a call among its arguments.
+   // call (call type 1) on the object a local or a name names.
    const U32 op = wordAt(at);
    const U32 type = at + 3 < block.codeSize ? U32(block.code[at + 3]) : ~0u;
-   const bool method = type == 1 && outer && nested && given[0].kind == CallArgument::LocalText;
+   const bool method = type == 1 && outer && count != 0 &&
+                       (given[0].kind == CallArgument::LocalText || given[0].kind == CallArgument::Name);
    if ((op != Op::Call && op != Op::CallResolve) || count > StringValueStack::MaxArgs || (type != 0 && !method))
    {
       for (size_t i = calls; i < mCalls.size(); i++)
@@ -485,9 +495,11 @@ bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* site
       mNodes.resize(nodes);
       mSlots.resize(slots);
       mArguments.resize(arguments);
+      mNames.resize(names);
       return false;
    }
-   mCalls.push_back(CallArguments{U32(mArguments.size()), count, at, frameIp, method, nested, nullptr, 0, 0, 0});
+   mCalls.push_back(
+      CallArguments{U32(mArguments.size()), count, at, frameIp, method, nested, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, 0});
    mArguments.insert(mArguments.end(), given.begin(), given.end());
    mCallAt.resize(block.codeSize, 0);
    mCallAt[frameIp] = U32(mCalls.size());
@@ -557,11 +569,17 @@ bool LocalExpressionTable::computeArguments(const CallArguments& call, ArgumentS
             return false;
          last = sources.selected;
       }
-      else
+      else if (argument.kind == CallArgument::ConstantText)
       {
          value.kind = ValueArgument::Text;
          value.text = sources.strings + argument.value;
          value.length = U32(std::strlen(value.text));
+      }
+      else
+      {
+         value.kind = ValueArgument::Text;
+         value.text = mNames[argument.value];
+         value.length = StringTableClass::lengthOf(value.text);
       }
    }
    sources.selected = last;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CodeBlock;
+class SimObject;
 
 class LocalExpressionTable
 {
@@ -32,10 +33,11 @@ public:
    void clear();
 
    /// A plain call whose every argument is such an expression made text and pushed, a
-   /// local's text, a constant text or (not inside another) such a plain call
-   /// (`f(%a + 1, %b % 8, %name, "k", g(%a))`, or no argument at all), or such a method call
-   /// on an object a local names (`%o.f(g(%a), %b % 8)`), the argument frame opened at
-   /// frameIp: its arguments and the call's first word.
+   /// local's text, a constant text, a name or (not inside another) such a plain call
+   /// (`f(%a + 1, %b % 8, %name, "k", Name, g(%a))`, or no argument at all), or (not inside
+   /// another) such a method call on an object a local or a name names (`%o.f(g(%a), %b % 8)`,
+   /// `Name.f(%i)`), the argument frame opened at frameIp: its arguments and the call's
+   /// first word.
    struct CallArguments
    {
       U32 firstArgument, count, callIp, frameIp;
@@ -47,6 +49,13 @@ public:
       /// Kept by the interpreter.
       mutable const DirectCalls::Function* closed;
       mutable U32 sequence, generation, forgotten;
+      /// Of a method call on a named object: the engine method reading numbers it reaches,
+      /// while the object tables (objectEpoch), the namespaces (`sequence`) and the
+      /// object's namespace (`ns`) are as they were when it was found on `object`.
+      mutable const Namespace::Entry* engine;
+      mutable SimObject* object;
+      mutable Namespace* ns;
+      mutable U64 objectEpoch;
    };
    /// Translates the arguments of the call whose frame opens at frameIp: false where it is
    /// not such a call.
@@ -62,7 +71,13 @@ public:
       const char* strings;
       VariableDictionary::Entry* selected;
    };
-   /// The slot of the local a method call's object is the text of.
+   /// The name a method call's object is called by, or null where it is a local's text.
+   StringTableEntry objectName(const CallArguments& call) const
+   {
+      const CallArgument& object = mArguments[call.firstArgument];
+      return object.kind == CallArgument::Name ? mNames[object.value] : nullptr;
+   }
+   /// The slot of the local a method call's object is the text of (where objectName is null).
    U16 objectLocal(const CallArguments& call) const { return U16(mArguments[call.firstArgument].value); }
    /// Computes the call's arguments as the frameless executor takes them, where every local
    /// they read is set in the running call (false, nothing computed, else); `selected` is
@@ -192,8 +207,8 @@ private:
    /// Per code position: 1 + the index of the expression there, 0 where none starts.
    std::vector<U32> mFirst;
    /// An argument of a translated call: an expression (its index), a local's text (its
-   /// slot), a constant text (its offset in the running code's constant texts) or a call
-   /// (its index).
+   /// slot), a constant text (its offset in the running code's constant texts), a call (its
+   /// index) or a name (its index in mNames).
    struct CallArgument
    {
       enum Kind : U8
@@ -202,11 +217,14 @@ private:
          LocalText,
          ConstantText,
          Call,
+         Name,
       };
       Kind kind;
       U32 value;
    };
    std::vector<CallArgument> mArguments;
+   /// The interned names among the arguments (`Name.f()`, `f(Name)`).
+   std::vector<StringTableEntry> mNames;
    std::vector<CallArguments> mCalls;
    /// Per code position: 1 + the index of the call whose frame opens there, 0 where none.
    std::vector<U32> mCallAt;

@@ -430,6 +430,20 @@ public:
       mCallbackDepth++;
       return mark;
    }
+   /// enterCallback for a call whose arguments were never pushed (see passOverArguments):
+   /// the current string is left as an argument frame opened and closed would leave it,
+   /// and the callback builds beyond the room such a frame keeps after it.
+   CallbackMark enterCallbackPassingOver()
+   {
+      passOverArguments();
+      const CallbackMark mark{mStart, mStartStackSize, mPending, mNumber};
+      mStart += ReturnBufferSpace;
+      validateBufferSize(mStart + 2);
+      mBuffer[mStart] = 0;
+      mPending = false;
+      mCallbackDepth++;
+      return mark;
+   }
    void leaveCallback(const CallbackMark& mark)
    {
       // Back to the current string that enterCallback left.

@@ -86,6 +86,26 @@ TEST_F(InterpObjectsTest, AnIdHeldAsANumberSelectsTheObjectOfThatId)
    EXPECT_STREQ(Con::evaluate("return readDeleted();"), "c,,0");
 }
 
+TEST_F(InterpObjectsTest, AParameterGivenAnIdFindsTheObjectOfThatIdOnEveryCall)
+{
+   // Each call's parameter takes the entry the same parameter had in the call before, with
+   // the object found for its id then: an object deleted (another made in its place), a
+   // parameter given another id, or a name before an id, each call finds its own object,
+   // as the id's text at the top level does.
+   Con::evaluate("function readX(%o) { return %o.x; }"
+                 "function idsAcrossCalls() {"
+                 "  %a = new ScriptObject() { x = 1; }; %b = new ScriptObject() { x = 2; };"
+                 "  $oldId = %a;"
+                 "  %r = readX(%a) @ \",\" @ readX(%a);"
+                 "  %a.delete(); %n = new ScriptObject() { x = 7; };"
+                 "  %r = %r @ \",\" @ readX(%a) @ \",\" @ readX(%n) @ \",\" @ readX(%b) @ \",\" @ readX(%n);"
+                 "  %r = %r @ \",\" @ readX(XNamed) @ \",\" @ readX(%b);"
+                 "  %n.delete(); %b.delete(); return %r; }"
+                 "new ScriptObject(XNamed) { x = 5; };");
+   EXPECT_STREQ(Con::evaluate("return idsAcrossCalls();"), "1,1,,7,2,7,5,2");
+   EXPECT_STREQ(Con::evaluate("return \"[\" @ $oldId.x @ \"]\" @ readX($oldId);"), "[]");
+}
+
 TEST_F(InterpObjectsTest, FieldsRemovedAndAddedAgainReadTheirNewValue)
 {
    Con::evaluate("new ScriptObject(Holder);");

@@ -403,6 +403,13 @@ TEST_F(InterpObjectsTest, FieldUpdatesThroughALocalGiveWhatTheSingleInstructions
       {"%o = Upd; %o.f = 0; for (%i = 0; %i < 5; %i++) %o.f += 2; return %o.f;", "10"},
       {"%o = Upd; %o.f = 999999; %o.f += 1; %o.f -= 0.5; return %o.f;", "1e+06"},
       {"%o = Upd; %o.f = 7; %o.f *= 0.5; %o.f /= 0; return %o.f;", "inf"},
+      {"%o = Upd; %o.f = 0.5; %o.f -= 0.5; %r = %o.f; %o.f = -0.5; %o.f += 0.5; return %r @ \",\" @ %o.f;", "0,0"},
+      {"%o = Upd; %o.f = -5; %o.f *= 3; %r = %o.f; %o.f = 1048576; %o.f *= 1; return %r @ \",\" @ %o.f;",
+       "-15,1.04858e+06"},
+      {"%o = Upd; %o.f = 4.5; %o.f *= 0.5; %r = %o.f; %o.f = 999999.5; %o.f -= 0.5; return %r @ \",\" @ %o.f;",
+       "2.25,1e+06"},
+      {"%o = Upd; %o.f = 99999.5; %o.f += 0.25; %r = %o.f; %o.f = 0.1; %o.f += 0.2; return %r @ \",\" @ %o.f;",
+       "99999.8,0.3"},
       {"%o = Upd; %o.f = 3; %o.f += 1;", "3"}, // the store leaves the current string alone
    };
    Con::evaluate("new ScriptObject(Upd); new ScriptObject(UpdOther);");

@@ -86,6 +86,26 @@ TEST_F(InterpObjectsTest, AnIdHeldAsANumberSelectsTheObjectOfThatId)
    EXPECT_STREQ(Con::evaluate("return readDeleted();"), "c,,0");
 }
 
+TEST_F(InterpObjectsTest, AParameterGivenAnIdFindsTheObjectOfThatIdOnEveryCall)
+{
+   // Each call's parameter takes the entry the same parameter had in the call before, with
+   // the object found for its id then: an object deleted (another made in its place), a
+   // parameter given another id, or a name before an id, each call finds its own object,
+   // as the id's text at the top level does.
+   Con::evaluate("function readX(%o) { return %o.x; }"
+                 "function idsAcrossCalls() {"
+                 "  %a = new ScriptObject() { x = 1; }; %b = new ScriptObject() { x = 2; };"
+                 "  $oldId = %a;"
+                 "  %r = readX(%a) @ \",\" @ readX(%a);"
+                 "  %a.delete(); %n = new ScriptObject() { x = 7; };"
+                 "  %r = %r @ \",\" @ readX(%a) @ \",\" @ readX(%n) @ \",\" @ readX(%b) @ \",\" @ readX(%n);"
+                 "  %r = %r @ \",\" @ readX(XNamed) @ \",\" @ readX(%b);"
+                 "  %n.delete(); %b.delete(); return %r; }"
+                 "new ScriptObject(XNamed) { x = 5; };");
+   EXPECT_STREQ(Con::evaluate("return idsAcrossCalls();"), "1,1,,7,2,7,5,2");
+   EXPECT_STREQ(Con::evaluate("return \"[\" @ $oldId.x @ \"]\" @ readX($oldId);"), "[]");
+}
+
 TEST_F(InterpObjectsTest, FieldsRemovedAndAddedAgainReadTheirNewValue)
 {
    Con::evaluate("new ScriptObject(Holder);");
@@ -383,6 +403,13 @@ TEST_F(InterpObjectsTest, FieldUpdatesThroughALocalGiveWhatTheSingleInstructions
       {"%o = Upd; %o.f = 0; for (%i = 0; %i < 5; %i++) %o.f += 2; return %o.f;", "10"},
       {"%o = Upd; %o.f = 999999; %o.f += 1; %o.f -= 0.5; return %o.f;", "1e+06"},
       {"%o = Upd; %o.f = 7; %o.f *= 0.5; %o.f /= 0; return %o.f;", "inf"},
+      {"%o = Upd; %o.f = 0.5; %o.f -= 0.5; %r = %o.f; %o.f = -0.5; %o.f += 0.5; return %r @ \",\" @ %o.f;", "0,0"},
+      {"%o = Upd; %o.f = -5; %o.f *= 3; %r = %o.f; %o.f = 1048576; %o.f *= 1; return %r @ \",\" @ %o.f;",
+       "-15,1.04858e+06"},
+      {"%o = Upd; %o.f = 4.5; %o.f *= 0.5; %r = %o.f; %o.f = 999999.5; %o.f -= 0.5; return %r @ \",\" @ %o.f;",
+       "2.25,1e+06"},
+      {"%o = Upd; %o.f = 99999.5; %o.f += 0.25; %r = %o.f; %o.f = 0.1; %o.f += 0.2; return %r @ \",\" @ %o.f;",
+       "99999.8,0.3"},
       {"%o = Upd; %o.f = 3; %o.f += 1;", "3"}, // the store leaves the current string alone
    };
    Con::evaluate("new ScriptObject(Upd); new ScriptObject(UpdOther);");

@@ -211,7 +211,8 @@ public:
       char* sval; ///< heap buffer, or the shared empty text
       void* dataPtr = nullptr; ///< the bound engine variable (type >= 0)
       /// The object the text names, while Sim::objectTablesEpoch() equals objectEpoch
-      /// (0: not known); every store of text forgets it.
+      /// (0: not known); every store of text forgets it. For a whole number held, the
+      /// object last found for an id, which the id is compared with.
       SimObject* object = nullptr;
       U64 objectEpoch = 0;
 
@@ -295,12 +296,15 @@ public:
          if (bufferLen)
             sval[0] = 0;
          rename(newName);
+         objectEpoch = 0;
          type = TypeInternalString;
          ival = 0;
          fval = 0.0f;
       }
       /// reuse() and setIntValue() in one: a fresh variable of another name holding a whole
-      /// number (a number keeps no text buffer).
+      /// number (a number keeps no text buffer). The object found for the id the entry held
+      /// before is kept, to be compared with the new id: a parameter handed the same object
+      /// on every call (each local gets its entry of the call before) finds it unsearched.
       void reuseHolding(StringTableEntry newName, S32 value)
       {
          if (bufferLen)
@@ -318,7 +322,6 @@ public:
       void rename(StringTableEntry newName)
       {
          textLength = 0;
-         objectEpoch = 0;
          name = newName;
          nextEntry = nullptr;
          wholeNumberText = false;

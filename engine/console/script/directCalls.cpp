@@ -1508,14 +1508,15 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArg
 Outcome run(CodeBlock* block, const Function* closed, const char* fnName, const ValueArgument* args, U32 count,
             U32 callDepth)
 {
-   return runWith<true>(block, closed, fnName, count, callDepth,
-                        [&](U32 i)
-                        {
-                           const ValueArgument& argument = args[i];
-                           return argument.kind == ValueArgument::Whole  ? Value::number(argument.whole)
-                                  : argument.kind == ValueArgument::Float ? Value::fromFloat(argument.real)
-                                                                          : Value::textOf(argument.text, argument.length);
-                        });
+   return runAccepted<true>(block, closed, fnName, count, callDepth,
+                            [&](U32 i)
+                            {
+                               const ValueArgument& argument = args[i];
+                               return argument.kind == ValueArgument::Whole ? Value::number(argument.whole)
+                                      : argument.kind == ValueArgument::Float
+                                         ? Value::fromFloat(argument.real)
+                                         : Value::textOf(argument.text, argument.length);
+                            });
 }
 
 namespace

@@ -2625,7 +2625,7 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
    if (!slots || noCalls || !gStringStack.argumentsPassable())
       return 0;
    const DirectCalls::Function* closed = keptCallee(block, code, site);
-   if (!closed)
+   if (!DirectCalls::runsNow(closed))
       return 0;
    DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
    LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};
@@ -2633,8 +2633,6 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
       return 0;
    const DirectCalls::Outcome outcome =
       DirectCalls::run(block, closed, codeToIdentifier(code[callIp + 1]), args, site.count, gActivationCount);
-   if (outcome == DirectCalls::Outcome::NotRun)
-      return 0;
    return endFramelessCall(block, frame, callIp, outcome, curVar, sources.selected);
 }
 

@@ -2453,6 +2453,26 @@ template <bool EntersOrdinary>
                                  numbers);
 }
 
+/// Whether the function kept in a FramelessCallStep's site is still the one its call reaches
+/// (for a method call, on an object of the namespace kept beside it).
+inline bool keptCalleeHolds(const LocalExpressionTable::CallArguments& site)
+{
+   return site.sequence == Namespace::getCacheSequence() && site.generation == DirectCalls::gCodeGeneration &&
+          site.forgotten == DirectCalls::gFunctionsForgotten;
+}
+
+/// Keeps in a FramelessCallStep's site the function its call runs frameless now (for a method
+/// call, on an object of namespace `ns`).
+inline void keepCallee(const LocalExpressionTable::CallArguments& site, const DirectCalls::Function* closed,
+                       const Namespace* ns)
+{
+   site.closed = closed;
+   site.ns = ns;
+   site.sequence = Namespace::getCacheSequence();
+   site.generation = DirectCalls::gCodeGeneration;
+   site.forgotten = DirectCalls::gFunctionsForgotten;
+}
+
 /// The function a FramelessCallStep's call runs frameless now, kept in the site (null where
 /// it does not run frameless).
 [[gnu::noinline]] const DirectCalls::Function* framelessCallee(CodeBlock* block, const CodeWord* code,
@@ -2474,10 +2494,7 @@ template <bool EntersOrdinary>
          block->fusedSteps.runAsInstruction(*block, frameIp, Op::PushFrame);
       return nullptr;
    }
-   site.closed = closed;
-   site.sequence = sequence;
-   site.generation = DirectCalls::gCodeGeneration;
-   site.forgotten = DirectCalls::gFunctionsForgotten;
+   keepCallee(site, closed, nullptr);
    return closed;
 }
 
@@ -2486,8 +2503,7 @@ inline const DirectCalls::Function* keptCallee(CodeBlock* block, const CodeWord*
                                                const LocalExpressionTable::CallArguments& site)
 {
    const DirectCalls::Function* closed = site.closed;
-   if (site.sequence != Namespace::getCacheSequence() || site.generation != DirectCalls::gCodeGeneration ||
-       site.forgotten != DirectCalls::gFunctionsForgotten || !closed)
+   if (!keptCalleeHolds(site) || !closed)
       closed = framelessCallee(block, code, site, site.frameIp);
    return closed;
 }
@@ -2526,21 +2542,15 @@ bool runNestedCall(const LocalExpressionTable::CallArguments& call, LocalExpress
    return true;
 }
 
-/// The function a FramelessCallStep's method call `%o.f(...)` runs frameless now on the object
-/// its local names (null where it does not; an engine method's site, or one whose method of
-/// this block does not run frameless, stays with the ordinary path from then on).
+/// The function a FramelessCallStep's method call `%o.f(...)` runs frameless now on objects
+/// of namespace `ns`, kept in the site (null where it does not; an engine method's site, or
+/// one whose method of this block does not run frameless, stays with the ordinary path from
+/// then on).
 [[gnu::noinline]] const DirectCalls::Function* framelessMethod(CodeBlock* block, CodeWord* code,
-                                                               VariableDictionary::Entry* objectVar, U32 callIp,
-                                                               U32 frameIp)
+                                                               const LocalExpressionTable::CallArguments& site,
+                                                               Namespace* ns)
 {
-   SimObject* object = objectVar->type == VariableDictionary::TypeInternalString
-                          ? rememberedObject(objectVar, objectVar->sval, objectVar->textLength)
-                          : objectVar->type == VariableDictionary::TypeInternalInt && objectVar->ival >= 0
-                             ? objectOfId(objectVar)
-                             : nullptr;
-   Namespace* ns = object ? object->getNamespace() : nullptr;
-   if (!ns)
-      return nullptr;
+   const U32 callIp = site.callIp;
    Namespace::Entry* entry = lookupAtSite(block->methodSites, code[callIp + 3], ns, codeToIdentifier(code[callIp + 1]));
    if (!entry)
       return nullptr;
@@ -2550,10 +2560,30 @@ bool runNestedCall(const LocalExpressionTable::CallArguments& call, LocalExpress
    {
       if (entry->mType != Namespace::Entry::ScriptFunctionType ||
           (entry->mCode == block && block->directCalls.knownVerdict(entry->mFunctionOffset, &closed)))
-         block->fusedSteps.runAsInstruction(*block, frameIp, Op::PushFrame);
+         block->fusedSteps.runAsInstruction(*block, site.frameIp, Op::PushFrame);
       return nullptr;
    }
+   keepCallee(site, closed, ns);
    return closed;
+}
+
+/// The function a FramelessCallStep's method call runs frameless now on the object its
+/// local `objectVar` names (null where it does not).
+inline const DirectCalls::Function* keptMethod(CodeBlock* block, CodeWord* code,
+                                               const LocalExpressionTable::CallArguments& site,
+                                               VariableDictionary::Entry* objectVar)
+{
+   SimObject* object = objectVar->type == VariableDictionary::TypeInternalString
+                          ? rememberedObject(objectVar, objectVar->sval, objectVar->textLength)
+                          : objectVar->type == VariableDictionary::TypeInternalInt && objectVar->ival >= 0
+                             ? objectOfId(objectVar)
+                             : nullptr;
+   Namespace* ns = object ? object->getNamespace() : nullptr;
+   if (!ns)
+      return nullptr;
+   if (site.ns == ns && site.closed && keptCalleeHolds(site))
+      return site.closed;
+   return framelessMethod(block, code, site, ns);
 }
 
 /// Where the code goes on after a FramelessCallStep's call that ran (or failed running):
@@ -2592,7 +2622,7 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
    if (!site.method)
       closed = keptCallee(block, code, site);
    else if (VariableDictionary::Entry* objectVar = slots[expressions.objectLocal(site)])
-      closed = framelessMethod(block, code, objectVar, callIp, site.frameIp);
+      closed = keptMethod(block, code, site, objectVar);
    else
       return 0;
    if (!DirectCalls::runsNow(closed) ||

@@ -43,9 +43,10 @@ public:
       bool method, nested;
       /// The function the call runs frameless, while the namespaces, the code and the
       /// functions known are as they were when it was found (Namespace::getCacheSequence(),
-      /// DirectCalls::gCodeGeneration, DirectCalls::gFunctionsForgotten); null before.
-      /// Kept by the interpreter.
+      /// DirectCalls::gCodeGeneration, DirectCalls::gFunctionsForgotten) and, for a method
+      /// call, the object's namespace is `ns`; null before. Kept by the interpreter.
       mutable const DirectCalls::Function* closed;
+      mutable const Namespace* ns;
       mutable U32 sequence, generation, forgotten;
    };
    /// Translates the arguments of the call whose frame opens at frameIp: false where it is

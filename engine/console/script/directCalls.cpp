@@ -150,6 +150,8 @@ struct Function
       U16 slot;
    };
    std::vector<Parameter> readParameters;
+   /// The arguments a call must give for every read parameter to take one.
+   U32 argumentsRead = 0;
    /// The locals its code selects that are not read parameters: only these start unset
    /// (nothing reads the others).
    std::vector<U16> otherSelected;
@@ -596,6 +598,7 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
    for (U32 i = 0; i < paramCount; i++)
       if (const U16 slot = sites[fip + Op::DeclareFirstParamOffset + i]; selected[slot])
          function.readParameters.push_back(Function::Parameter{U16(i), slot});
+   function.argumentsRead = function.readParameters.empty() ? 0 : function.readParameters.back().argument + 1u;
    for (const Function::Parameter& parameter : function.readParameters)
       selected[parameter.slot] = false;
    function.otherSelected.clear();
@@ -943,10 +946,15 @@ inline void enterLocals(const Function* function, Value* locals, U32 count, Stor
    for (const U16 slot : function->otherSelected)
       locals[slot].head = Value::Unset;
    const std::vector<Function::Parameter>& parameters = function->readParameters;
-   // Unset first where an argument is missing: two parameters may share one local.
-   if (!parameters.empty() && parameters.back().argument >= count) [[unlikely]]
+   if (count >= function->argumentsRead) [[likely]]
+   {
       for (const Function::Parameter& parameter : parameters)
-         locals[parameter.slot].head = Value::Unset;
+         argument(locals[parameter.slot], parameter.argument);
+      return;
+   }
+   // Unset first where an argument is missing: two parameters may share one local.
+   for (const Function::Parameter& parameter : parameters)
+      locals[parameter.slot].head = Value::Unset;
    for (const Function::Parameter& parameter : parameters)
       if (parameter.argument < count)
          argument(locals[parameter.slot], parameter.argument);

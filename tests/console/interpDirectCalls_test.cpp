@@ -538,6 +538,27 @@ TEST_F(InterpDirectMethodCalls, CallsAmongAMethodCallsArgumentsFollowEveryChange
        "5|5"},
       // An engine method.
       {"%n = 1; return %o.isMemberOfClass(h(%n)) @ %o.isMemberOfClass(h(%n));", "00"},
+      // One call site seeing a change made inside the loop that runs it, and undone later.
+      {"%n = 1; %r = \"\"; %p = new ScriptObject() { class = \"DirectCallsOther\"; }; %q = %o;"
+       "for (%k = 0; %k < 4; %k++) { if (%k == 1) %o = %p; if (%k == 3) %o = %q; "
+       "%r = %r @ %o.add(g(%n), %n) @ \",\"; } %p.delete(); return %r;",
+       "5,401,401,5,"},
+      {"%n = 1; %r = \"\"; for (%k = 0; %k < 4; %k++) { "
+       "if (%k == 1) eval(\"function ScriptObject::add(%this, %a, %b) { %this.seen = %a; return %a - %b; }\"); "
+       "if (%k == 3) eval(\"function ScriptObject::add(%this, %a, %b) { return %a + %b; }\"); "
+       "%r = %r @ %o.add(g(%n), %n) @ \",\"; } return %r;",
+       "5,3,3,5,"},
+      {"%n = 1; %r = \"\"; for (%k = 0; %k < 4; %k++) { "
+       "if (%k == 1) eval(\"function g(%x) { $directCallsSeen = %x; return %x; }\"); "
+       "if (%k == 3) eval(\"function g(%x) { return %x * 4; }\"); "
+       "%r = %r @ %o.add(g(%n), %n) @ \",\"; } return %r;",
+       "5,2,2,5,"},
+      {"%n = 1; %r = \"\"; for (%k = 0; %k < 4; %k++) { if (%k == 1) activatePackage(DirectCallsPackage); "
+       "if (%k == 3) deactivatePackage(DirectCallsPackage); %r = %r @ %o.add(g(%n), %n) @ \",\"; } return %r;",
+       "5,1104,1104,5,"},
+      {"%n = 1; %r = \"\"; for (%k = 0; %k < 4; %k++) { if (%k == 1) trace(1); if (%k == 3) trace(0); "
+       "%r = %r @ %o.add(g(%n), %n) @ \",\"; } return %r;",
+       "5,5,5,5,"},
    };
    for (const Case& c : cases)
    {
@@ -545,6 +566,7 @@ TEST_F(InterpDirectMethodCalls, CallsAmongAMethodCallsArgumentsFollowEveryChange
       const std::string program =
          std::string("function ScriptObject::add(%this, %a, %b) { return %a + %b; }"
                      "function ScriptObject::cat(%this, %a, %b, %c) { return %a @ %b @ %c; }"
+                     "function DirectCallsOther::add(%this, %a, %b) { return %a * 100 + %b; }"
                      "function g(%x) { return %x * 4; } function h(%x) { return \"w\" @ %x; }"
                      "package DirectCallsPackage { function ScriptObject::add(%this, %a, %b) { return %a + 1100; } };"
                      "function t() { %o = DirectCallsTarget; ") +

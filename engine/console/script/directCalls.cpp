@@ -150,6 +150,8 @@ struct Function
       U16 slot;
    };
    std::vector<Parameter> readParameters;
+   /// The arguments a call must give for every read parameter to take one.
+   U32 argumentsRead = 0;
    /// The locals its code selects that are not read parameters: only these start unset
    /// (nothing reads the others).
    std::vector<U16> otherSelected;
@@ -596,6 +598,7 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
    for (U32 i = 0; i < paramCount; i++)
       if (const U16 slot = sites[fip + Op::DeclareFirstParamOffset + i]; selected[slot])
          function.readParameters.push_back(Function::Parameter{U16(i), slot});
+   function.argumentsRead = function.readParameters.empty() ? 0 : function.readParameters.back().argument + 1u;
    for (const Function::Parameter& parameter : function.readParameters)
       selected[parameter.slot] = false;
    function.otherSelected.clear();
@@ -943,10 +946,15 @@ inline void enterLocals(const Function* function, Value* locals, U32 count, Stor
    for (const U16 slot : function->otherSelected)
       locals[slot].head = Value::Unset;
    const std::vector<Function::Parameter>& parameters = function->readParameters;
-   // Unset first where an argument is missing: two parameters may share one local.
-   if (!parameters.empty() && parameters.back().argument >= count) [[unlikely]]
+   if (count >= function->argumentsRead) [[likely]]
+   {
       for (const Function::Parameter& parameter : parameters)
-         locals[parameter.slot].head = Value::Unset;
+         argument(locals[parameter.slot], parameter.argument);
+      return;
+   }
+   // Unset first where an argument is missing: two parameters may share one local.
+   for (const Function::Parameter& parameter : parameters)
+      locals[parameter.slot].head = Value::Unset;
    for (const Function::Parameter& parameter : parameters)
       if (parameter.argument < count)
          argument(locals[parameter.slot], parameter.argument);
@@ -1508,14 +1516,15 @@ Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArg
 Outcome run(CodeBlock* block, const Function* closed, const char* fnName, const ValueArgument* args, U32 count,
             U32 callDepth)
 {
-   return runWith<true>(block, closed, fnName, count, callDepth,
-                        [&](U32 i)
-                        {
-                           const ValueArgument& argument = args[i];
-                           return argument.kind == ValueArgument::Whole  ? Value::number(argument.whole)
-                                  : argument.kind == ValueArgument::Float ? Value::fromFloat(argument.real)
-                                                                          : Value::textOf(argument.text, argument.length);
-                        });
+   return runAccepted<true>(block, closed, fnName, count, callDepth,
+                            [&](U32 i)
+                            {
+                               const ValueArgument& argument = args[i];
+                               return argument.kind == ValueArgument::Whole ? Value::number(argument.whole)
+                                      : argument.kind == ValueArgument::Float
+                                         ? Value::fromFloat(argument.real)
+                                         : Value::textOf(argument.text, argument.length);
+                            });
 }
 
 namespace

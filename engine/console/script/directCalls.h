@@ -88,14 +88,15 @@ struct ValueArgument
    const char* text;
 };
 
-/// The same for a plain call of `closed` (a function of `block` that runs frameless now)
-/// whose arguments are given as values, no frame opened for them.
+/// Whether a call of `closed` (null: a function that does not run frameless) would run
+/// frameless now rather than be left to the ordinary path. Nothing a frameless run does
+/// changes the answer: one test serves a call and the calls among its arguments.
+bool runsNow(const Function* closed);
+
+/// Runs a call of `closed` (a function of `block` that runsNow accepted) whose arguments
+/// are given as values, no frame opened for them (never NotRun).
 Outcome run(CodeBlock* block, const Function* closed, const char* fnName, const ValueArgument* args, U32 count,
             U32 callDepth);
-
-/// Whether a call of `closed` (null: a function that does not run frameless) would run
-/// frameless now rather than be left to the ordinary path.
-bool runsNow(const Function* closed);
 
 /// The same for a method call whose arguments are the caller's locals, nothing pushed.
 Outcome run(CodeBlock* block, U32 functionIp, const char* fnName, const LocalArgument* args, U32 count,

@@ -2680,6 +2680,26 @@ template <bool EntersOrdinary>
                                  numbers);
 }
 
+/// Whether the function kept in a FramelessCallStep's site is still the one its call reaches
+/// (for a method call, on an object of the namespace kept beside it).
+inline bool keptCalleeHolds(const LocalExpressionTable::CallArguments& site)
+{
+   return site.sequence == Namespace::getCacheSequence() && site.generation == DirectCalls::gCodeGeneration &&
+          site.forgotten == DirectCalls::gFunctionsForgotten;
+}
+
+/// Keeps in a FramelessCallStep's site the function its call runs frameless now (for a method
+/// call, on an object of namespace `ns`).
+inline void keepCallee(const LocalExpressionTable::CallArguments& site, const DirectCalls::Function* closed,
+                       const Namespace* ns)
+{
+   site.closed = closed;
+   site.ns = ns;
+   site.sequence = Namespace::getCacheSequence();
+   site.generation = DirectCalls::gCodeGeneration;
+   site.forgotten = DirectCalls::gFunctionsForgotten;
+}
+
 /// The function a FramelessCallStep's call runs frameless now, kept in the site (null where
 /// it does not run frameless).
 [[gnu::noinline]] const DirectCalls::Function* framelessCallee(CodeBlock* block, const CodeWord* code,
@@ -2701,10 +2721,7 @@ template <bool EntersOrdinary>
          block->fusedSteps.runAsInstruction(*block, frameIp, Op::PushFrame);
       return nullptr;
    }
-   site.closed = closed;
-   site.sequence = sequence;
-   site.generation = DirectCalls::gCodeGeneration;
-   site.forgotten = DirectCalls::gFunctionsForgotten;
+   keepCallee(site, closed, nullptr);
    return closed;
 }
 
@@ -2713,8 +2730,7 @@ inline const DirectCalls::Function* keptCallee(CodeBlock* block, const CodeWord*
                                                const LocalExpressionTable::CallArguments& site)
 {
    const DirectCalls::Function* closed = site.closed;
-   if (site.sequence != Namespace::getCacheSequence() || site.generation != DirectCalls::gCodeGeneration ||
-       site.forgotten != DirectCalls::gFunctionsForgotten || !closed)
+   if (!keptCalleeHolds(site) || !closed)
       closed = framelessCallee(block, code, site, site.frameIp);
    return closed;
 }
@@ -2777,25 +2793,17 @@ inline SimObject* translatedCallObject(CodeBlock* block, const LocalExpressionTa
                                                                                             : nullptr;
 }
 
-/// The function a translated method call runs frameless now on the object it names (null
-/// where it does not; an engine method's site, or one whose method of this block does not
-/// run frameless, stays with the ordinary path from then on), the object put in `found`.
-/// Where `engine` is given, an engine method reading numbers that takes the call's arguments
-/// is set there instead.
+/// The function a translated method call `%o.f(...)` runs frameless now on objects of
+/// namespace `ns`, kept in the site (null where it does not; an engine method's site, or
+/// one whose method of this block does not run frameless, stays with the ordinary path from
+/// then on). Where `engine` is given, an engine method reading numbers that takes the
+/// call's arguments is set there instead.
 [[gnu::noinline]] const DirectCalls::Function* framelessMethod(CodeBlock* block, CodeWord* code,
-                                                               const LocalExpressionTable& expressions,
                                                                const LocalExpressionTable::CallArguments& site,
-                                                               VariableDictionary::Entry* const* slots,
-                                                               SimObject** found = nullptr,
+                                                               Namespace* ns,
                                                                const Namespace::Entry** engine = nullptr)
 {
-   SimObject* object = translatedCallObject(block, expressions, site, slots);
-   if (found)
-      *found = object;
-   const U32 callIp = site.callIp, frameIp = site.frameIp;
-   Namespace* ns = object ? object->getNamespace() : nullptr;
-   if (!ns)
-      return nullptr;
+   const U32 callIp = site.callIp;
    Namespace::Entry* entry = lookupAtSite(block->methodSites, code[callIp + 3], ns, codeToIdentifier(code[callIp + 1]));
    if (!entry)
       return nullptr;
@@ -2810,31 +2818,53 @@ inline SimObject* translatedCallObject(CodeBlock* block, const LocalExpressionTa
    {
       if (entry->mType != Namespace::Entry::ScriptFunctionType ||
           (entry->mCode == block && block->directCalls.knownVerdict(entry->mFunctionOffset, &closed)))
-         block->fusedSteps.runAsInstruction(*block, frameIp, Op::PushFrame);
+         block->fusedSteps.runAsInstruction(*block, site.frameIp, Op::PushFrame);
       return nullptr;
    }
+   keepCallee(site, closed, ns);
    return closed;
 }
 
-/// framelessMethod of a FramelessCallStep's method call, on the object found now; an engine
-/// method reading numbers of a named object is remembered in the site with what it was
-/// found by (see CallArguments::engine).
+/// The function a translated method call runs frameless now on `object` (null where it
+/// does not, or where there is no object).
+inline const DirectCalls::Function* keptMethod(CodeBlock* block, CodeWord* code,
+                                               const LocalExpressionTable::CallArguments& site, SimObject* object)
+{
+   Namespace* ns = object ? object->getNamespace() : nullptr;
+   if (!ns)
+      return nullptr;
+   if (site.ns == ns && site.closed && keptCalleeHolds(site))
+      return site.closed;
+   return framelessMethod(block, code, site, ns);
+}
+
+/// The function a FramelessMethodCallStep's call runs frameless now on the object found
+/// now (put in `object`); an engine method reading numbers of a named object is set in
+/// `engine` and remembered in the site with what it was found by (see
+/// CallArguments::engine), in place of any function kept there.
 [[gnu::noinline]] const DirectCalls::Function* findMethodCallee(CodeBlock* block, CodeWord* code,
                                                                 const LocalExpressionTable& expressions,
                                                                 const LocalExpressionTable::CallArguments& site,
                                                                 VariableDictionary::Entry* const* slots,
                                                                 SimObject*& object, const Namespace::Entry*& engine)
 {
-   const DirectCalls::Function* closed = framelessMethod(block, code, expressions, site, slots, &object, &engine);
+   object = translatedCallObject(block, expressions, site, slots);
    site.engine = nullptr;
+   Namespace* ns = object ? object->getNamespace() : nullptr;
+   if (!ns)
+      return nullptr;
+   if (site.ns == ns && site.closed && keptCalleeHolds(site))
+      return site.closed;
+   const DirectCalls::Function* closed = framelessMethod(block, code, site, ns, &engine);
    if (engine && expressions.objectName(site))
    {
       const NamedObjectMemory* memory = block->objectNameSites.at(site.callIp, block->codeSize);
       if (memory && memory->object == object && memory->epoch == Sim::objectTablesEpoch())
       {
          site.engine = engine;
+         site.closed = nullptr;
          site.object = object;
-         site.ns = object->getNamespace();
+         site.ns = ns;
          site.objectEpoch = memory->epoch;
          site.sequence = Namespace::getCacheSequence();
       }
@@ -2875,7 +2905,8 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
    if (!slots || noCalls || !gStringStack.argumentsPassable())
       return 0;
    const DirectCalls::Function* closed =
-      site.method ? framelessMethod(block, code, expressions, site, slots) : keptCallee(block, code, site);
+      site.method ? keptMethod(block, code, site, translatedCallObject(block, expressions, site, slots))
+                  : keptCallee(block, code, site);
    if (!DirectCalls::runsNow(closed) ||
        !expressions.ready(site, slots, [&](const LocalExpressionTable::CallArguments& inner)
                           { return (inner.closed = keptCallee(block, code, inner)) != nullptr; }))
@@ -2901,8 +2932,6 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
       return 0;
    const DirectCalls::Outcome outcome =
       DirectCalls::run(block, closed, codeToIdentifier(code[site.callIp + 1]), args, site.count, gActivationCount);
-   if (outcome == DirectCalls::Outcome::NotRun)
-      return 0;
    return endFramelessCall(block, frame, site.callIp, outcome, curVar, sources.selected);
 }
 
@@ -2920,7 +2949,7 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
    if (!slots || noCalls || !gStringStack.argumentsPassable())
       return 0;
    const DirectCalls::Function* closed = keptCallee(block, code, site);
-   if (!closed)
+   if (!DirectCalls::runsNow(closed))
       return 0;
    LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};
    return runFramelessCall(block, code, site, closed, sources, curVar, frame);
@@ -2948,7 +2977,7 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
       closed = findMethodCallee(block, code, expressions, site, slots, object, engine);
    LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};
    if (closed)
-      return runFramelessCall(block, code, site, closed, sources, curVar, frame);
+      return DirectCalls::runsNow(closed) ? runFramelessCall(block, code, site, closed, sources, curVar, frame) : 0;
    DirectCalls::ValueArgument args[StringValueStack::MaxArgs];
    if (!engine || !expressions.computeArguments(site, sources, args))
       return 0;

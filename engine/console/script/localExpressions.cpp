@@ -498,8 +498,8 @@ bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* site
       mNames.resize(names);
       return false;
    }
-   mCalls.push_back(
-      CallArguments{U32(mArguments.size()), count, at, frameIp, method, nested, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, 0});
+   mCalls.push_back(CallArguments{U32(mArguments.size()), count, at, frameIp, method, nested, nullptr, nullptr, 0, 0,
+                                  0, nullptr, nullptr, 0});
    mArguments.insert(mArguments.end(), given.begin(), given.end());
    mCallAt.resize(block.codeSize, 0);
    mCallAt[frameIp] = U32(mCalls.size());

@@ -45,16 +45,17 @@ public:
       bool method, nested;
       /// The function the call runs frameless, while the namespaces, the code and the
       /// functions known are as they were when it was found (Namespace::getCacheSequence(),
-      /// DirectCalls::gCodeGeneration, DirectCalls::gFunctionsForgotten); null before.
-      /// Kept by the interpreter.
+      /// DirectCalls::gCodeGeneration, DirectCalls::gFunctionsForgotten) and, for a method
+      /// call, the object's namespace is `ns`; null before. Kept by the interpreter.
       mutable const DirectCalls::Function* closed;
+      mutable const Namespace* ns;
       mutable U32 sequence, generation, forgotten;
-      /// Of a method call on a named object: the engine method reading numbers it reaches,
-      /// while the object tables (objectEpoch), the namespaces (`sequence`) and the
-      /// object's namespace (`ns`) are as they were when it was found on `object`.
+      /// Of a method call on a named object, in place of `closed`: the engine method
+      /// reading numbers it reaches, while the object tables (objectEpoch), the namespaces
+      /// (`sequence`) and the object's namespace (`ns`) are as they were when it was found
+      /// on `object`.
       mutable const Namespace::Entry* engine;
       mutable SimObject* object;
-      mutable Namespace* ns;
       mutable U64 objectEpoch;
    };
    /// Translates the arguments of the call whose frame opens at frameIp: false where it is

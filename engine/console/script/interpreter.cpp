@@ -2713,50 +2713,22 @@ bool runNestedCall(const LocalExpressionTable::CallArguments& call, LocalExpress
    return memory ? memory->findInterned(name) : Sim::findObjectRemembered(name, StringTableClass::lengthOf(name));
 }
 
-/// The object a translated method call `%o.f(...)` or `Name.f(...)` runs on now: the one
-/// its name names, or its local's text or id; null where none does (or the local is not set).
-inline SimObject* translatedCallObject(CodeBlock* block, const LocalExpressionTable& expressions,
-                                       const LocalExpressionTable::CallArguments& site,
-                                       VariableDictionary::Entry* const* slots)
+/// The object a local names by its text or its id; null where none does.
+inline SimObject* localObject(VariableDictionary::Entry* objectVar)
 {
-   if (const StringTableEntry name = expressions.objectName(site))
-      return namedCallObject(block, site.callIp, name);
-   VariableDictionary::Entry* objectVar = slots[expressions.objectLocal(site)];
-   if (!objectVar)
-      return nullptr;
    return objectVar->type == VariableDictionary::TypeInternalString
              ? rememberedObject(objectVar, objectVar->sval, objectVar->textLength)
           : objectVar->type == VariableDictionary::TypeInternalInt && objectVar->ival >= 0 ? objectOfId(objectVar)
                                                                                             : nullptr;
 }
 
-/// The function a translated method call runs frameless now on the object it names (null
-/// where it does not; an engine method's site, or one whose method of this block does not
-/// run frameless, stays with the ordinary path from then on), the object put in `found`.
-/// Where `engine` is given, an engine method reading numbers that takes the call's arguments
-/// is set there instead.
-[[gnu::noinline]] const DirectCalls::Function* framelessMethod(CodeBlock* block, CodeWord* code,
-                                                               const LocalExpressionTable& expressions,
-                                                               const LocalExpressionTable::CallArguments& site,
-                                                               VariableDictionary::Entry* const* slots,
-                                                               SimObject** found = nullptr,
-                                                               const Namespace::Entry** engine = nullptr)
+/// What a translated method call whose frame opens at frameIp runs frameless of `entry`, the
+/// method it reaches: the function of a method of this block that runs frameless now, else
+/// null (an engine method's site, or one whose method of this block does not run frameless,
+/// stays with the ordinary path from then on).
+[[gnu::always_inline]] inline const DirectCalls::Function* framelessMethodOf(CodeBlock* block, Namespace::Entry* entry,
+                                                                             U32 frameIp)
 {
-   SimObject* object = translatedCallObject(block, expressions, site, slots);
-   if (found)
-      *found = object;
-   const U32 callIp = site.callIp, frameIp = site.frameIp;
-   Namespace* ns = object ? object->getNamespace() : nullptr;
-   if (!ns)
-      return nullptr;
-   Namespace::Entry* entry = lookupAtSite(block->methodSites, code[callIp + 3], ns, codeToIdentifier(code[callIp + 1]));
-   if (!entry)
-      return nullptr;
-   if (engine && readsNumbersWith(entry, site.count + 1))
-   {
-      *engine = entry;
-      return nullptr;
-   }
    DirectCalls::Function* closed = nullptr;
    if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block || !entry->mFunctionOffset ||
        !(closed = block->directCalls.closedFunction(*block, entry->mFunctionOffset)))
@@ -2769,30 +2741,58 @@ inline SimObject* translatedCallObject(CodeBlock* block, const LocalExpressionTa
    return closed;
 }
 
-/// framelessMethod of a FramelessCallStep's method call, on the object found now; an engine
-/// method reading numbers of a named object is remembered in the site with what it was
-/// found by (see CallArguments::engine).
+/// The method the call at callIp reaches on `object`; null where there is none.
+inline Namespace::Entry* methodAtSite(CodeBlock* block, CodeWord* code, U32 callIp, SimObject* object)
+{
+   Namespace* ns = object ? object->getNamespace() : nullptr;
+   return ns ? lookupAtSite(block->methodSites, code[callIp + 3], ns, codeToIdentifier(code[callIp + 1])) : nullptr;
+}
+
+/// The function a FramelessNestingCallStep's method call `%o.f(...)` runs frameless now on
+/// the object its local names (null where it does not; see framelessMethodOf).
+[[gnu::noinline]] const DirectCalls::Function* framelessMethod(CodeBlock* block, CodeWord* code,
+                                                               VariableDictionary::Entry* objectVar, U32 callIp,
+                                                               U32 frameIp)
+{
+   Namespace::Entry* entry = methodAtSite(block, code, callIp, localObject(objectVar));
+   return entry ? framelessMethodOf(block, entry, frameIp) : nullptr;
+}
+
+/// The method a FramelessMethodCallStep's call `%o.f(...)` or `Name.f(...)` reaches now
+/// (`object` set to what it runs on): the function it runs frameless (see
+/// framelessMethodOf), or null with `engine` set to an engine method reading numbers that
+/// takes the call's arguments. A named object's engine method is remembered in the site with
+/// what it was found by (see CallArguments::engine).
 [[gnu::noinline]] const DirectCalls::Function* findMethodCallee(CodeBlock* block, CodeWord* code,
                                                                 const LocalExpressionTable& expressions,
                                                                 const LocalExpressionTable::CallArguments& site,
                                                                 VariableDictionary::Entry* const* slots,
                                                                 SimObject*& object, const Namespace::Entry*& engine)
 {
-   const DirectCalls::Function* closed = framelessMethod(block, code, expressions, site, slots, &object, &engine);
    site.engine = nullptr;
-   if (engine && expressions.objectName(site))
+   const StringTableEntry name = expressions.objectName(site);
+   if (name)
+      object = namedCallObject(block, site.callIp, name);
+   else if (VariableDictionary::Entry* objectVar = slots[expressions.objectLocal(site)])
+      object = localObject(objectVar);
+   else
+      return nullptr;
+   Namespace::Entry* entry = methodAtSite(block, code, site.callIp, object);
+   if (!entry)
+      return nullptr;
+   if (!readsNumbersWith(entry, site.count + 1))
+      return framelessMethodOf(block, entry, site.frameIp);
+   engine = entry;
+   const NamedObjectMemory* memory = name ? block->objectNameSites.at(site.callIp, block->codeSize) : nullptr;
+   if (memory && memory->object == object && memory->epoch == Sim::objectTablesEpoch())
    {
-      const NamedObjectMemory* memory = block->objectNameSites.at(site.callIp, block->codeSize);
-      if (memory && memory->object == object && memory->epoch == Sim::objectTablesEpoch())
-      {
-         site.engine = engine;
-         site.object = object;
-         site.ns = object->getNamespace();
-         site.objectEpoch = memory->epoch;
-         site.sequence = Namespace::getCacheSequence();
-      }
+      site.engine = engine;
+      site.object = object;
+      site.ns = object->getNamespace();
+      site.objectEpoch = memory->epoch;
+      site.sequence = Namespace::getCacheSequence();
    }
-   return closed;
+   return nullptr;
 }
 
 /// Where the code goes on after a FramelessCallStep's call that ran (or failed running):
@@ -2827,8 +2827,13 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
    const U32 callIp = site.callIp;
    if (!slots || noCalls || !gStringStack.argumentsPassable())
       return 0;
-   const DirectCalls::Function* closed =
-      site.method ? framelessMethod(block, code, expressions, site, slots) : keptCallee(block, code, site);
+   const DirectCalls::Function* closed;
+   if (!site.method)
+      closed = keptCallee(block, code, site);
+   else if (VariableDictionary::Entry* objectVar = slots[expressions.objectLocal(site)])
+      closed = framelessMethod(block, code, objectVar, callIp, site.frameIp);
+   else
+      return 0;
    if (!DirectCalls::runsNow(closed) ||
        !expressions.ready(site, slots, [&](const LocalExpressionTable::CallArguments& inner)
                           { return (inner.closed = keptCallee(block, code, inner)) != nullptr; }))

@@ -35,9 +35,9 @@ public:
    /// A plain call whose every argument is such an expression made text and pushed, a
    /// local's text, a constant text, a name or (not inside another) such a plain call
    /// (`f(%a + 1, %b % 8, %name, "k", Name, g(%a))`, or no argument at all), or (not inside
-   /// another) such a method call on an object a local or a name names (`%o.f(g(%a), %b % 8)`,
-   /// `Name.f(%i)`), the argument frame opened at frameIp: its arguments and the call's
-   /// first word.
+   /// another) such a method call on an object a local names (`%o.f(g(%a), %b % 8)`) or,
+   /// without calls among its arguments, a name names (`Name.f(%i)`), the argument frame
+   /// opened at frameIp: its arguments and the call's first word.
    struct CallArguments
    {
       U32 firstArgument, count, callIp, frameIp;

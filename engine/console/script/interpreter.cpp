@@ -2383,30 +2383,25 @@ inline bool holdArgument(const DirectCalls::ValueArgument& value, bool isName, c
    return true;
 }
 
-/// Calls `entry`, an engine function or method reading numbers (readsNumbersWith) and
-/// reached by the call at callIp, with argument values (a method's object first, `object`
-/// what it names, its text an interned name where `objectNamed`; null for a plain call), no
-/// argument frame opened: the callback reads the numbers as they are, and a text in room of
-/// this call's own that no script it runs can reach. The result goes to the instruction
-/// after the call as the ordinary path hands it on; the current string is left as that
-/// leaves it. Returns where the code goes on, or 0 with nothing done where the ordinary path
-/// makes the call (a text too long for the room, no room left for the frame it would open).
-[[gnu::noinline]] U32 callNumberFunction(CodeBlock* block, const CodeWord* code, VariableDictionary* frame,
-                                         U32 callIp, const Namespace::Entry* entry, SimObject* object,
-                                         bool objectNamed, const DirectCalls::ValueArgument* args, U32 count)
+/// Whether the string stack has room for the frame a call with `count` arguments (the name
+/// not counted) would open: the ordinary path makes the call where it has not.
+inline bool roomForHeldCall(U32 count)
 {
-   if (gStringStack.frameCount() >= StringValueStack::MaxStackDepth ||
-       gStringStack.startCount() + count + 1 >= StringValueStack::MaxStackDepth)
-      return 0;
-   HeldArguments held;
+   return gStringStack.frameCount() < StringValueStack::MaxStackDepth &&
+          gStringStack.startCount() + count + 1 < StringValueStack::MaxStackDepth;
+}
+
+/// Calls `entry`, an engine function or method reading numbers (readsNumbersWith) and
+/// reached by the call at callIp, with `held` (count arguments after the name), no argument
+/// frame opened, on `object` where one is given. The result goes to the instruction after
+/// the call as the ordinary path hands it on; the current string is left as that leaves it.
+/// Returns where the code goes on.
+[[gnu::always_inline]] inline U32 callHeld(CodeBlock* block, const CodeWord* code, VariableDictionary* frame, U32 callIp,
+                                           const Namespace::Entry* entry, SimObject* object, HeldArguments& held,
+                                           U32 count)
+{
    held.argv[0] = codeToIdentifier(code[callIp + 1]);
    held.numbers[0] = KnownNumber{0, 0, false};
-   for (U32 i = 0; i < count; i++)
-   {
-      if (!holdArgument(args[i], i == 0 && objectNamed, held.room[i], held.numbers[i + 1]))
-         return 0;
-      held.argv[i + 1] = held.room[i];
-   }
    if (frame)
    {
       frame->code = block;
@@ -2434,6 +2429,27 @@ inline bool holdArgument(const DirectCalls::ValueArgument& value, bool isName, c
    if (object)
       gEvalState.thisObject = savedThis;
    return next;
+}
+
+/// callHeld with argument values (a method's object first, `object` what it names, its text
+/// an interned name where `objectNamed`; null for a plain call): the callback reads the
+/// numbers as they are, and a text in room of this call's own that no script it runs can
+/// reach. Returns where the code goes on, or 0 with nothing done where the ordinary path
+/// makes the call (a text too long for the room, no room left for the frame it would open).
+[[gnu::noinline]] U32 callNumberFunction(CodeBlock* block, const CodeWord* code, VariableDictionary* frame,
+                                         U32 callIp, const Namespace::Entry* entry, SimObject* object,
+                                         bool objectNamed, const DirectCalls::ValueArgument* args, U32 count)
+{
+   if (!roomForHeldCall(count))
+      return 0;
+   HeldArguments held;
+   for (U32 i = 0; i < count; i++)
+   {
+      if (!holdArgument(args[i], i == 0 && objectNamed, held.room[i], held.numbers[i + 1]))
+         return 0;
+      held.argv[i + 1] = held.room[i];
+   }
+   return callHeld(block, code, frame, callIp, entry, object, held, count);
 }
 
 /// True when no call may start: the evaluation is ending, scripts are being stopped, or the
@@ -2791,8 +2807,48 @@ inline Namespace::Entry* methodAtSite(CodeBlock* block, CodeWord* code, U32 call
       site.ns = object->getNamespace();
       site.objectEpoch = memory->epoch;
       site.sequence = Namespace::getCacheSequence();
+      site.localsAfterName = StringTableClass::lengthOf(name) < HeldArgumentRoom;
+      for (U32 i = 1; i < site.count; i++)
+         site.localsAfterName = site.localsAfterName && expressions.localTextSlot(site, i) != LocalSlotTable::NoSlot;
    }
    return nullptr;
+}
+
+/// framelessMethodCall of the engine method a site on a named object remembers, every
+/// argument after the name a local's text (CallArguments::localsAfterName): locals holding
+/// whole numbers (integers, or floats whose text is a whole number's) are handed as those
+/// numbers. Returns where the code goes on, or 0 with nothing done where a local holds
+/// something else or is not set.
+[[gnu::noinline]] U32 callRememberedEngineMethod(CodeBlock* block, const CodeWord* code,
+                                                 const LocalExpressionTable& expressions,
+                                                 const LocalExpressionTable::CallArguments& site,
+                                                 VariableDictionary::Entry* const* slots,
+                                                 VariableDictionary::Entry*& curVar, VariableDictionary* frame)
+{
+   if (!roomForHeldCall(site.count))
+      return 0;
+   HeldArguments held;
+   const StringTableEntry name = expressions.objectName(site);
+   held.numbers[1] = KnownNumber{0, U8(StringTableClass::lengthOf(name)), false, true, true, false, false, true, true};
+   held.numbers[1].setName(name);
+   held.argv[1] = held.room[0];
+   VariableDictionary::Entry* last = curVar;
+   for (U32 i = 1; i < site.count; i++)
+   {
+      VariableDictionary::Entry* local = slots[expressions.localTextSlot(site, i)];
+      S32 whole;
+      if (!local)
+         return 0;
+      if (local->type == VariableDictionary::TypeInternalInt)
+         whole = local->ival;
+      else if (local->type != VariableDictionary::TypeInternalFloat || !scriptFloatIsSmallWhole(F64(local->fval), &whole))
+         return 0;
+      held.numbers[i + 1] = KnownNumber{whole, 0, true, true, true};
+      held.argv[i + 1] = held.room[i];
+      last = local;
+   }
+   curVar = last;
+   return callHeld(block, code, frame, site.callIp, site.engine, site.object, held, site.count);
 }
 
 /// Where the code goes on after a FramelessCallStep's call that ran (or failed running):
@@ -2901,7 +2957,12 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
    const DirectCalls::Function* closed = nullptr;
    if (site.engine && site.objectEpoch == Sim::objectTablesEpoch() && site.sequence == Namespace::getCacheSequence() &&
        object->getNamespace() == site.ns)
+   {
+      if (site.localsAfterName)
+         if (const U32 next = callRememberedEngineMethod(block, code, expressions, site, slots, curVar, frame))
+            return next;
       engine = site.engine;
+   }
    else
       closed = findMethodCallee(block, code, expressions, site, slots, object, engine);
    LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};

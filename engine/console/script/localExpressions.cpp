@@ -500,7 +500,7 @@ bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* site
       return false;
    }
    mCalls.push_back(
-      CallArguments{U32(mArguments.size()), count, at, frameIp, method, nested, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, 0});
+      CallArguments{U32(mArguments.size()), count, at, frameIp, method, nested, nullptr, 0, 0, 0, nullptr, nullptr, nullptr, 0, false});
    mArguments.insert(mArguments.end(), given.begin(), given.end());
    mCallAt.resize(block.codeSize, 0);
    mCallAt[frameIp] = U32(mCalls.size());

@@ -14,6 +14,7 @@
 // local of the expression is not set yet in the running call, they run instead.
 #include "console/core/consoleInternal.h"
 #include "console/script/directCalls.h"
+#include "console/script/localSlots.h"
 #include "console/script/opcodes.h"
 #include "platform/types.h"
 
@@ -56,6 +57,9 @@ public:
       mutable SimObject* object;
       mutable Namespace* ns;
       mutable U64 objectEpoch;
+      /// Set with `engine` where every argument after the object is a local's text and the
+      /// name fits the room a held argument keeps (see the interpreter's HeldArguments).
+      mutable bool localsAfterName;
    };
    /// Translates the arguments of the call whose frame opens at frameIp: false where it is
    /// not such a call.
@@ -79,6 +83,13 @@ public:
    }
    /// The slot of the local a method call's object is the text of (where objectName is null).
    U16 objectLocal(const CallArguments& call) const { return U16(mArguments[call.firstArgument].value); }
+   /// The slot of the local whose text argument i of the call is, or LocalSlotTable::NoSlot
+   /// where it is no local's text.
+   U16 localTextSlot(const CallArguments& call, U32 i) const
+   {
+      const CallArgument& argument = mArguments[call.firstArgument + i];
+      return argument.kind == CallArgument::LocalText ? U16(argument.value) : LocalSlotTable::NoSlot;
+   }
    /// Computes the call's arguments as the frameless executor takes them, where every local
    /// they read is set in the running call (false, nothing computed, else); `selected` is
    /// set to the local the instructions would have selected last, where they select one.

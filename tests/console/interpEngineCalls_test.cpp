@@ -188,6 +188,10 @@ TEST_F(InterpEngineCalls, MethodsReadingNumbersReachTheObjectTheFramedCallReache
           " Counted.add(new ScriptObject() { n = 9; }); }"
           " if (%pass == 1) Counted.setName(Renamed); if (%pass == 2) Renamed.setName(Counted);",
        {"31;41;;41;", {notFound("Counted", "getCount"), notFound("Counted", "getObject")}}},
+      // An argument local holding an integer, a whole float, another float, a text, or never set.
+      {"if (%pass == 0) %k = 1; if (%pass == 1) %k = 2.5 - 0.5; if (%pass == 2) %k = 1.5; if (%pass == 3) %k = \"2\";"
+       " %r = %r @ Counted.getObject(%k).n @ Counted.getObject(%none).n @ \";\";",
+       {"10;20;10;20;"}},
       // Through locals holding the name or the id.
       {"%set = Counted; %id = Counted.getId(); %k = %pass % 3; %r = %r @ %set.getCount() @ %set.getObject(%k).n @ "
        "%id.getObject(%k + 0).n @ %id.getCount() @ (%set.getObject(%k) == %id.getObject(%k)) @ \";\";",

@@ -201,7 +201,7 @@ enum Dispatch : U32
    /// from them, no frame opened.
    FramelessCallStep = LocalFieldStoreStep + LocalFieldStoreSteps,
    /// The same for a call with such calls among its arguments, or a method call with them
-   /// on the object a local or a name names: they run frameless from them too.
+   /// on the object a local names: they run frameless from them too.
    FramelessNestingCallStep,
    /// The same for a method call without calls among its arguments on the object a local or
    /// a name names; an engine method reading numbers is called from them.

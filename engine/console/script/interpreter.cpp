@@ -2430,30 +2430,25 @@ inline bool holdArgument(const DirectCalls::ValueArgument& value, bool isName, c
    return true;
 }
 
-/// Calls `entry`, an engine function or method reading numbers (readsNumbersWith) and
-/// reached by the call at callIp, with argument values (a method's object first, `object`
-/// what it names, its text an interned name where `objectNamed`; null for a plain call), no
-/// argument frame opened: the callback reads the numbers as they are, and a text in room of
-/// this call's own that no script it runs can reach. The result goes to the instruction
-/// after the call as the ordinary path hands it on; the current string is left as that
-/// leaves it. Returns where the code goes on, or 0 with nothing done where the ordinary path
-/// makes the call (a text too long for the room, no room left for the frame it would open).
-[[gnu::noinline]] U32 callNumberFunction(CodeBlock* block, const CodeWord* code, VariableDictionary* frame,
-                                         U32 callIp, const Namespace::Entry* entry, SimObject* object,
-                                         bool objectNamed, const DirectCalls::ValueArgument* args, U32 count)
+/// Whether the string stack has room for the frame a call with `count` arguments (the name
+/// not counted) would open: the ordinary path makes the call where it has not.
+inline bool roomForHeldCall(U32 count)
 {
-   if (gStringStack.frameCount() >= StringValueStack::MaxStackDepth ||
-       gStringStack.startCount() + count + 1 >= StringValueStack::MaxStackDepth)
-      return 0;
-   HeldArguments held;
+   return gStringStack.frameCount() < StringValueStack::MaxStackDepth &&
+          gStringStack.startCount() + count + 1 < StringValueStack::MaxStackDepth;
+}
+
+/// Calls `entry`, an engine function or method reading numbers (readsNumbersWith) and
+/// reached by the call at callIp, with `held` (count arguments after the name), no argument
+/// frame opened, on `object` where one is given. The result goes to the instruction after
+/// the call as the ordinary path hands it on; the current string is left as that leaves it.
+/// Returns where the code goes on.
+[[gnu::always_inline]] inline U32 callHeld(CodeBlock* block, const CodeWord* code, VariableDictionary* frame, U32 callIp,
+                                           const Namespace::Entry* entry, SimObject* object, HeldArguments& held,
+                                           U32 count)
+{
    held.argv[0] = codeToIdentifier(code[callIp + 1]);
    held.numbers[0] = KnownNumber{0, 0, false};
-   for (U32 i = 0; i < count; i++)
-   {
-      if (!holdArgument(args[i], i == 0 && objectNamed, held.room[i], held.numbers[i + 1]))
-         return 0;
-      held.argv[i + 1] = held.room[i];
-   }
    if (frame)
    {
       frame->code = block;
@@ -2481,6 +2476,27 @@ inline bool holdArgument(const DirectCalls::ValueArgument& value, bool isName, c
    if (object)
       gEvalState.thisObject = savedThis;
    return next;
+}
+
+/// callHeld with argument values (a method's object first, `object` what it names, its text
+/// an interned name where `objectNamed`; null for a plain call): the callback reads the
+/// numbers as they are, and a text in room of this call's own that no script it runs can
+/// reach. Returns where the code goes on, or 0 with nothing done where the ordinary path
+/// makes the call (a text too long for the room, no room left for the frame it would open).
+[[gnu::noinline]] U32 callNumberFunction(CodeBlock* block, const CodeWord* code, VariableDictionary* frame,
+                                         U32 callIp, const Namespace::Entry* entry, SimObject* object,
+                                         bool objectNamed, const DirectCalls::ValueArgument* args, U32 count)
+{
+   if (!roomForHeldCall(count))
+      return 0;
+   HeldArguments held;
+   for (U32 i = 0; i < count; i++)
+   {
+      if (!holdArgument(args[i], i == 0 && objectNamed, held.room[i], held.numbers[i + 1]))
+         return 0;
+      held.argv[i + 1] = held.room[i];
+   }
+   return callHeld(block, code, frame, callIp, entry, object, held, count);
 }
 
 /// True when no call may start: the evaluation is ending, scripts are being stopped, or the
@@ -2776,42 +2792,23 @@ bool runNestedCall(const LocalExpressionTable::CallArguments& call, LocalExpress
    return memory ? memory->findInterned(name) : Sim::findObjectRemembered(name, StringTableClass::lengthOf(name));
 }
 
-/// The object a translated method call `%o.f(...)` or `Name.f(...)` runs on now: the one
-/// its name names, or its local's text or id; null where none does (or the local is not set).
-inline SimObject* translatedCallObject(CodeBlock* block, const LocalExpressionTable& expressions,
-                                       const LocalExpressionTable::CallArguments& site,
-                                       VariableDictionary::Entry* const* slots)
+/// The object a local names by its text or its id; null where none does.
+inline SimObject* localObject(VariableDictionary::Entry* objectVar)
 {
-   if (const StringTableEntry name = expressions.objectName(site))
-      return namedCallObject(block, site.callIp, name);
-   VariableDictionary::Entry* objectVar = slots[expressions.objectLocal(site)];
-   if (!objectVar)
-      return nullptr;
    return objectVar->type == VariableDictionary::TypeInternalString
              ? rememberedObject(objectVar, objectVar->sval, objectVar->textLength)
           : objectVar->type == VariableDictionary::TypeInternalInt && objectVar->ival >= 0 ? objectOfId(objectVar)
                                                                                             : nullptr;
 }
 
-/// The function a translated method call `%o.f(...)` runs frameless now on objects of
-/// namespace `ns`, kept in the site (null where it does not; an engine method's site, or
-/// one whose method of this block does not run frameless, stays with the ordinary path from
-/// then on). Where `engine` is given, an engine method reading numbers that takes the
-/// call's arguments is set there instead.
-[[gnu::noinline]] const DirectCalls::Function* framelessMethod(CodeBlock* block, CodeWord* code,
-                                                               const LocalExpressionTable::CallArguments& site,
-                                                               Namespace* ns,
-                                                               const Namespace::Entry** engine = nullptr)
+/// What a translated method call reaches of `entry`, the method it finds on objects of
+/// namespace `ns`: the function of a method of this block that runs frameless now, kept in
+/// the site beside `ns`, else null (an engine method's site, or one whose method of this
+/// block does not run frameless, stays with the ordinary path from then on).
+[[gnu::always_inline]] inline const DirectCalls::Function* framelessMethodOf(CodeBlock* block, Namespace::Entry* entry,
+                                                                             const LocalExpressionTable::CallArguments& site,
+                                                                             const Namespace* ns)
 {
-   const U32 callIp = site.callIp;
-   Namespace::Entry* entry = lookupAtSite(block->methodSites, code[callIp + 3], ns, codeToIdentifier(code[callIp + 1]));
-   if (!entry)
-      return nullptr;
-   if (engine && readsNumbersWith(entry, site.count + 1))
-   {
-      *engine = entry;
-      return nullptr;
-   }
    DirectCalls::Function* closed = nullptr;
    if (entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block || !entry->mFunctionOffset ||
        !(closed = block->directCalls.closedFunction(*block, entry->mFunctionOffset)))
@@ -2825,11 +2822,29 @@ inline SimObject* translatedCallObject(CodeBlock* block, const LocalExpressionTa
    return closed;
 }
 
-/// The function a translated method call runs frameless now on `object` (null where it
-/// does not, or where there is no object).
-inline const DirectCalls::Function* keptMethod(CodeBlock* block, CodeWord* code,
-                                               const LocalExpressionTable::CallArguments& site, SimObject* object)
+/// The method the call at callIp reaches on objects of namespace `ns`; null where there is none.
+inline Namespace::Entry* methodAtSite(CodeBlock* block, CodeWord* code, U32 callIp, Namespace* ns)
 {
+   return lookupAtSite(block->methodSites, code[callIp + 3], ns, codeToIdentifier(code[callIp + 1]));
+}
+
+/// The function a FramelessNestingCallStep's method call `%o.f(...)` runs frameless now on
+/// objects of namespace `ns` (null where it does not; see framelessMethodOf).
+[[gnu::noinline]] const DirectCalls::Function* framelessMethod(CodeBlock* block, CodeWord* code,
+                                                               const LocalExpressionTable::CallArguments& site,
+                                                               Namespace* ns)
+{
+   Namespace::Entry* entry = methodAtSite(block, code, site.callIp, ns);
+   return entry ? framelessMethodOf(block, entry, site, ns) : nullptr;
+}
+
+/// The function a FramelessNestingCallStep's method call runs frameless now on the object
+/// its local `objectVar` names (null where it does not), kept in the site.
+inline const DirectCalls::Function* keptMethod(CodeBlock* block, CodeWord* code,
+                                               const LocalExpressionTable::CallArguments& site,
+                                               VariableDictionary::Entry* objectVar)
+{
+   SimObject* object = localObject(objectVar);
    Namespace* ns = object ? object->getNamespace() : nullptr;
    if (!ns)
       return nullptr;
@@ -2838,38 +2853,87 @@ inline const DirectCalls::Function* keptMethod(CodeBlock* block, CodeWord* code,
    return framelessMethod(block, code, site, ns);
 }
 
-/// The function a FramelessMethodCallStep's call runs frameless now on the object found
-/// now (put in `object`); an engine method reading numbers of a named object is set in
-/// `engine` and remembered in the site with what it was found by (see
-/// CallArguments::engine), in place of any function kept there.
+/// The method a FramelessMethodCallStep's call `%o.f(...)` or `Name.f(...)` reaches now
+/// (`object` set to what it runs on): the function it runs frameless (see
+/// framelessMethodOf), or null with `engine` set to an engine method reading numbers that
+/// takes the call's arguments. A named object's engine method is remembered in the site with
+/// what it was found by (see CallArguments::engine), in place of any function kept there.
 [[gnu::noinline]] const DirectCalls::Function* findMethodCallee(CodeBlock* block, CodeWord* code,
                                                                 const LocalExpressionTable& expressions,
                                                                 const LocalExpressionTable::CallArguments& site,
                                                                 VariableDictionary::Entry* const* slots,
                                                                 SimObject*& object, const Namespace::Entry*& engine)
 {
-   object = translatedCallObject(block, expressions, site, slots);
    site.engine = nullptr;
+   const StringTableEntry name = expressions.objectName(site);
+   if (name)
+      object = namedCallObject(block, site.callIp, name);
+   else if (VariableDictionary::Entry* objectVar = slots[expressions.objectLocal(site)])
+      object = localObject(objectVar);
+   else
+      return nullptr;
    Namespace* ns = object ? object->getNamespace() : nullptr;
    if (!ns)
       return nullptr;
    if (site.ns == ns && site.closed && keptCalleeHolds(site))
       return site.closed;
-   const DirectCalls::Function* closed = framelessMethod(block, code, site, ns, &engine);
-   if (engine && expressions.objectName(site))
+   Namespace::Entry* entry = methodAtSite(block, code, site.callIp, ns);
+   if (!entry)
+      return nullptr;
+   if (!readsNumbersWith(entry, site.count + 1))
+      return framelessMethodOf(block, entry, site, ns);
+   engine = entry;
+   const NamedObjectMemory* memory = name ? block->objectNameSites.at(site.callIp, block->codeSize) : nullptr;
+   if (memory && memory->object == object && memory->epoch == Sim::objectTablesEpoch())
    {
-      const NamedObjectMemory* memory = block->objectNameSites.at(site.callIp, block->codeSize);
-      if (memory && memory->object == object && memory->epoch == Sim::objectTablesEpoch())
-      {
-         site.engine = engine;
-         site.closed = nullptr;
-         site.object = object;
-         site.ns = ns;
-         site.objectEpoch = memory->epoch;
-         site.sequence = Namespace::getCacheSequence();
-      }
+      site.engine = engine;
+      site.closed = nullptr;
+      site.object = object;
+      site.ns = ns;
+      site.objectEpoch = memory->epoch;
+      site.sequence = Namespace::getCacheSequence();
+      site.localsAfterName = StringTableClass::lengthOf(name) < HeldArgumentRoom;
+      for (U32 i = 1; i < site.count; i++)
+         site.localsAfterName = site.localsAfterName && expressions.localTextSlot(site, i) != LocalSlotTable::NoSlot;
    }
-   return closed;
+   return nullptr;
+}
+
+/// framelessMethodCall of the engine method a site on a named object remembers, every
+/// argument after the name a local's text (CallArguments::localsAfterName): locals holding
+/// whole numbers (integers, or floats whose text is a whole number's) are handed as those
+/// numbers. Returns where the code goes on, or 0 with nothing done where a local holds
+/// something else or is not set.
+[[gnu::noinline]] U32 callRememberedEngineMethod(CodeBlock* block, const CodeWord* code,
+                                                 const LocalExpressionTable& expressions,
+                                                 const LocalExpressionTable::CallArguments& site,
+                                                 VariableDictionary::Entry* const* slots,
+                                                 VariableDictionary::Entry*& curVar, VariableDictionary* frame)
+{
+   if (!roomForHeldCall(site.count))
+      return 0;
+   HeldArguments held;
+   const StringTableEntry name = expressions.objectName(site);
+   held.numbers[1] = KnownNumber{0, U8(StringTableClass::lengthOf(name)), false, true, true, false, false, true, true};
+   held.numbers[1].setName(name);
+   held.argv[1] = held.room[0];
+   VariableDictionary::Entry* last = curVar;
+   for (U32 i = 1; i < site.count; i++)
+   {
+      VariableDictionary::Entry* local = slots[expressions.localTextSlot(site, i)];
+      S32 whole;
+      if (!local)
+         return 0;
+      if (local->type == VariableDictionary::TypeInternalInt)
+         whole = local->ival;
+      else if (local->type != VariableDictionary::TypeInternalFloat || !scriptFloatIsSmallWhole(F64(local->fval), &whole))
+         return 0;
+      held.numbers[i + 1] = KnownNumber{whole, 0, true, true, true};
+      held.argv[i + 1] = held.room[i];
+      last = local;
+   }
+   curVar = last;
+   return callHeld(block, code, frame, site.callIp, site.engine, site.object, held, site.count);
 }
 
 /// Where the code goes on after a FramelessCallStep's call that ran (or failed running):
@@ -2904,9 +2968,13 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
    const U32 callIp = site.callIp;
    if (!slots || noCalls || !gStringStack.argumentsPassable())
       return 0;
-   const DirectCalls::Function* closed =
-      site.method ? keptMethod(block, code, site, translatedCallObject(block, expressions, site, slots))
-                  : keptCallee(block, code, site);
+   const DirectCalls::Function* closed;
+   if (!site.method)
+      closed = keptCallee(block, code, site);
+   else if (VariableDictionary::Entry* objectVar = slots[expressions.objectLocal(site)])
+      closed = keptMethod(block, code, site, objectVar);
+   else
+      return 0;
    if (!DirectCalls::runsNow(closed) ||
        !expressions.ready(site, slots, [&](const LocalExpressionTable::CallArguments& inner)
                           { return (inner.closed = keptCallee(block, code, inner)) != nullptr; }))
@@ -2972,7 +3040,12 @@ inline U32 endFramelessCall(CodeBlock* block, VariableDictionary* frame, U32 cal
    const DirectCalls::Function* closed = nullptr;
    if (site.engine && site.objectEpoch == Sim::objectTablesEpoch() && site.sequence == Namespace::getCacheSequence() &&
        object->getNamespace() == site.ns)
+   {
+      if (site.localsAfterName)
+         if (const U32 next = callRememberedEngineMethod(block, code, expressions, site, slots, curVar, frame))
+            return next;
       engine = site.engine;
+   }
    else
       closed = findMethodCallee(block, code, expressions, site, slots, object, engine);
    LocalExpressionTable::ArgumentSources sources{slots, floats, strings, curVar};

@@ -481,11 +481,12 @@ bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* site
       at += words;
    }
    // A plain call (call type 0) right after the arguments, or (outside another) a method
-   // call (call type 1) on the object a local or a name names.
+   // call (call type 1) on the object a local names, or without calls among its arguments
+   // on the object a name names.
    const U32 op = wordAt(at);
    const U32 type = at + 3 < block.codeSize ? U32(block.code[at + 3]) : ~0u;
    const bool method = type == 1 && outer && count != 0 &&
-                       (given[0].kind == CallArgument::LocalText || given[0].kind == CallArgument::Name);
+                       (given[0].kind == CallArgument::LocalText || (given[0].kind == CallArgument::Name && !nested));
    if ((op != Op::Call && op != Op::CallResolve) || count > StringValueStack::MaxArgs || (type != 0 && !method))
    {
       for (size_t i = calls; i < mCalls.size(); i++)
@@ -499,7 +500,7 @@ bool LocalExpressionTable::translateCall(const CodeBlock& block, const U16* site
       return false;
    }
    mCalls.push_back(CallArguments{U32(mArguments.size()), count, at, frameIp, method, nested, nullptr, nullptr, 0, 0,
-                                  0, nullptr, nullptr, 0});
+                                  0, nullptr, nullptr, 0, false});
    mArguments.insert(mArguments.end(), given.begin(), given.end());
    mCallAt.resize(block.codeSize, 0);
    mCallAt[frameIp] = U32(mCalls.size());

@@ -14,6 +14,7 @@
 // local of the expression is not set yet in the running call, they run instead.
 #include "console/core/consoleInternal.h"
 #include "console/script/directCalls.h"
+#include "console/script/localSlots.h"
 #include "console/script/opcodes.h"
 #include "platform/types.h"
 
@@ -35,9 +36,9 @@ public:
    /// A plain call whose every argument is such an expression made text and pushed, a
    /// local's text, a constant text, a name or (not inside another) such a plain call
    /// (`f(%a + 1, %b % 8, %name, "k", Name, g(%a))`, or no argument at all), or (not inside
-   /// another) such a method call on an object a local or a name names (`%o.f(g(%a), %b % 8)`,
-   /// `Name.f(%i)`), the argument frame opened at frameIp: its arguments and the call's
-   /// first word.
+   /// another) such a method call on an object a local names (`%o.f(g(%a), %b % 8)`) or,
+   /// without calls among its arguments, a name names (`Name.f(%i)`), the argument frame
+   /// opened at frameIp: its arguments and the call's first word.
    struct CallArguments
    {
       U32 firstArgument, count, callIp, frameIp;
@@ -57,6 +58,9 @@ public:
       mutable const Namespace::Entry* engine;
       mutable SimObject* object;
       mutable U64 objectEpoch;
+      /// Set with `engine` where every argument after the object is a local's text and the
+      /// name fits the room a held argument keeps (see the interpreter's HeldArguments).
+      mutable bool localsAfterName;
    };
    /// Translates the arguments of the call whose frame opens at frameIp: false where it is
    /// not such a call.
@@ -80,6 +84,13 @@ public:
    }
    /// The slot of the local a method call's object is the text of (where objectName is null).
    U16 objectLocal(const CallArguments& call) const { return U16(mArguments[call.firstArgument].value); }
+   /// The slot of the local whose text argument i of the call is, or LocalSlotTable::NoSlot
+   /// where it is no local's text.
+   U16 localTextSlot(const CallArguments& call, U32 i) const
+   {
+      const CallArgument& argument = mArguments[call.firstArgument + i];
+      return argument.kind == CallArgument::LocalText ? U16(argument.value) : LocalSlotTable::NoSlot;
+   }
    /// Computes the call's arguments as the frameless executor takes them, where every local
    /// they read is set in the running call (false, nothing computed, else); `selected` is
    /// set to the local the instructions would have selected last, where they select one.

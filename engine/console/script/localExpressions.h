@@ -89,7 +89,7 @@ public:
    U16 localTextSlot(const CallArguments& call, U32 i) const
    {
       const CallArgument& argument = mArguments[call.firstArgument + i];
-      return argument.kind == CallArgument::LocalText ? U16(argument.value) : LocalSlotTable::NoSlot;
+      return argument.kind == CallArgument::LocalText ? U16(argument.value) : U16(LocalSlotTable::NoSlot);
    }
    /// Computes the call's arguments as the frameless executor takes them, where every local
    /// they read is set in the running call (false, nothing computed, else); `selected` is

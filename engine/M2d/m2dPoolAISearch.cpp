@@ -242,9 +242,12 @@ bool m2dPoolAI::checkBankShot(const SearchContext& search, const PoolAIBankPoint
    const F32 miss = distanceBetween(bank.bank, back.contact);
    if (back.kind == PoolAIPathHit::Other && miss < tolerance)
       return true;
-   Con::printf("failed second sanity for checkPath3: %f", miss);
-   Con::printf("bankPosition: %f %f, collisionPosition: %f %f", bank.bank.x, bank.bank.y, back.contact.x,
-               back.contact.y);
+   if (search.debug)
+   {
+      Con::printf("failed second sanity for checkPath3: %f", miss);
+      Con::printf("bankPosition: %f %f, collisionPosition: %f %f", bank.bank.x, bank.bank.y, back.contact.x,
+                  back.contact.y);
+   }
    return false;
 }
 
@@ -321,7 +324,7 @@ bool m2dPoolAI::startPocketSearch(const SearchContext& search, const char* looki
 {
    if (mValidBallList.empty())
    {
-      Con::printf("valid ball count is NULL!!!");
+      search.note("valid ball count is NULL!!!");
       search.note("no valid balls");
       return false;
    }
@@ -428,12 +431,12 @@ void m2dPoolAI::searchCueShots(const SearchContext& search, S32 objectBall, cons
 S32 m2dPoolAI::searchSafeShots(const SearchContext& search)
 {
    clearShotList();
-   Con::printf("find potential safe shots called");
+   search.note("find potential safe shots called");
    if (!search.cueBall)
       return 0;
    if (mValidBallList.empty())
    {
-      Con::printf("valid ball count is NULL!!!");
+      search.note("valid ball count is NULL!!!");
       return 0;
    }
    S32 points = 0;

@@ -213,7 +213,7 @@ bool m2dPoolAI::selectComboShot()
 bool m2dPoolAI::chooseSafeShot(const m2dPoolAIDatablock& config)
 {
    const S32 preferred = m2dPoolAIDatablock::asInteger(config.mShotType);
-   if (preferred == 0)
+   if (preferred == 0 && config.mDebug)
       Con::printf("selecting shot by rank with no pref");
    chooseByType(config, preferred, fallbackType(preferred), nullptr);
    return mSelected >= 0;
@@ -228,20 +228,21 @@ bool m2dPoolAI::selectSafeShot()
    mSafeSearch = true;
    const SearchContext search(*config);
    searchShots(search);
-   Con::printf("found %d potential safe shots", mShots.size());
+   if (config->mDebug)
+      Con::printf("found %d potential safe shots", mShots.size());
    if (!mShots.empty())
    {
-      Con::printf("ATTEMPTING TO SELECT A LEGAL SAFE SHOT");
+      search.note("ATTEMPTING TO SELECT A LEGAL SAFE SHOT");
       return chooseSafeShot(*config);
    }
-   Con::printf("DOH no safe shots");
+   search.note("DOH no safe shots");
    searchSafeShots(search);
    if (!mShots.empty())
    {
-      Con::printf("ATTEMPTING TO SELECT A SAFE SHOT WITH NO POCKET");
+      search.note("ATTEMPTING TO SELECT A SAFE SHOT WITH NO POCKET");
       return chooseSafeShot(*config);
    }
-   Con::printf("SELECTED A RANDOM BALL TO SHOOT AT SINCE THERE ARE NO OTHER SAFE SHOTS");
+   search.note("SELECTED A RANDOM BALL TO SHOOT AT SINCE THERE ARE NO OTHER SAFE SHOTS");
    return selectRandomSafeShot(search);
 }
 
@@ -278,10 +279,12 @@ bool m2dPoolAI::selectBreakShot()
    clearShotList();
    if (mValidBallList.empty())
    {
-      Con::printf("valid ball count is NULL!!!");
+      if (config->mDebug)
+         Con::printf("valid ball count is NULL!!!");
       return false;
    }
-   Con::printf("break shot considering %d balls", mValidBallList.size());
+   if (config->mDebug)
+      Con::printf("break shot considering %d balls", mValidBallList.size());
    const SearchContext search(*config);
    const S32 firstPocket = mPockets.empty() ? -1 : mPockets[0].id;
    for (S32 ball : mValidBallList)
@@ -333,7 +336,8 @@ void m2dPoolAI::selectShotByAngle()
    mSelected = ids[0];
    PoolAIShot& shot = mShots[mSelected];
    shot.power = config->mPower.x + drawFraction() * (config->mPower.y - config->mPower.x);
-   Con::printf(shot.shotType == PoolAIShot::Straight ? "shooting a straight shot" : "shooting a BANK shot");
+   if (config->mDebug)
+      Con::printf(shot.shotType == PoolAIShot::Straight ? "shooting a straight shot" : "shooting a BANK shot");
 }
 
 void m2dPoolAI::adjustCueStick()

@@ -8,6 +8,8 @@ datablock m2dPoolAIDatablock(PoolAIConfig)
 {
    // The pause before the computer strikes, in milliseconds.
    shotDelay = 2800;
+   // Its thinking in the log ($pref::Pool::debugLog in prefs/prefs.cs).
+   debug = $pref::Pool::debugLog;
 };
 
 // Where the computer puts the cue ball in hand: the first free spot from which it finds

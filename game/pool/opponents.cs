@@ -11,6 +11,7 @@ datablock m2dPoolAIDatablock(PoolOpponentEasy)
    accuracy = 1.5;
    mojoThreshold = 1;
    shotDelay = 2800;
+   debug = $pref::Pool::debugLog;
 };
 
 datablock m2dPoolAIDatablock(PoolOpponentNormal)
@@ -21,6 +22,7 @@ datablock m2dPoolAIDatablock(PoolOpponentNormal)
    accuracy = 0.8;
    mojoThreshold = 3;
    shotDelay = 2400;
+   debug = $pref::Pool::debugLog;
 };
 
 datablock m2dPoolAIDatablock(PoolOpponentHard)
@@ -29,6 +31,7 @@ datablock m2dPoolAIDatablock(PoolOpponentHard)
    baseAccuracy = "0 0.25";
    mojoEffect = 0;
    shotDelay = 2000;
+   debug = $pref::Pool::debugLog;
 };
 
 // A level's name: "easy", "normal" or "hard"; another name is taken as "normal".

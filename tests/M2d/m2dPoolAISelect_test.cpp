@@ -171,6 +171,10 @@ TEST_F(M2dPoolAISelectTest, ComboShotPlaysOneBallIntoAnother)
 
 TEST_F(M2dPoolAISelectTest, BreakShot)
 {
+   // Its thinking reaches the log only with the debug setting.
+   EXPECT_FALSE(ai->selectBreakShot());
+   EXPECT_FALSE(hasLine("valid ball count is NULL!!!"));
+   config().mDebug = true;
    EXPECT_FALSE(ai->selectBreakShot());
    EXPECT_EQ(ai->getSelectedShot(), nullptr);
    EXPECT_TRUE(hasLine("valid ball count is NULL!!!"));
@@ -193,6 +197,7 @@ TEST_F(M2dPoolAISelectTest, BreakShot)
 
 TEST_F(M2dPoolAISelectTest, CueStickTakesTheSelectedShotOnly)
 {
+   config().mDebug = true;
    gPoolFrame.cueAngle = 12.0f;
    gPoolFrame.cuePower = 0.25f;
    eval("AI.adjustCueStick();");
@@ -211,6 +216,7 @@ TEST_F(M2dPoolAISelectTest, CueStickTakesTheSelectedShotOnly)
 
 TEST_F(M2dPoolAISelectTest, SafeShotPrefersALegalOneThenOneWithoutAPocket)
 {
+   config().mDebug = true;
    // Ball1's way to the north pocket is blocked by Ball2.
    m2dPoolAITest::parkBallsExcept({"Ball1", "Ball2"});
    placeAt("Ball1", m2dVector(0.0f, -15.0f));
@@ -244,6 +250,7 @@ TEST_F(M2dPoolAISelectTest, SafeShotPrefersALegalOneThenOneWithoutAPocket)
 
 TEST_F(M2dPoolAISelectTest, SafeShotFallsBackToARandomBall)
 {
+   config().mDebug = true;
    // No valid ball: neither safe search finds anything.
    m2dPoolAITest::describeBalls(*ai);
    m2dPoolAITest::describePockets(*ai, 1);

@@ -1,6 +1,7 @@
 #include "platformSDL/gameWindowHandle.h"
 
 #include "console/console.h"
+#include "platformSDL/lostWindowWatch.h"
 
 #include <SDL.h>
 
@@ -65,6 +66,8 @@ SDL_Window* open(const char* title, S32 width, S32 height)
 void setGameWindow(SDL_Window* window)
 {
    gGameWindow = window;
+   if (window)
+      LostWindowWatch::watch(window);
 }
 
 SDL_Window* get()
@@ -76,7 +79,7 @@ void close()
 {
    if (!gGameWindow)
       return;
-   SDL_DestroyWindow(gGameWindow);
+   LostWindowWatch::destroy(gGameWindow);
    gGameWindow = nullptr;
 }
 } // namespace GameWindow

@@ -9,6 +9,7 @@ if (isFile($MainMenu::playersFile))
 
 function MainMenu::onWake(%this)
 {
+   MainMenuHint.setText("");
    for (%i = 0; %i < $MainMenu::slotCount; %i++)
    {
       %slot = "MainMenuSlot" @ %i;
@@ -41,13 +42,15 @@ function MainMenu::savePlayers(%this)
    export("$pref::Player::*", $MainMenu::playersFile);
 }
 
-// %level: "easy", "normal" or "hard". A player without a name types one first.
+// %level: "easy", "normal" or "hard". A player without a name is asked to type one first.
 function MainMenu::play(%this, %level)
 {
    %slot = "MainMenuSlot" @ ($pref::Player::current + 0);
    %name = %this.slotName($pref::Player::current + 0);
    if (%name $= "")
    {
+      MainMenuHint.setText("Type your name, then choose a level.");
+      echo("menu: a name is needed");
       %slot.setEdit();
       return;
    }

@@ -39,6 +39,12 @@ new GuiControlProfile(MainTitleProfile : GuiDefaultProfile)
 };
 
 // The console: a dark log in a fixed-pitch face over a lighter input line.
+// A dialog's smaller lines.
+new GuiControlProfile(DialogTextProfile : MainTitleProfile)
+{
+   fontSize = 14;
+};
+
 new GuiControlProfile(ConsoleDialogProfile : GuiDefaultProfile)
 {
    modal = false;

@@ -74,6 +74,10 @@ void GuiProfileEditCtrl::select()
    messageSiblings(mGroupNum);
    callScript("onSelect");
    becomeFirstResponder();
+   // An empty slot that takes the keyboard is ready for a name: no "[New User]" to type
+   // after, and a caret.
+   if (mEmpty && !mEditing && isFirstResponder())
+      startEditing();
 }
 
 void GuiProfileEditCtrl::onMessage(GuiControl*, S32 message)
@@ -121,10 +125,18 @@ bool GuiProfileEditCtrl::onKeyDown(const GuiEvent& event)
 
 void GuiProfileEditCtrl::onLoseFirstResponder()
 {
-   // Before the text edit's part, whose validate command may delete the slot.
+   // The validate command of the text edit's part may delete the slot; it is freed only
+   // when this call is over.
+   GuiDeferredDelete::Scope deferFrees;
    if (!mAlwaysEdit)
+   {
       mEditing = false;
+      mEmpty = !mText[0];
+   }
    Parent::onLoseFirstResponder();
+   // Left without a name, it shows "[New User]" again.
+   if (mEmpty && !mAlwaysEdit)
+      setEmpty(true);
 }
 
 void GuiProfileEditCtrl::setText(const char* text)
@@ -148,6 +160,12 @@ void GuiProfileEditCtrl::setEmpty(bool empty)
 
 void GuiProfileEditCtrl::setEdit()
 {
+   // An empty slot's "[New User]" is shown, not entered.
+   if (mEmpty)
+   {
+      mText[0] = 0;
+      clearSelection();
+   }
    mEditing = true;
    mEmpty = false;
    mCursorPos = S32(Platform::strlen(mText));
@@ -159,7 +177,13 @@ void GuiProfileEditCtrl::onRender(Point2I offset, const RectI&)
    const RectI bounds(offset, getExtent());
    const Vector<RectI>& cells = mProfile->getBitmapArrayRects();
    if (cells.size() >= GuiBitmapFrame::NinePieceCells)
+   {
       GuiBitmapFrame::drawNinePiece(mProfile->getTexture(), bounds, cells.address());
+      // The selected slot is outlined inside its frame.
+      for (S32 inset = 2; mSelected && inset <= 3; ++inset)
+         vgxDrawRect(RectI(bounds.point + Point2I(inset, inset), bounds.extent - Point2I(2 * inset, 2 * inset)),
+                     mProfile->mBorderColorHL);
+   }
    else if (mProfile->mBorder)
    {
       if (mSelected)

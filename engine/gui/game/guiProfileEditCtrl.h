@@ -1,7 +1,9 @@
 #pragma once
 // One slot of a player-profile list: a text edit in a nine-piece frame that shows
-// "[New User]" while empty, becomes editable when an empty slot is clicked or typed
-// into, and is selected exclusively among the slots of its parent that share its group.
+// "[New User]" while empty, becomes editable from an empty text (with a caret) when an
+// empty slot takes the keyboard (clicked, selected, typed into), shows "[New User]" again
+// when left empty, and is selected exclusively among the slots of its parent that share
+// its group (the selected one outlined).
 // Scripts hear "onSelect" on every selection and "onSelectProfile" on a double click on
 // a filled slot.
 #include "gui/controls/guiTextEditCtrl.h"

@@ -110,9 +110,9 @@ TEST_F(ProfileSlots, StatesFromScriptAndKeys)
    EXPECT_TRUE(a->isEmpty()); // no text yet
    script("SlotA.setEmpty(true); SlotA.setSelected();");
    EXPECT_TRUE(a->isFirstResponder());
-   EXPECT_FALSE(a->isEditing());
-   type("z"); // a key on an empty slot starts editing
-   EXPECT_TRUE(a->isEditing());
+   EXPECT_TRUE(a->isEditing()); // an empty slot that takes the keyboard edits
+   EXPECT_STREQ(a->getText(), "");
+   type("z");
    EXPECT_STREQ(a->getText(), "z");
    script("SlotA.setEmpty(true);"); // while editing, the text stays
    EXPECT_STREQ(a->getText(), "z");
@@ -137,6 +137,28 @@ TEST_F(ProfileSlots, StatesFromScriptAndKeys)
    EXPECT_FALSE(slots[1]->isEditing());
    script("SlotB.setEdit();");
    EXPECT_TRUE(slots[2]->isEditing());
+}
+
+TEST_F(ProfileSlots, AnEmptySlotAskedForANameTakesItWithoutThePlaceholder)
+{
+   GuiProfileEditCtrl* a = slots[0];
+   script("SlotA.setEmpty(true); SlotB.setText(\"bob\"); SlotB.setSelected();");
+   EXPECT_STREQ(a->getText(), "[New User]");
+   script("SlotA.setEdit();");
+   EXPECT_STREQ(a->getText(), "");
+   type("al");
+   EXPECT_STREQ(a->getText(), "al");
+
+   // Left with a name, it keeps it when clicked again; left without one, it shows the
+   // placeholder again and is empty.
+   clickSlot(1);
+   EXPECT_FALSE(a->isEmpty());
+   clickSlot(0);
+   EXPECT_STREQ(a->getText(), "al");
+   script("SlotC.setEmpty(true); SlotC.setEdit();");
+   clickSlot(1);
+   EXPECT_TRUE(slots[2]->isEmpty());
+   EXPECT_STREQ(slots[2]->getText(), "[New User]");
 }
 
 TEST_F(ProfileSlots, ASlotMayDeleteItselfWhenSelected)
@@ -173,6 +195,15 @@ TEST_F(ProfileSlots, DrawsTheFrameThenTheTextInsideItsMargins)
    EXPECT_EQ(ops[9], "clip 20,17 80x16");
    EXPECT_EQ(ops[10].rfind("text 20,", 0), 0u) << ops[10];
    EXPECT_EQ(ops[11], "clip 0,0 800x600");
+
+   // The selected slot is outlined inside its frame, under its text.
+   a->select();
+   draw.clear();
+   a->onRender(a->getPosition(), RectI(0, 0, 800, 600));
+   ops = draw.ops();
+   ASSERT_GT(ops.size(), 12u);
+   EXPECT_EQ(ops[ops.size() - 3], "clip 20,17 80x16");
+   slots[1]->select();
 
    // Without the frame's cells (a profile changed while awake), a bevelled box
    // shows the selection: lowered while selected.

@@ -8,6 +8,9 @@
 
 setLogMode(2);
 exec("defaults.cs");
+// The player's own preferences (such as $pref::Audio::enabled = false;) override them.
+if (isFile("prefs/prefs.cs"))
+   exec("prefs/prefs.cs");
 exec("editor/guiEditor.cs");
 
 function onExit()
@@ -31,6 +34,15 @@ function resetCanvas()
 // The window gained (1) or lost (0) the keyboard; nothing to do yet.
 function windowFocusChanged(%focused)
 {
+}
+
+// The game's sounds; without a sound device it plays on silent.
+function startAudio()
+{
+   if (!$pref::Audio::enabled)
+      return;
+   if (!OpenALInitDriver())
+      echo("No sound: the audio driver could not start; the game plays on silent.");
 }
 
 // A desktop of zero size means there is no display to open a window on.
@@ -91,6 +103,7 @@ if ($Game::headless)
 }
 else if (hasDisplay() && createCanvas("Morvel"))
 {
+   startAudio();
    exec("ui/profiles.cs");
    exec("ui/mainScreen.gui");
    exec("ui/mainMenu.gui");

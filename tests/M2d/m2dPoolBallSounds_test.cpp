@@ -1,9 +1,11 @@
-// The frame's ball sounds on OpenAL's null output: contact gains become sounds at
-// most at full volume, the break replaces the clicks, and the one rolling sound
+// The frame's ball sounds on OpenAL's null output: contact gains become sounds within
+// the mix's headroom, the break replaces the clicks, and the one rolling sound
 // follows the rolling speed and stops in a frame without it.
 #include "../audio/audioTest.h"
 #include "../audio/waveFiles.h"
 #include "M2d/m2dPoolBall.h"
+#include "audio/volumeCurve.h"
+#include "console/objects/simBase.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +43,26 @@ protected:
 };
 } // namespace
 
-TEST_F(M2dPoolBallSounds, ContactGainsPlayAtMostAtFullVolume)
+TEST_F(M2dPoolBallSounds, ContactSoundsHeardTogetherShareTheMixsHeadroom)
 {
+   // A frame's clicks add up, at most to full volume, which would take more gain than
+   // the headroom leaves: the click gets the headroom, the knock after it nothing.
    m2dPoolBall::resetPendingSounds();
    m2dPoolBall::addPendingGain(m2dPoolBall::BallHitRailSound, 0.6f);
    m2dPoolBall::addPendingGain(m2dPoolBall::BallHitBallSound, 0.9f);
    m2dPoolBall::addPendingGain(m2dPoolBall::BallHitBallSound, 0.9f);
    m2dPoolBall::playPendingSounds();
-   std::vector<F32> volumes = soundVolumes();
-   std::sort(volumes.begin(), volumes.end());
-   ASSERT_EQ(volumes.size(), 2u);
-   EXPECT_FLOAT_EQ(volumes[0], 0.6f);
-   EXPECT_FLOAT_EQ(volumes[1], 1.0f);
+   ASSERT_EQ(soundVolumes().size(), 1u);
+   EXPECT_FLOAT_EQ(Audio::linearToGain(soundVolumes()[0]), 0.8f);
+
+   // Once the click has faded, quieter sounds fit side by side at their own volumes.
+   Sim::advanceTime(1000);
+   m2dPoolBall::resetPendingSounds();
+   m2dPoolBall::addPendingGain(m2dPoolBall::BallHitRailSound, 0.6f);
+   m2dPoolBall::addPendingGain(m2dPoolBall::BallHitBallSound, 0.6f);
+   m2dPoolBall::playPendingSounds();
+   const std::vector<F32> volumes = soundVolumes();
+   EXPECT_EQ(std::count(volumes.begin(), volumes.end(), 0.6f), 2);
 }
 
 TEST_F(M2dPoolBallSounds, TheBreakReplacesTheClicksOfItsFrame)

@@ -7,11 +7,11 @@ new ScriptObject(PowerBar) { value = 0; };
 function PowerBar::setValue(%this, %value) { %this.value = %value; }
 function PowerBar::getValue(%this) { return %this.value; }
 function PowerBar::setActive(%this, %active) { %this.active = %active; }
-new ScriptObject(SpinPicker);
-function SpinPicker::resetEnglish(%this) {}
+new ScriptObject(SpinPicker) { angle = 0; length = 0; };
+function SpinPicker::resetEnglish(%this) { %this.angle = 0; %this.length = 0; }
 function SpinPicker::setActive(%this, %active) { %this.active = %active; }
-function SpinPicker::getEnglishAngle(%this) { return 0; }
-function SpinPicker::getEnglishLength(%this) { return 0; }
+function SpinPicker::getEnglishAngle(%this) { return %this.angle; }
+function SpinPicker::getEnglishLength(%this) { return %this.length; }
 exec("./humanPlayer.cs");
 
 // The stick lies behind the ball, drawn back with the power.
@@ -34,11 +34,29 @@ function testAiming()
    }
    // The arrow keys turn it in small steps, across 0 as well.
    $cueAngle = 0.1;
-   HumanPlayer.nudgeAim(-1);
+   HumanPlayer.turnAim(-$Human::nudge);
    echo("nudged below 0: " @ $cueAngle);
    $cueAngle = 359.9;
-   HumanPlayer.nudgeAim(1);
+   HumanPlayer.turnAim($Human::nudge);
    echo("nudged past 360: " @ $cueAngle);
+}
+
+// Until a click the pointer aims; a click fixes the aim, the pointer moving on leaves it,
+// another click or a drag aims anew.
+function testAimFixed()
+{
+   %ball = CueBall.getPosition();
+   HumanPlayer.hover(m2dVectorAdd(%ball, "-10 0"));
+   echo("hover west: heading " @ $cueAngle @ ", fixed " @ HumanPlayer.aimFixed);
+   HumanPlayer.press(m2dVectorAdd(%ball, "0 10"));
+   HumanPlayer.release();
+   HumanPlayer.hover(m2dVectorAdd(%ball, "10 0"));
+   echo("clicked south, hover east: heading " @ $cueAngle @ ", fixed " @ HumanPlayer.aimFixed);
+   HumanPlayer.press(m2dVectorAdd(%ball, "0 -10"));
+   HumanPlayer.drag(m2dVectorAdd(%ball, "-10 0"));
+   HumanPlayer.release();
+   HumanPlayer.hover(m2dVectorAdd(%ball, "10 0"));
+   echo("dragged west, hover east: heading " @ $cueAngle);
 }
 
 // Where the cue ball may go with the ball in hand.
@@ -84,8 +102,12 @@ function testShooting()
    PowerBar.setValue(0.01);
    HumanPlayer.shoot();
    echo("aiming after a release at the start: " @ HumanPlayer.aiming);
+   // The strike takes the spin that was picked; the picker is reset after it.
+   SpinPicker.angle = 270;
+   SpinPicker.length = 0.8125;
    PowerBar.setValue(0.5);
    HumanPlayer.shoot();
+   echo("spin after the shot: " @ SpinPicker.angle SPC SpinPicker.length);
    echo("after the shot: aiming " @ HumanPlayer.aiming @ ", controls " @ PowerBar.active @
         ", power " @ $cuePower @ ", shot running " @ (Game.mode == 2));
    HumanPlayer.shoot();
@@ -93,12 +115,25 @@ function testShooting()
    echo("stopped: shot running " @ (Game.mode == 2) @ ", pending " @ isEventPending(Match.pending));
 }
 
+// What the strike reads from the spin picker.
+package SeeSpin
+{
+   function setupCueballForShot()
+   {
+      if (Game.mode == 2)
+         echo("strike sees english " @ SpinPicker.getEnglishAngle() SPC SpinPicker.getEnglishLength());
+      Parent::setupCueballForShot();
+   }
+};
+activatePackage(SeeSpin);
+
 testStick();
 // Match.start racks the table and hands the human the break.
 Match.player[0] = HumanPlayer;
 Match.start(1);
 echo("controls active: " @ PowerBar.active SPC SpinPicker.active @ ", aimed at the rack: " @ $cueAngle);
 testAiming();
+testAimFixed();
 testHandSpots();
 testBallInHand();
 testShooting();

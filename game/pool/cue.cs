@@ -53,12 +53,14 @@ function PoolCue::updateHelper(%this)
 }
 
 // Shown from the start of a turn to the strike; the stick appears with the first
-// prediction.
+// prediction. The head string shows while the cue ball must be put behind it.
 function PoolCue::show(%this, %shown)
 {
    PoolGuide.activateShotPrediction(%shown);
    if (isObject(CueStick))
       CueStick.setVisible(false);
+   if (isObject(HeadStringLine))
+      HeadStringLine.setVisible(%shown && Match.ballInHand $= "headString");
 }
 
 function PoolCue::onMatchEvent(%this, %event)

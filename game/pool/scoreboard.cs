@@ -122,6 +122,8 @@ function Scoreboard::build(%this)
 function Scoreboard::layout(%this, %width)
 {
    %middle = %width / 2;
+   // A name or group runs from its edge up to the frame counter, whose half width is 52.5.
+   %room = %middle - 100 - 52.5 - 12 - 32;
    %this.panel.setPosition(%middle SPC $Scoreboard::height / 2);
    %this.panel.setSize(%width SPC $Scoreboard::height);
    for (%i = 0; %i < 2; %i++)
@@ -131,6 +133,8 @@ function Scoreboard::layout(%this, %width)
       %this.turnMarker[%i].setPosition(%edge + %side * 18 SPC 22);
       %this.name[%i].setPosition(%edge + %side * 32 SPC 22);
       %this.group[%i].setPosition(%edge + %side * 32 SPC 47);
+      %this.name[%i].maxWidth = %room;
+      %this.group[%i].maxWidth = %room;
       for (%k = 0; %k < 7; %k++)
          %this.ball[%i, %k].setPosition(%edge + %side * (43 + %k * 25) SPC 72);
       %this.frames[%i].setPosition(%middle - %side * 100 SPC 28);
@@ -139,6 +143,8 @@ function Scoreboard::layout(%this, %width)
    %this.frameLine.setPosition(%middle SPC 22);
    %this.raceLine.setPosition(%middle SPC 44);
    %this.note.setPosition(%middle SPC 74);
+   // Between the rows of pocketed balls.
+   %this.note.maxWidth = %width - 2 * 215;
 }
 
 function Scoreboard::onMatchEvent(%this, %event)
@@ -147,6 +153,7 @@ function Scoreboard::onMatchEvent(%this, %event)
    {
    case "matchStart":
       %this.show();
+      %this.setNote("");
       for (%i = 0; %i < 2; %i++)
       {
          %this.name[%i].setText(Match.playerName[%i]);
@@ -154,8 +161,8 @@ function Scoreboard::onMatchEvent(%this, %event)
       }
       %this.raceLine.setText("race to " @ Match.race);
    case "frameStart":
+      // The last frame's result stays up until the first shot of this one ends.
       %this.frameLine.setText("Frame " @ Match.frameNumber);
-      %this.setNote("");
       %this.showGroups();
    case "turnStart":
       %this.showTurn(Frame.shooter);
@@ -167,11 +174,16 @@ function Scoreboard::onMatchEvent(%this, %event)
       }
    case "shotEnd":
       %this.showGroups();
-      if (Frame.foulMask)
+      if (Frame.result $= "rerack")
+         %this.setNote(Match.playerName[Frame.shooter] @ " pots the 8 on the break and breaks again");
+      else if (Frame.foulMask)
          %this.setNote("Foul by " @ Match.playerName[Frame.shooter] @ ": " @ scoreFoulText(Frame.foulMask));
+      else
+         %this.setNote("");
    case "frameEnd":
       for (%i = 0; %i < 2; %i++)
          %this.frames[%i].setDestination(Match.wins[%i]);
+      %this.setNote(frameResultText());
    case "matchEnd":
       %this.showTurn("");
       if (Match.winner !$= "")
@@ -243,6 +255,18 @@ function Scoreboard::showGroups(%this)
       for (%k = 0; %k < 7; %k++)
          %this.ball[%i, %k].setVisible(%k < %shown);
    }
+}
+
+// Who won the frame that has just ended, and why.
+function frameResultText()
+{
+   %shooter = Match.playerName[Frame.shooter];
+   %winner = Match.playerName[Frame.winner];
+   if (Frame.result $= "won")
+      return %shooter @ " pots the 8 and wins the frame";
+   if (Frame.foulMask)
+      return %shooter @ " fouls potting the 8: " @ %winner @ " wins the frame";
+   return %shooter @ " pots the 8 early: " @ %winner @ " wins the frame";
 }
 
 // The fouls of a mask as the scoreboard words them.

@@ -6,6 +6,7 @@
 
 // Drawing layers, the lower in front (the balls are on $Table::ballLayer).
 $Table::cueLayer = 5;
+$Table::headStringLayer = 21;
 $Table::pocketLayer = 22;
 $Table::cushionLayer = 23;
 $Table::railLayer = 24;
@@ -18,6 +19,7 @@ datablock m2dImageMapDatablock(pocketImageMap) { mode = FULL; textureName = "poo
 datablock m2dImageMapDatablock(trayImageMap) { mode = FULL; textureName = "pool/images/tray"; };
 datablock m2dImageMapDatablock(cueStickImageMap) { mode = FULL; textureName = "pool/images/cueStick"; };
 datablock m2dImageMapDatablock(guidePulseImageMap) { mode = FULL; textureName = "pool/images/guidePulse"; };
+datablock m2dImageMapDatablock(headStringImageMap) { mode = FULL; textureName = "pool/images/fade"; };
 
 // The aiming guide with lights running along its arrows.
 datablock m2dPoolPredictionDatablock(PoolGuideLook : PoolGuideConfig)
@@ -89,6 +91,13 @@ function PoolTable::dress(%this)
       %this.addPicture(pocketImageMap, $Table::pocketLayer, getWord(%this.pockets, %i).getPosition(), "5 5", 0);
    %this.addPicture(trayImageMap, $Table::railLayer, ($Tray::start + $Tray::end) / 2 SPC $Tray::y,
                     $Tray::end - $Tray::start + 3 SPC $Table::ballSize + 1.5, 0);
+
+   // The head string, shown while the cue ball must go behind it (cue.cs).
+   %line = %this.addPicture(headStringImageMap, $Table::headStringLayer, $Table::headString SPC %centreY,
+                            0.3 SPC %south - %north + 2 * %face, 0);
+   %line.setBlendColour("255 255 255 110");
+   %line.setName(HeadStringLine);
+   %line.setVisible(false);
 
    %stick = %this.addPicture(cueStickImageMap, $Table::cueLayer, "0 0", $Cue::width SPC $Cue::length, 0);
    %stick.setName(CueStick);

@@ -9,7 +9,10 @@ exec("pool/matchDialog.cs");
 
 new ScriptObject(Canvas);
 new ScriptObject(MainMenu);
-function Canvas::pushDialog(%this, %dialog) { say("canvas: push " @ %dialog.getName()); }
+function Canvas::pushDialog(%this, %dialog) { say("canvas: push " @ %dialog.getName()); %dialog.pushed = true; }
+function Canvas::popDialog(%this, %dialog) { say("canvas: pop " @ %dialog.getName()); %dialog.pushed = false; }
+// Awake while pushed, as on a canvas.
+function LeaveDialog::isAwake(%this) { return %this.pushed; }
 function Canvas::setContent(%this, %content) { say("canvas: content " @ %content.getName()); }
 function stopPoolGame() { say("stopPoolGame"); }
 function restartPoolGame() { say("restartPoolGame"); }
@@ -65,8 +68,23 @@ Frame.foulMask = $Referee::scratch | $Referee::noCushion;
 Match.announce("shotEnd");
 Match.announce("turnStart");
 show("a foul");
-// Bob wins the frame; the next one starts with the table open and the balls racked.
+// The foul note goes with the next clean shot.
+Frame.shooter = 1;
+Frame.foulMask = 0;
+Match.announce("shotEnd");
+show("a clean shot");
+// Escape asks; Escape again, or "Play on", plays on.
+askLeaveTable();
+askLeaveTable();
+askLeaveTable();
+eval(LeaveDialogStay.command);
+// Ann pots the 8 early: Bob wins the frame; the next one starts with the table open and
+// the balls racked, the result still up.
+Frame.shooter = 0;
+Frame.result = "lost";
+Frame.winner = 1;
 Match.wins[1] = 1;
+Match.announce("shotEnd");
 Match.announce("frameEnd");
 Match.frameNumber = 2;
 Frame.group0 = "";
@@ -74,14 +92,31 @@ Frame.group1 = "";
 PoolTable.rack();
 Match.announce("frameStart");
 show("next frame");
+Frame.result = "";
+Match.announce("shotEnd");
+show("its break");
+// Bob pots the 8 after his group; the one before fouled on it.
+Frame.result = "lost";
+Frame.foulMask = $Referee::scratch;
+Match.announce("frameEnd");
+say(Scoreboard.note.getText());
+Frame.shooter = 1;
+Frame.result = "won";
+Frame.foulMask = 0;
+Match.announce("frameEnd");
+say(Scoreboard.note.getText());
 Match.wins[1] = 2;
 Match.winner = 1;
 // The dialog's text reaches script through the control's variable.
 MatchDialogResult.variable = "$dialogResult";
+MatchDialogReason.variable = "$dialogReason";
+Match.over = true;
 Match.announce("matchEnd");
 show("match over");
-say("dialog: " @ $dialogResult);
+say("dialog: " @ $dialogResult @ "; " @ $dialogReason);
 eval(MatchDialogRematch.command);
 eval(MatchDialogMenu.command);
+// Over the ended match, Escape leaves without asking.
+askLeaveTable();
 say("escape keys on: " @ ActiveActionMapSet.isMember(TableKeys));
 quit();

@@ -37,12 +37,24 @@ function TableView::fitTable(%this)
 function TableView::onExtentChange(%this, %bounds)
 {
    %this.fitTable();
+   %this.placeMojoMeter();
+}
+
+// The mojo meter stands beside the table, halfway down it, at any size.
+function TableView::placeMojoMeter(%this)
+{
+   if (!isObject(MojoMeter))
+      return;
+   %extent = MojoMeter.getExtent();
+   %top = getWord(%this.getPosition(), 1) + (getWord(%this.getExtent(), 1) - getWord(%extent, 1)) / 2;
+   MojoMeter.resize(getWord(MojoMeter.getPosition(), 0), mFloor(%top), getWord(%extent, 0), getWord(%extent, 1));
 }
 
 // The arrow keys turn the cue while the table is on the screen.
 function TableView::onWake(%this)
 {
    %this.fitTable();
+   %this.placeMojoMeter();
    PoolTableKeys.push();
 }
 

@@ -88,6 +88,12 @@ new GuiControlProfile(PoolDialogProfile : GuiDefaultProfile)
    bitmap = "pool/images/dialog";
 };
 
+// Controls that only show something: the mouse goes through them to what lies under.
+new GuiControlProfile(PoolDisplayProfile : GuiDefaultProfile)
+{
+   modal = false;
+};
+
 new GuiControlProfile(ProfileSlotProfile : GuiDefaultProfile)
 {
    bitmap = "pool/images/profileSlot";

@@ -5,11 +5,13 @@ table screen up, the console dialog hidden and tableProbes.cs executed.
 
 On each "turn: player 0 aims (inhand H)" log line it asks the game where the balls are
 (typed into the console dialog: ~ shows it, ~ hides it again), and then plays with the
-mouse and keyboard as a user does: with the ball in hand it drags the cue ball to the
-free spot that offers the best pot; it moves the pointer so that the cue points along
-the shot, fine-tunes it with the arrow keys, and drags and lets go of the power bar.
-It prints one line per shot and a summary; it fails when the match does not end in
-time or the game stops answering.
+mouse and keyboard as a user does, the pointer travelling along straight paths in small
+steps: with the ball in hand it drags the cue ball to the free spot that offers the best
+pot; it clicks the table on the line of the shot, which fixes the aim, fine-tunes it with
+the arrow keys, on some shots clicks the spin picker for draw, follow or side spin, and
+drags and lets go of the power bar. It prints one line per shot and a summary; it fails
+when the match does not end in time, the game stops answering, or a shot leaves with
+another aim or spin than the one set.
   playMatchByMouse.py WINDOW [SECONDS]"""
 import math
 import re
@@ -21,6 +23,11 @@ window = sys.argv[1]
 deadline = time.monotonic() + (float(sys.argv[2]) if len(sys.argv) > 2 else 1200)
 TURN = re.compile(r"^turn: player 0 aims \(inhand (\w+)\)$")
 END = re.compile(r"^match: (player|aborted)")
+SHOOT = re.compile(r"^shoot: angle ([-0-9.e]+) power [0-9.e]+ english ([-0-9.e]+) ([0-9.e]+)$")
+# The controls over the table, which a click meant for the table must miss.
+CONTROLS = ("PowerBar", "SpinPicker", "MojoMeter")
+# The spin of each shot in turn.
+SPINS = ("none", "draw", "follow", "none", "left", "right")
 
 
 class Log:
@@ -54,20 +61,46 @@ class Log:
 
 
 def xdotool(*words):
-    subprocess.run(["xdotool", *map(str, words)], check=True)
+    return subprocess.run(["xdotool", *map(str, words)], check=True, capture_output=True, text=True).stdout
+
+
+def shell_values(text):
+    return dict(line.split("=", 1) for line in text.split() if "=" in line)
+
+
+def pointer():
+    """Where the pointer is, in the window's coordinates."""
+    at = shell_values(xdotool("getmouselocation", "--shell"))
+    corner = shell_values(xdotool("getwindowgeometry", "--shell", window))
+    return [int(at["X"]) - int(corner["X"]), int(at["Y"]) - int(corner["Y"])]
 
 
 def move(point):
     xdotool("mousemove", "--window", window, round(point[0]), round(point[1]))
 
 
-def drag(start, end, steps=6):
-    move(start)
+def travel(to, pixels=10):
+    """The pointer moved to a point along a straight path, a few pixels a step, as a hand
+    moves it: every control on the way sees it pass."""
+    start = pointer()
+    steps = max(1, round(math.hypot(to[0] - start[0], to[1] - start[1]) / pixels))
+    for step in range(1, steps + 1):
+        move([s + (e - s) * step / steps for s, e in zip(start, to)])
+        time.sleep(0.01)
+    time.sleep(0.1)
+
+
+def click(point):
+    travel(point)
+    xdotool("click", 1)
+    time.sleep(0.2)
+
+
+def drag(start, end):
+    travel(start)
     xdotool("mousedown", 1)
     time.sleep(0.2)
-    for step in range(1, steps + 1):
-        move([s + (e - s) * step / steps for s, e in zip(start, end)])
-        time.sleep(0.08)
+    travel(end, 6)
     xdotool("mouseup", 1)
     time.sleep(0.2)
 
@@ -106,6 +139,11 @@ class Game:
 
     def canvas(self, world):
         return [o + s * w for o, s, w in zip(self.origin, self.scale, world)]
+
+
+def inside(point, box):
+    left, top, width, height = box
+    return left - 2 <= point[0] <= left + width + 2 and top - 2 <= point[1] <= top + height + 2
 
 
 def heading(frm, to):
@@ -191,7 +229,8 @@ class Player:
         return f"placed at {spot[0]:.1f} {spot[1]:.1f}" + ("" if placed else f" MISSED (cue ball at {game.cue})")
 
     def point_cue(self, wanted):
-        """The pointer on the line of the shot, the side found by the first try."""
+        """A click on the line of the shot, the side found by the first try: it fixes the
+        aim."""
         game = self.game
         left, top, width, height = game.boxes["TableView"]
         for sign in ([self.pointer_sign] if self.pointer_sign else [1, -1]):
@@ -199,11 +238,11 @@ class Player:
             distance = 40.0
             while distance > 4:
                 point = game.canvas((game.cue[0] + direction[0] * distance, game.cue[1] + direction[1] * distance))
-                if left + 2 <= point[0] <= left + width - 3 and top + 2 <= point[1] <= top + height - 3:
+                if left + 2 <= point[0] <= left + width - 3 and top + 2 <= point[1] <= top + height - 3 and \
+                        not any(inside(point, game.boxes[name]) for name in CONTROLS):
                     break
                 distance *= 0.8
-            move(point)
-            time.sleep(0.2)
+            click(point)
             game.ask()
             if abs(turn(game.angle, wanted)) < 5:
                 self.pointer_sign = sign
@@ -233,6 +272,18 @@ class Player:
             xdotool("key", "--delay", 40, *[key] * presses)
             game.ask()
 
+    def spin(self, kind):
+        """A click on the spin picker where the cue should strike the ball: (angle,
+        length) of the english it sets, or None when no spin is wanted."""
+        if kind == "none":
+            return None
+        angle = {"follow": 90, "right": 0, "draw": 270, "left": 180}[kind]
+        left, top, width, height = self.game.boxes["SpinPicker"]
+        reach = 0.6 * width / 2
+        click((left + width / 2 + reach * math.cos(math.radians(angle)),
+               top + height / 2 - reach * math.sin(math.radians(angle))))
+        return angle
+
     def shoot(self, power):
         left, top, width, height = self.game.boxes["PowerBar"]
         y = top + height / 2
@@ -244,7 +295,7 @@ def main():
     game = Game(log)
     player = Player(game)
     started = time.monotonic()
-    at, shots, results = 0, 0, []
+    at, shots, results, spins = 0, 0, [], {}
     while True:
         match, at = log.wait(re.compile(TURN.pattern + "|" + END.pattern), at, 900)
         at += 1
@@ -268,20 +319,29 @@ def main():
         player.fine_tune(wanted)
         aimed = game.angle
         shoots = sum(1 for line in log.lines if line.startswith("shoot: "))
+        kind = SPINS[shots % len(SPINS)]
+        spun = player.spin(kind)
         player.shoot(power)
         try:
-            shot_line, _ = log.wait(re.compile(r"^shoot: .*"), len(log.lines), 15)
+            shot_line, _ = log.wait(SHOOT, len(log.lines), 15)
         except TimeoutError:
             raise RuntimeError(f"the power bar did not shoot ({shoots} shots so far)")
+        angle, english, length = (float(v) for v in shot_line.groups())
+        if abs(turn(angle, aimed)) > 0.01:
+            raise RuntimeError(f"the aim moved on the way to the power bar: {aimed:.2f}, shot at {angle:.2f}")
+        if (spun is None) != (length < 0.05) or (spun is not None and abs(turn(english, spun)) > 10):
+            raise RuntimeError(f"{kind} spin was set, the shot took {english:.1f} {length:.2f}")
+        spins[kind] = spins.get(kind, 0) + 1
         result, at = log.wait(re.compile(r"^shot \d+ frame \d+: shooter 0 .*"), at, 600)
         shots += 1
         results.append(result.group(0))
         print(f"shot {shots}: inhand {inhand}; {note}{what}, wanted {wanted:.2f} aimed {aimed:.2f}, "
-              f"power {power:.2f}; {shot_line.group(0)}; {result.group(0)}", flush=True)
+              f"power {power:.2f}, spin {kind}; {shot_line.group(0)}; {result.group(0)}", flush=True)
     pots = sum(1 for r in results if " pots none " not in r)
     fouls = sum(1 for r in results if " foul none " not in r)
     print(log.lines[at - 1])
     print(f"human shots {shots}, potting {pots}, fouls {fouls}, questions {game.questions}, "
+          f"spin {' '.join(f'{k} {n}' for k, n in sorted(spins.items()))}, "
           f"{time.monotonic() - started:.0f} s", flush=True)
     for note in dict.fromkeys(player.notes):
         print("note:", note)

@@ -59,6 +59,37 @@ focusWindow() {
 }
 typeLine() { xdotool type --delay 15 "$1"; xdotool key Return; sleep 0.5; }
 clickAt() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
+# Moves the pointer to the window point $1 $2 along a straight path, about 10 pixels a
+# step, as a hand moves it ($3 steps when given).
+travelTo() {
+   local x0 y0 steps i
+   eval "$(xdotool getmouselocation --shell)"
+   x0=$X y0=$Y
+   eval "$(xdotool getwindowgeometry --shell "$window")"
+   x0=$((x0 - X)) y0=$((y0 - Y))
+   steps=${3:-$(awk -v dx=$(($1 - x0)) -v dy=$(($2 - y0)) 'BEGIN { s = int(sqrt(dx * dx + dy * dy) / 10); print s < 1 ? 1 : s }')}
+   for i in $(seq "$steps"); do
+      xdotool mousemove --window "$window" $((x0 + ($1 - x0) * i / steps)) $((y0 + ($2 - y0) * i / steps))
+      sleep 0.01
+   done
+   sleep 0.1
+}
+travelAndClick() { travelTo "$1" "$2"; xdotool click 1; sleep 0.3; }
+# The window point $3 world units west of the cue ball, from the probe answers tagged $1
+# and $2 (probeBalls).
+westOfCueBall() {
+   read -r ox oy sx sy <<<"$(probed "$1" world)"
+   read -r _ _ x y <<<"$(probed "$1" 'ball CueBall')"
+   awk -v ox="$ox" -v oy="$oy" -v sx="$sx" -v sy="$sy" -v x="$x" -v y="$y" -v d="$2" \
+      'BEGIN { printf "%d %d", ox + sx * (x - d), oy + sy * y }'
+}
+# A point of the spin picker, from the probe answers tagged $1: $2 degrees counter-
+# clockwise from the right, $3 of the way to its rim.
+spinPoint() {
+   read -r left top width height <<<"$(probed "$1" 'box SpinPicker')"
+   awk -v l="$left" -v t="$top" -v w="$width" -v h="$height" -v a="$2" -v r="$3" \
+      'BEGIN { printf "%d %d", l + w / 2 + r * w / 2 * cos(a * 3.14159265 / 180), t + h / 2 - r * h / 2 * sin(a * 3.14159265 / 180) }'
+}
 # Waits for the game to end; the log is then in log.txt.
 waitForExit() {
    timeout 60 tail --pid="$pid" -f /dev/null || { kill "$pid"; fail "the game did not end"; }
@@ -103,18 +134,19 @@ playFromMenu() {
    playNormalAsAnn
    waitForLog '^turn: player 0 aims' 60
 }
-# Presses the power bar at its left end, drags it to $1 percent and lets it go.
+# Brings the pointer to the power bar's left end, presses it, drags it to $1 percent and
+# lets it go; the bar's box from the probe answers tagged $2.
 dragPowerBar() {
    read -r left top width height <<<"$(probed "$2" 'box PowerBar')"
    local y=$((top + height / 2)) x=$((left + 6))
-   xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+   travelTo "$x" "$y"
+   xdotool mousedown 1
    sleep 0.3
-   for step in 1 2 3 4; do
-      xdotool mousemove --window "$window" $((x + (width - 12) * $1 * step / 400)) "$y"
-      sleep 0.1
-   done
+   travelTo $((x + (width - 12) * $1 / 100)) "$y" 8
    xdotool mouseup 1
 }
+SHOOT='^shoot: angle [-0-9.e]+ power [0-9.e]+ english [-0-9.e]+ [0-9.e]+$'
+
 # The window's close button, and the game's end.
 closeGame() {
    python3 "$src/../closeWindow.py" "$window" || fail "could not ask the window to close"
@@ -124,6 +156,14 @@ noErrors() {
    grep -q 'Unknown command' log.txt && fail "unknown commands: $(grep 'Unknown command' log.txt)"
    grep -qi 'error' err.txt log.txt && fail "errors: $(grep -i error err.txt log.txt | head -3)"
    return 0
+}
+
+# From now on the game's sound goes to capture.wav: OpenAL's wave writer records what the
+# mixer plays, in float samples without a limiter, so that clipping would show.
+recordSound() {
+   printf '[general]\nchannels = mono\nsample-type = float32\nfrequency = 22050\noutput-limiter = false\n[wave]\nfile = %s\n' \
+      "$work/capture.wav" >alsoft.conf
+   export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
 }
 
 # Plays a headless match (seed, race) in the current directory; its log lines go to
@@ -330,21 +370,29 @@ window)
    noErrors
    ;;
 menu)
-   # The main menu opens at the start: a name typed over "[New User]" plays against the
-   # computer through the game's one entry point and is kept for the next start.
+   # The main menu opens at the start: a game asked for without a name asks for one, and
+   # the selected empty slot takes it as typed; a name typed over "[New User]" in another
+   # slot plays against the computer through the game's one entry point; both are kept
+   # for the next start.
    openGameWindow
    typeLine 'function playAgainstComputer(%level, %name) { echo("play " @ %level @ " " @ %name); }'
    xdotool key grave
+   clickAt 400 436
+   waitForLog '^menu: a name is needed$' 30
+   xdotool type --delay 30 "Alice"
+   clickAt 400 436
+   waitForLog '^play ' 60
    playNormalAsAnn
    # A close asked for while the click still waits in the game's queue would be taken first.
-   waitForLog '^play ' 60
+   waitForLog '^play ' 60 2
    closeGame
-   grep -q '^play normal Ann$' log.txt || fail "no game for the typed name: $(grep '^play ' log.txt)"
+   [ "$(grep '^play ' log.txt | tr '\n' ,)" = "play normal Alice,play normal Ann," ] ||
+      fail "the games were for $(grep '^play ' log.txt | tr '\n' ,)"
    startGame
    typeLine 'echo("slots " @ MainMenu.slotName(0) @ "," @ MainMenu.slotName(1) @ " on " @ Canvas.getContent().getName());'
    typeLine 'quit();'
    waitForExit
-   grep -q '^slots ,Ann on MainMenu$' log.txt || fail "the name was not kept: $(tail -3 log.txt)"
+   grep -q '^slots Alice,Ann on MainMenu$' log.txt || fail "the names were not kept: $(tail -3 log.txt)"
    noErrors
    ;;
 editor)
@@ -426,8 +474,29 @@ tableShots)
       shootTable "${size%x*}" "$size" || wrong="${wrong:-} $size"
    done
    [ -z "${wrong:-}" ] || fail "the table at$wrong"
+   # At 1024 x 768 the console's log ends above its input line and the names have more
+   # room; back at 800 x 600 the mojo meter is where it started, halfway down the table.
+   typeLine 'probeScreenLayout(l1024);'
+   waitForLog '^probe l1024 end' 60
+   typeLine 'setScreenMode(800, 600, 32, false);'
+   findGameWindow 30
+   focusWindow
+   typeLine 'probeScreenLayout(l800);'
+   waitForLog '^probe l800 end' 60
    typeLine 'quit();'
    waitForExit
+   box() { probed "$1" "box $2"; }
+   read -r _ logTop _ logHeight <<<"$(box l1024 ConsoleScrollView)"
+   read -r _ entryTop _ _ <<<"$(box l1024 ConsoleEntry)"
+   [ $((logTop + logHeight)) -le "$entryTop" ] || fail "the console log reaches $((logTop + logHeight)), its input line starts at $entryTop"
+   for size in l1024 l800; do
+      read -r _ meterTop _ meterHeight <<<"$(box $size MojoMeter)"
+      read -r _ tableTop _ tableHeight <<<"$(box $size TableView)"
+      [ $((meterTop * 2 + meterHeight - tableTop * 2 - tableHeight)) -le 1 ] && [ $((meterTop * 2 + meterHeight - tableTop * 2 - tableHeight)) -ge -1 ] ||
+         fail "at $size the mojo meter's middle is at $((meterTop + meterHeight / 2)), the table's at $((tableTop + tableHeight / 2))"
+   done
+   awk -v a="$(probed l800 nameRoom)" -v b="$(probed l1024 nameRoom)" 'BEGIN { exit !(a > 250 && b > a) }' ||
+      fail "room for the names: $(probed l800 nameRoom) at 800 x 600, $(probed l1024 nameRoom) at 1024 x 768"
    noErrors
    ;;
 playShot)
@@ -436,15 +505,12 @@ playShot)
    openGameWindow
    playFromMenu
    askGame 'probeWatchTurns(); probeBalls(0);' 0
-   # The pointer west of the cue ball: the cue points east, at the rack.
-   read -r ox oy sx sy <<<"$(probed 0 world)"
-   read -r _ _ x y <<<"$(probed 0 'ball CueBall')"
-   xdotool mousemove --window "$window" $(awk -v ox="$ox" -v oy="$oy" -v sx="$sx" -v sy="$sy" -v x="$x" -v y="$y" \
-      'BEGIN { printf "%d %d", ox + sx * (x - 12), oy + sy * y }')
+   # A click west of the cue ball: the cue points east, at the rack.
+   travelAndClick $(westOfCueBall 0 12)
    # A shot that pots a ball leaves the turn with the player: he shoots again.
    for shot in 1 2 3 4 5 6; do
       dragPowerBar 80 0
-      waitForLog '^shoot: angle [-0-9.e]+ power [0-9.e]+$' 10 "$shot"
+      waitForLog "$SHOOT" 10 "$shot"
       waitForLog "^shot $shot frame [0-9]+: shooter 0 " 300
       tr -d '\r' <console.log | grep -qE "^shot $shot frame [0-9]+: .* next 1$" && break
       waitForLog '^turn: player 0 aims' 60 $((shot + 1))
@@ -478,19 +544,128 @@ autoplayWindow)
    ;;
 matchByMouse)
    # A whole match against the computer (race to 1) played through the window with the
-   # mouse and keyboard only: the driver aims, places the cue ball in hand and shoots
-   # with the power bar; the match ends and its log keeps the rules. It takes minutes, so
-   # it is run by hand (processTest.sh MORVEL tests/game/process WORK_DIR matchByMouse,
-   # with DISPLAY set), not by ctest; driver.txt tells how each shot went.
+   # mouse and keyboard only: the driver aims, places the cue ball in hand, sets spin on
+   # some shots and shoots with the power bar; the match ends and its log keeps the rules.
+   # Its sound is recorded (as in breakSounds) and measured per shot type in sounds.txt.
+   # It takes minutes, so it is run by hand (processTest.sh MORVEL tests/game/process
+   # WORK_DIR matchByMouse, with DISPLAY set), not by ctest; driver.txt tells how each
+   # shot went.
+   recordSound
    openGameWindow
    typeLine '$Match::race = 1;'
    playFromMenu
+   askGame 'probeSoundTimes(); probeCue(0);' 0
    python3 "$src/../playMatchByMouse.py" "$window" 1500 | tee driver.txt
    [ "${PIPESTATUS[0]}" = 0 ] || fail "the driver did not finish the match"
    closeGame
    grep -E '^(match|frame [0-9]+|shot [0-9]+ frame [0-9]+|groups): ' log.txt >played.match
    python3 "$src/checkMatchLog.py" played.match || fail "the log breaks the rules"
+   python3 "$src/../soundCapture.py" capture.wav log.txt | tee sounds.txt
+   [ "${PIPESTATUS[0]}" = 0 ] || fail "the match's sounds: $(tail -1 sounds.txt)"
    noErrors
+   ;;
+aimHolds)
+   # The aim holds: a click west of the cue ball aims east and fixes the aim, and the
+   # pointer's way to the power bar over the table does not turn the cue. The arrow keys:
+   # a tap turns 0.25 degrees, with Shift 0.05; held, they turn ever faster. Space held
+   # and let go shoots, at the aim, with the power it reached.
+   openGameWindow
+   playFromMenu
+   askGame 'probeBalls(0);' 0
+   read -r x y <<<"$(westOfCueBall 0 12)"
+   # Before the click the pointer aims: north-west of the ball, then the click west of it.
+   travelTo "$x" $((y - 80))
+   askGame 'probeCue(1);' 1
+   travelAndClick "$x" "$y"
+   askGame 'probeCue(7);' 7
+   read -r left top width height <<<"$(probed 0 'box PowerBar')"
+   travelTo $((left + width / 2)) $((top + height / 2)) 20
+   askGame 'probeCue(2);' 2
+   xdotool key Left
+   askGame 'probeCue(3);' 3
+   xdotool key shift+Left
+   askGame 'probeCue(4);' 4
+   xdotool keydown Left; sleep 1; xdotool keyup Left
+   askGame 'probeCue(5);' 5
+   xdotool keydown Right; sleep 2; xdotool keyup Right
+   askGame 'probeCue(6);' 6
+   xdotool keydown space; sleep 1.2; xdotool keyup space
+   waitForLog "$SHOOT" 10
+   closeGame
+   angle() { probed "$1" cue | cut -d' ' -f1; }
+   turned() { awk -v a="$(angle "$1")" -v b="$(angle "$2")" 'BEGIN { d = a - b; print d < 0 ? -d : d }'; }
+   awk -v a="$(angle 1)" 'BEGIN { exit !(a > 100 && a < 170) }' || fail "the pointer did not aim before the click: $(angle 1)"
+   awk -v a="$(angle 7)" 'BEGIN { exit !(a > 89.5 && a < 90.5) }' || fail "the click west of the ball aimed at $(angle 7)"
+   [ "$(angle 2)" = "$(angle 7)" ] || fail "the aim moved on the way to the power bar: $(angle 7), then $(angle 2)"
+   [ "$(turned 3 2)" = 0.25 ] || fail "a tap turned $(turned 3 2) degrees"
+   [ "$(turned 4 3)" = 0.05 ] || fail "a tap with Shift turned $(turned 4 3) degrees"
+   one=$(turned 5 4) two=$(awk -v a="$(angle 6)" -v b="$(angle 5)" 'BEGIN { print a - b }')
+   awk -v one="$one" -v two="$two" 'BEGIN { exit !(one > 3 && one < 40 && two > 2.5 * one) }' ||
+      fail "held for 1 s the cue turned $one degrees, for 2 s the other way $two"
+   read -r _ _ shotAngle _ power _ <<<"$(grep -E "$SHOOT" log.txt)"
+   awk -v a="$shotAngle" -v b="$(angle 6)" -v p="$power" 'BEGIN { d = a - b; exit !(d * d < 1e-6 && p > 0.3 && p < 0.9) }' ||
+      fail "Space shot at $shotAngle with power $power, the cue at $(angle 6)"
+   noErrors
+   ;;
+spinBreaks)
+   # Draw and follow picked on the spin picker, on two breaks straight at the apex ball:
+   # with draw the cue ball comes back far west after the hit, with follow it stays up
+   # the table, by the rack.
+   openGameWindow
+   playFromMenu
+   for spin in draw follow; do
+      tag=${spin:0:1}
+      askGame "probeBalls(\"b$tag\"); probeTrackCueBall(\"t$tag\");" "b$tag"
+      travelAndClick $(westOfCueBall "b$tag" 12)
+      travelAndClick $(spinPoint "b$tag" "$([ $spin = draw ] && echo 270 || echo 90)" 0.8)
+      dragPowerBar 80 "b$tag"
+      waitForLog "^probe t$tag end" 120
+      if [ $spin = draw ]; then
+         xdotool key grave
+         typeLine 'restartPoolGame();'
+         xdotool key grave
+         waitForLog '^turn: player 0 aims' 60 2
+      fi
+   done
+   closeGame
+   grep -E "$SHOOT" log.txt >shots.txt
+   english() { sed -n "$1p" shots.txt | awk '{ print $7, $8 }'; }
+   awk -v e="$(english 1)" 'BEGIN { split(e, w, " "); exit !(w[1] > 265 && w[1] < 275 && w[2] > 0.7) }' ||
+      fail "the draw shot took english $(english 1)"
+   awk -v e="$(english 2)" 'BEGIN { split(e, w, " "); exit !(w[1] > 85 && w[1] < 95 && w[2] > 0.7) }' ||
+      fail "the follow shot took english $(english 2)"
+   read -r drawMax drawEnd <<<"$(probed td track)"
+   read -r followMax followEnd <<<"$(probed tf track)"
+   awk -v m="$drawMax" -v e="$drawEnd" 'BEGIN { exit !(m < 20 && e < m - 5) }' ||
+      fail "with draw the cue ball reached $drawMax and stopped at $drawEnd"
+   awk -v m="$followMax" -v e="$followEnd" -v d="$drawEnd" 'BEGIN { exit !(m > 17 && e > 0 && e > d + 20) }' ||
+      fail "with follow the cue ball reached $followMax and stopped at $followEnd (with draw at $drawEnd)"
+   noErrors
+   ;;
+breakSounds)
+   # The window starts the audio at start-up: a break played through the window sounds
+   # with the balls' clicks and the cushions' knocks, and the mix stays below full scale.
+   recordSound
+   openGameWindow
+   playFromMenu
+   askGame 'probeBalls(0); probeSoundTimes();' 0
+   travelAndClick $(westOfCueBall 0 12)
+   dragPowerBar 95 0
+   waitForLog '^shot 1 frame ' 120
+   closeGame
+   grep -q 'No sound' log.txt && fail "the audio did not start: $(grep 'No sound' log.txt)"
+   python3 "$src/../soundCapture.py" capture.wav log.txt --break | tee sounds.txt
+   [ "${PIPESTATUS[0]}" = 0 ] || fail "the break's sounds: $(tail -1 sounds.txt)"
+   noErrors
+   ;;
+windowLost)
+   # A window destroyed by another program, not through its close button, is taken as a
+   # close request: the session ends as with the close button, without an X error.
+   openGameWindow
+   xdotool windowclose "$window"
+   waitForExit
+   grep -q '^Morvel session ended.$' log.txt || fail "onExit did not run: $(tail -3 log.txt)"
+   grep -q 'X Error' err.txt && fail "an X error: $(grep -A2 'X Error' err.txt | head -3)"
    ;;
 nodevice)
    # No display at all: createCanvas typed at the terminal console fails in one line,

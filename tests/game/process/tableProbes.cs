@@ -36,9 +36,9 @@ function probeLayout(%tag)
    probeEcho(%tag, "canvas", getWords(Canvas.getExtent(), 0, 1));
    probeEcho(%tag, "world", m2dVectorAdd(%corner, %origin) SPC getWord(%unit, 0) / 100 SPC getWord(%unit, 1) / 100);
    probeEcho(%tag, "bank", $Table::west SPC $Table::north SPC $Table::east SPC $Table::south SPC $Table::ballSize);
-   for (%i = 0; %i < 3; %i++)
+   for (%i = 0; %i < 5; %i++)
    {
-      %ctrl = getWord("ScoreView PowerBar TableView", %i);
+      %ctrl = getWord("ScoreView PowerBar TableView SpinPicker MojoMeter", %i);
       probeEcho(%tag, "box", %ctrl SPC probeCanvasCorner(%ctrl) SPC %ctrl.getExtent());
    }
 }
@@ -152,4 +152,71 @@ package ProbeTurns
 function probeWatchTurns()
 {
    activatePackage(ProbeTurns);
+}
+
+// From the next strike until the balls rest: how far east the cue ball got and where it
+// stopped, as "probe TAG track MAXX FINALX".
+function probeTrackCueBall(%tag)
+{
+   $probeTrack = %tag;
+   activatePackage(ProbeTrack);
+}
+
+function probeTrackStep(%tag, %maxX)
+{
+   %x = getWord(CueBall.getPosition(), 0);
+   if (Game.mode != 2)
+   {
+      probeEcho(%tag, "track", %maxX SPC %x);
+      probeEcho(%tag, "end", "");
+      return;
+   }
+   schedule(10, 0, "probeTrackStep", %tag, %x > %maxX ? %x : %maxX);
+}
+
+package ProbeTrack
+{
+   function Match::strike(%this)
+   {
+      Parent::strike(%this);
+      if ($probeTrack !$= "")
+         probeTrackStep($probeTrack, getWord(CueBall.getPosition(), 0));
+      $probeTrack = "";
+   }
+};
+
+// The cue's heading and power now.
+function probeCue(%tag)
+{
+   probeEcho(%tag, "cue", $cueAngle SPC $cuePower);
+   probeEcho(%tag, "end", "");
+}
+
+// From now on each strike logs the real time in milliseconds, "probe sound strike TIME",
+// by which a recording of the game's sound is cut into its shots.
+function probeSoundTimes()
+{
+   activatePackage(ProbeSound);
+}
+
+package ProbeSound
+{
+   function Match::strike(%this)
+   {
+      echo("probe sound strike " @ getRealTime());
+      Parent::strike(%this);
+   }
+};
+
+// What the screen's layout gives at the window's size: the boxes of the mojo meter beside
+// the table and of the console's log and input line, and the room of the computer's name.
+function probeScreenLayout(%tag)
+{
+   for (%i = 0; %i < 4; %i++)
+   {
+      %ctrl = getWord("MojoMeter TableView ConsoleScrollView ConsoleEntry", %i);
+      probeEcho(%tag, "box", %ctrl SPC probeCanvasCorner(%ctrl) SPC %ctrl.getExtent());
+   }
+   probeEcho(%tag, "nameRoom", Scoreboard.name[1].maxWidth);
+   probeEcho(%tag, "end", "");
 }

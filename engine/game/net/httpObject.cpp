@@ -148,7 +148,7 @@ U32 HTTPObject::onReceive(U8* bytes, U32 length)
    std::string completed;
    if (mState != Body)
    {
-      const LineSplitter::Taken taken = takeLine(bytes, length, completed);
+      const LineSplitter::Taken taken = processLine(bytes, length, completed);
       if (taken.line)
          onLine(taken.line);
       return taken.count;
@@ -156,7 +156,7 @@ U32 HTTPObject::onReceive(U8* bytes, U32 length)
 
    // Body lines go out last, whatever the state has become: the script may delete the object.
    const bool chunkEndsHere = mChunked && length >= U32(mChunkLeft);
-   const LineSplitter::Taken taken = takeLine(bytes, chunkEndsHere ? U32(mChunkLeft) : length, completed);
+   const LineSplitter::Taken taken = processLine(bytes, chunkEndsHere ? U32(mChunkLeft) : length, completed);
    if (mChunked)
    {
       mChunkLeft -= S32(taken.count);

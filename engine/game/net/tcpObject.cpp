@@ -127,7 +127,7 @@ void TCPObject::onRemove()
 
 //------------------------------------------------------------------------------
 
-LineSplitter::Taken TCPObject::takeLine(U8* bytes, U32 length, std::string& completed)
+LineSplitter::Taken TCPObject::processLine(U8* bytes, U32 length, std::string& completed)
 {
    const LineSplitter::Taken taken = mLines.take(reinterpret_cast<char*>(bytes), length, completed);
    if (taken.cut)
@@ -139,7 +139,7 @@ LineSplitter::Taken TCPObject::takeLine(U8* bytes, U32 length, std::string& comp
 U32 TCPObject::onReceive(U8* bytes, U32 length)
 {
    std::string completed;
-   const LineSplitter::Taken taken = takeLine(bytes, length, completed);
+   const LineSplitter::Taken taken = processLine(bytes, length, completed);
    if (taken.line)
       onLine(taken.line);
    return taken.count;

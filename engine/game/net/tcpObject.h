@@ -56,7 +56,7 @@ public:
 protected:
    /// The bytes of at most one line, as LineSplitter::take, with a warning for a line cut
    /// at the cap.
-   LineSplitter::Taken takeLine(U8* bytes, U32 length, std::string& completed);
+   LineSplitter::Taken processLine(U8* bytes, U32 length, std::string& completed);
    /// Hands a pending partial line to onLine, if there is one.
    void flushPendingLine();
    /// Runs the script method of that name on this object with the arguments.

@@ -164,6 +164,7 @@ TEST_F(TCPObjectTest, ConnectSendsAndReportsTheConnectionsStates)
       function Client::onDNSResolved(%this) { echo("client resolved"); }
       function Client::onConnected(%this) { echo("client connected"); %this.send("hel", "lo", "\n"); }
       function Client::onConnectFailed(%this) { echo("client failed"); }
+      function Client::onDNSFailed(%this) { echo("client lookup failed"); }
       function Client::onLine(%this, %line) { echo("client line " @ %line); }
       function Conn::onLine(%this, %line) { echo("line [" @ %line @ "]"); %this.send("re:" @ %line @ "\n"); }
       new TCPObject(Client);
@@ -181,6 +182,13 @@ TEST_F(TCPObjectTest, ConnectSendsAndReportsTheConnectionsStates)
    // Nobody listens on a free port.
    Con::evaluatef("Client.connect(\"127.0.0.1:%d\");", morvel::test::freeLoopbackPort());
    EXPECT_TRUE(pumpUntilPrinted("client failed"));
+
+   // A name that cannot be looked up (a label over 63 characters fails without a query):
+   // the socket layer closes the socket, and the object lets go of its number.
+   Con::evaluatef("Client.connect(\"%s.invalid:80\");", std::string(70, 'a').c_str());
+   EXPECT_NE(object<TCPObject>("Client")->getTag(), InvalidSocket);
+   EXPECT_TRUE(pumpUntilPrinted("client lookup failed"));
+   EXPECT_EQ(object<TCPObject>("Client")->getTag(), InvalidSocket);
    Con::evaluate("$conn.delete(); Client.delete();");
 }
 

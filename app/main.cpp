@@ -8,6 +8,7 @@
 #include "game/graphicsGameServices.h"
 #include "game/guiGameServices.h"
 #include "game/inputGameServices.h"
+#include "game/netGameServices.h"
 #include "game/poolGameServices.h"
 #include "game/sceneGameServices.h"
 #include "platform/platformShell.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
    GameServices::installScenes();
    GameServices::installPool();
    GameServices::installAudio();
+   GameServices::installNetworking();
    RedBook::install();
    GameServices::hooks().destroyCDAudio = RedBook::destroy;
    return Platform::runMain(argc, argv);

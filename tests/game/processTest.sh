@@ -283,6 +283,23 @@ audio)
    ALSOFT_DRIVERS=null "$morvel" audio.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
    same "$src/audio.expected" out.txt "output of audio.cs"
    ;;
+network)
+   # A script fetches a chunked page with an HTTPObject from a Python HTTP server, then
+   # echoes the lines a Python peer sends to its TCPObject; all on loopback.
+   cp "$src/net.cs" .
+   python3 "$src/netPeers.py" &
+   peers=$!
+   for _ in $(seq 100); do [ -s ports.txt ] && break; sleep 0.1; done
+   read -r httpPort tcpPort <ports.txt || { kill "$peers"; fail "the peers did not start"; }
+   timeout 60 "$morvel" net.cs "$httpPort" "$tcpPort" </dev/null >out.txt 2>err.txt || { rc=$?; kill "$peers"; fail "exit code $rc: $(tail -3 err.txt)"; }
+   wait "$peers" || fail "the peers ended with $?"
+   grep -E '^(page|echo)' out.txt >heard.txt
+   same "$src/net.expected" heard.txt "what the script heard"
+   printf 'GET /page?table=1%%26seat=2 HTTP/1.1\nHost: 127.0.0.1\n' >request.expected
+   same request.expected request.txt "the request"
+   printf 'echo:hello\necho:world\n' >echoed.expected
+   same echoed.expected echoed.txt "the lines sent back"
+   ;;
 pool)
    # A break on the fixture table, played by the program's own frames.
    cp "$src/pool.cs" "$src/../../fixtures/pool/table.cs" .

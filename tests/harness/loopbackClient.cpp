@@ -42,6 +42,22 @@ int freeLoopbackPort()
    return port;
 }
 
+int openLoopbackListener(int* port, bool nonBlocking)
+{
+   const int listener = ::socket(AF_INET, SOCK_STREAM | (nonBlocking ? SOCK_NONBLOCK : 0), 0);
+   sockaddr_in address = loopback(0);
+   socklen_t length = sizeof(address);
+   if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+       ::listen(listener, 4) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+   {
+      if (listener >= 0)
+         ::close(listener);
+      return -1;
+   }
+   *port = ntohs(address.sin_port);
+   return listener;
+}
+
 LoopbackClient::~LoopbackClient()
 {
    close();

@@ -1,5 +1,6 @@
 #pragma once
-// A TCP client on 127.0.0.1 for tests of the telnet services. Reads wait a bounded time;
+// A TCP client on 127.0.0.1 for tests of the network services, and a listening socket
+// for tests of clients. Reads wait a bounded time;
 // while waiting, a pump (the server's per-frame step, when the server runs on the same
 // thread) is called between polls.
 #include <functional>
@@ -9,6 +10,9 @@ namespace morvel::test
 {
 /// A port on 127.0.0.1 that nothing listens on right now.
 int freeLoopbackPort();
+/// A socket listening on 127.0.0.1 at a port the system picks, which `port` receives;
+/// -1 when none could be made.
+int openLoopbackListener(int* port, bool nonBlocking);
 
 class LoopbackClient
 {

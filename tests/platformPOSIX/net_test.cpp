@@ -2,6 +2,7 @@
 // sockets as connected events in order, host lookups, and journal playback.
 #include "core/bitStream.h"
 #include "harness/consoleHarness.h"
+#include "harness/socketPump.h"
 #include "platform/gameInterface.h"
 #include "platform/platformNet.h"
 
@@ -14,14 +15,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 using morvel::test::ConsoleTest;
+using morvel::test::pumpSocketsUntil;
 
 namespace
 {
@@ -71,20 +70,6 @@ private:
       events.emplace_back(bytes, bytes + event->size);
    }
 };
-
-/// Runs the socket layer until the condition holds (at most three seconds).
-bool pumpUntil(const std::function<bool()>& done)
-{
-   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-   while (!done())
-   {
-      if (std::chrono::steady_clock::now() > deadline)
-         return false;
-      Net::process();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-   }
-   return true;
-}
 
 U16 localPort(int socket)
 {
@@ -221,7 +206,7 @@ TEST_F(NetTest, DatagramsBecomePacketEvents)
    EXPECT_EQ(Net::sendto(&self, reinterpret_cast<const U8*>("echo"), 4), Net::NoError);
    sendFromPeer("hello", 5);
 
-   ASSERT_TRUE(pumpUntil([&] { return !game.events.empty(); }));
+   ASSERT_TRUE(pumpSocketsUntil([&] { return !game.events.empty(); }));
    Net::process();
    const auto packets = game.all<PacketReceiveEvent>(PacketReceiveEventType);
    ASSERT_EQ(packets.size(), 1u);
@@ -266,7 +251,7 @@ TEST_F(NetTest, HandlerThatPollsAgainKeepsItsBytes)
    const sockaddr_in target = loopback(self.port);
    for (const char* datagram : {"one", "two"})
       sendto(peer, datagram, 3, 0, reinterpret_cast<const sockaddr*>(&target), sizeof(target));
-   ASSERT_TRUE(pumpUntil([&] { return polling.seen.size() == 2; }));
+   ASSERT_TRUE(pumpSocketsUntil([&] { return polling.seen.size() == 2; }));
    // Loopback delivers at once, so the second datagram is normally taken by the inner pass.
    std::sort(polling.seen.begin(), polling.seen.end());
    EXPECT_EQ(polling.seen, (std::vector<std::string>{"one/one", "two/two"}));
@@ -281,7 +266,7 @@ TEST_F(NetTest, StreamSocketEventsInOrder)
    const NetSocket client = Net::openConnectTo(target.c_str());
    ASSERT_NE(client, InvalidSocket);
 
-   ASSERT_TRUE(pumpUntil([&] {
+   ASSERT_TRUE(pumpSocketsUntil([&] {
       return !game.all<ConnectedAcceptEvent>(ConnectedAcceptEventType).empty() && !game.historyOf(client).empty();
    }));
    const ConnectedAcceptEvent* accept = game.all<ConnectedAcceptEvent>(ConnectedAcceptEventType)[0];
@@ -291,13 +276,13 @@ TEST_F(NetTest, StreamSocketEventsInOrder)
    EXPECT_EQ(game.historyOf(client), (std::vector<std::string>{"notify:2"}));
 
    EXPECT_EQ(Net::sendtoSocket(client, reinterpret_cast<const U8*>("ping"), 4), Net::NoError);
-   ASSERT_TRUE(pumpUntil([&] { return !game.historyOf(server).empty(); }));
+   ASSERT_TRUE(pumpSocketsUntil([&] { return !game.historyOf(server).empty(); }));
    EXPECT_EQ(game.historyOf(server), (std::vector<std::string>{"recv:ping"}));
 
    // Data sent just before a close arrives before the disconnected notice.
    EXPECT_EQ(Net::sendtoSocket(server, reinterpret_cast<const U8*>("bye"), 3), Net::NoError);
    Net::closeConnectTo(server);
-   ASSERT_TRUE(pumpUntil([&] { return game.historyOf(client).size() >= 3; }));
+   ASSERT_TRUE(pumpSocketsUntil([&] { return game.historyOf(client).size() >= 3; }));
    EXPECT_EQ(game.historyOf(client), (std::vector<std::string>{"notify:2", "recv:bye", "notify:4"}));
 
    Net::closeConnectTo(client);
@@ -312,7 +297,7 @@ TEST_F(NetTest, HostLookupResolvesBeforeConnecting)
    const std::string target = "ip:localhost:" + std::to_string(localPort(listener));
    const NetSocket client = Net::openConnectTo(target.c_str());
    ASSERT_NE(client, InvalidSocket);
-   ASSERT_TRUE(pumpUntil([&] { return game.historyOf(client).size() >= 2; }));
+   ASSERT_TRUE(pumpSocketsUntil([&] { return game.historyOf(client).size() >= 2; }));
    EXPECT_EQ(game.historyOf(client), (std::vector<std::string>{"notify:0", "notify:2"}));
    Net::closeConnectTo(client);
    Net::closeConnectTo(listener);
@@ -324,7 +309,7 @@ TEST_F(NetTest, BadHostNameReportsLookupFailure)
    const std::string badHost = std::string(70, 'a') + ".invalid:80";
    const NetSocket client = Net::openConnectTo(badHost.c_str());
    ASSERT_NE(client, InvalidSocket);
-   ASSERT_TRUE(pumpUntil([&] { return !game.historyOf(client).empty(); }));
+   ASSERT_TRUE(pumpSocketsUntil([&] { return !game.historyOf(client).empty(); }));
    EXPECT_EQ(game.historyOf(client), (std::vector<std::string>{"notify:1"}));
    EXPECT_EQ(Net::closeSocket(client), Net::NotASocket);   // the layer closed it
 }
@@ -345,7 +330,7 @@ TEST_F(NetTest, RefusedConnectAndAddressesThatCannotConnect)
    close(probe);
    const NetSocket client = Net::openConnectTo(target.c_str());
    ASSERT_NE(client, InvalidSocket);
-   ASSERT_TRUE(pumpUntil([&] { return !game.historyOf(client).empty(); }));
+   ASSERT_TRUE(pumpSocketsUntil([&] { return !game.historyOf(client).empty(); }));
    EXPECT_EQ(game.historyOf(client), (std::vector<std::string>{"notify:3"}));
    Net::closeConnectTo(client);
 }
@@ -359,10 +344,10 @@ TEST_F(NetTest, JournalPlaybackTouchesNoSocket)
    const NetSocket listener = Net::openListenPort(0);
    const std::string target = "127.0.0.1:" + std::to_string(localPort(listener));
    const NetSocket client = Net::openConnectTo(target.c_str());
-   ASSERT_TRUE(pumpUntil([&] { return game.events.size() >= 2; }));
+   ASSERT_TRUE(pumpSocketsUntil([&] { return game.events.size() >= 2; }));
    const size_t eventsBeforeSend = game.events.size();
    const Net::Error sent = Net::sendtoSocket(client, reinterpret_cast<const U8*>("data"), 4);
-   ASSERT_TRUE(pumpUntil([&] { return game.events.size() > eventsBeforeSend; }));
+   ASSERT_TRUE(pumpSocketsUntil([&] { return game.events.size() > eventsBeforeSend; }));
    const std::vector<std::vector<U8>> recorded = game.events;
    Net::closeConnectTo(NetSocket(game.all<ConnectedAcceptEvent>(ConnectedAcceptEventType)[0]->connectionTag));
    Net::closeConnectTo(client);
@@ -401,7 +386,7 @@ TEST_F(NetTest, StreamSendsKeepWhatTheSocketCannotTakeYet)
    EXPECT_EQ(Net::send(pair[0], tooMuch.data(), S32(tooMuch.size())), Net::WouldBlock);
 
    std::vector<U8> received;
-   ASSERT_TRUE(pumpUntil([&] {
+   ASSERT_TRUE(pumpSocketsUntil([&] {
       U8 chunk[65536];
       const ssize_t n = recv(pair[1], chunk, sizeof(chunk), MSG_DONTWAIT);
       if (n > 0)

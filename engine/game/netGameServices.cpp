@@ -1,0 +1,12 @@
+#include "game/netGameServices.h"
+
+#include "game/gameServices.h"
+#include "game/net/tcpObject.h"
+
+void GameServices::installNetworking()
+{
+   Hooks& services = hooks();
+   services.connectedAccept = TCPObject::processConnectedAcceptEvent;
+   services.connectedReceive = TCPObject::processConnectedReceiveEvent;
+   services.connectedNotify = TCPObject::processConnectedNotifyEvent;
+}

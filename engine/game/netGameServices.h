@@ -1,0 +1,8 @@
+#pragma once
+// Connects the networking objects of script to the application object: the stream-socket
+// events go to the TCP objects that own their sockets.
+
+namespace GameServices
+{
+void installNetworking();
+} // namespace GameServices

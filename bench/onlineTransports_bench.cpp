@@ -2,6 +2,7 @@
 // over TCP, in the same run: both ends in this thread on loopback, the client sending game
 // packets (user messages) and polling, the server end counting what arrives. The counter
 // ratio_to_tcp is ENet's throughput over TCP's (1 = as fast), in processor time.
+#include "loopbackListener.h"
 #include "sameRunRatio.h"
 
 #include "online/client/asyncConnection.h"
@@ -12,7 +13,6 @@
 
 #include <arpa/inet.h>
 #include <enet/enet.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace
@@ -34,21 +34,11 @@ public:
 class TcpServerEnd final : public ServerEnd
 {
 public:
-   TcpServerEnd()
-   {
-      mListener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      socklen_t length = sizeof(address);
-      ::bind(mListener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-      ::listen(mListener, 1);
-      ::getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length);
-      mPort = ntohs(address.sin_port);
-   }
+   TcpServerEnd() : mListener(listenOnLoopback(mPort)) {}
    ~TcpServerEnd() override
    {
-      ::close(mListener);
+      if (mListener >= 0)
+         ::close(mListener);
       if (mPeer >= 0)
          ::close(mPeer);
    }
@@ -62,9 +52,9 @@ public:
    }
 
 private:
-   int mListener = -1;
-   int mPeer = -1;
    int mPort = 0;
+   int mListener;
+   int mPeer = -1;
    TextReceiveBuffer mBuffer;
 };
 

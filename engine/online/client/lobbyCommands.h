@@ -45,3 +45,12 @@ inline constexpr std::string_view Resign = "resg";
 inline constexpr std::string_view UserSender = "User";
 inline constexpr std::string_view Whisper = "whisper";
 }
+
+// The versions the client states in its handshakes.
+namespace Handshake
+{
+inline constexpr std::string_view NetVersion = "256";
+inline constexpr std::string_view ClientVersion = "2.09";
+inline constexpr std::string_view ServerVersion = "1.1.0";     ///< lobby and game
+inline constexpr std::string_view ChatServerVersion = "1.0.0"; ///< chat
+}

@@ -1,6 +1,6 @@
 // The TCP and ENet transports against the lobby server program, whose fault script makes
 // it frame its texts in every awkward way.
-#include "lobbyServerProcess.h"
+#include "childProcess.h"
 
 #include "online/client/asyncConnection.h"
 #include "online/client/textFraming.h"

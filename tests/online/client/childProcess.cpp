@@ -1,4 +1,4 @@
-#include "lobbyServerProcess.h"
+#include "childProcess.h"
 
 #include <chrono>
 #include <csignal>
@@ -17,13 +17,13 @@ namespace
 constexpr auto TimeOut = std::chrono::seconds(20);
 }
 
-LobbyServerProcess::~LobbyServerProcess()
+ChildProcess::~ChildProcess()
 {
    if (mPid > 0)
       stop();
 }
 
-bool LobbyServerProcess::start()
+bool ChildProcess::start(const std::vector<std::string>& argv)
 {
    int input[2], output[2];
    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
@@ -32,56 +32,28 @@ bool LobbyServerProcess::start()
    posix_spawn_file_actions_init(&actions);
    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-   char program[] = MORVEL_LOBBY_SERVER;
-   char* argv[] = {program, nullptr};
-   const int spawned = posix_spawn(&mPid, program, &actions, nullptr, argv, environ);
+   std::vector<char*> arguments;
+   for (const std::string& argument : argv)
+      arguments.push_back(const_cast<char*>(argument.c_str()));
+   arguments.push_back(nullptr);
+   const int spawned = posix_spawn(&mPid, arguments[0], &actions, nullptr, arguments.data(), environ);
    posix_spawn_file_actions_destroy(&actions);
    ::close(input[0]);
    ::close(output[1]);
    mInput = input[1];
    mOutput = output[0];
    if (spawned != 0)
-   {
       mPid = -1;
-      return false;
-   }
-   return waitForLine("ready");
+   return spawned == 0;
 }
 
-int LobbyServerProcess::port(const std::string& service) const
-{
-   const std::string prefix = service + " 127.0.0.1:";
-   for (const std::string& line : mLines)
-      if (line.compare(0, prefix.size(), prefix) == 0)
-         return std::stoi(line.substr(prefix.size()));
-   return 0;
-}
-
-bool LobbyServerProcess::command(const std::string& line, const Pump& pump)
+bool ChildProcess::writeLine(const std::string& line)
 {
    const std::string framed = line + "\n";
-   if (::write(mInput, framed.data(), framed.size()) != ssize_t(framed.size()))
-      return false;
-   bool ok = false;
-   const bool answered = pumpUntil(
-      [&] {
-         for (; mNextAnswer < mLines.size(); ++mNextAnswer)
-         {
-            const std::string& printed = mLines[mNextAnswer];
-            if (printed == "ok" || printed.compare(0, 7, "error: ") == 0)
-            {
-               ok = printed == "ok";
-               ++mNextAnswer;
-               return true;
-            }
-         }
-         return false;
-      },
-      pump);
-   return answered && ok;
+   return mInput >= 0 && ::write(mInput, framed.data(), framed.size()) == ssize_t(framed.size());
 }
 
-bool LobbyServerProcess::waitForLine(const std::string& line, const Pump& pump)
+bool ChildProcess::waitForLine(const std::string& line, const Pump& pump)
 {
    return pumpUntil(
       [&] {
@@ -96,7 +68,7 @@ bool LobbyServerProcess::waitForLine(const std::string& line, const Pump& pump)
       pump);
 }
 
-bool LobbyServerProcess::pumpUntil(const std::function<bool()>& done, const Pump& pump)
+bool ChildProcess::pumpUntil(const std::function<bool()>& done, const Pump& pump)
 {
    const auto deadline = std::chrono::steady_clock::now() + TimeOut;
    while (!done())
@@ -110,7 +82,7 @@ bool LobbyServerProcess::pumpUntil(const std::function<bool()>& done, const Pump
    return true;
 }
 
-void LobbyServerProcess::readOutput(int waitMs)
+void ChildProcess::readOutput(int waitMs)
 {
    pollfd ready{mOutput, POLLIN, 0};
    if (mOutput < 0 || ::poll(&ready, 1, waitMs) <= 0)
@@ -131,7 +103,7 @@ void LobbyServerProcess::readOutput(int waitMs)
    }
 }
 
-int LobbyServerProcess::stop()
+int ChildProcess::stop()
 {
    if (mPid <= 0)
       return -1;
@@ -155,5 +127,42 @@ int LobbyServerProcess::stop()
       ::close(mOutput);
    mOutput = -1;
    return status;
+}
+
+bool LobbyServerProcess::start()
+{
+   return ChildProcess::start({MORVEL_LOBBY_SERVER}) && waitForLine("ready");
+}
+
+int LobbyServerProcess::port(const std::string& service) const
+{
+   const std::string prefix = service + " 127.0.0.1:";
+   for (const std::string& line : lines())
+      if (line.compare(0, prefix.size(), prefix) == 0)
+         return std::stoi(line.substr(prefix.size()));
+   return 0;
+}
+
+bool LobbyServerProcess::command(const std::string& line, const Pump& pump)
+{
+   if (!writeLine(line))
+      return false;
+   bool ok = false;
+   const bool answered = pumpUntil(
+      [&] {
+         for (; mNextAnswer < lines().size(); ++mNextAnswer)
+         {
+            const std::string& printed = lines()[mNextAnswer];
+            if (printed == "ok" || printed.compare(0, 7, "error: ") == 0)
+            {
+               ok = printed == "ok";
+               ++mNextAnswer;
+               return true;
+            }
+         }
+         return false;
+      },
+      pump);
+   return answered && ok;
 }
 }

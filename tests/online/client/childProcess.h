@@ -1,0 +1,65 @@
+#pragma once
+// A program started by a test, driven through its standard input and watched through the
+// lines it prints. Waits are bounded; while waiting, a pump (the test's own client's poll)
+// runs between reads.
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace morvel::test
+{
+class ChildProcess
+{
+public:
+   using Pump = std::function<void()>;
+
+   ChildProcess() = default;
+   ~ChildProcess();
+   ChildProcess(const ChildProcess&) = delete;
+   ChildProcess& operator=(const ChildProcess&) = delete;
+
+   /// Starts the program with its arguments; false when it cannot start.
+   bool start(const std::vector<std::string>& argv);
+   /// Writes one line to its standard input.
+   bool writeLine(const std::string& line);
+   /// Waits for a printed line equal to `line`, after the last one waited for.
+   bool waitForLine(const std::string& line, const Pump& pump = {});
+   /// Pumps until `done` holds or the time runs out; false on time-out.
+   bool pumpUntil(const std::function<bool()>& done, const Pump& pump = {});
+   /// Every line printed so far.
+   const std::vector<std::string>& lines() const { return mLines; }
+
+   /// Closes its standard input and waits for it to end: its exit status, or -1 when it
+   /// did not end in time (it is then killed).
+   int stop();
+
+private:
+   /// Takes what the program printed, waiting up to `waitMs` for it.
+   void readOutput(int waitMs);
+
+   pid_t mPid = -1;
+   int mInput = -1;
+   int mOutput = -1;
+   std::string mPartial;
+   std::vector<std::string> mLines;
+   size_t mNextLine = 0; ///< where waitForLine looks from
+};
+
+/// The lobby server program: its printed ports and its fault script (one line at a time,
+/// each answered).
+class LobbyServerProcess : public ChildProcess
+{
+public:
+   /// Starts the server and reads the address of each service; false when it does not
+   /// print them all and "ready".
+   bool start();
+   /// The port the server printed for a service ("lobby", ..., "gameUdp"), 0 if none.
+   int port(const std::string& service) const;
+   /// Sends one fault-script line; true when the server answers "ok".
+   bool command(const std::string& line, const Pump& pump = {});
+
+private:
+   size_t mNextAnswer = 0; ///< where command looks for its answer from
+};
+}

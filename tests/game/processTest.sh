@@ -243,6 +243,12 @@ audio)
    ALSOFT_DRIVERS=null "$morvel" audio.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
    same "$src/audio.expected" out.txt "output of audio.cs"
    ;;
+net)
+   # Connection preferences and an in-process connection that cannot be made.
+   cp "$src/net.cs" .
+   "$morvel" net.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   same "$src/net.expected" out.txt "output of net.cs"
+   ;;
 pool)
    # A break on the fixture table, played by the program's own frames.
    cp "$src/pool.cs" "$src/../../fixtures/pool/table.cs" .

@@ -34,16 +34,9 @@ IMPLEMENT_CO_NETEVENT_V1(BenchNetEvent);
 
 namespace
 {
-void startWorld()
-{
-   morvel::test::startConsole();
-   if (!Sim::isInitialized())
-      Sim::init();
-}
-
 void BM_LocalPairPackets(benchmark::State& state)
 {
-   startWorld();
+   morvel::test::startObjectModel();
    {
       morvel::test::LocalConnectionPair pair;
       U32 value = 0;
@@ -120,7 +113,7 @@ BENCHMARK(BM_ReferenceBitStream);
 int main(int argc, char** argv)
 {
    benchmark::Initialize(&argc, argv);
-   startWorld();
+   morvel::test::startObjectModel();
    RatioReporter reporter(benchmark::ConsoleReporter::OO_None);
    benchmark::RunSpecifiedBenchmarks(&reporter);
    std::printf("\nTime per packet / the same bits through a BitStream, same run:\n");

@@ -10,12 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   static const bool started = [] {
-      morvel::test::startConsole();
-      Sim::init();
-      return true;
-   }();
-   (void)started;
+   morvel::test::startObjectModel();
    {
       morvel::test::LocalConnectionPair pair;
       size_t offset = 0;

@@ -9,12 +9,14 @@
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
 #include "platform/platform.h"
+#include "sim/netInterface.h"
 
 #include <cstdarg>
 
 IMPLEMENT_CONOBJECT(NetConnection);
 
 NetConnection* NetConnection::mConnectionList = nullptr;
+NetConnection* NetConnection::mAddressHash[AddressHashSize] = {};
 char NetConnection::mPacketError[PacketErrorSize] = "";
 
 namespace
@@ -63,12 +65,19 @@ NetConnection::NetConnection()
 NetConnection::~NetConnection()
 {
    // Removal has emptied every queue; an object never registered still holds its own.
+   removeFromAddressHash();
+   if (gNetInterface)
+      gNetInterface->removePendingConnection(this);
    releaseNotifyQueue();
    releaseEvents();
 }
 
 void NetConnection::onRemove()
 {
+   // A connection gone from the object model is gone for its peer too.
+   if (gNetInterface)
+      gNetInterface->removePendingConnection(this);
+   removeFromAddressHash();
    unlinkFromConnectionList();
    releaseNotifyQueue();
    releaseEvents();
@@ -103,6 +112,46 @@ void NetConnection::setEstablished()
    if (mConnectionList)
       mConnectionList->mPrevConnection = this;
    mConnectionList = this;
+
+   if (mConnectionFlags & ViaHandshake)
+   {
+      const U32 index = addressHashIndex(mRemoteAddress);
+      mNextInAddressHash = mAddressHash[index];
+      mAddressHash[index] = this;
+      mInAddressHash = true;
+   }
+}
+
+U32 NetConnection::addressHashIndex(const NetAddress& address)
+{
+   const U32 key = U32(address.netNum[0]) | U32(address.netNum[1]) << 8 | U32(address.netNum[2]) << 16 |
+                   U32(address.netNum[3]) << 24;
+   return key % AddressHashSize;
+}
+
+NetConnection* NetConnection::findByAddress(const NetAddress& address)
+{
+   for (NetConnection* walk = mAddressHash[addressHashIndex(address)]; walk; walk = walk->mNextInAddressHash)
+      if (Net::compareAddresses(&address, &walk->mRemoteAddress))
+         return walk;
+   return nullptr;
+}
+
+void NetConnection::removeFromAddressHash()
+{
+   if (!mInAddressHash)
+      return;
+   for (NetConnection** link = &mAddressHash[addressHashIndex(mRemoteAddress)]; *link;
+        link = &(*link)->mNextInAddressHash)
+   {
+      if (*link == this)
+      {
+         *link = mNextInAddressHash;
+         break;
+      }
+   }
+   mNextInAddressHash = nullptr;
+   mInAddressHash = false;
 }
 
 void NetConnection::unlinkFromConnectionList()
@@ -132,6 +181,19 @@ void NetConnection::setServerConnection(NetConnection* connection)
 NetConnection* NetConnection::getLocalClientConnection()
 {
    return localClientConnection();
+}
+
+void NetConnection::connect(const char* addressText)
+{
+   NetAddress address;
+   if (!Net::stringToAddress(addressText, &address))
+   {
+      Con::errorf("NetConnection::connect: invalid address - %s", addressText);
+      return;
+   }
+   mRemoteAddress = address;
+   if (gNetInterface)
+      gNetInterface->beginConnect(this);
 }
 
 //------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ extern U32 gSendDelayToServer;
 class NetConnection : public ConnectionProtocol, public SimGroup
 {
    typedef SimGroup Parent;
+   friend class NetInterface;
 
 public:
    enum ConnectionFlags : U32
@@ -32,6 +33,14 @@ public:
       InitiatedHere = 0x1, ///< this end started the connection
       InProcessPeer = 0x4, ///< the accepting end of an in-process connection
       ViaHandshake = 0x8,  ///< made by the handshake: its peer is reached by datagrams
+   };
+
+   /// Where the initiating end of a handshake stands.
+   enum HandshakeState : U32
+   {
+      NotConnecting = 0,
+      WaitingForChallenge = 1,
+      WaitingForAccept = 3,
    };
 
    /// The values of a ConnectionMessageEvent.
@@ -97,8 +106,14 @@ public:
    F32 getAcknowledgementTime() const { return mAcknowledgementTime; }
    void setSimulatedNetParams(F32 packetLoss, S32 latency);
 
-   /// Joins the list of established connections.
+   /// Starts the handshake with the connection at that address text ("IP:1.2.3.4:28000").
+   void connect(const char* addressText);
+
+   /// Joins the list of established connections (and, made by the handshake, the
+   /// address lookup).
    virtual void setEstablished();
+   /// The established connection made by the handshake with that peer, or null.
+   static NetConnection* findByAddress(const NetAddress& address);
    /// The first established connection; each links to the next.
    static NetConnection* getConnectionList() { return mConnectionList; }
    NetConnection* getNextConnection() const { return mNextConnection; }
@@ -191,6 +206,8 @@ private:
    class ProcessingScope;
 
    void unlinkFromConnectionList();
+   void removeFromAddressHash();
+   static U32 addressHashIndex(const NetAddress& address);
    void releaseNotifyQueue();
    /// Whether the writes of the event just written left room for the rest of the packet.
    static bool eventFits(const BitStream* stream);
@@ -213,6 +230,20 @@ private:
    bool mEstablished = false;
    bool mLocalConnection = false;
    SimObjectPtr<NetConnection> mRemoteConnection;
+
+   // The handshake: the sequence of this connection attempt (the initiator's, or the one
+   // the acceptor was asked with), the acceptor's digest of our address, and the
+   // initiator's progress.
+   U32 mHandshakeSequence = 0;
+   U32 mAddressDigest[4] = {};
+   U32 mHandshakeState = NotConnecting;
+   U32 mHandshakeSendCount = 0;
+   U32 mHandshakeLastSendTime = 0;
+
+   static constexpr U32 AddressHashSize = 127;
+   static NetConnection* mAddressHash[AddressHashSize];
+   NetConnection* mNextInAddressHash = nullptr;
+   bool mInAddressHash = false;
 
    U32 mPingSendCount = 0;
    U32 mPingRetryCount = DefaultPingRetryCount;

@@ -39,3 +39,8 @@ ConsoleMethod(NetConnection, connectLocal, const char*, 2, 2,
 {
    return object->connectLocal();
 }
+
+ConsoleMethod(NetConnection, connect, void, 3, 3, "(string remoteAddress) Connects this NC object to the remote address.")
+{
+   object->connect(argv[2]);
+}

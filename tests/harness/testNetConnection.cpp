@@ -26,8 +26,13 @@ void TestNetConnection::report(const char* name, const char* argument)
 
 void TestNetConnection::onConnectionEstablished(bool isInitiator)
 {
+   // As a game's connection class does: the server connection on the end that started,
+   // and on the accepting end one of the clients, which the object model deletes at the end.
+   SimGroup* clients = nullptr;
    if (isInitiator)
       setServerConnection(this);
+   else if (Sim::findObject("ClientGroup", clients))
+      clients->addObject(this);
    report("onConnectionEstablished", isInitiator ? "1" : "0");
 }
 

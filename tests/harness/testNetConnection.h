@@ -1,6 +1,7 @@
 #pragma once
 // A connection class for tests (never part of the program): peers may create it, and
-// once established it is the server connection on the end that started it. It records
+// once established it is the server connection on the end that started it and a member
+// of "ClientGroup" on the accepting end. It records
 // what its hooks hear, passes them on to script as callbacks of the same names, and can
 // drop or keep the packets it sends. TestNetEvent is an event of any guarantee type
 // and size that logs what happens to it. Neither depends on the test framework, so
@@ -34,6 +35,8 @@ public:
    void onPacketError(const char* error) override;
    void sendPacket(BitStream* stream) override;
 
+   /// Numbers its classes as another group would (nothing in the program does).
+   void setNetClassGroup(U32 group) { mNetClassGroup = group; }
    /// Test access to the rates this end holds.
    NetRate& currentRate() { return mCurRate; }
    NetRate& maxRate() { return mMaxRate; }

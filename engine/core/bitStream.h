@@ -38,6 +38,22 @@ public:
    /// Positions far past any buffer are held at a bound where every operation fails.
    void setCurPos(U32 bitPosition) { mBitNum = bitPosition > U32(MaxBitPosition) ? MaxBitPosition : S32(bitPosition); }
    S32 getRemainingBytes() const { return (mMaxReadBitNum >> 3) - S32(getPosition()); }
+   /// The bit position that writes may not pass.
+   S32 getWriteLimit() const { return mMaxWriteBitNum; }
+
+   /// A place to come back to: a writer that finds a record too big for the stream
+   /// rewinds to before it, and the failed write leaves no trace.
+   struct Mark
+   {
+      S32 bitPosition;
+      bool error;
+   };
+   Mark mark() const { return Mark{mBitNum, mError}; }
+   void rewind(const Mark& to)
+   {
+      mBitNum = to.bitPosition;
+      mError = to.error;
+   }
 
    // Stream
    bool read(U32 size, void* buffer) override;

@@ -54,6 +54,9 @@ extern MRandomLCG gRandGen;
 /// counter at start-up: scene effects, the computer opponent and camera shakes draw
 /// from it.
 extern MRandomLCG gSceneRandom;
+/// The platform's own generator, behind Platform::getRandomFloat; a test that needs a
+/// repeatable simulated packet loss seeds it.
+extern MRandomLCG gPlatformRandom;
 
 namespace Math
 {

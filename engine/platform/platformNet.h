@@ -48,6 +48,10 @@ Error bind(NetSocket socket, U32 port);
 /// and received datagrams as events to the application object.
 void process();
 Error sendto(const NetAddress* address, const U8* data, S32 length);
+/// Where sendto hands datagrams instead of the socket (null: the socket). Tests put a
+/// network of their own here.
+typedef Error (*DatagramSender)(const NetAddress* address, const U8* data, S32 length);
+void setDatagramSender(DatagramSender sender);
 
 // Stream sockets with notifications and journaled results. A stream send never loses
 // bytes: what the socket cannot take at once is kept and sent, in order, by later

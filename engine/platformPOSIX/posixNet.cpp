@@ -32,6 +32,7 @@ constexpr S32 MaxReadsPerPass = 256;
 
 NetSocket gDatagramSocket = InvalidSocket;   ///< the IP datagram socket; no IPX socket exists here
 U32 gBoundPort = 0;
+Net::DatagramSender gDatagramSender = nullptr;
 
 /// A stream socket whose changes become events.
 struct WatchedSocket
@@ -430,10 +431,17 @@ void process()
    processStreamSockets();
 }
 
+void setDatagramSender(DatagramSender sender)
+{
+   gDatagramSender = sender;
+}
+
 Error sendto(const NetAddress* address, const U8* data, S32 length)
 {
    if (journalPlaying())
       return NoError;
+   if (gDatagramSender)
+      return gDatagramSender(address, data, length);
    if (address->type != NetAddress::IPAddress || gDatagramSocket == InvalidSocket || length < 0)
       return UnknownError;
    const sockaddr_in ip = ipSocketAddress(address->netNum, address->port);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the morvel program on small scripts and checks what it prints and leaves:
-#   processTest.sh MORVEL SOURCE_DIR WORK_DIR SCENARIO
+#   processTest.sh MORVEL SOURCE_DIR WORK_DIR SCENARIO [TOOL]
+# (netRelay runs the test build of the program, with the UDP relay as TOOL.)
 set -uo pipefail
 morvel=$1 src=$2 work=$3 scenario=$4
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -286,19 +287,59 @@ audio)
 network)
    # A script fetches a chunked page with an HTTPObject from a Python HTTP server, then
    # echoes the lines a Python peer sends to its TCPObject; all on loopback.
-   cp "$src/net.cs" .
+   cp "$src/httpTcp.cs" .
    python3 "$src/netPeers.py" &
    peers=$!
    for _ in $(seq 100); do [ -s ports.txt ] && break; sleep 0.1; done
    read -r httpPort tcpPort <ports.txt || { kill "$peers"; fail "the peers did not start"; }
-   timeout 60 "$morvel" net.cs "$httpPort" "$tcpPort" </dev/null >out.txt 2>err.txt || { rc=$?; kill "$peers"; fail "exit code $rc: $(tail -3 err.txt)"; }
+   timeout 60 "$morvel" httpTcp.cs "$httpPort" "$tcpPort" </dev/null >out.txt 2>err.txt || { rc=$?; kill "$peers"; fail "exit code $rc: $(tail -3 err.txt)"; }
    wait "$peers" || fail "the peers ended with $?"
    grep -E '^(page|echo)' out.txt >heard.txt
-   same "$src/net.expected" heard.txt "what the script heard"
+   same "$src/httpTcp.expected" heard.txt "what the script heard"
    printf 'GET /page?table=1%%26seat=2 HTTP/1.1\nHost: 127.0.0.1\n' >request.expected
    same request.expected request.txt "the request"
    printf 'echo:hello\necho:world\n' >echoed.expected
    same echoed.expected echoed.txt "the lines sent back"
+   ;;
+net)
+   # Connection preferences and an in-process connection that cannot be made.
+   cp "$src/net.cs" .
+   "$morvel" net.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   same "$src/net.expected" out.txt "output of net.cs"
+   ;;
+netRelay)
+   # Two programs of the test build connect through a relay that loses, reorders and
+   # repeats datagrams, and send 200 messages each way: each prints all 200 of the
+   # other's, once and in order.
+   relay=$5
+   cp "$src/netPeer.cs" .
+   read -r portA portB relayA relayB < <(python3 -c '
+import socket
+socks = [socket.socket(socket.AF_INET, socket.SOCK_DGRAM) for _ in range(4)]
+for s in socks: s.bind(("127.0.0.1", 0))
+print(*(s.getsockname()[1] for s in socks))')
+   "$relay" "$relayA" "$relayB" "$portA" "$portB" 7 0.2 0.25 0.01 10 60 >relay.txt 2>&1 &
+   relayPid=$!
+   for _ in $(seq 50); do grep -q 'relay ready' relay.txt && break; sleep 0.1; done
+   "$morvel" netPeer.cs "$portB" server 200 </dev/null >server.txt 2>server.err &
+   serverPid=$!
+   "$morvel" netPeer.cs "$portA" client 200 "$relayA" </dev/null >client.txt 2>client.err &
+   clientPid=$!
+   for _ in $(seq 600); do
+      [ "$(grep -c '^RMSG' client.txt)" -ge 200 ] && [ "$(grep -c '^RMSG' server.txt)" -ge 200 ] && break
+      kill -0 "$clientPid" "$serverPid" 2>/dev/null || break
+      sleep 0.2
+   done
+   kill "$clientPid" "$serverPid" 2>/dev/null
+   wait "$clientPid" "$serverPid"
+   kill "$relayPid"
+   for side in client server; do
+      other=server; [ $side = server ] && other=client
+      sed -n 's/^RMSG [0-9]*  //p' $side.txt >$side.got
+      for i in $(seq 0 199); do echo "$other-$i"; done >$side.want
+      same $side.want $side.got "messages the $side printed: $(tail -3 $side.txt)"
+      grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error' $side.err && fail "the $side: $(head -5 $side.err)"
+   done
    ;;
 pool)
    # A break on the fixture table, played by the program's own frames.

@@ -1,12 +1,23 @@
 # Process-level tests: the morvel program itself run on small scripts.
 foreach(_scenario prints missing console journal ownScript syntax-error signals terminal
-                 audio network pool poolAssets window menu editor nodevice match matchSeeds tableShots
-                 playShot autoplayWindow dressedTable aimHolds spinBreaks breakSounds windowLost)
+                 audio net network pool poolAssets window menu editor nodevice match matchSeeds
+                 tableShots playShot autoplayWindow dressedTable aimHolds spinBreaks breakSounds
+                 windowLost)
   add_test(NAME game.process.${_scenario}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
                    ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/${_scenario} ${_scenario})
   set_tests_properties(game.process.${_scenario} PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 endforeach()
+# Two programs of the test build (with its connection class) through an impairing relay.
+add_executable(udpRelay ${PROJECT_SOURCE_DIR}/tests/harness/relay/udpRelay.cpp
+               ${PROJECT_SOURCE_DIR}/tests/harness/impairmentFilter.cpp)
+target_include_directories(udpRelay PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+add_test(NAME game.process.netRelay
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvelNetTest>
+                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/netRelay netRelay
+                 $<TARGET_FILE:udpRelay>)
+set_tests_properties(game.process.netRelay PROPERTIES TIMEOUT 180)
+
 # Whole pool matches take minutes under the sanitizers.
 set_tests_properties(game.process.match game.process.matchSeeds PROPERTIES TIMEOUT 1800)
 

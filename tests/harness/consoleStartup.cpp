@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/objects/simBase.h"
 #include "core/stringTable.h"
 
 #include <cstdlib>
@@ -19,5 +20,12 @@ void startConsole()
    Con::init();
    // Script functions hold their code blocks until the console shuts down.
    std::atexit([] { Con::shutdown(); });
+}
+
+void startObjectModel()
+{
+   startConsole();
+   if (!Sim::isInitialized())
+      Sim::init();
 }
 } // namespace morvel::test

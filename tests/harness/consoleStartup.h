@@ -7,4 +7,7 @@ namespace morvel::test
 /// Creates the string table, registers the basic console types and runs Con::init,
 /// once per program; the console shuts down at exit. Safe to call any number of times.
 void startConsole();
+/// startConsole, then the object model, for programs without test fixtures (benchmarks,
+/// fuzz targets); later calls do nothing.
+void startObjectModel();
 } // namespace morvel::test

@@ -188,6 +188,20 @@ syntax-error)
       grep -qx before out.txt && fail "$line: the script ran up to its error"
    done
    ;;
+noInput)
+   # Started with nothing to read (/dev/null, standard input closed) the console is no
+   # reason to stop: the scheduled work runs and quits. Piped lines run, and the end of
+   # the pipe quits.
+   printf '%s\n' 'enableWinConsole(true);' 'function later() { echo("later ran"); quit(); }' \
+      'schedule(2000, 0, later);' >scheduled.cs
+   timeout 60 "$morvel" scheduled.cs </dev/null >null.txt 2>&1 || fail "/dev/null: exit code $?"
+   grep -qx 'later ran' null.txt || fail "/dev/null: the scheduled event did not run: $(tail -3 null.txt)"
+   timeout 60 "$morvel" scheduled.cs <&- >closed.txt 2>&1 || fail "closed input: exit code $?"
+   grep -qx 'later ran' closed.txt || fail "closed input: the scheduled event did not run: $(tail -3 closed.txt)"
+   echo 'enableWinConsole(true);' >main.cs
+   echo 'echo(1);' | timeout 60 "$morvel" >piped.txt 2>&1 || fail "piped: exit code $?"
+   grep -qx 1 piped.txt || fail "piped: the line did not run: $(tail -3 piped.txt)"
+   ;;
 signals)
    # SIGTERM ends a busy script, and a console waiting for input, through the normal quit
    # path: onExit runs and the log holds what it printed.

@@ -202,6 +202,15 @@ noInput)
    echo 'echo(1);' | timeout 60 "$morvel" >piped.txt 2>&1 || fail "piped: exit code $?"
    grep -qx 1 piped.txt || fail "piped: the line did not run: $(tail -3 piped.txt)"
    ;;
+options)
+   # The game's entry script named first is not taken for an option; an unknown option
+   # still is reported.
+   cp -r "$src/../../../game/." .
+   timeout 120 "$morvel" main.cs -headless -race 1 </dev/null >named.txt 2>&1 || fail "main.cs named: exit code $?"
+   grep -q 'Unknown option' named.txt && fail "main.cs named: $(grep 'Unknown option' named.txt)"
+   timeout 120 "$morvel" -headless -bogus </dev/null >bogus.txt 2>&1 || fail "-bogus: exit code $?"
+   grep -q 'Unknown option -bogus' bogus.txt || fail "-bogus was not reported: $(tail -3 bogus.txt)"
+   ;;
 signals)
    # SIGTERM ends a busy script, and a console waiting for input, through the normal quit
    # path: onExit runs and the log holds what it printed.

@@ -1,5 +1,5 @@
 # Process-level tests: the morvel program itself run on small scripts.
-foreach(_scenario prints missing console noInput journal ownScript syntax-error signals terminal
+foreach(_scenario prints missing console noInput options journal ownScript syntax-error signals terminal
                  audio pool poolAssets window menu editor nodevice match matchSeeds tableShots
                  playShot autoplayWindow dressedTable)
   add_test(NAME game.process.${_scenario}

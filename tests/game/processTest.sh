@@ -515,6 +515,29 @@ matchByMouse)
    python3 "$src/checkMatchLog.py" played.match || fail "the log breaks the rules"
    noErrors
    ;;
+windowStarts)
+   # Programs started several at once on one display each get their window: the OpenGL
+   # device is found every time.
+   [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
+   source "$src/../../../scripts/xvfb.sh" && morvel_start_xvfb || fail "no display of its own"
+   printf '%s\n' 'exec("defaults.cs");' 'echo("created " @ createCanvas("Morvel"));' 'quit();' >start.cs
+   startOne() {
+      mkdir -p "$1/run" && chmod 700 "$1/run" && cp start.cs "$src/../../../game/defaults.cs" "$1/" && cd "$1" &&
+         XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$morvel" start.cs </dev/null >out.txt 2>&1
+   }
+   for round in 1 2 3 4; do
+      starts=()
+      for at in 1 2 3 4; do
+         startOne "start$round$at" &
+         starts+=($!)
+      done
+      wait "${starts[@]}"
+   done
+   for out in start*/out.txt; do
+      grep -qx 'created 1' "$out" ||
+         fail "${out%/out.txt} got no window: $(grep -E 'probe|detected|createCanvas' "$out" | head -5)"
+   done
+   ;;
 nodevice)
    # No display at all: createCanvas typed at the terminal console fails in one line,
    # nothing tries to draw, and the console goes on.

@@ -1,7 +1,7 @@
 # Process-level tests: the morvel program itself run on small scripts.
 foreach(_scenario prints missing console noInput options journal ownScript syntax-error signals terminal
                  audio pool poolAssets window menu editor nodevice match matchSeeds tableShots
-                 playShot autoplayWindow dressedTable)
+                 playShot autoplayWindow dressedTable windowStarts)
   add_test(NAME game.process.${_scenario}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
                    ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/${_scenario} ${_scenario})

@@ -9,6 +9,7 @@
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiTreeViewCtrl.h"
 #include "harness/recordingGL.h"
+#include "harness/scratchDir.h"
 #include "platform/platform.h"
 #include "vgx/gTexManager.h"
 
@@ -16,6 +17,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -23,7 +27,9 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 /// The GUI start-up plus textures and the tree's profile, made once. The texture
-/// uploads go to a recording GL table that lives as long as the program.
+/// uploads go to a recording GL table that lives as long as the program. Textures load
+/// from inside the working folder only: the profile's cells are copied into a scratch
+/// folder, the working folder from then on.
 void startTreeBench()
 {
    static bool started = false;
@@ -31,10 +37,14 @@ void startTreeBench()
       return;
    started = true;
    static morvel::test::RecordingGL gl;
+   static ScratchDir dir;
+   std::ifstream cells(MORVEL_SOURCE_DIR "/tests/fixtures/gui/scrollBars37.png", std::ios::binary);
+   dir.writeFile("treeCells.png", std::string(std::istreambuf_iterator<char>(cells), {}));
+   dir.enter();
    morvel::bench::startGui();
    TextureManager::create();
    Con::evaluate("new GuiControlProfile(TreeBenchProfile) { fontType = Fixture; fontSize = 12;"
-                 "bitmap = \"" MORVEL_SOURCE_DIR "/tests/fixtures/gui/scrollBars37\"; };"
+                 "bitmap = \"treeCells\"; };"
                  "function TreeBench::onDefineIcons(%this) { return true; }",
                  false);
    gl.clear();
@@ -56,7 +66,14 @@ struct TreeInView
       tree->setStaticField("profile", "TreeBenchProfile");
       view->addObject(tree);
       view->resize(Point2I(0, 0), Point2I(400, 300));
+      // A tree that cannot wake deletes itself: nothing would be measured.
+      SimObjectPtr<GuiTreeViewCtrl> awake(tree);
       view->awaken();
+      if (!awake || !awake->isAwake())
+      {
+         std::fprintf(stderr, "The benchmark's tree view did not wake (its profile's cells?)\n");
+         std::exit(1);
+      }
    }
    ~TreeInView() { view->deleteObject(); }
 

@@ -19,11 +19,16 @@
 
 namespace
 {
-m2dSceneGraph* startScene()
+ScratchDir& scratchDir()
 {
    static ScratchDir dir;
+   return dir;
+}
+
+m2dSceneGraph* startScene()
+{
    static morvel::test::RecordingGL gl;
-   dir.enter();
+   ScratchDir& dir = scratchDir();
    morvel::test::startConsole();
    ResourceManager::create();
    registerBitmapResourceTypes();
@@ -43,6 +48,7 @@ m2dSceneGraph* startScene()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+   ScratchDirScope inside(scratchDir());
    static m2dSceneGraph* graph = startScene();
    if (size == 0)
       return 0;

@@ -13,12 +13,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   static ScratchDir* dir = nullptr;
-   if (!dir)
+   static ScratchDir* dir = new ScratchDir();
+   ScratchDirScope inside(*dir);
+   if (!gResourceManager)
    {
       morvel::test::startConsole();
-      dir = new ScratchDir();
-      dir->enter();
       ResourceManager::create();
    }
    FILE* out = std::fopen("fz.zip", "wb");

@@ -53,7 +53,9 @@ function hasDisplay()
 
 function readOptions()
 {
-   for (%i = 1; %i < $Game::argc; %i++)
+   // The entry script, when named first, is no option.
+   %first = ($Game::argc > 1 && $Game::argv[1] $= $Game::entryScript) ? 2 : 1;
+   for (%i = %first; %i < $Game::argc; %i++)
    {
       %option = $Game::argv[%i];
       if (%option $= "-autoplay")

@@ -7,9 +7,11 @@
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "core/unicode.h"
+#include "platform/scriptConversions.h"
 #include "platformSDL/videoManager.h"
 #include "vgx/gFont.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -41,7 +43,8 @@ S32 m2dFittedFontSize(S32 requested, const Resolution& resolution)
       size = std::ceil(size * 1.2);
    else if (resolution.w == 1280 && resolution.h == 1024)
       size = std::ceil(size * 1.4);
-   S32 fitted = S32(size);
+   // Even sizes only; a size past the S32 range stays at its largest even value.
+   S32 fitted = scriptFloatToS32(std::min(size, F64(S32_MAX - 1)));
    if (fitted % 2)
       fitted++;
    return fitted;
@@ -182,5 +185,6 @@ Point2I m2dTextObject::textOrigin(Alignment alignment, const Point2F& anchor, S3
       x = anchor.x;
       break;
    }
-   return Point2I(S32(x), S32(anchor.y + F32(-(textHeight / 2))));
+   // An anchor far outside the window clamps rather than wrapping.
+   return Point2I(scriptFloatToS32(x), scriptFloatToS32(anchor.y + F32(-(textHeight / 2))));
 }

@@ -78,20 +78,23 @@ void applyPlacement(ALuint source, const Description& description)
    alSourcef(source, AL_MAX_DISTANCE, description.maxDistance);
 }
 
-void setupBufferedSource(AudioSourceSlot& slot, const Description& description)
+void setupBufferedSource(AudioSourceSlot& slot, ALuint buffer, const Description& description)
 {
-   alSourcei(slot.source, AL_BUFFER, ALint(slot.buffer->getALBuffer()));
+   alSourcei(slot.source, AL_BUFFER, ALint(buffer));
    alSourcef(slot.source, AL_GAIN, soundGain(slot));
    alSourcei(slot.source, AL_LOOPING, description.isLooping ? AL_TRUE : AL_FALSE);
    applyPlacement(slot.source, description);
 }
 
-/// The stream queues its own buffers and loops by itself.
-void setupStreamedSource(AudioStreamSource& stream)
+/// The stream queues its own buffers and loops by itself. False when its file cannot be
+/// opened or decoded.
+bool setupStreamedSource(AudioStreamSource& stream)
 {
-   stream.initStream();
+   if (!stream.initStream())
+      return false;
    alSourcef(stream.slot->source, AL_GAIN, soundGain(*stream.slot));
    applyPlacement(stream.slot->source, stream.description);
+   return true;
 }
 
 /// Estimated loudness of every sound: its volume under its channel, faded by distance
@@ -251,6 +254,15 @@ AudioSourceSlot* alxCreateSourceFromDescription(const Description* description, 
    if (!streamed && volume <= 0.05f)
       return nullptr;
 
+   // A sound that does not decode makes no source, and stops no other sound for a slot.
+   Resource<AudioBuffer> buffer;
+   ALuint alBuffer = 0;
+   if (!streamed)
+   {
+      buffer = AudioBuffer::find(fileName);
+      if (!buffer || !(alBuffer = buffer->getALBuffer()))
+         return nullptr;
+   }
    AudioSourceSlot* slot = alxFindFreeSlot();
    if (!slot)
    {
@@ -261,13 +273,6 @@ AudioSourceSlot* alxCreateSourceFromDescription(const Description* description, 
    }
    alGetError();
 
-   Resource<AudioBuffer> buffer;
-   if (!streamed)
-   {
-      buffer = AudioBuffer::find(fileName);
-      if (!buffer)
-         return nullptr;
-   }
    slot->handle = gNextHandle++;
    slot->buffer = buffer;
    slot->stream.reset();
@@ -279,19 +284,21 @@ AudioSourceSlot* alxCreateSourceFromDescription(const Description* description, 
 
    if (!streamed)
    {
-      setupBufferedSource(*slot, *description);
+      setupBufferedSource(*slot, alBuffer, *description);
       return slot;
    }
    AudioStreamSource* stream = createStreamSource(fileName);
-   if (!stream)
+   if (stream)
+   {
+      slot->stream.reset(stream);
+      stream->slot = slot;
+      stream->description = *description;
+   }
+   if (!stream || !setupStreamedSource(*stream))
    {
       clearSlot(*slot);
       return nullptr;
    }
-   slot->stream.reset(stream);
-   stream->slot = slot;
-   stream->description = *description;
-   setupStreamedSource(*stream);
    return slot;
 }
 

@@ -117,6 +117,8 @@ bool runEntryScript(U32 argc, const char** argv)
          return false;
       }
    }
+   // Scripts read their options after it: the entry script named first is no option.
+   Con::setVariable("Game::entryScript", name);
    std::vector<char> script(size_t(file.getSize()) + 1, 0);
    U32 bytesRead = 0;
    file.read(file.getSize(), script.data(), &bytesRead);

@@ -6,6 +6,7 @@
 #include "platformPOSIX/quitSignals.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace
@@ -19,6 +20,24 @@ std::string programPath(const char* startedAs)
       return startedAs ? startedAs : "";
    path[length] = 0;
    return path;
+}
+
+/// A standard descriptor the program was started without is /dev/null from here on:
+/// otherwise the next file opened would take its number, and the console would read it
+/// as typed input or write its lines into it.
+void keepStandardDescriptors()
+{
+   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+   {
+      if (fcntl(fd, F_GETFD) != -1)
+         continue;
+      const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      if (opened >= 0 && opened != fd)
+      {
+         dup2(opened, fd);
+         close(opened);
+      }
+   }
 }
 } // namespace
 
@@ -47,6 +66,7 @@ std::vector<std::string> splitCommandLine(int argc, const char* const* argv)
 
 S32 runMain(int argc, const char* const* argv)
 {
+   keepStandardDescriptors();
    if (!Game)
    {
       std::fprintf(stderr, "No application object.\n");

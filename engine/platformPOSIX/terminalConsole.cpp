@@ -306,7 +306,15 @@ void WinConsole::process()
    if (!mEnabled || mInputClosed)
       return;
    pollfd pending{mInputFd, POLLIN, 0};
-   if (poll(&pending, 1, 0) <= 0 || !(pending.revents & (POLLIN | POLLHUP)))
+   if (poll(&pending, 1, 0) <= 0)
+      return;
+   // A closed descriptor: nobody types.
+   if (pending.revents & POLLNVAL)
+   {
+      mInputClosed = true;
+      return;
+   }
+   if (!(pending.revents & (POLLIN | POLLHUP)))
       return;
    U8 bytes[256];
    ssize_t count = read(mInputFd, bytes, sizeof(bytes));
@@ -314,12 +322,21 @@ void WinConsole::process()
       return;
    if (count == 0)
    {
-      // End of input: a last line without a line break still runs.
+      // Only the end of input that was there quits: a terminal's, or that of a pipe or
+      // file that delivered something. An input that never had any (/dev/null, an empty
+      // file) leaves the program running until a script quits.
+      if (!mRawTerminal && !mInputDelivered)
+      {
+         mInputClosed = true;
+         return;
+      }
+      // A last line without a line break still runs.
       if (!mRawTerminal && mLineLength)
          submitLine();
       endSession();
       return;
    }
+   mInputDelivered = true;
 
    std::string echo;
    for (ssize_t i = 0; i < count && !mInputClosed; ++i)

@@ -5,7 +5,9 @@
 // under the output); the terminal's own mode comes back when the console is switched
 // off and on every way out of the process (normal exit, fatal assertion, fatal signal).
 // When standard input is not a terminal, it is read as plain text lines. The end of the
-// input (Ctrl+D on an empty line at a terminal) quits the program. Until a script switches
+// input (Ctrl+D on an empty line at a terminal) quits the program, unless the input never
+// delivered anything (/dev/null, an empty file, a closed descriptor): that means there is
+// no one typing, and the program runs until a script quits. Until a script switches
 // the console on or off, console lines go to the output as plain lines (nothing typed is
 // read): a script run from a terminal is heard there.
 #include "platform/event.h"
@@ -83,6 +85,8 @@ private:
 
    bool mRawTerminal = false;
    bool mInputClosed = false;
+   /// Bytes have been read from an input that is not a terminal.
+   bool mInputDelivered = false;
    bool mAfterCarriageReturn = false; ///< a LF right after CR ends no second line
    U8 mEscapeState = 0;               ///< inside a terminal key sequence
 };

@@ -11,23 +11,23 @@
 namespace
 {
 SDL_Window* gGameWindow = nullptr;
+} // namespace
 
-bool displayNamed()
+namespace GameWindow
+{
+bool isDisplayNamed()
 {
    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
       if (const char* value = std::getenv(name); value && *value)
          return true;
    return false;
 }
-} // namespace
 
-namespace GameWindow
-{
 bool startVideo()
 {
    if (SDL_WasInit(SDL_INIT_VIDEO))
       return true;
-   if (!displayNamed())
+   if (!isDisplayNamed())
       return false;
    // Closing the last window is the scripts' decision, not a quit.
    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

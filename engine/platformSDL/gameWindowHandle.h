@@ -7,6 +7,8 @@ struct SDL_Window;
 
 namespace GameWindow
 {
+/// True when the environment names a display to connect to.
+bool isDisplayNamed();
 /// Starts SDL's video system when a display exists; false without one.
 bool startVideo();
 /// Stops SDL (after the window is gone).

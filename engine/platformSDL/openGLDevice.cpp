@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 bool gOpenGLSixteenBitDisplay = false;
 
@@ -63,6 +64,84 @@ bool deleteContextPreferred()
 {
    return Con::getBoolVariable("$pref::Video::deleteContext", true);
 }
+
+/// How often the detection probes when a probe fails for a reason that may pass.
+constexpr U32 ProbeAttempts = 5;
+constexpr U32 ProbeRetryMilliseconds = 200;
+
+/// What made a probe fail (`what` null when nothing did): `passing` when another try may
+/// succeed (the window system was busy), not for a missing library or format.
+struct ProbeFailure
+{
+   const char* what = nullptr;
+   bool passing = false;
+   std::string detail;
+   bool askForSixteenBitDesktop = false;
+};
+
+ProbeFailure failed(const char* what, bool passing, bool withSdlError = false)
+{
+   ProbeFailure failure;
+   failure.what = what;
+   failure.passing = passing;
+   if (withSdlError && *SDL_GetError())
+      failure.detail = std::string(" (") + SDL_GetError() + ")";
+   return failure;
+}
+
+/// The hidden window's accelerated format for 16-bit colour, 16-bit depth and 8-bit
+/// stencil, checked against the desktop; sets `fullScreenOnly`.
+ProbeFailure probeWindow(bool& fullScreenOnly)
+{
+   TestWindow test;
+   if (!test.context)
+      return failed("the probe window could not be made", true, true);
+   const U32 desktopDepth = DisplayModes::desktop().bpp;
+   PixelFormatDescriptor format;
+   ProbeFailure failure;
+   if (!wglDescribePixelFormat(test.context, 1, 0, nullptr))
+      failure = failed("the display listed no OpenGL pixel formats", true);
+   else if (!test.choose(16, 16, 8, format) || (format.flags & PixelFormat::Generic))
+      failure = failed("no accelerated pixel format with 16-bit colour, 16-bit depth and 8-bit stencil", false);
+   if (failure.what)
+   {
+      failure.askForSixteenBitDesktop = desktopDepth < 16;
+      return failure;
+   }
+   if (desktopDepth == 16 || format.colorBits == 16)
+      gOpenGLSixteenBitDisplay = true;
+   if (desktopDepth == 24 || format.colorBits == 24)
+      fullScreenOnly = true;
+   if (desktopDepth < 16 && !gHas32BitModes)
+   {
+      PixelFormatDescriptor deep;
+      if (test.choose(32, 24, 8, deep) && deep.colorBits == 16)
+      {
+         requireSixteenBitDesktop();
+         return failed("the desktop is not in 16-bit colour", false);
+      }
+   }
+   else if (getWindowsVersionClass() == 0 && format.colorBits == 16)
+      fullScreenOnly = true;
+   return failure;
+}
+
+/// One probe: the video system, the GL library, then the hidden window's formats.
+ProbeFailure probeDevice(bool& fullScreenOnly)
+{
+   // What SDL reports then is about this probe.
+   SDL_ClearError();
+   if (!GameWindow::startVideo())
+      return failed("no video system", GameWindow::isDisplayNamed(), true);
+   scanDisplayDepths();
+   if (GLBinding::isLoaded())
+      GLBinding::unload();
+   if (!GLBinding::load("opengl32", "glu32"))
+      return failed("the OpenGL library could not be loaded", false);
+   const ProbeFailure failure = probeWindow(fullScreenOnly);
+   GLBinding::unload();
+   return failure;
+}
 } // namespace
 
 S32 getWindowsVersionClass()
@@ -86,49 +165,25 @@ void OpenGLDevice::initDevice()
 
 OpenGLDevice* OpenGLDevice::create()
 {
-   if (!GameWindow::startVideo())
-      return nullptr;
-   scanDisplayDepths();
-   if (GLBinding::isLoaded())
-      GLBinding::unload();
-   if (!GLBinding::load("opengl32", "glu32"))
-      return nullptr;
-
-   bool accepted = false;
    bool fullScreenOnly = false;
+   ProbeFailure failure;
+   for (U32 attempt = 1;; ++attempt)
    {
-      TestWindow test;
-      const U32 desktopDepth = DisplayModes::desktop().bpp;
-      PixelFormatDescriptor format;
-      if (test.context && test.choose(16, 16, 8, format))
-      {
-         accepted = !(format.flags & PixelFormat::Generic);
-         if (accepted)
-         {
-            if (desktopDepth == 16 || format.colorBits == 16)
-               gOpenGLSixteenBitDisplay = true;
-            if (desktopDepth == 24 || format.colorBits == 24)
-               fullScreenOnly = true;
-            if (desktopDepth < 16 && !gHas32BitModes)
-            {
-               PixelFormatDescriptor deep;
-               if (test.choose(32, 24, 8, deep) && deep.colorBits == 16)
-               {
-                  requireSixteenBitDesktop();
-                  accepted = false;
-               }
-            }
-            else if (getWindowsVersionClass() == 0 && format.colorBits == 16)
-               fullScreenOnly = true;
-         }
-      }
-      else if (test.context && desktopDepth < 16)
-         // The desktop's depth cannot be switched from here: ask for it instead.
-         requireSixteenBitDesktop();
+      failure = probeDevice(fullScreenOnly);
+      // A window system that is busy or still starting may answer the next time.
+      if (!failure.what || !failure.passing || attempt == ProbeAttempts)
+         break;
+      Con::printf("   OpenGL probe: %s%s; trying again.", failure.what, failure.detail.c_str());
+      SDL_Delay(ProbeRetryMilliseconds);
    }
-   GLBinding::unload();
-   if (!accepted)
+   if (failure.what)
+   {
+      Con::printf("   OpenGL probe: %s%s.", failure.what, failure.detail.c_str());
+      // The desktop's depth cannot be switched from here: ask for it instead.
+      if (failure.askForSixteenBitDesktop)
+         requireSixteenBitDesktop();
       return nullptr;
+   }
    OpenGLDevice* device = new OpenGLDevice;
    device->mFullScreenOnly = fullScreenOnly;
    return device;

@@ -10,7 +10,9 @@ class OpenGLDevice : public WinDisplayDevice
 {
 public:
    OpenGLDevice();
-   /// The device when the system's GL offers an accelerated format, else null.
+   /// The device when the system's GL offers an accelerated format, else null. A probe
+   /// that fails for a reason that may pass (no video system yet, no probe window, no
+   /// formats listed) is tried again a few times; each failure is logged with its reason.
    static OpenGLDevice* create();
 
    void initDevice() override;

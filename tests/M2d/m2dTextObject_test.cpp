@@ -51,6 +51,9 @@ TEST(M2dTextObjectFontSize, FollowsTheResolution)
    const Case cases[] = {
       {14, {1024, 768, 32}, 18}, {14, {1280, 1024, 32}, 20}, {14, {800, 600, 32}, 14}, {15, {800, 600, 32}, 16},
       {10, {1024, 768, 16}, 12},
+      // Sizes at the ends of the range stay even and in range.
+      {S32_MAX, {800, 600, 32}, S32_MAX - 1}, {S32_MAX, {1024, 768, 32}, S32_MAX - 1},
+      {S32_MIN, {1280, 1024, 32}, S32_MIN}, {-3, {800, 600, 32}, -2},
    };
    for (const Case& c : cases)
       EXPECT_EQ(m2dFittedFontSize(c.requested, c.resolution), c.loaded) << c.requested << " at " << c.resolution.w;
@@ -67,6 +70,14 @@ TEST_F(M2dTextObjectTest, SetSizeLoadsTheFittedFaceAndAResolutionChangeRefitsAtT
    text->renderObject(RectF(), RectF());
    EXPECT_EQ(text->getFontSizeInUse(), 20);
    EXPECT_EQ(text->getTextHeight(), 20);
+}
+
+TEST_F(M2dTextObjectTest, TheLargestSizeIsLaidOutAndDrawn)
+{
+   script("$M2dText.setSize(2147483647); $M2dText.setText(\"score\");");
+   EXPECT_EQ(text->getFontSizeInUse(), S32_MAX - 1);
+   text->setPosition(m2dVector(1e30f, -1e30f));
+   text->renderObject(RectF(), RectF());
 }
 
 TEST_F(M2dTextObjectTest, LayoutSizesTheObjectToTheTextInWorldUnits)
@@ -155,6 +166,7 @@ TEST(M2dTextObjectOrigin, AlignmentTruncatesAsIntegerHalving)
       {m2dTextObject::AlignRight, {10.7f, 20.9f}, 35, {-24, 13}},
       {m2dTextObject::AlignCenter, {10.7f, 20.9f}, 35, {-6, 13}},
       {m2dTextObject::AlignCenter, {-10.7f, -3.5f}, 35, {-27, -10}},
+      {m2dTextObject::AlignRight, {1e30f, -1e30f}, 35, {S32_MAX, S32_MIN}},
    };
    for (const Case& c : cases)
    {

@@ -148,6 +148,13 @@ TEST_F(AudioFunctions, SoundsByProfileAndHandle)
    EXPECT_GT(played, created);
    EXPECT_EQ(script("return alxIsPlaying(" + std::to_string(played) + ");"), "1");
    EXPECT_EQ(script("return alxCreateSource(Silent) @ alxCreateSource(NoSuchProfile) @ alxIsPlaying(0);"), "000");
+   // Nothing made, no handle: a streamed file that is missing, a buffered one that does
+   // not decode.
+   tempDir.writeFile("sounds/bad.ogg", "not an ogg file");
+   script("datablock AudioDescription(Music) { volume = 1; isStreaming = true; };"
+          "datablock AudioProfile(Gone) { description = Music; filename = \"sounds/gone.ogg\"; };"
+          "datablock AudioProfile(Bad) { description = Normal; filename = \"sounds/bad.ogg\"; };");
+   EXPECT_EQ(script("return alxPlay(Gone) @ alxPlay(Bad);"), "00");
 
    // A source parameter by name, and the channel's volume reaching the playing sound.
    script("alxSourcef(" + std::to_string(played) + ", \"AL_GAIN_LINEAR\", 0.5);");

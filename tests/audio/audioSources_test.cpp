@@ -75,6 +75,7 @@ TEST_F(AudioSources, CreationRefusesWhatCannotOrNeedNotBeHeard)
    Audio::channelVolume[3] = 0.5f;
    Audio::channelVolume[4] = 0.6f;
    Audio::channelVolume[5] = 0.0f;
+   tempDir.writeFile("sounds/bad.wav", "RIFF but not a wave file");
    const struct
    {
       const char* what;
@@ -91,6 +92,7 @@ TEST_F(AudioSources, CreationRefusesWhatCannotOrNeedNotBeHeard)
       {"type -1", "sounds/long.wav", 1.0f, -1, false},
       {"no file name", "", 1.0f, 0, false},
       {"a missing file", "sounds/none.wav", 1.0f, 0, false},
+      {"a file that does not decode", "sounds/bad.wav", 1.0f, 0, false},
    };
    for (const auto& c : cases)
    {

@@ -217,7 +217,7 @@ TEST_F(AudioStreams, OggStreamsReportTheirReadersTimesAndWaveStreamsNone)
                                                        "GetTotalTime not implemented in WaveStreams yet"}));
 }
 
-TEST_F(AudioStreams, StreamsThatCannotStartPlayNothingAndAreReleased)
+TEST_F(AudioStreams, StreamsThatCannotStartAreNotMade)
 {
    std::string huge = oggfiles::encode(1, 22050, oggfiles::music(1, 22050, 0.1), 1);
    oggfiles::setGranule(huge, oggfiles::lastPage(huge), S64(1) << 31);
@@ -225,14 +225,18 @@ TEST_F(AudioStreams, StreamsThatCannotStartPlayNothingAndAreReleased)
    tempDir.writeFile("three.ogg", oggfiles::encode(3, 22050, oggfiles::music(3, 22050, 0.1), 1));
    tempDir.writeFile("huge.ogg", huge);
    tempDir.writeFile("text.ogg", "not an ogg file");
-   for (const char* file : {"float.wav", "three.ogg", "huge.ogg", "text.ogg", "missing.ogg", "oggMixedStream"})
+   // Files that cannot be opened or decoded make no sound at all.
+   for (const char* file : {"float.wav", "three.ogg", "huge.ogg", "text.ogg", "missing.ogg"})
    {
-      AudioSourceSlot* slot = makeStream(file);
-      ASSERT_NE(slot, nullptr) << file;
-      EXPECT_EQ(sourceValue(slot, AL_BUFFERS_QUEUED), 0) << file;
-      Audio::alxPlay(slot);
+      EXPECT_EQ(makeStream(file), nullptr) << file;
       EXPECT_EQ(heldAfterUpdate(), 0u) << file;
    }
+   // The mixed stream starts empty: made, it plays nothing and is released.
+   AudioSourceSlot* mixed = makeStream("oggMixedStream");
+   ASSERT_NE(mixed, nullptr);
+   EXPECT_EQ(sourceValue(mixed, AL_BUFFERS_QUEUED), 0);
+   Audio::alxPlay(mixed);
+   EXPECT_EQ(heldAfterUpdate(), 0u);
 }
 
 TEST_F(AudioStreams, StreamedSoundsAreMadeAtAnyVolume)

@@ -100,15 +100,15 @@ TEST_F(DemoGameTest, TheEntryScriptIsTheFirstArgumentWhenItOpensElseMainCs)
 {
    ScratchDir dir;
    dir.enter();
-   dir.writeFile("first.cs", "recordStep(\"first\");");
-   dir.writeFile("main.cs", "recordStep(\"main\");");
+   dir.writeFile("first.cs", "recordStep(\"first\" SPC $Game::entryScript);");
+   dir.writeFile("main.cs", "recordStep(\"main\" SPC $Game::entryScript);");
    const char* named[] = {"morvel", "first.cs", "x"};
    const char* notAFile[] = {"morvel", "nothing.cs"};
    const char* none[] = {"morvel"};
    EXPECT_TRUE(runEntryScript(3, named));
    EXPECT_TRUE(runEntryScript(2, notAFile));
    EXPECT_TRUE(runEntryScript(1, none));
-   EXPECT_EQ(steps(), (std::vector<std::string>{"first", "main", "main"}));
+   EXPECT_EQ(steps(), (std::vector<std::string>{"first first.cs", "main main.cs", "main main.cs"}));
 }
 
 // ---- The whole program ------------------------------------------------------------

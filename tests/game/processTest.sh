@@ -229,6 +229,29 @@ syntax-error)
       grep -qx before out.txt && fail "$line: the script ran up to its error"
    done
    ;;
+noInput)
+   # Started with nothing to read (/dev/null, standard input closed) the console is no
+   # reason to stop: the scheduled work runs and quits. Piped lines run, and the end of
+   # the pipe quits.
+   printf '%s\n' 'enableWinConsole(true);' 'function later() { echo("later ran"); quit(); }' \
+      'schedule(2000, 0, later);' >scheduled.cs
+   timeout 60 "$morvel" scheduled.cs </dev/null >null.txt 2>&1 || fail "/dev/null: exit code $?"
+   grep -qx 'later ran' null.txt || fail "/dev/null: the scheduled event did not run: $(tail -3 null.txt)"
+   timeout 60 "$morvel" scheduled.cs <&- >closed.txt 2>&1 || fail "closed input: exit code $?"
+   grep -qx 'later ran' closed.txt || fail "closed input: the scheduled event did not run: $(tail -3 closed.txt)"
+   echo 'enableWinConsole(true);' >main.cs
+   echo 'echo(1);' | timeout 60 "$morvel" >piped.txt 2>&1 || fail "piped: exit code $?"
+   grep -qx 1 piped.txt || fail "piped: the line did not run: $(tail -3 piped.txt)"
+   ;;
+options)
+   # The game's entry script named first is not taken for an option; an unknown option
+   # still is reported.
+   cp -r "$src/../../../game/." .
+   timeout 120 "$morvel" main.cs -headless -race 1 </dev/null >named.txt 2>&1 || fail "main.cs named: exit code $?"
+   grep -q 'Unknown option' named.txt && fail "main.cs named: $(grep 'Unknown option' named.txt)"
+   timeout 120 "$morvel" -headless -bogus </dev/null >bogus.txt 2>&1 || fail "-bogus: exit code $?"
+   grep -q 'Unknown option -bogus' bogus.txt || fail "-bogus was not reported: $(tail -3 bogus.txt)"
+   ;;
 signals)
    # SIGTERM ends a busy script, and a console waiting for input, through the normal quit
    # path: onExit runs and the log holds what it printed.
@@ -724,6 +747,29 @@ windowLost)
    waitForExit
    grep -q '^Morvel session ended.$' log.txt || fail "onExit did not run: $(tail -3 log.txt)"
    grep -q 'X Error' err.txt && fail "an X error: $(grep -A2 'X Error' err.txt | head -3)"
+   ;;
+windowStarts)
+   # Programs started several at once on one display each get their window: the OpenGL
+   # device is found every time.
+   [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
+   source "$src/../../../scripts/xvfb.sh" && morvel_start_xvfb || fail "no display of its own"
+   printf '%s\n' 'exec("defaults.cs");' 'echo("created " @ createCanvas("Morvel"));' 'quit();' >start.cs
+   startOne() {
+      mkdir -p "$1/run" && chmod 700 "$1/run" && cp start.cs "$src/../../../game/defaults.cs" "$1/" && cd "$1" &&
+         XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 timeout 120 "$morvel" start.cs </dev/null >out.txt 2>&1
+   }
+   for round in 1 2 3 4; do
+      starts=()
+      for at in 1 2 3 4; do
+         startOne "start$round$at" &
+         starts+=($!)
+      done
+      wait "${starts[@]}"
+   done
+   for out in start*/out.txt; do
+      grep -qx 'created 1' "$out" ||
+         fail "${out%/out.txt} got no window: $(grep -E 'probe|detected|createCanvas' "$out" | head -5)"
+   done
    ;;
 nodevice)
    # No display at all: createCanvas typed at the terminal console fails in one line,

@@ -1,8 +1,36 @@
 # Process-level tests: the morvel program itself run on small scripts.
-foreach(_scenario prints missing console journal ownScript syntax-error signals terminal
-                 audio net network pool poolAssets window menu editor nodevice match matchSeeds
-                 tableShots playShot autoplayWindow dressedTable aimHolds spinBreaks breakSounds
-                 windowLost)
+foreach(_scenario
+    aimHolds
+    audio
+    autoplayWindow
+    breakSounds
+    console
+    dressedTable
+    editor
+    journal
+    match
+    matchSeeds
+    menu
+    missing
+    net
+    network
+    nodevice
+    noInput
+    options
+    ownScript
+    playShot
+    pool
+    poolAssets
+    prints
+    signals
+    spinBreaks
+    syntax-error
+    tableShots
+    terminal
+    window
+    windowLost
+    windowStarts
+  )
   add_test(NAME game.process.${_scenario}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
                    ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/${_scenario} ${_scenario})

@@ -15,8 +15,7 @@ ScratchDir::ScratchDir()
 
 ScratchDir::~ScratchDir()
 {
-   if (!mPreviousDir.empty())
-      std::filesystem::current_path(mPreviousDir);
+   leave();
    std::error_code ignored;
    if (!mPath.empty())
       std::filesystem::remove_all(mPath, ignored);
@@ -27,6 +26,14 @@ void ScratchDir::enter()
    if (mPreviousDir.empty())
       mPreviousDir = std::filesystem::current_path().string();
    std::filesystem::current_path(mPath);
+}
+
+void ScratchDir::leave()
+{
+   if (mPreviousDir.empty())
+      return;
+   std::filesystem::current_path(mPreviousDir);
+   mPreviousDir.clear();
 }
 
 void ScratchDir::writeFile(const std::string& name, const std::string& contents) const

@@ -279,6 +279,33 @@ TEST_F(PosixConsole, InputThatIsNotATerminalIsReadAsPlainLines)
    EXPECT_EQ(screen(), "plain\r\n");
 }
 
+TEST_F(PosixConsole, InputThatNeverDeliveredAnythingDoesNotQuit)
+{
+   // /dev/null, an empty pipe that ended, a closed descriptor: nobody types, and the
+   // program runs until a script quits.
+   int devNull = open("/dev/null", O_RDONLY);
+   ASSERT_GE(devNull, 0);
+   int emptyPipe[2];
+   ASSERT_EQ(pipe(emptyPipe), 0);
+   close(emptyPipe[1]);
+   int closedFd = dup(devNull);
+   ASSERT_GE(closedFd, 0);
+   close(closedFd);
+   for (int input : {devNull, emptyPipe[0], closedFd})
+   {
+      SCOPED_TRACE(input);
+      WinConsole::create(input, slave);
+      gWinConsole->enable(true);
+      EXPECT_FALSE(gWinConsole->isRawTerminal());
+      for (int pass = 0; pass < 3; ++pass)
+         gWinConsole->process();
+      EXPECT_TRUE(game.lines.empty());
+      WinConsole::destroy();
+   }
+   close(devNull);
+   close(emptyPipe[0]);
+}
+
 TEST_F(PosixConsole, BeforeTheScriptSwitchesItTheOutputShowsUntilSwitchedOff)
 {
    WinConsole::create(slave, slave);

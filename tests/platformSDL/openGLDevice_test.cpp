@@ -1,9 +1,80 @@
+#include "harness/consoleHarness.h"
 #include "platformSDL/glBinding.h"
+#include "platformSDL/libraryLoader.h"
 #include "platformSDL/openGLDevice.h"
+#include "platformSDL/pixelFormat.h"
+#include "platformSDL/systemLibraryLoader.h"
+#include "platformSDL/wglShim.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace
+{
+/// The system's libraries on a display that lists no pixel formats for the first
+/// `emptyListings` questions, as a busy window system may answer.
+class BusyDisplayLoader : public LibraryLoader
+{
+public:
+   static inline U32 emptyListings = 0;
+
+   void* open(const char* name) override { return systemLibraryLoader().open(name); }
+   void close(void* library) override { systemLibraryLoader().close(library); }
+   GLProc lookup(void* library, const char* symbol) override
+   {
+      if (std::string(symbol) == "wglDescribePixelFormat")
+         return reinterpret_cast<GLProc>(&describe);
+      return systemLibraryLoader().lookup(library, symbol);
+   }
+
+private:
+   static S32 describe(GLDeviceContext* context, S32 index, U32 size, PixelFormatDescriptor* format)
+   {
+      if (emptyListings)
+      {
+         --emptyListings;
+         return 0;
+      }
+      using Describe = S32 (*)(GLDeviceContext*, S32, U32, PixelFormatDescriptor*);
+      return reinterpret_cast<Describe>(WglShim::find("wglDescribePixelFormat"))(context, index, size, format);
+   }
+};
+} // namespace
+
+TEST(OpenGLDeviceDetection, AProbeThatFindsNoFormatsIsTriedAgainAndTheLogSaysWhatFailed)
+{
+   if (!std::getenv("DISPLAY"))
+      GTEST_SKIP() << "no display";
+   morvel::test::startConsole();
+   morvel::test::ConsoleCapture capture;
+   BusyDisplayLoader loader;
+   LibraryLoading::setLoader(&loader);
+   const auto lines = [&](const std::string& line) {
+      const std::vector<std::string> texts = capture.texts();
+      return std::count(texts.begin(), texts.end(), line);
+   };
+   const std::string retried = "   OpenGL probe: the display listed no OpenGL pixel formats; trying again.";
+
+   // Busy twice, then answering: found on the third probe.
+   BusyDisplayLoader::emptyListings = 2;
+   std::unique_ptr<OpenGLDevice> device(OpenGLDevice::create());
+   EXPECT_NE(device, nullptr);
+   EXPECT_EQ(lines(retried), 2);
+
+   // Never answering: a few probes, then the reason.
+   capture.clear();
+   BusyDisplayLoader::emptyListings = 1000;
+   device.reset(OpenGLDevice::create());
+   EXPECT_EQ(device, nullptr);
+   EXPECT_EQ(lines(retried), 4);
+   EXPECT_EQ(lines("   OpenGL probe: the display listed no OpenGL pixel formats."), 1);
+   LibraryLoading::setLoader(nullptr);
+}
 
 TEST(OpenGLDeviceModes, AFullScreenRequestTakesTheSameOrTheNearestListedMode)
 {

@@ -196,6 +196,29 @@ TEST_F(TreeItems, SleepAndWakeClearOnlyWhenAsked)
    }
 }
 
+TEST_F(TreeItems, ClearedTreesFillAgainAndATreeThatCannotWakeIsGone)
+{
+   // Filled, cleared and filled again, each new item listed as it comes.
+   for (const int size : {1000, 3000})
+   {
+      script("Tree.clear(); for (%i = 0; %i < " + std::to_string(size) + "; %i++) Tree.insertItem(0, \"item\" @ %i);");
+      EXPECT_EQ(tree->getVisibleItems().size(), size_t(size));
+      EXPECT_EQ(eval("Tree.getItemCount()"), std::to_string(size));
+   }
+   frame();
+   EXPECT_EQ(tree->getVisibleItems().size(), 3000u);
+   EXPECT_EQ(eval("Tree.getItemText(Tree.getFirstRootItem())"), "item0");
+
+   // A tree whose profile has no cells deletes itself as it wakes; what script asks of
+   // it afterwards finds no object.
+   makeProfile("NoCellsProfile", "fontType = Fixture; fontSize = 12;");
+   script("Tree.getGroup().add(new GuiTreeViewCtrl(Broken) { profile = NoCellsProfile; });");
+   EXPECT_EQ(eval("isObject(Broken)"), "0");
+   capture.clear();
+   script("Broken.clear(); Broken.insertItem(0, a);");
+   EXPECT_TRUE(capture.contains("Unable to find object: 'Broken'"));
+}
+
 TEST_F(TreeItems, IconTableIsCutAndKeepsLaterEntries)
 {
    useIcons();

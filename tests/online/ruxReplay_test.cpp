@@ -1,6 +1,9 @@
 // A recorded turn carried by the lobby server program: the shooter's side sends its
 // packets at its ticks, the other side's intake queues what the server delivers and its
 // frame pump replays every packet at the shooter's tick, one send id after the other.
+// The server does not seat players at tables yet: the shooter's client keeps the texts it
+// sends and the server's fault script delivers them on the other client's connection, as
+// the table's relay will.
 #include "client/childProcess.h"
 #include "console/simTestSupport.h"
 #include "online/ruxNetManager.h"

@@ -10,3 +10,9 @@ target_compile_definitions(tests_online_client PRIVATE MORVEL_LOBBY_SERVER="$<TA
                                                        MORVEL_LOBBY_TEST_CLIENT="$<TARGET_FILE:lobbyTestClient>")
 add_dependencies(tests_online_client lobbyServer lobbyTestClient)
 gtest_discover_tests(tests_online_client DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+
+# The engine's online layer (tests/online/*_test.cpp, the engine's test program of the
+# folder) replays packets that the lobby server program carries.
+target_sources(tests_online PRIVATE ${CMAKE_CURRENT_LIST_DIR}/client/childProcess.cpp)
+target_compile_definitions(tests_online PRIVATE MORVEL_LOBBY_SERVER="$<TARGET_FILE:lobbyServer>")
+add_dependencies(tests_online lobbyServer)

@@ -4,7 +4,8 @@
 Every #include "folder/..." under engine/ must name a folder on the same floor as the
 including file's folder or a lower one. The console's declaration headers may be
 included from every floor, and may themselves include only the platform floor and
-each other. Exits 1 and lists every violation; 0 when the tree keeps the floors.
+each other. The online client library (online/client/) includes no engine header at all:
+it links alone. Exits 1 and lists every violation; 0 when the tree keeps the floors.
 
 Usage: checkIncludes.py [ENGINE_DIR]   (default: engine/ beside this script's folder)
 """
@@ -31,6 +32,10 @@ FLOOR_OF = {folder: level for level, names in enumerate(FLOORS) for folder in na
 SHARED_HEADERS = {"console/console.h", "console/consoleObject.h", "console/consoleTypes.h", "console/consoleArguments.h",
                   "console/knownNumber.h"}
 
+# A library inside the engine tree that links without the engine: it may include only
+# its own headers.
+STANDALONE = "online/client/"
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".cpp", ".c", ".y")
 
@@ -56,6 +61,7 @@ def check(engine_dir):
                 problems.append(f"{rel}: folder '{folder}' has no floor; add it to the floors list")
                 continue
             shared = rel in SHARED_HEADERS
+            standalone = rel.startswith(STANDALONE)
             with open(path, encoding="utf-8", errors="replace") as text:
                 for number, line in enumerate(text, 1):
                     match = INCLUDE.match(line)
@@ -66,7 +72,10 @@ def check(engine_dir):
                     if "/" not in target or target_folder not in FLOOR_OF:
                         continue  # same-folder or outside includes
                     where = f"{rel}:{number}: includes {target}"
-                    if shared:
+                    if standalone:
+                        if not target.startswith(STANDALONE):
+                            problems.append(f"{where}: the online client library includes no engine header")
+                    elif shared:
                         if target_folder != "platform" and target not in SHARED_HEADERS:
                             problems.append(f"{where}: a shared console header may include only platform headers")
                     elif target not in SHARED_HEADERS and FLOOR_OF[target_folder] > FLOOR_OF[folder]:

@@ -27,7 +27,9 @@ MORVEL_BUILD_PACKAGES=(g++ cmake ninja-build ccache pkg-config bison zlib1g-dev
   # OpenAL is loaded at run time (its headers give the types); ALSA is its usual output
   libopenal1 libopenal-dev libasound2
   # Ogg framing and Vorbis decoding (the tests also encode with it and read with its file reader)
-  libogg-dev libvorbis-dev)
+  libogg-dev libvorbis-dev
+  # the online client library's reliable UDP transport
+  libenet-dev)
 # What the tests need on top: a virtual display, and other tools' images to read.
 MORVEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zip
   xvfb xauth imagemagick python3 python3-pil

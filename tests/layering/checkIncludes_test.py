@@ -50,6 +50,20 @@ class CheckIncludes(unittest.TestCase):
             "sim/s.h:1: includes gui/core/guiControl.h: 'gui' is above 'sim'",
         ]))
 
+    def test_the_online_client_library_includes_no_engine_header(self):
+        self.assertEqual(problems({
+            "online/client/a.cpp": '#include "online/client/a.h"\n#include <enet/enet.h>\n#include "b.h"\n',
+            "online/manager.cpp": '#include "online/client/a.h"\n#include "game/g.h"\n',
+        }), [])
+        self.assertEqual(sorted(problems({
+            "online/client/a.cpp": '#include "platform/types.h"\n#include "console/console.h"\n',
+            "online/client/b.h": '#include "online/manager.h"\n',
+        })), [
+            "online/client/a.cpp:1: includes platform/types.h: the online client library includes no engine header",
+            "online/client/a.cpp:2: includes console/console.h: the online client library includes no engine header",
+            "online/client/b.h:1: includes online/manager.h: the online client library includes no engine header",
+        ])
+
     def test_a_folder_without_a_floor_is_reported(self):
         self.assertEqual(problems({"newThing/x.cpp": "\n"}),
                          ["newThing/x.cpp: folder 'newThing' has no floor; add it to the floors list"])

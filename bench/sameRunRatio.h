@@ -1,0 +1,37 @@
+#pragma once
+// Times a benchmark's own code against a reference in every iteration of the same run, in
+// processor time (the kernel's share included): on a busy machine wall-clock time mostly
+// measures waiting for a processor.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+inline double threadSeconds()
+{
+   timespec now;
+   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+/// Runs `reference` then `ours` once per iteration. The iteration's time is ours (use
+/// UseManualTime), and the counter `ratioName` is the reference's time over ours: our
+/// throughput over the reference's (1 = as fast). Both handle `itemsPerIteration` items.
+template<class Reference, class Ours>
+void timeAgainstReference(benchmark::State& state, const char* ratioName, int64_t itemsPerIteration,
+                          Reference&& reference, Ours&& ours)
+{
+   double referenceTime = 0, ourTime = 0;
+   for (auto _ : state)
+   {
+      const double t0 = threadSeconds();
+      reference();
+      const double t1 = threadSeconds();
+      ours();
+      const double t2 = threadSeconds();
+      referenceTime += t1 - t0;
+      ourTime += t2 - t1;
+      state.SetIterationTime(t2 - t1);
+   }
+   state.SetItemsProcessed(int64_t(state.iterations()) * itemsPerIteration);
+   state.counters[ratioName] = ourTime > 0 ? referenceTime / ourTime : 0;
+}

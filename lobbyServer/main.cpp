@@ -1,0 +1,31 @@
+// The local lobby server: prints its services' addresses, then serves until its standard
+// input (the fault script) ends.
+#include "lobbyServer.h"
+#include "serverOptions.h"
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+   ServerOptions options;
+   std::string error;
+   if (!parseServerOptions(argc, argv, options, error))
+   {
+      std::fprintf(stderr, "lobbyServer: %s\n%s\n", error.c_str(), ServerUsage);
+      return 2;
+   }
+   // A reader of the printed lines that goes away must not end the server.
+   std::signal(SIGPIPE, SIG_IGN);
+
+   LobbyServer server;
+   if (!server.open(options, error))
+   {
+      std::fprintf(stderr, "lobbyServer: %s\n", error.c_str());
+      return 1;
+   }
+   server.reportPorts();
+   server.run(STDIN_FILENO);
+   return 0;
+}

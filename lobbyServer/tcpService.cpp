@@ -1,0 +1,194 @@
+#include "tcpService.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+/// What may wait for one peer: room for fault texts well over the framing cap.
+constexpr size_t PeerSendCap = 16 * TextFraming::MaxTextBytes;
+}
+
+struct TcpService::Peer
+{
+   int id = 0;
+   int socket = -1;
+   TextReceiveBuffer received;
+   TextSendQueue toSend{PeerSendCap};
+   std::deque<std::string> paced; ///< pieces sent one per pass
+};
+
+TcpService::TcpService(std::string name) : Service(std::move(name))
+{
+}
+
+TcpService::~TcpService()
+{
+   refuse();
+   for (auto& peer : mPeers)
+      if (peer->socket >= 0)
+         ::close(peer->socket);
+}
+
+bool TcpService::listen(uint16_t port)
+{
+   mListener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+   if (mListener < 0)
+      return false;
+   const int reuse = 1;
+   ::setsockopt(mListener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
+   sockaddr_in address{};
+   address.sin_family = AF_INET;
+   address.sin_port = htons(port);
+   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+   socklen_t length = sizeof(address);
+   if (::bind(mListener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+       ::listen(mListener, 16) != 0 || ::getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+   {
+      refuse();
+      return false;
+   }
+   mPort = ntohs(address.sin_port);
+   return true;
+}
+
+bool TcpService::watch(std::vector<pollfd>& waits) const
+{
+   if (mListener >= 0)
+      waits.push_back({mListener, POLLIN, 0});
+   bool soon = false;
+   for (const auto& peer : mPeers)
+   {
+      const short events = short((mPaused ? 0 : POLLIN) | (peer->toSend.empty() ? 0 : POLLOUT));
+      waits.push_back({peer->socket, events, 0});
+      soon = soon || !peer->paced.empty();
+   }
+   return soon;
+}
+
+void TcpService::poll()
+{
+   accept();
+   // Handlers may send to or close any peer: closed peers are swept after the pass.
+   for (size_t i = 0; i < mPeers.size(); ++i)
+      serve(*mPeers[i]);
+   std::erase_if(mPeers, [](const auto& peer) { return peer->socket < 0; });
+}
+
+void TcpService::accept()
+{
+   while (mListener >= 0)
+   {
+      const int socket = ::accept4(mListener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (socket < 0)
+         return;
+      // Each write goes out as soon as it is made: the split fault relies on it.
+      const int noDelay = 1;
+      ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
+      auto peer = std::make_unique<Peer>();
+      peer->id = mNextPeer++;
+      peer->socket = socket;
+      reportConnected(peer->id);
+      if (mCloseAfterAccept)
+         closePeer(*peer, "closed after accept");
+      else
+         mPeers.push_back(std::move(peer));
+   }
+}
+
+void TcpService::serve(Peer& peer)
+{
+   if (peer.socket >= 0 && !mPaused)
+   {
+      const ReceiveStatus status =
+         receiveTexts(peer.socket, peer.received, [&](std::string_view text) { received(peer.id, text); });
+      if (status == ReceiveStatus::Failed)
+         closePeer(peer, "ended or failed");
+   }
+   if (peer.socket >= 0 && !peer.paced.empty())
+   {
+      queue(peer, peer.paced.front());
+      peer.paced.pop_front();
+   }
+   if (peer.socket >= 0 && !peer.toSend.flush(peer.socket))
+      closePeer(peer, "send failed");
+}
+
+void TcpService::queue(Peer& peer, std::string_view bytes)
+{
+   if (peer.socket >= 0 && !peer.toSend.append(bytes.data(), bytes.size()))
+      closePeer(peer, "not reading");
+}
+
+void TcpService::closePeer(Peer& peer, const char* why)
+{
+   if (peer.socket < 0)
+      return;
+   ::close(peer.socket);
+   peer.socket = -1;
+   peer.received.reset();
+   peer.toSend.clear();
+   peer.paced.clear();
+   reportClosed(peer.id, why);
+}
+
+void TcpService::sendText(int peerId, std::string_view text)
+{
+   for (auto& peer : mPeers)
+      if (peer->id == peerId)
+      {
+         std::string framed(text);
+         framed.push_back('\0');
+         queue(*peer, framed);
+      }
+}
+
+void TcpService::sendTexts(const std::vector<std::string>& texts)
+{
+   std::string bytes;
+   for (const std::string& text : texts)
+      bytes.append(text).push_back('\0');
+   sendRaw(bytes);
+}
+
+void TcpService::sendRaw(std::string_view bytes)
+{
+   for (auto& peer : mPeers)
+      queue(*peer, bytes);
+}
+
+void TcpService::sendSplit(std::string_view text, size_t pieceBytes)
+{
+   std::string framed(text);
+   framed.push_back('\0');
+   pieceBytes = std::max<size_t>(pieceBytes, 1);
+   for (auto& peer : mPeers)
+      for (size_t at = 0; at < framed.size(); at += pieceBytes)
+         peer->paced.push_back(framed.substr(at, pieceBytes));
+}
+
+void TcpService::refuse()
+{
+   if (mListener >= 0)
+      ::close(mListener);
+   mListener = -1;
+}
+
+void TcpService::setPaused(bool paused)
+{
+   mPaused = paused;
+   // A small receive window makes a peer's sends back up soon, not after megabytes.
+   const int window = paused ? 4096 : 0;
+   for (auto& peer : mPeers)
+      if (paused)
+         ::setsockopt(peer->socket, SOL_SOCKET, SO_RCVBUF, &window, sizeof(window));
+}
+
+void TcpService::closePeers()
+{
+   for (auto& peer : mPeers)
+      closePeer(*peer, "closed by the fault script");
+}

@@ -1,0 +1,159 @@
+#include "lobbyServerProcess.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace morvel::test
+{
+namespace
+{
+constexpr auto TimeOut = std::chrono::seconds(20);
+}
+
+LobbyServerProcess::~LobbyServerProcess()
+{
+   if (mPid > 0)
+      stop();
+}
+
+bool LobbyServerProcess::start()
+{
+   int input[2], output[2];
+   if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
+      return false;
+   posix_spawn_file_actions_t actions;
+   posix_spawn_file_actions_init(&actions);
+   posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+   char program[] = MORVEL_LOBBY_SERVER;
+   char* argv[] = {program, nullptr};
+   const int spawned = posix_spawn(&mPid, program, &actions, nullptr, argv, environ);
+   posix_spawn_file_actions_destroy(&actions);
+   ::close(input[0]);
+   ::close(output[1]);
+   mInput = input[1];
+   mOutput = output[0];
+   if (spawned != 0)
+   {
+      mPid = -1;
+      return false;
+   }
+   return waitForLine("ready");
+}
+
+int LobbyServerProcess::port(const std::string& service) const
+{
+   const std::string prefix = service + " 127.0.0.1:";
+   for (const std::string& line : mLines)
+      if (line.compare(0, prefix.size(), prefix) == 0)
+         return std::stoi(line.substr(prefix.size()));
+   return 0;
+}
+
+bool LobbyServerProcess::command(const std::string& line, const Pump& pump)
+{
+   const std::string framed = line + "\n";
+   if (::write(mInput, framed.data(), framed.size()) != ssize_t(framed.size()))
+      return false;
+   bool ok = false;
+   const bool answered = pumpUntil(
+      [&] {
+         for (; mNextAnswer < mLines.size(); ++mNextAnswer)
+         {
+            const std::string& printed = mLines[mNextAnswer];
+            if (printed == "ok" || printed.compare(0, 7, "error: ") == 0)
+            {
+               ok = printed == "ok";
+               ++mNextAnswer;
+               return true;
+            }
+         }
+         return false;
+      },
+      pump);
+   return answered && ok;
+}
+
+bool LobbyServerProcess::waitForLine(const std::string& line, const Pump& pump)
+{
+   return pumpUntil(
+      [&] {
+         for (size_t i = mNextLine; i < mLines.size(); ++i)
+            if (mLines[i] == line)
+            {
+               mNextLine = i + 1;
+               return true;
+            }
+         return false;
+      },
+      pump);
+}
+
+bool LobbyServerProcess::pumpUntil(const std::function<bool()>& done, const Pump& pump)
+{
+   const auto deadline = std::chrono::steady_clock::now() + TimeOut;
+   while (!done())
+   {
+      if (std::chrono::steady_clock::now() > deadline)
+         return false;
+      if (pump)
+         pump();
+      readOutput(1);
+   }
+   return true;
+}
+
+void LobbyServerProcess::readOutput(int waitMs)
+{
+   pollfd ready{mOutput, POLLIN, 0};
+   if (mOutput < 0 || ::poll(&ready, 1, waitMs) <= 0)
+      return;
+   char bytes[4096];
+   const ssize_t count = ::read(mOutput, bytes, sizeof(bytes));
+   if (count <= 0)
+   {
+      ::close(mOutput);
+      mOutput = -1;
+      return;
+   }
+   mPartial.append(bytes, size_t(count));
+   for (size_t newline; (newline = mPartial.find('\n')) != std::string::npos;)
+   {
+      mLines.push_back(mPartial.substr(0, newline));
+      mPartial.erase(0, newline + 1);
+   }
+}
+
+int LobbyServerProcess::stop()
+{
+   if (mPid <= 0)
+      return -1;
+   ::close(mInput);
+   mInput = -1;
+   int status = 0;
+   const auto deadline = std::chrono::steady_clock::now() + TimeOut;
+   pid_t ended = 0;
+   while ((ended = ::waitpid(mPid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+      readOutput(10);
+   if (ended != mPid)
+   {
+      ::kill(mPid, SIGKILL);
+      ::waitpid(mPid, &status, 0);
+      status = -1;
+   }
+   else
+      status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+   mPid = -1;
+   if (mOutput >= 0)
+      ::close(mOutput);
+   mOutput = -1;
+   return status;
+}
+}

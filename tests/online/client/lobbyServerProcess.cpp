@@ -23,7 +23,7 @@ LobbyServerProcess::~LobbyServerProcess()
       stop();
 }
 
-bool LobbyServerProcess::start()
+bool LobbyServerProcess::start(const std::vector<std::string>& arguments, const std::string& directory)
 {
    int input[2], output[2];
    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
@@ -32,9 +32,15 @@ bool LobbyServerProcess::start()
    posix_spawn_file_actions_init(&actions);
    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-   char program[] = MORVEL_LOBBY_SERVER;
-   char* argv[] = {program, nullptr};
-   const int spawned = posix_spawn(&mPid, program, &actions, nullptr, argv, environ);
+   if (!directory.empty())
+      posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+   std::vector<std::string> words{MORVEL_LOBBY_SERVER};
+   words.insert(words.end(), arguments.begin(), arguments.end());
+   std::vector<char*> argv;
+   for (std::string& word : words)
+      argv.push_back(word.data());
+   argv.push_back(nullptr);
+   const int spawned = posix_spawn(&mPid, argv[0], &actions, nullptr, argv.data(), environ);
    posix_spawn_file_actions_destroy(&actions);
    ::close(input[0]);
    ::close(output[1]);
@@ -101,7 +107,8 @@ bool LobbyServerProcess::pumpUntil(const std::function<bool()>& done, const Pump
    const auto deadline = std::chrono::steady_clock::now() + TimeOut;
    while (!done())
    {
-      if (std::chrono::steady_clock::now() > deadline)
+      // A server that ended prints nothing more.
+      if (std::chrono::steady_clock::now() > deadline || mOutput < 0)
          return false;
       if (pump)
          pump();

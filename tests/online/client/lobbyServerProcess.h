@@ -19,9 +19,9 @@ public:
    LobbyServerProcess(const LobbyServerProcess&) = delete;
    LobbyServerProcess& operator=(const LobbyServerProcess&) = delete;
 
-   /// Starts the program and reads the address of each service; false when it does not
-   /// print them all and "ready".
-   bool start();
+   /// Starts the program (with the arguments, in the directory when one is given) and reads
+   /// the address of each service; false when it does not print them all and "ready".
+   bool start(const std::vector<std::string>& arguments = {}, const std::string& directory = {});
    /// The port the server printed for a service ("lobby", ..., "gameUdp"), 0 if none.
    int port(const std::string& service) const;
 
@@ -35,6 +35,9 @@ public:
    /// Closes the server's standard input and waits for it to end: its exit status, or -1
    /// when it did not end in time (it is then killed).
    int stop();
+
+   /// Every line the server printed so far.
+   const std::vector<std::string>& lines() const { return mLines; }
 
 private:
    /// Takes what the server printed, waiting up to `waitMs` for it.

@@ -163,7 +163,8 @@ void LobbyConversation::tableChanged(int tableId)
       appendUpdateRow(args, *table);
    else
       appendDeleteRow(args, tableId);
+   const std::string text = AsyncPacket::Build(0, true, LobbyCommand::TableRefresh, args).text;
    for (const auto& [address, session] : mSessions)
       if (session.wantsTables)
-         mContext.sendSystem(address, LobbyCommand::TableRefresh, args);
+         mContext.outbox.send(address, text);
 }

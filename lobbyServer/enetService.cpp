@@ -3,7 +3,6 @@
 #include "online/client/enetLibrary.h"
 #include "online/client/textFraming.h"
 
-#include <arpa/inet.h>
 #include <cstring>
 
 namespace
@@ -17,12 +16,12 @@ EnetService::~EnetService()
       enet_host_destroy(mHost);
 }
 
-bool EnetService::listen(uint16_t port)
+bool EnetService::listen(uint32_t host, uint16_t port)
 {
    if (!EnetLibrary::ready())
       return false;
    ENetAddress address;
-   address.host = htonl(INADDR_LOOPBACK);
+   address.host = host;
    address.port = port;
    mHost = enet_host_create(&address, MaxPeers, EnetLibrary::ChannelCount, 0, 0);
    if (!mHost)
@@ -56,14 +55,21 @@ void EnetService::poll()
          break;
       case ENET_EVENT_TYPE_RECEIVE:
       {
+         // A text ends at its first NUL, as over TCP: a NUL inside a packet must not reach a
+         // TCP peer, whose framing would cut a second text out of it.
          const char* data = reinterpret_cast<const char*>(event.packet->data);
-         const std::string text(data, event.packet->dataLength);
+         const std::string text(data, strnlen(data, event.packet->dataLength));
          enet_packet_destroy(event.packet);
-         received(idOf(*event.peer), text);
+         if (idOf(*event.peer) != 0)
+            received(idOf(*event.peer), text);
          break;
       }
       case ENET_EVENT_TYPE_DISCONNECT:
-         reportClosed(idOf(*event.peer), "ended");
+         if (const int id = idOf(*event.peer); id != 0)
+         {
+            event.peer->data = nullptr;
+            closed(id, "ended");
+         }
          break;
       case ENET_EVENT_TYPE_NONE:
          break;
@@ -108,10 +114,23 @@ void EnetService::sendRaw(std::string_view bytes)
    forEachConnected([&](ENetPeer& peer) { sendPacket(peer, bytes); });
 }
 
-void EnetService::closePeers()
+void EnetService::drop(ENetPeer& peer, std::string_view why)
+{
+   const int id = idOf(peer);
+   peer.data = nullptr;
+   enet_peer_disconnect_now(&peer, 0);
+   closed(id, why);
+}
+
+void EnetService::closePeer(int peerId, std::string_view why)
 {
    forEachConnected([&](ENetPeer& peer) {
-      reportClosed(idOf(peer), "dropped by the fault script");
-      enet_peer_disconnect_now(&peer, 0);
+      if (idOf(peer) == peerId)
+         drop(peer, why);
    });
+}
+
+void EnetService::closePeers()
+{
+   forEachConnected([&](ENetPeer& peer) { drop(peer, "dropped by the fault script"); });
 }

@@ -10,7 +10,12 @@
 //   closeAfterAccept SERVICE  close every connection as soon as it is accepted
 //   close SERVICE             close every connection now (over ENet: drop the peers)
 //   pause SERVICE / resume SERVICE   stop / resume reading from the connections
-//   echo SERVICE on|off       send every received text back to its sender
+//   echo SERVICE on|off       send every received text back to its sender (instead of
+//                             answering it)
+//
+// "send" makes the server say anything at any moment: "send lobby $quit", "send game
+// $lper:hi", "send lobby $stat:a,1,b" (an odd pair), "send lobby $refr:0", "send game $turn"
+// (no arguments), "send lobbyChat $chat:%zz,x" (a bad escape).
 //
 // SERVICE is one of lobby, lobbyChat, game, gameChat, gameUdp. Words are separated by
 // spaces; in TEXT and BYTES "\s" is a space, "\0" a NUL, "\\" a backslash and "\xHH" any

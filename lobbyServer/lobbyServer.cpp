@@ -3,10 +3,11 @@
 #include "enetService.h"
 #include "report.h"
 #include "tcpService.h"
+#include "wholeNumber.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
-#include <charconv>
 #include <unistd.h>
 
 namespace
@@ -14,47 +15,54 @@ namespace
 /// How long one pass waits for input: short while a service has timers or paced sends.
 constexpr int BusyWaitMs = 5;
 constexpr int IdleWaitMs = 200;
-
-bool readCount(const std::string& word, size_t& count)
-{
-   const auto [end, problem] = std::from_chars(word.data(), word.data() + word.size(), count);
-   return problem == std::errc() && end == word.data() + word.size();
-}
 }
 
-bool LobbyServer::open(const ServerOptions& options, std::string& error)
+bool LobbyServer::open(std::string& error)
 {
+   in_addr address;
+   if (::inet_pton(AF_INET, mSettings.listenAddress.c_str(), &address) != 1)
+   {
+      error = "the listen address is not an IPv4 address";
+      return false;
+   }
+   std::array<uint16_t, ServiceNames.size()> ports{};
    for (size_t i = 0; i < ServiceNames.size(); ++i)
    {
       bool listening;
-      if (i == EnetServiceIndex)
+      if (ServiceId(i) == ServiceId::GameUdp)
       {
          auto service = std::make_unique<EnetService>(ServiceNames[i]);
-         listening = service->listen(options.ports[i]);
+         listening = service->listen(address.s_addr, mSettings.ports[i]);
          mServices.push_back(std::move(service));
       }
       else
       {
          auto service = std::make_unique<TcpService>(ServiceNames[i]);
-         listening = service->listen(options.ports[i]);
+         listening = service->listen(address.s_addr, mSettings.ports[i]);
          mServices.push_back(std::move(service));
       }
       if (!listening)
       {
-         error = std::string("cannot listen for ") + ServiceNames[i] + " on port " + std::to_string(options.ports[i]);
+         error = std::string("cannot listen for ") + ServiceNames[i] + " on " + mSettings.listenAddress + ":" +
+                 std::to_string(mSettings.ports[i]);
          return false;
       }
+      ports[i] = mServices.back()->port();
       mServices.back()->setTextHandler(
          [this](Service& service, int peer, std::string_view text) { onText(service, peer, text); });
+      mServices.back()->setClosedHandler(
+         [this](Service& service, int peer) { mClosed.push_back(PeerAddress{idOf(service), peer}); });
    }
+   mConversations = std::make_unique<Conversations>(mSettings, ports, static_cast<Outbox&>(*this));
    return true;
 }
 
 void LobbyServer::reportPorts() const
 {
    for (const auto& service : mServices)
-      report("%s 127.0.0.1:%u", service->name().c_str(), unsigned(service->port()));
+      report("%s %s:%u", service->name().c_str(), mSettings.listenAddress.c_str(), unsigned(service->port()));
    report("ready");
+   flushReports();
 }
 
 void LobbyServer::run(int scriptInput)
@@ -66,6 +74,7 @@ void LobbyServer::run(int scriptInput)
       bool soon = false;
       for (const auto& service : mServices)
          soon = service->watch(waits) || soon;
+      flushReports();
       ::poll(waits.data(), waits.size(), soon ? BusyWaitMs : IdleWaitMs);
 
       if (waits[0].revents != 0)
@@ -73,23 +82,51 @@ void LobbyServer::run(int scriptInput)
          char bytes[4096];
          const ssize_t count = ::read(scriptInput, bytes, sizeof(bytes));
          if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN))
-            return;
+            break;
          script.append(bytes, size_t(std::max<ssize_t>(count, 0)));
          for (size_t newline; (newline = script.find('\n')) != std::string::npos;)
          {
             runScriptLine(std::string_view(script).substr(0, newline));
             script.erase(0, newline + 1);
+            tellClosed();
          }
       }
       for (const auto& service : mServices)
+      {
          service->poll();
+         tellClosed();
+      }
    }
+   flushReports();
+}
+
+void LobbyServer::send(const PeerAddress& to, std::string_view text)
+{
+   mServices[size_t(to.service)]->sendText(to.peer, text);
+}
+
+void LobbyServer::close(const PeerAddress& to, std::string_view why)
+{
+   mServices[size_t(to.service)]->closePeer(to.peer, why);
 }
 
 void LobbyServer::onText(Service& service, int peer, std::string_view text)
 {
+   // An echoing service is the fault script's mirror: its texts are not answered.
    if (mEchoing.count(&service))
       service.sendText(peer, text);
+   else
+      mConversations->onText(PeerAddress{idOf(service), peer}, text);
+}
+
+void LobbyServer::tellClosed()
+{
+   while (!mClosed.empty())
+   {
+      const PeerAddress closed = mClosed.front();
+      mClosed.pop_front();
+      mConversations->onClosed(closed);
+   }
 }
 
 void LobbyServer::runScriptLine(std::string_view line)
@@ -121,7 +158,7 @@ bool LobbyServer::apply(const FaultCommand& command, std::string& error)
       service->sendTexts(words);
    else if (verb == "raw" && words.size() == 1)
       service->sendRaw(words[0]);
-   else if (verb == "big" && words.size() == 1 && readCount(words[0], count) && count >= 4)
+   else if (verb == "big" && words.size() == 1 && readWholeNumber(words[0], count) && count >= 4)
       service->sendTexts({"big:" + std::string(count - 4, 'x')});
    else if (verb == "close" && words.empty())
       service->closePeers();
@@ -138,7 +175,7 @@ bool LobbyServer::apply(const FaultCommand& command, std::string& error)
       error = verb + " needs a TCP service";
       return false;
    }
-   else if (verb == "split" && words.size() == 2 && readCount(words[0], count) && count > 0)
+   else if (verb == "split" && words.size() == 2 && readWholeNumber(words[0], count) && count > 0)
       stream->sendSplit(words[1], count);
    else if (verb == "refuse" && words.empty())
       stream->refuse();
@@ -152,6 +189,14 @@ bool LobbyServer::apply(const FaultCommand& command, std::string& error)
       return false;
    }
    return true;
+}
+
+ServiceId LobbyServer::idOf(const Service& service) const
+{
+   for (size_t i = 0; i < mServices.size(); ++i)
+      if (mServices[i].get() == &service)
+         return ServiceId(i);
+   return ServiceId::Lobby;
 }
 
 Service* LobbyServer::find(const std::string& name) const

@@ -1,34 +1,48 @@
 #pragma once
-// The local lobby server: single-threaded and polled, on 127.0.0.1. Lobby, lobby chat, game
-// and game chat over TCP, and the game also over ENet. It serves until its standard input
-// (the fault script) ends.
+// The local lobby server: single-threaded and polled, on its listen address (127.0.0.1
+// unless set). Lobby, lobby chat, game and game chat over TCP, and the game also over ENet;
+// the conversations answer the clients. It serves until its standard input (the fault
+// script) ends.
+#include "conversations.h"
 #include "faultScript.h"
-#include "serverOptions.h"
+#include "peerAddress.h"
+#include "serverSettings.h"
 #include "service.h"
 
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-class LobbyServer
+class LobbyServer final : private Outbox
 {
 public:
+   explicit LobbyServer(const ServerSettings& settings) : mSettings(settings) {}
+
    /// Opens every service on its port; false (with the reason) when one cannot open.
-   bool open(const ServerOptions& options, std::string& error);
+   bool open(std::string& error);
    /// Prints each service's name and address, then "ready".
    void reportPorts() const;
    /// Serves the peers and runs the fault script read from `scriptInput` until it ends.
    void run(int scriptInput);
 
 private:
-   /// What the server does with a received text. The protocol's conversations come here;
-   /// until then a service answers only as the fault script says.
+   void send(const PeerAddress& to, std::string_view text) override;
+   void close(const PeerAddress& to, std::string_view why) override;
+
    void onText(Service& service, int peer, std::string_view text);
+   /// Tells the conversations of the peers closed since the last time: never from inside a
+   /// service's poll or a conversation, which may still be walking their peers.
+   void tellClosed();
    void runScriptLine(std::string_view line);
    bool apply(const FaultCommand& command, std::string& error);
    Service* find(const std::string& name) const;
+   ServiceId idOf(const Service& service) const;
 
-   std::vector<std::unique_ptr<Service>> mServices;
+   const ServerSettings& mSettings;
+   std::vector<std::unique_ptr<Service>> mServices; ///< in ServiceId order
+   std::unique_ptr<Conversations> mConversations;
+   std::deque<PeerAddress> mClosed;
    std::set<const Service*> mEchoing;
 };

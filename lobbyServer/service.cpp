@@ -14,7 +14,9 @@ void Service::reportConnected(int peer) const
    report("%s: peer %d connected", mName.c_str(), peer);
 }
 
-void Service::reportClosed(int peer, const char* why) const
+void Service::closed(int peer, std::string_view why)
 {
-   report("%s: peer %d closed (%s)", mName.c_str(), peer, why);
+   report("%s: peer %d closed (%.*s)", mName.c_str(), peer, int(why.size()), why.data());
+   if (mClosedHandler)
+      mClosedHandler(*this, peer);
 }

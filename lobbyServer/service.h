@@ -1,7 +1,8 @@
 #pragma once
 // One listening service of the lobby server (the lobby, the two chats, the game over TCP
 // and over ENet) with the peers it accepted. Each received text goes to the service's text
-// handler, the place of the server's conversations; the fault script acts on all peers.
+// handler, and each closed peer (whichever end closed it) to its closed handler: the
+// server's conversations. The fault script acts on all peers.
 #include <cstdint>
 #include <functional>
 #include <poll.h>
@@ -14,6 +15,7 @@ class Service
 {
 public:
    using TextHandler = std::function<void(Service& service, int peer, std::string_view text)>;
+   using ClosedHandler = std::function<void(Service& service, int peer)>;
 
    explicit Service(std::string name) : mName(std::move(name)) {}
    virtual ~Service() = default;
@@ -35,18 +37,23 @@ public:
    virtual void sendTexts(const std::vector<std::string>& texts) = 0;
    /// Sends the bytes exactly as given to every peer (over ENet as one packet).
    virtual void sendRaw(std::string_view bytes) = 0;
-   /// Closes every peer's connection (over ENet the peer is told at once).
+   /// Closes one peer's connection (over ENet the peer is told at once), printing why.
+   virtual void closePeer(int peer, std::string_view why) = 0;
+   /// Closes every peer's connection.
    virtual void closePeers() = 0;
 
    void setTextHandler(TextHandler handler) { mTextHandler = std::move(handler); }
+   void setClosedHandler(ClosedHandler handler) { mClosedHandler = std::move(handler); }
 
 protected:
    /// Reports the text's size and hands it to the text handler.
    void received(int peer, std::string_view text);
    void reportConnected(int peer) const;
-   void reportClosed(int peer, const char* why) const;
+   /// Prints why the peer closed and tells the closed handler.
+   void closed(int peer, std::string_view why);
 
 private:
    std::string mName;
    TextHandler mTextHandler;
+   ClosedHandler mClosedHandler;
 };

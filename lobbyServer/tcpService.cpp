@@ -33,7 +33,7 @@ TcpService::~TcpService()
          ::close(peer->socket);
 }
 
-bool TcpService::listen(uint16_t port)
+bool TcpService::listen(uint32_t host, uint16_t port)
 {
    mListener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
    if (mListener < 0)
@@ -43,7 +43,7 @@ bool TcpService::listen(uint16_t port)
    sockaddr_in address{};
    address.sin_family = AF_INET;
    address.sin_port = htons(port);
-   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+   address.sin_addr.s_addr = host;
    socklen_t length = sizeof(address);
    if (::bind(mListener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
        ::listen(mListener, 16) != 0 || ::getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
@@ -93,7 +93,7 @@ void TcpService::accept()
       peer->socket = socket;
       reportConnected(peer->id);
       if (mCloseAfterAccept)
-         closePeer(*peer, "closed after accept");
+         close(*peer, "closed after accept");
       else
          mPeers.push_back(std::move(peer));
    }
@@ -106,7 +106,7 @@ void TcpService::serve(Peer& peer)
       const ReceiveStatus status =
          receiveTexts(peer.socket, peer.received, [&](std::string_view text) { received(peer.id, text); });
       if (status == ReceiveStatus::Failed)
-         closePeer(peer, "ended or failed");
+         close(peer, "ended or failed");
    }
    if (peer.socket >= 0 && !peer.paced.empty())
    {
@@ -114,16 +114,16 @@ void TcpService::serve(Peer& peer)
       peer.paced.pop_front();
    }
    if (peer.socket >= 0 && !peer.toSend.flush(peer.socket))
-      closePeer(peer, "send failed");
+      close(peer, "send failed");
 }
 
 void TcpService::queue(Peer& peer, std::string_view bytes)
 {
    if (peer.socket >= 0 && !peer.toSend.append(bytes.data(), bytes.size()))
-      closePeer(peer, "not reading");
+      close(peer, "not reading");
 }
 
-void TcpService::closePeer(Peer& peer, const char* why)
+void TcpService::close(Peer& peer, std::string_view why)
 {
    if (peer.socket < 0)
       return;
@@ -132,7 +132,14 @@ void TcpService::closePeer(Peer& peer, const char* why)
    peer.received.reset();
    peer.toSend.clear();
    peer.paced.clear();
-   reportClosed(peer.id, why);
+   closed(peer.id, why);
+}
+
+void TcpService::closePeer(int peerId, std::string_view why)
+{
+   for (auto& peer : mPeers)
+      if (peer->id == peerId)
+         close(*peer, why);
 }
 
 void TcpService::sendText(int peerId, std::string_view text)
@@ -190,5 +197,5 @@ void TcpService::setPaused(bool paused)
 void TcpService::closePeers()
 {
    for (auto& peer : mPeers)
-      closePeer(*peer, "closed by the fault script");
+      close(*peer, "closed by the fault script");
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A service over TCP on 127.0.0.1: the listener, and per peer the library's NUL framing
+// A service over TCP: the listener, and per peer the library's NUL framing
 // (texts up to its cap) and a send queue. The stream faults of the fault script live here.
 #include "service.h"
 
@@ -14,8 +14,9 @@ public:
    explicit TcpService(std::string name);
    ~TcpService() override;
 
-   /// Listens on 127.0.0.1:port (0: the system chooses); false when it cannot.
-   bool listen(uint16_t port);
+   /// Listens on the IPv4 address (network order) and port (0: the system chooses); false
+   /// when it cannot.
+   bool listen(uint32_t address, uint16_t port);
    uint16_t port() const override { return mPort; }
 
    bool watch(std::vector<pollfd>& waits) const override;
@@ -24,6 +25,7 @@ public:
    void sendText(int peer, std::string_view text) override;
    void sendTexts(const std::vector<std::string>& texts) override;
    void sendRaw(std::string_view bytes) override;
+   void closePeer(int peer, std::string_view why) override;
    void closePeers() override;
 
    /// Sends the text and its NUL to every peer in pieces of `pieceBytes`, one piece per pass
@@ -42,7 +44,7 @@ private:
    void accept();
    void serve(Peer& peer);
    void queue(Peer& peer, std::string_view bytes);
-   void closePeer(Peer& peer, const char* why);
+   void close(Peer& peer, std::string_view why);
 
    int mListener = -1;
    uint16_t mPort = 0;

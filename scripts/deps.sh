@@ -37,6 +37,8 @@ MORVEL_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev zip
   xdotool)
 # What bench/run.sh needs on top: the references the benchmarks measure against
 # (benchmarks only; the program never links them).
-MORVEL_BENCH_PACKAGES=(libbenchmark-dev liblua5.4-dev lua5.4 libbox2d-dev libenet-dev)
+MORVEL_BENCH_PACKAGES=(libbenchmark-dev liblua5.4-dev lua5.4 libbox2d-dev
+  # the reference relay of the lobby server's benchmark
+  python3)
 # What fuzz/build.sh needs on top: clang and its libFuzzer and sanitizer runtimes.
 MORVEL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

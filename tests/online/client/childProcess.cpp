@@ -23,7 +23,7 @@ ChildProcess::~ChildProcess()
       stop();
 }
 
-bool ChildProcess::start(const std::vector<std::string>& argv)
+bool ChildProcess::start(const std::vector<std::string>& argv, const std::string& directory)
 {
    int input[2], output[2];
    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
@@ -32,6 +32,8 @@ bool ChildProcess::start(const std::vector<std::string>& argv)
    posix_spawn_file_actions_init(&actions);
    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+   if (!directory.empty())
+      posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
    std::vector<char*> arguments;
    for (const std::string& argument : argv)
       arguments.push_back(const_cast<char*>(argument.c_str()));
@@ -73,7 +75,8 @@ bool ChildProcess::pumpUntil(const std::function<bool()>& done, const Pump& pump
    const auto deadline = std::chrono::steady_clock::now() + TimeOut;
    while (!done())
    {
-      if (std::chrono::steady_clock::now() > deadline)
+      // A server that ended prints nothing more.
+      if (std::chrono::steady_clock::now() > deadline || mOutput < 0)
          return false;
       if (pump)
          pump();
@@ -129,9 +132,11 @@ int ChildProcess::stop()
    return status;
 }
 
-bool LobbyServerProcess::start()
+bool LobbyServerProcess::start(const std::vector<std::string>& arguments, const std::string& directory)
 {
-   return ChildProcess::start({MORVEL_LOBBY_SERVER}) && waitForLine("ready");
+   std::vector<std::string> argv{MORVEL_LOBBY_SERVER};
+   argv.insert(argv.end(), arguments.begin(), arguments.end());
+   return ChildProcess::start(argv, directory) && waitForLine("ready");
 }
 
 int LobbyServerProcess::port(const std::string& service) const

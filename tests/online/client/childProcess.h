@@ -19,8 +19,9 @@ public:
    ChildProcess(const ChildProcess&) = delete;
    ChildProcess& operator=(const ChildProcess&) = delete;
 
-   /// Starts the program with its arguments; false when it cannot start.
-   bool start(const std::vector<std::string>& argv);
+   /// Starts the program with its arguments (in `directory` when one is given); false when
+   /// it cannot start.
+   bool start(const std::vector<std::string>& argv, const std::string& directory = {});
    /// Writes one line to its standard input.
    bool writeLine(const std::string& line);
    /// Waits for a printed line equal to `line`, after the last one waited for.
@@ -51,9 +52,9 @@ private:
 class LobbyServerProcess : public ChildProcess
 {
 public:
-   /// Starts the server and reads the address of each service; false when it does not
-   /// print them all and "ready".
-   bool start();
+   /// Starts the server (with the arguments, in the directory when one is given) and reads
+   /// the address of each service; false when it does not print them all and "ready".
+   bool start(const std::vector<std::string>& arguments = {}, const std::string& directory = {});
    /// The port the server printed for a service ("lobby", ..., "gameUdp"), 0 if none.
    int port(const std::string& service) const;
    /// Sends one fault-script line; true when the server answers "ok".

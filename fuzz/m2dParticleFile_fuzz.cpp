@@ -1,6 +1,7 @@
 // Any bytes read as an effect file (first byte even) or an emitter file (odd) into an
 // effect of a scene that has image maps and an animation; the effect then plays,
-// updates, draws to the recording GL table and is deleted.
+// updates, draws to the recording GL table, runs for some seconds within the scene's
+// particle bound (m2dSceneRun) and is deleted.
 #include "M2d/m2dParticleEffect.h"
 #include "M2d/m2dParticleEmitter.h"
 #include "M2d/m2dSceneGraph.h"
@@ -10,6 +11,7 @@
 #include "harness/consoleStartup.h"
 #include "harness/recordingGL.h"
 #include "harness/scratchDir.h"
+#include "m2dSceneRun.h"
 #include "vgx/bitmapResources.h"
 #include "vgx/gTexManager.h"
 #include "vgx/imageFiles.h"
@@ -36,6 +38,7 @@ m2dSceneGraph* startScene()
    dir.writeFile("cells.png", imagefiles::writeWith(imagefiles::patternBitmap(64, 16, GBitmap::RGB),
                                                     &GBitmap::writePNG));
    Sim::init();
+   m2dSceneRun::setParticleBound();
    Con::evaluate("datablock m2dImageMapDatablock(Cells) { mode = CELL; textureName = \"cells\"; cellWidth = 16; "
                  "cellHeight = 16; };"
                  "datablock m2dAnimationDatablock(Spin) { imageMap = Cells; animationFrames = \"0 1 2 3\"; "
@@ -80,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       if (!alive.isNull() && !alive->isRemoved())
          alive->renderObject(view, view);
    }
+   if (!alive.isNull() && !alive->isRemoved())
+      m2dSceneRun::run(*graph, {1.0f, 2.0f, 4.0f});
    if (!alive.isNull() && !alive->isRemoved())
       alive->deleteObject();
    graph->onUpdateScene(0.05f);

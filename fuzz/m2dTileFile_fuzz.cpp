@@ -1,8 +1,10 @@
 // Any bytes read as a tile map file (first byte even) or a tile layer file (odd), with
 // the image map, animation and active tile datablock the seeds name present (the
 // image map's texture made in memory over a recording GL table): the load
-// succeeds or fails with a warning, no grid is larger than a layer holds, and once the
-// layers are gone no image map lock is left behind.
+// succeeds or fails with a warning, no grid is larger than a layer holds, the scene
+// steps with an object moving over the layers and every object casts its collision
+// within the walk's bound (m2dSceneRun), and once the layers are gone no image map lock
+// is left behind.
 #include "M2d/m2dActiveTile.h"
 #include "M2d/m2dImageMapDatablock.h"
 #include "M2d/m2dSceneGraph.h"
@@ -14,6 +16,7 @@
 #include "core/resManager.h"
 #include "harness/consoleStartup.h"
 #include "harness/recordingGL.h"
+#include "m2dSceneRun.h"
 #include "vgx/bitmapResources.h"
 #include "vgx/gBitmap.h"
 #include "vgx/gTexManager.h"
@@ -28,18 +31,11 @@ struct TileWorld
 {
    /// Textures load into it: image maps find their frames in the loaded bitmap.
    morvel::test::RecordingGL* gl = nullptr;
-   m2dTileMap* map = nullptr;
-   m2dTileMap* layerMap = nullptr;
+   m2dSceneGraph* graph = nullptr;
    m2dImageMapDatablock* whole = nullptr;
+   /// Moves across the layers in every run.
+   m2dSceneObject* mover = nullptr;
 };
-
-m2dTileMap* addMap(m2dSceneGraph* graph)
-{
-   m2dTileMap* map = new m2dTileMap;
-   map->registerObject();
-   graph->addToScene(map);
-   return map;
-}
 
 TileWorld startWorld()
 {
@@ -58,11 +54,13 @@ TileWorld startWorld()
    m2dActiveTileDatablock* spinner = new m2dActiveTileDatablock;
    spinner->assignName("Spinner");
    spinner->registerObject();
-   m2dSceneGraph* graph = new m2dSceneGraph;
-   graph->registerObject();
-   world.map = addMap(graph);
-   world.layerMap = addMap(graph);
-   world.layerMap->createTileLayer(1, 1, 1.0f, 1.0f);
+   world.graph = new m2dSceneGraph;
+   world.graph->registerObject();
+   world.mover = new m2dSceneObject;
+   world.mover->registerObject();
+   world.graph->addToScene(world.mover);
+   world.mover->setSize(m2dVector(5.0f, 5.0f));
+   world.mover->setCollisionActive(true, false);
    Sim::findObject("Whole", world.whole);
    return world;
 }
@@ -88,22 +86,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    std::vector<U8> bytes(data + 1, data + size);
    MemStream stream(U32(bytes.size()), bytes.data(), true, false);
    Vector<m2dSceneObject*> none;
-   m2dTileMap* map = world.map;
+   // A fresh map each run: what a file sets (a lifetime) may delete it during the step.
+   m2dTileMap* made = new m2dTileMap;
+   made->registerObject();
+   world.graph->addToScene(made);
+   SimObjectPtr<m2dTileMap> map = made;
    if (data[0] % 2 == 0)
-      map->loadStream(stream, map->getSceneGraph(), none, false);
+      map->loadStream(stream, world.graph, none, false);
    else
    {
-      map = world.layerMap;
-      m2dTileLayer* layer = map->getTileLayer(0);
-      layer->clearLayer();
-      layer->loadStream(stream, map->getSceneGraph(), none, false);
+      map->createTileLayer(1, 1, 1.0f, 1.0f);
+      map->getTileLayer(0)->loadStream(stream, world.graph, none, false);
    }
    if (!gridsFit(*map))
       __builtin_trap();
-   world.map->deleteAllLayers();
-   world.layerMap->getTileLayer(0)->clearLayer();
-   if (world.whole->getLockCount() != 0 || !world.map->getTileNodes().empty() ||
-       !world.layerMap->getTileNodes().empty())
+   world.mover->setPosition(m2dVector(-40.0f, -30.0f));
+   world.mover->getPhysics().setLinearVelocity(m2dVector(300.0f, 200.0f));
+   world.mover->updateSpatialConfig(false);
+   m2dSceneRun::run(*world.graph, {0.016f, 0.1f});
+   if (map)
+   {
+      map->deleteAllLayers();
+      if (!map->getTileNodes().empty())
+         __builtin_trap();
+      map->deleteObject();
+   }
+   if (world.whole->getLockCount() != 0)
       __builtin_trap();
    return 0;
 }

@@ -256,6 +256,12 @@ S32 m2dParticleEffect::lifeModeFromName(const char* name)
 //------------------------------------------------------------------------------
 // Frame
 
+void m2dParticleEffect::onSceneGraphChanged()
+{
+   for (m2dParticleEmitter* emitter : mEmitters)
+      emitter->chargeCurrentScene();
+}
+
 void m2dParticleEffect::updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats)
 {
    SimObjectPtr<m2dParticleEffect> self(this);

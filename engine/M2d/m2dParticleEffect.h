@@ -53,6 +53,8 @@ public:
    /// halted and deleted as the base deletes.
    void safeDelete() override;
    void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats) override;
+   /// The emitters' particle records count in the scene the effect is in now.
+   void onSceneGraphChanged() override;
    void renderObject(const RectF& view, const RectF& clip) override;
 
    // ---- Emitters -----------------------------------------------------------------------

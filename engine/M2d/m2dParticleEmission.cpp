@@ -4,6 +4,7 @@
 #include "M2d/m2dMath.h"
 #include "M2d/m2dParticleEffect.h"
 #include "M2d/m2dParticleEmitter.h"
+#include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneStats.h"
 #include "math/mRandom.h"
 
@@ -37,18 +38,40 @@ const m2dRotationMatrix IdentityMatrix{1.0f, 0.0f, 0.0f, 1.0f};
 
 m2dParticleEmitter::~m2dParticleEmitter()
 {
+   if (mBudget)
+      mBudget->records -= std::min(getAllocatedCount(), mBudget->records);
    for (m2dParticleNode* block : mPoolBlocks)
       delete[] block;
 }
 
-void m2dParticleEmitter::growPool()
+void m2dParticleEmitter::chargeCurrentScene()
 {
+   m2dSceneGraph* graph = mEffect ? mEffect->getSceneGraph() : nullptr;
+   std::shared_ptr<m2dParticleBudget> current = graph ? graph->getParticleBudget() : nullptr;
+   if (current == mBudget)
+      return;
+   const U32 records = getAllocatedCount();
+   if (mBudget)
+      mBudget->records -= std::min(records, mBudget->records);
+   if (current)
+      current->records += records;
+   mBudget = std::move(current);
+}
+
+bool m2dParticleEmitter::growPool()
+{
+   chargeCurrentScene();
+   // Counted before the records are made: a scene's effects hold a bounded number.
+   m2dSceneGraph* graph = mEffect ? mEffect->getSceneGraph() : nullptr;
+   if (graph && !graph->takeParticleRecords(mBlockSize))
+      return false;
    m2dParticleNode* block = new m2dParticleNode[mBlockSize];
    mPoolBlocks.push_back(block);
    for (U32 i = 0; i + 1 < mBlockSize; i++)
       block[i].next = &block[i + 1];
    block[mBlockSize - 1].next = mFreeList;
    mFreeList = block;
+   return true;
 }
 
 void m2dParticleEmitter::retire(m2dParticleNode* particle)
@@ -125,7 +148,8 @@ void m2dParticleEmitter::update(F32 elapsed, m2dSceneStats& stats)
                mEmissionRemainder = 0.0f;
          }
          for (U32 i = 0; i < count; i++)
-            spawn();
+            if (!spawn())
+               break;
       }
    }
 
@@ -195,8 +219,8 @@ F32 m2dParticleEmitter::emitVelocity(m2dParticleNode& particle)
 
 m2dParticleNode* m2dParticleEmitter::spawn()
 {
-   if (!mFreeList)
-      growPool();
+   if (!mFreeList && !growPool())
+      return nullptr;
    m2dParticleNode* particle = mFreeList;
    mFreeList = particle->next;
    particle->previous = &mLive;

@@ -14,6 +14,10 @@
 #include "console/objects/simObject.h"
 #include "math/mRect.h"
 
+#include <memory>
+
+struct m2dParticleBudget;
+
 class m2dParticleEffect;
 struct m2dSceneStats;
 
@@ -175,6 +179,9 @@ public:
    void setEmissionRemainder(F32 remainder) { mEmissionRemainder = remainder; }
    U32 getLiveCount() const { return mLiveCount; }
    U32 getAllocatedCount() const { return mPoolBlocks.size() * mBlockSize; }
+   /// Moves the count of the pool's records to the budget of the scene the effect is in
+   /// now (none out of a scene).
+   void chargeCurrentScene();
    /// Newest first; the sentinel ends the walk.
    m2dParticleNode* firstParticle() { return mLive.next; }
    const m2dParticleNode* liveEnd() const { return &mLive; }
@@ -194,10 +201,13 @@ public:
 private:
    friend struct m2dParticleEmitterStreamBody;
 
-   /// Takes a record from the pool, links it as the newest and gives it its birth.
+   /// Takes a record from the pool, links it as the newest and gives it its birth; null
+   /// when the pool is empty and the scene has no room for more records.
    m2dParticleNode* spawn();
-   /// Adds a block of records to the free list.
-   void growPool();
+   /// Adds a block of records to the free list, once the effect's scene (if any) gave room
+   /// for them; false when it did not.
+   bool growPool();
+
    void retire(m2dParticleNode* particle);
    /// Where a new particle is born, as the emitter's type says.
    m2dVector birthPosition() const;
@@ -218,6 +228,8 @@ private:
    m2dGraphSet mGraphSet{"m2dParticleEmitter"};
    U32 mBlockSize = 16;
    Vector<m2dParticleNode*> mPoolBlocks;
+   /// The budget the pool's records are counted in.
+   std::shared_ptr<m2dParticleBudget> mBudget;
    m2dParticleNode* mFreeList = nullptr;
    m2dParticleNode mLive;
    U32 mLiveCount = 0;

@@ -64,10 +64,15 @@ struct m2dParticleEmitterStreamBody
       U32 count = 0;
       if (!read.count(count, MinimumParticleRecordBytes).ok())
          return false;
-      // Each spawn links at the front, so the oldest read first ends up last.
+      // Each spawn links at the front, so the oldest read first ends up last. Past the
+      // scene's particle bound a record is read and dropped.
+      m2dParticleNode dropped;
       for (U32 i = 0; i < count; i++)
-         if (!loadParticle(emitter, *emitter.spawn(), stream, graph, objects, copy))
+      {
+         m2dParticleNode* particle = emitter.spawn();
+         if (!loadParticle(emitter, particle ? *particle : dropped, stream, graph, objects, copy))
             return false;
+      }
       return true;
    }
 

@@ -106,6 +106,27 @@ void m2dSceneGraph::initialise(F32 binSize, S32 binCount, bool useLayerSorting, 
 }
 
 //------------------------------------------------------------------------------
+// Particles
+
+bool m2dSceneGraph::takeParticleRecords(U32 count)
+{
+   const S32 setting =
+      Con::getIntVariable("$pref::M2D::maxSceneParticles", S32(m2dDefaultMaxSceneParticles));
+   const U32 bound = setting > 0 ? U32(setting) : 0;
+   if (mParticleBudget->records > bound || count > bound - mParticleBudget->records)
+   {
+      if (!mParticleBoundWarned)
+         Con::warnf("m2dSceneGraph - Scene '%s' holds %u particles, the most $pref::M2D::maxSceneParticles allows: "
+                    "new ones wait for old ones to die.",
+                    getIdString(), mParticleBudget->records);
+      mParticleBoundWarned = true;
+      return false;
+   }
+   mParticleBudget->records += count;
+   return true;
+}
+
+//------------------------------------------------------------------------------
 // Objects
 
 void m2dSceneGraph::addToScene(m2dSceneObject* object)
@@ -127,6 +148,7 @@ void m2dSceneGraph::addToScene(m2dSceneObject* object)
    object->updateSpatialConfig(false);
    if (!object->mProcessLink.isLinked())
       linkLast(object);
+   object->onSceneGraphChanged();
    // A scene being read gives its objects the keys of the file.
    if (mLoading)
       return;
@@ -158,6 +180,7 @@ void m2dSceneGraph::removeFromScene(m2dSceneObject* object)
       mContainer.removeSceneObject(object);
    object->mSceneLink.unlink();
    object->mSceneGraph = nullptr;
+   object->onSceneGraphChanged();
 }
 
 void m2dSceneGraph::clearScene(bool deleteObjects)

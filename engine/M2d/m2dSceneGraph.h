@@ -12,9 +12,22 @@
 #include "core/tVector.h"
 
 class m2dBaseDatablock;
+#include <memory>
+
 class m2dPhysics;
 class m2dSceneObject;
 class m2dSceneWindow;
+
+/// Default of $pref::M2D::maxSceneParticles.
+constexpr U32 m2dDefaultMaxSceneParticles = 100000;
+
+/// The particle records the emitters of a scene's effects hold. Emitters share it with
+/// their scene, so that one outliving the scene (or leaving it) gives its count back
+/// harmlessly.
+struct m2dParticleBudget
+{
+   U32 records = 0;
+};
 
 class m2dSceneGraph : public SimObject
 {
@@ -184,6 +197,12 @@ public:
    /// its own, so an object written in one run is written again in the next.
    U32 takeSaveSerial() { return mSaveSerial++; }
 
+   // ---- Particles ------------------------------------------------------------------------
+   const std::shared_ptr<m2dParticleBudget>& getParticleBudget() const { return mParticleBudget; }
+   /// Takes room for `count` more particle records, before they are made; false past
+   /// $pref::M2D::maxSceneParticles, with a warning the first time.
+   bool takeParticleRecords(U32 count);
+
    DECLARE_CONOBJECT(m2dSceneGraph);
 
 protected:
@@ -230,6 +249,8 @@ private:
    bool mInitialised = false;
    m2dSceneContainer mContainer;
    m2dSceneStats mStats;
+   std::shared_ptr<m2dParticleBudget> mParticleBudget = std::make_shared<m2dParticleBudget>();
+   bool mParticleBoundWarned = false;
    m2dSceneLink mProcessHead;
    U32 mObjectCount = 0;
    /// Every object in the scene, in or out of the process list.

@@ -135,6 +135,8 @@ public:
    /// Writes the object's stream as number index of the save run serial; an object
    /// asked again in the same run writes nothing.
    virtual bool saveStream(Stream& stream, U32 serial, U32 index);
+   /// Told after the object joined a scene or left one (getSceneGraph() says which).
+   virtual void onSceneGraphChanged() {}
 
    // ---- Streams, copies and clones ----------------------------------------------------
    /// The object's number in the stream last read or written.

@@ -1,15 +1,13 @@
 #include "M2d/m2dTileGrid.h"
 
 #include "M2d/m2dSceneObject.h"
+#include "console/console.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-/// More cells along an axis than any screen shows apart: tiles that small (a script
-/// may set any tile size) are not walked one by one.
-constexpr F64 MaxVisits = 8192.0;
 /// Floors beyond this are treated as this: no pan is that far.
 constexpr F64 FarthestCell = 1e15;
 } // namespace
@@ -18,6 +16,17 @@ bool m2dTileCountsAllowed(S64 countX, S64 countY)
 {
    return countX >= 1 && countY >= 1 && countX <= m2dMaxTileCells && countY <= m2dMaxTileCells &&
           countX * countY <= m2dMaxTileCells;
+}
+
+bool m2dTileSizeAllowed(F32 sizeX, F32 sizeY)
+{
+   return std::isfinite(sizeX) && std::isfinite(sizeY) && sizeX >= m2dMinTileSize && sizeY >= m2dMinTileSize;
+}
+
+void m2dWarnTileSize(const char* caller, F32 sizeX, F32 sizeY)
+{
+   Con::warnf("%s - Invalid Tile Size [%f/%f]: a tile is at least %g units wide and high.", caller, sizeX, sizeY,
+              m2dMinTileSize);
 }
 
 m2dTileAxisStart m2dTileAxis(F32 d, F32 size, U32 count)
@@ -45,7 +54,7 @@ U32 m2dTileVisitCount(F32 extent, F32 size)
    const F64 cells = std::ceil(F64(extent) / F64(size));
    if (!(cells > 0.0))
       return 0;
-   return U32(std::min(cells, MaxVisits));
+   return U32(std::min(cells, F64(m2dMaxTileVisits)));
 }
 
 bool m2dQuadMeetsBox(const m2dVector quad[4], const m2dVector& boxMin, const m2dVector& boxMax)

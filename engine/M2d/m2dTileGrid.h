@@ -11,6 +11,20 @@ constexpr S64 m2dMaxTileCells = 4194304;
 /// Both counts at least 1 and their product within m2dMaxTileCells.
 bool m2dTileCountsAllowed(S64 countX, S64 countY);
 
+/// The smallest tile edge a layer takes, in world units: smaller cells only make every
+/// draw and collision query visit more of them.
+constexpr F32 m2dMinTileSize = 0.01f;
+
+/// Both sizes finite and at least m2dMinTileSize.
+bool m2dTileSizeAllowed(F32 sizeX, F32 sizeY);
+
+/// Prints "<caller> - Invalid Tile Size [x/y]" and what a size must be.
+void m2dWarnTileSize(const char* caller, F32 sizeX, F32 sizeY);
+
+/// The most cells one walk (a draw, a collision query) visits, the repeats of a wrapping
+/// axis included: a layer much larger than its tiles shows only that many.
+constexpr U32 m2dMaxTileVisits = 65536;
+
 /// Where an axis of the grid starts for a world offset d into it.
 struct m2dTileAxisStart
 {
@@ -29,8 +43,8 @@ m2dTileAxisStart m2dTileAxis(F32 d, F32 size, U32 count);
 /// and what is not a number becomes 0.
 S64 m2dTileIndex(F64 value);
 
-/// Whole cells needed to cover an extent (rounded up), held to a sane number for
-/// extents or sizes that are not.
+/// Whole cells needed to cover an extent (rounded up), held to m2dMaxTileVisits for
+/// extents or sizes that are not sane.
 U32 m2dTileVisitCount(F32 extent, F32 size);
 
 /// One axis of a walk over visited cells.
@@ -66,6 +80,16 @@ struct m2dTilePlan
    m2dVector origin;
    m2dVector columnStep;
    m2dVector rowStep;
+
+   /// Cuts the rows so that the walk visits at most m2dMaxTileVisits cells; true when
+   /// something was cut.
+   bool boundVisits()
+   {
+      if (columns == 0 || U64(columns) * rows <= m2dMaxTileVisits)
+         return false;
+      rows = m2dMaxTileVisits / columns;
+      return true;
+   }
 
    /// The quad of the cell `column` columns and `row` rows from the first.
    void quad(U32 column, U32 row, m2dVector corners[4]) const

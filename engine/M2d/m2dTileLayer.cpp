@@ -353,13 +353,19 @@ bool m2dTileLayer::setTileScript(S32 x, S32 y, const char* script)
    return true;
 }
 
-void m2dTileLayer::setTileSize(F32 sizeX, F32 sizeY)
+bool m2dTileLayer::setTileSize(F32 sizeX, F32 sizeY)
 {
+   if (!m2dTileSizeAllowed(sizeX, sizeY))
+   {
+      m2dWarnTileSize("m2dTileLayer::setTileSize()", sizeX, sizeY);
+      return false;
+   }
    mTileSizeX = sizeX;
    mTileSizeY = sizeY;
    for (std::unique_ptr<m2dTile>& tile : mTiles)
       if (tile)
          tile->shape.setSize(m2dVector(sizeX, sizeY));
+   return true;
 }
 
 void m2dTileLayer::resetLayer()

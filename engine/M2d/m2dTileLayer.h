@@ -18,6 +18,9 @@ struct m2dTile
 {
    /// The physics step in which the collision shape was last placed.
    U32 updateStamp = 0;
+   /// The layer's collision query that last offered the shape (once per query, however
+   /// often a wrapping grid repeats the tile).
+   U32 queryStamp = 0;
    m2dTileMap::cRootTileNode* node = nullptr;
    m2dPhysics shape;
    bool receiveCollision = false;
@@ -72,7 +75,8 @@ public:
    bool setTileCollisionScale(S32 x, S32 y, F32 scaleX, F32 scaleY);
    bool setTileFlip(S32 x, S32 y, bool flipX, bool flipY);
    bool setTileScript(S32 x, S32 y, const char* script);
-   void setTileSize(F32 sizeX, F32 sizeY);
+   /// False, with a warning and nothing changed, for sizes m2dTileSizeAllowed refuses.
+   bool setTileSize(F32 sizeX, F32 sizeY);
    const char* getTileType(S32 x, S32 y) const;
    const char* getTileFlip(S32 x, S32 y) const;
    const char* getTileCustomData(S32 x, S32 y) const;
@@ -106,7 +110,8 @@ public:
    /// The cells along the edges of a turned layer.
    m2dTilePlan planRotated() const;
    /// Calls visit(tile, column, row, quad) for every occupied cell the plan visits that
-   /// is inside the grid or repeated by wrap, row by row. The tile is looked up afresh
+   /// is inside the grid or repeated by wrap, row by row, at most m2dMaxTileVisits cells
+   /// (a warning, once per layer, when the plan had more). The tile is looked up afresh
    /// for each cell (a visit may run script that changes the grid); the walk ends when
    /// the layer is removed.
    template <class Visit>
@@ -153,6 +158,8 @@ private:
    /// Places the tile's shape on its quad once per physics step.
    void placeShape(m2dTile& tile, const m2dVector quad[4], bool rotated);
    void renderGrid(const m2dTilePlan& plan) const;
+   /// The plan cut to m2dMaxTileVisits cells, warning the first time one is cut.
+   m2dTilePlan boundedPlan(const m2dTilePlan& plan);
    void renderDebugShapes();
 
    U32 mTileCountX = 0;
@@ -166,13 +173,17 @@ private:
    m2dVector mPan;
    m2dVector mAutoPan;
    bool mGridOn = false;
+   bool mVisitsCutWarned = false;
+   /// Counts collision queries: a tile offered to the current one carries its number.
+   U32 mCollisionQuery = 0;
    Vector<m2dPhysics*> mDebugCollisionList;
    m2dStreamLevel mStreamLevel{m2dStreamTag("2DTL"), 3};
 };
 
 template <class Visit>
-void m2dTileLayer::walk(const m2dTilePlan& plan, Visit&& visit)
+void m2dTileLayer::walk(const m2dTilePlan& unbounded, Visit&& visit)
 {
+   const m2dTilePlan plan = boundedPlan(unbounded);
    m2dTileAxisWalk rowWalk(plan.startY, mTileCountY, mWrapY);
    for (U32 row = 0; row < plan.rows; ++row, rowWalk.step())
    {

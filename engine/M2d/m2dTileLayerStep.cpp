@@ -41,10 +41,14 @@ Vector<m2dPhysics*>& m2dTileLayer::getCollisionPhysicsList(const RectF& sweptRec
    mCollisionPhysicsList.clear();
    if (!hasGrid())
       return mCollisionPhysicsList;
+   // 0 marks a tile never offered.
+   if (++mCollisionQuery == 0)
+      mCollisionQuery = 1;
    const auto offer = [&](bool rotated) {
       return [this, rotated](m2dTile& tile, U32, U32, const m2dVector* quad) {
-         if (!tile.receiveCollision)
+         if (!tile.receiveCollision || tile.queryStamp == mCollisionQuery)
             return;
+         tile.queryStamp = mCollisionQuery;
          placeShape(tile, quad, rotated);
          mCollisionPhysicsList.push_back(&tile.shape);
       };

@@ -57,9 +57,9 @@ struct m2dTileLayerStreamBody
          Con::warnf("m2dTileLayer::loadStream() - Invalid Tile Count [%u/%u]", h.countX, h.countY);
          return false;
       }
-      if (!(h.sizeX > 0.0f) || !(h.sizeY > 0.0f))
+      if (!m2dTileSizeAllowed(h.sizeX, h.sizeY))
       {
-         Con::warnf("m2dTileLayer::loadStream() - Invalid Tile Size [%f/%f]", h.sizeX, h.sizeY);
+         m2dWarnTileSize("m2dTileLayer::loadStream()", h.sizeX, h.sizeY);
          return false;
       }
       layer.createGrid(h.countX, h.countY);

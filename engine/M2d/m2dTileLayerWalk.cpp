@@ -48,6 +48,19 @@ m2dTilePlan m2dTileLayer::planRotated() const
    return plan;
 }
 
+m2dTilePlan m2dTileLayer::boundedPlan(const m2dTilePlan& plan)
+{
+   m2dTilePlan bounded = plan;
+   if (bounded.boundVisits() && !mVisitsCutWarned)
+   {
+      mVisitsCutWarned = true;
+      Con::warnf("m2dTileLayer - Layer '%s' has more than %u cells to visit (%u x %u, tiles of %g x %g): only the "
+                 "first %u rows are drawn and collide.",
+                 getIdString(), m2dMaxTileVisits, plan.columns, plan.rows, mTileSizeX, mTileSizeY, bounded.rows);
+   }
+   return bounded;
+}
+
 const char* m2dTileLayer::pickTile(const m2dVector& point) const
 {
    if (!hasGrid())

@@ -245,9 +245,9 @@ S32 m2dTileMap::createTileLayer(S64 countX, S64 countY, F32 sizeX, F32 sizeY)
       Con::warnf("m2dTileMap::createTileLayer() - Invalid Tile Count [%d/%d]", S32(countX), S32(countY));
       return 0;
    }
-   if (!(sizeX > 0.0f) || !(sizeY > 0.0f))
+   if (!m2dTileSizeAllowed(sizeX, sizeY))
    {
-      Con::warnf("m2dTileMap::createTileLayer() - Invalid Tile Size [%f/%f]", sizeX, sizeY);
+      m2dWarnTileSize("m2dTileMap::createTileLayer()", sizeX, sizeY);
       return 0;
    }
    m2dTileLayer* layer = makeLayer();

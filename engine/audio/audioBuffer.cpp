@@ -6,12 +6,38 @@
 #include "audio/openAL.h"
 #include "audio/soundFileNames.h"
 #include "audio/wavReader.h"
+#include "console/console.h"
 #include "core/stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
+/// The decoded bytes of the AL buffers made since the driver started (a restart drops them all).
+struct DecodedTotal
+{
+   U32 generation = 0;
+   U64 bytes = 0;
+};
+DecodedTotal gDecoded;
+
+DecodedTotal& decodedTotal()
+{
+   if (gDecoded.generation != Audio::driverGeneration())
+      gDecoded = DecodedTotal{Audio::driverGeneration(), 0};
+   return gDecoded;
+}
+
+U64 totalDecodedByteLimit()
+{
+   const char* text = Con::getVariable("$pref::Audio::maxTotalDecodedBytes");
+   if (!text[0])
+      return DefaultMaxTotalDecodedBytes;
+   const F64 value = Con::getFloatVariable("$pref::Audio::maxTotalDecodedBytes");
+   return value > 0.0 ? U64(std::min(value, 1e18)) : 0;
+}
+
 ResourceInstance* makeNothing(Stream*)
 {
    return nullptr;
@@ -35,6 +61,19 @@ AudioBuffer::~AudioBuffer()
 {
    if (mALBuffer && mDriverGeneration == Audio::driverGeneration())
       alDeleteBuffers(1, &mALBuffer);
+   releaseDecoded();
+}
+
+U64 AudioBuffer::decodedBytes()
+{
+   return decodedTotal().bytes;
+}
+
+void AudioBuffer::releaseDecoded()
+{
+   if (mDriverGeneration == Audio::driverGeneration())
+      decodedTotal().bytes -= std::min(mDecodedBytes, decodedTotal().bytes);
+   mDecodedBytes = 0;
 }
 
 void AudioBuffer::registerResourceTypes()
@@ -82,6 +121,7 @@ ALuint AudioBuffer::getALBuffer()
    if (mALBuffer && mDriverGeneration == Audio::driverGeneration() && alIsBuffer(mALBuffer))
       return mALBuffer;
 
+   releaseDecoded();
    mALBuffer = 0;
    alGenBuffers(1, &mALBuffer);
    if (alGetError() != AL_NO_ERROR)
@@ -112,5 +152,20 @@ bool AudioBuffer::readInto(ResourceObject* entry)
    SoundData sound;
    const bool decoded = read(*stream, &sound);
    gResourceManager->closeStream(stream);
-   return decoded && sound.upload(mALBuffer);
+   if (!decoded)
+      return false;
+   // OpenAL keeps its own copy of every buffer's samples: what they take together is bounded.
+   const U64 limit = totalDecodedByteLimit();
+   if (sound.size > limit || decodedTotal().bytes > limit - sound.size)
+   {
+      Con::errorf("AudioBuffer: '%s' not loaded: decoded sounds would take more than "
+                  "$pref::Audio::maxTotalDecodedBytes (%llu bytes).",
+                  mFileName, static_cast<unsigned long long>(limit));
+      return false;
+   }
+   if (!sound.upload(mALBuffer))
+      return false;
+   mDecodedBytes = sound.size;
+   decodedTotal().bytes += sound.size;
+   return true;
 }

@@ -29,11 +29,22 @@ public:
 
    StringTableEntry getFileName() const { return mFileName; }
 
+   /// Bytes of decoded samples the AL buffers of the running driver hold, together; a
+   /// file that would take them past $pref::Audio::maxTotalDecodedBytes is not loaded.
+   static U64 decodedBytes();
+
 private:
    bool readInto(ResourceObject* entry);
+   /// This buffer's samples no longer count in decodedBytes().
+   void releaseDecoded();
 
    StringTableEntry mFileName;
    ALuint mALBuffer = 0;
    /// The driver start-up the AL buffer belongs to: names of earlier ones mean nothing now.
    U32 mDriverGeneration = 0;
+   /// What the AL buffer's samples count in decodedBytes().
+   U64 mDecodedBytes = 0;
 };
+
+/// Default of $pref::Audio::maxTotalDecodedBytes.
+constexpr U64 DefaultMaxTotalDecodedBytes = 512u << 20;

@@ -4,11 +4,12 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
 constexpr U32 ReadPiece = 4096;
+/// Where a decoded sound's buffer starts: about a second and a half of mono 22 kHz.
+constexpr U32 FirstCapacity = 64u << 10;
 } // namespace
 
 bool readOggLayout(OggVorbisFile& file, PcmFormat* pcm, S64* frames)
@@ -40,20 +41,44 @@ U32 readOggPCM(OggVorbisFile& file, char* dest, U32 size)
    return filled;
 }
 
+U64 oggDecodedByteLimit()
+{
+   return U64(std::max<S64>(Con::getIntVariable("$pref::Audio::maxDecodedBytes", S32(DefaultMaxDecodedBytes)), 0));
+}
+
 bool readOggSound(Stream& stream, SoundData* sound)
 {
    OggVorbisFile file;
    S64 frames = 0;
    if (file.open(&stream) < 0 || !readOggLayout(file, sound, &frames))
       return false;
-   const S64 limit = std::max<S64>(Con::getIntVariable("$pref::Audio::maxDecodedBytes", S32(DefaultMaxDecodedBytes)), 0);
-   if (frames <= 0 || frames > limit / sound->frameSize())
+   const U64 limit = oggDecodedByteLimit();
+   const U32 frameSize = sound->frameSize();
+   if (frames <= 0 || U64(frames) > limit / frameSize)
       return false;
-   sound->size = U32(frames * sound->frameSize());
-   sound->bytes = static_cast<char*>(Platform::malloc(sound->size));
-   if (!sound->bytes)
+   // The last granule position claims the length, and a damaged or hostile file may claim
+   // far more than it holds: the buffer doubles only as samples arrive.
+   const U32 claimed = U32(frames) * frameSize;
+   U32 capacity = std::min(claimed, FirstCapacity);
+   char* bytes = static_cast<char*>(Platform::malloc(capacity));
+   U32 filled = 0;
+   while (bytes)
+   {
+      filled += readOggPCM(file, bytes + filled, capacity - filled);
+      if (filled < capacity || capacity == claimed)
+         break;
+      capacity = capacity > claimed / 2 ? claimed : capacity * 2;
+      char* grown = static_cast<char*>(Platform::realloc(bytes, capacity));
+      if (!grown)
+         Platform::free(bytes);
+      bytes = grown;
+   }
+   if (!bytes || filled == 0)
+   {
+      Platform::free(bytes);
       return false;
-   const U32 filled = readOggPCM(file, sound->bytes, sound->size);
-   std::memset(sound->bytes + filled, 0, sound->size - filled);
+   }
+   sound->bytes = bytes;
+   sound->size = filled;
    return true;
 }

@@ -17,8 +17,12 @@ bool readOggLayout(OggVorbisFile& file, PcmFormat* pcm, S64* frames);
 /// data: the bytes delivered, fewer only at the end of the file or on a read error.
 U32 readOggPCM(OggVorbisFile& file, char* dest, U32 size);
 
-/// Opens the file and decodes every sample of every link as readOggLayout gives them.
-/// The whole length the file claims is held; what decoding leaves unfilled stays
-/// silent. False for a file that does not open, has no layout, or would decode to more
-/// bytes than $pref::Audio::maxDecodedBytes allows.
+/// The most PCM one Ogg file may decode to: $pref::Audio::maxDecodedBytes, or
+/// DefaultMaxDecodedBytes when unset.
+U64 oggDecodedByteLimit();
+
+/// Opens the file and decodes every sample of every link as readOggLayout gives them, up
+/// to the length the file claims. The buffer grows as samples really decode: a claim
+/// only bounds it. False for a file that does not open, has no layout, decodes no
+/// sample, or would decode to more bytes than oggDecodedByteLimit() allows.
 bool readOggSound(Stream& stream, SoundData* sound);

@@ -614,7 +614,7 @@ bool ResourceManager::prepareWritePath(const char* fullPath)
 {
    if (refuseUnsafePath("ResourceManager", "write", fullPath))
       return false;
-   if (!std::strchr(fullPath, '/'))
+   if (!isInsideGameFolder(fullPath))
    {
       Con::errorf("ResourceManager: cannot write '%s': written files go inside a folder of the game.", fullPath);
       return false;

@@ -135,6 +135,44 @@ TEST_F(M2dParticleEmitterTest, OneUpdateEmitsAtMostTenThousand)
    EXPECT_EQ(emitter->getEmissionRemainder(), 0.0f);
 }
 
+TEST_F(M2dParticleEmitterTest, AScenesEffectsHoldABoundedNumberOfParticles)
+{
+   // Emitters at 1,000 a second whose particles live 1,000 seconds: past the scene's bound no
+   // record is made (one warning), and the records in use count in the scene they are in.
+   Con::setVariable("$pref::M2D::maxSceneParticles", "2000");
+   effect = makeEffect(10);
+   for (U32 i = 0; i < effect->getEmitterCount(); ++i)
+   {
+      setGraph(emitterOf(effect, i), m2dParticleEmitter::QuantityBase, 1000.0f);
+      setGraph(emitterOf(effect, i), m2dParticleEmitter::ParticleLifeBase, 1000.0f);
+   }
+   ASSERT_TRUE(effect->playEffect(true));
+   const auto records = [&] {
+      U32 total = 0;
+      for (U32 i = 0; i < effect->getEmitterCount(); ++i)
+         total += emitterOf(effect, i)->getAllocatedCount();
+      return total;
+   };
+   capture.clear();
+   for (int i = 0; i < 10; i++)
+      step(0.1f);
+   EXPECT_EQ(records(), 2000u);
+   EXPECT_EQ(graph->getParticleBudget()->records, 2000u);
+   EXPECT_EQ(countMessages("the most $pref::M2D::maxSceneParticles allows"), 1u);
+
+   m2dSceneGraph* other = new m2dSceneGraph;
+   ASSERT_TRUE(other->registerObject());
+   graph->removeFromScene(effect);
+   other->addToScene(effect);
+   other->onUpdateScene(0.1f);
+   EXPECT_EQ(graph->getParticleBudget()->records, 0u);
+   EXPECT_EQ(other->getParticleBudget()->records, 2000u);
+   effect->deleteObject();
+   EXPECT_EQ(other->getParticleBudget()->records, 0u);
+   other->deleteObject();
+   Con::setVariable("$pref::M2D::maxSceneParticles", "");
+}
+
 TEST_F(M2dParticleEmitterTest, SizeFollowsTheLifeCurveUntilDeath)
 {
    m2dParticleEmitter* emitter = playing();

@@ -273,6 +273,18 @@ TEST_F(M2dSceneFileFormatTest, FailedSavesLeaveThePreviousFile)
    EXPECT_FALSE(empty->saveScene("game/none.scene"));
    EXPECT_TRUE(hasLine("m2dSceneGraph::saveScene() - No Objects to Save to 'game/none.scene'!"));
    EXPECT_FALSE(exists("game/none.scene"));
+
+   // A scene never replaces the entry script beside which "./" names lie.
+   dir.writeFile("main.cs", "// entry");
+   for (const char* beside : {"./main.cs", ".//main.cs"})
+   {
+      clearLines();
+      EXPECT_FALSE(graph->saveScene(beside)) << beside;
+      EXPECT_TRUE(hasLine(std::string("ResourceManager: cannot write '") + beside +
+                          "': written files go inside a folder of the game."))
+         << beside;
+   }
+   EXPECT_EQ(dir.readFile("main.cs"), "// entry");
 }
 
 TEST_F(M2dSceneFileFormatTest, CallbacksMayDeleteObjectsOrTheSceneDuringLoadsAndSaves)

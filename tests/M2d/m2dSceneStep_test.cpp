@@ -3,12 +3,19 @@
 // iterations of one step.
 #include "M2d/m2dOnlinePump.h"
 #include "M2d/m2dSceneStats.h"
+#include "console/script/stringStack.h"
 #include "m2dSceneTestSupport.h"
 #include "m2dTestSupport.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's own count of what is allocated (its header does not come with g++).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 using m2dTest::expectNear;
 
@@ -16,6 +23,16 @@ namespace
 {
 std::vector<std::string> gLog;
 U32 gPumps = 0;
+
+/// Bytes the program holds on its heap now.
+size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+   return __sanitizer_get_current_allocated_bytes();
+#else
+   return mallinfo2().uordblks;
+#endif
+}
 
 std::string format(const char* pattern, F32 a, F32 b = 0.0f)
 {
@@ -283,5 +300,34 @@ TEST_F(M2dSceneStepTest, AWedgedOverlapWithoutAMaximumStillEnds)
    for (U32 i = 0; i < 10; ++i)
       graph->onUpdateScene(0.016f);
    EXPECT_LT(box->getPosition().x, 8.0f);
+}
+TEST_F(M2dSceneStepTest, AnIdleSceneUpdatedForLongKeepsItsMemory)
+{
+   // Every update calls back "onUpdateScene" with its time as an argument text; nothing
+   // else runs script meanwhile. Whether the callback is missing, empty or does work, the
+   // argument room is given back and the string stack stops growing.
+   graph = dynamic_cast<m2dSceneGraph*>(Sim::findObject(eval("return new m2dSceneGraph(IdleBoard);").c_str()));
+   ASSERT_NE(graph, nullptr);
+   const char* callbacks[] = {
+      "",
+      "function IdleBoard::onUpdateScene(%this, %elapsed) {}",
+      "function IdleBoard::onUpdateScene(%this, %elapsed) { $idleUpdates++; }",
+   };
+   for (const char* callback : callbacks)
+   {
+      SCOPED_TRACE(callback);
+      eval(callback);
+      for (U32 i = 0; i < 1000; ++i)
+         graph->onUpdateScene(0.016f);
+      const U32 buffer = gStringStack.bufferSize();
+      const U32 retired = gStringStack.retiredCount();
+      const size_t heap = heapInUse();
+      for (U32 i = 0; i < 100000; ++i)
+         graph->onUpdateScene(0.016f);
+      EXPECT_EQ(gStringStack.bufferSize(), buffer);
+      EXPECT_EQ(gStringStack.retiredCount(), retired);
+      EXPECT_LT(heapInUse(), heap + 256 * 1024);
+   }
+   EXPECT_EQ(eval("return $idleUpdates;"), "101000");
 }
 } // namespace

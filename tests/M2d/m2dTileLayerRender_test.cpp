@@ -262,6 +262,58 @@ TEST_F(M2dTileLayerRenderTest, AnObjectMovingOverTheLayerMeetsTheFirstReceivingT
    EXPECT_NEAR(status.time, 0.12f, 1e-4f);
 }
 
+TEST_F(M2dTileLayerRenderTest, TilesTooSmallToWalkAreRefusedFromEverySetter)
+{
+   for (const char* counts : {"1 1 0.002 0.002", "1 1 0 0", "1 1 1 0.009"})
+   {
+      capture.clear();
+      EXPECT_EQ(run(std::string("return Map.createTileLayer(\"") + counts + "\");"), "0") << counts;
+      EXPECT_EQ(countMessages("m2dTileMap::createTileLayer() - Invalid Tile Size ["), 1u) << counts;
+   }
+   m2dTileLayer* layer = makeLayer("1 1 1 1");
+   for (const char* sizes : {"0 0", "0.0005 1", "1 -1", "1 nan"})
+   {
+      capture.clear();
+      act(layer, std::string("setTileSize(\"") + sizes + "\")");
+      EXPECT_EQ(countMessages("m2dTileLayer::setTileSize() - Invalid Tile Size ["), 1u) << sizes;
+   }
+   EXPECT_EQ(on(layer, "getTileSize()"), "1.000000 1.000000");
+   act(layer, "setTileSize(\"0.01 0.01\")");
+   EXPECT_EQ(on(layer, "getTileSize()"), "0.010000 0.010000");
+}
+
+TEST_F(M2dTileLayerRenderTest, AWrappedLayerOfTinyTilesVisitsABoundedNumberOfCells)
+{
+   // One receiving cell repeated over a 100 x 75 layer: 75 million cells at the smallest size.
+   m2dTileLayer* layer = placedLayer("1 1 0.01 0.01", 100.0f, 75.0f);
+   on(layer, "setStaticTile(\"0 0\", Cells, 0)");
+   on(layer, "setTileCollisionActive(\"0 0\", true)");
+   layer->setWrap(true, true);
+   capture.clear();
+
+   U32 visits = 0;
+   layer->walk(layer->planAxisAligned(rectOf(layer)), [&](m2dTile&, U32, U32, const m2dVector*) { ++visits; });
+   // Whole rows of 10,000 cells, as many as the bound takes.
+   EXPECT_LE(visits, m2dMaxTileVisits);
+   EXPECT_GT(visits, m2dMaxTileVisits - 10002);
+   EXPECT_EQ(countMessages("has more than 65536 cells to visit"), 1u);
+   // The repeats of one tile are offered once per query.
+   EXPECT_EQ(layer->getCollisionPhysicsList(rectOf(layer)).size(), 1u);
+
+   // An object moving over it, a cast and the scene's step all end.
+   m2dSceneObject* mover = add<m2dSceneObject>();
+   mover->setSize(m2dVector(10.0f, 10.0f));
+   mover->setPosition(m2dVector(50.0f, 30.0f));
+   mover->updateSpatialConfig(false);
+   mover->setCollisionActive(true, false);
+   mover->getPhysics().setLinearVelocity(m2dVector(100.0f, 0.0f));
+   m2dCollisionStatus status;
+   mover->castCollision(0.1f, status);
+   for (U32 i = 0; i < 3; ++i)
+      graph->onUpdateScene(0.016f);
+   EXPECT_EQ(countMessages("has more than 65536 cells to visit"), 1u);
+}
+
 TEST_F(M2dTileLayerRenderTest, AutoPanAdvancesThePanEveryUpdate)
 {
    m2dTileLayer* layer = placedLayer("4 1 5 5", 20.0f, 5.0f);

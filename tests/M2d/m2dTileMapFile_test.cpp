@@ -4,6 +4,7 @@
 #include "m2dStreamTestSupport.h"
 #include "m2dTileTestSupport.h"
 
+#include <bit>
 #include <fstream>
 
 namespace
@@ -167,19 +168,23 @@ TEST_F(M2dTileMapFileTest, DamagedFilesFailCleanly)
    // Counts that promise more than the file holds are refused before anything is made.
    const size_t layerCount = bytes.find("2DTM") + 8;
    const size_t tileCountX = bytes.find("2DTL") + 8;
+   // So are tiles too small to walk (a wrapped layer of them would visit millions of cells).
    const struct
    {
       size_t at;
+      U32 value;
       const char* message;
    } counts[] = {
-      {layerCount, "m2dTileMap::loadStream() - Invalid Tile Layer Count '4294967295'!"},
-      {tileCountX, "m2dTileLayer::loadStream() - Invalid Tile Count [4294967295/2]"},
-      {tileCountX + 4, "m2dTileLayer::loadStream() - Invalid Tile Count [3/4294967295]"},
+      {layerCount, 0xFFFFFFFF, "m2dTileMap::loadStream() - Invalid Tile Layer Count '4294967295'!"},
+      {tileCountX, 0xFFFFFFFF, "m2dTileLayer::loadStream() - Invalid Tile Count [4294967295/2]"},
+      {tileCountX + 4, 0xFFFFFFFF, "m2dTileLayer::loadStream() - Invalid Tile Count [3/4294967295]"},
+      {tileCountX + 8, std::bit_cast<U32>(0.002f), "m2dTileLayer::loadStream() - Invalid Tile Size [0.002000/4.000000]"},
+      {tileCountX + 12, 0, "m2dTileLayer::loadStream() - Invalid Tile Size [4.000000/0.000000]"},
    };
    for (const auto& c : counts)
    {
       std::string damaged = bytes;
-      damaged.replace(c.at, 4, m2dTest::u32Bytes(0xFFFFFFFF));
+      damaged.replace(c.at, 4, m2dTest::u32Bytes(c.value));
       capture.clear();
       EXPECT_FALSE(loadMapFrom(damaged)) << c.message;
       EXPECT_EQ(countMessages(c.message), 1u) << c.message;

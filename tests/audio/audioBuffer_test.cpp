@@ -161,3 +161,35 @@ TEST_F(AudioBuffers, BuffersFromBeforeARestartAreRemadeWithTheirOwnSamples)
    EXPECT_EQ(sizeOf(a->getALBuffer()), 200);
    EXPECT_NE(a->getALBuffer(), b->getALBuffer());
 }
+
+TEST_F(AudioBuffers, DecodedSoundsTogetherStayWithinTheirBound)
+{
+   ASSERT_TRUE(Audio::OpenALInit());
+   Con::setVariable("$pref::Audio::maxTotalDecodedBytes", "1000");
+   tempDir.writeFile("sounds/a.wav", pcmFile(1, 16, 300));
+   tempDir.writeFile("sounds/b.wav", pcmFile(1, 16, 300));
+   tempDir.writeFile("sounds/c.wav", pcmFile(1, 16, 100));
+   Resource<AudioBuffer> a = AudioBuffer::find("sounds/a.wav");
+   Resource<AudioBuffer> b = AudioBuffer::find("sounds/b.wav");
+   Resource<AudioBuffer> c = AudioBuffer::find("sounds/c.wav");
+   const U64 before = AudioBuffer::decodedBytes();
+   ASSERT_NE(a->getALBuffer(), 0u);
+   EXPECT_EQ(AudioBuffer::decodedBytes(), before + 600);
+   capture.clear();
+   EXPECT_EQ(b->getALBuffer(), 0u);
+   EXPECT_TRUE(capture.contains("AudioBuffer: 'sounds/b.wav' not loaded: decoded sounds would take more than "
+                                "$pref::Audio::maxTotalDecodedBytes (1000 bytes)."));
+   EXPECT_NE(c->getALBuffer(), 0u);
+   EXPECT_EQ(AudioBuffer::decodedBytes(), before + 800);
+
+   // Buffers let go give their room back; a driver restart drops every buffer.
+   a = Resource<AudioBuffer>();
+   gResourceManager->purge();
+   EXPECT_EQ(AudioBuffer::decodedBytes(), before + 200);
+   EXPECT_NE(b->getALBuffer(), 0u);
+   ASSERT_TRUE(Audio::OpenALInit());
+   EXPECT_EQ(AudioBuffer::decodedBytes(), 0u);
+   EXPECT_NE(b->getALBuffer(), 0u);
+   EXPECT_EQ(AudioBuffer::decodedBytes(), 600u);
+   Con::setVariable("$pref::Audio::maxTotalDecodedBytes", "");
+}

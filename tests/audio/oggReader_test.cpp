@@ -4,6 +4,7 @@
 #include "oggFiles.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 using namespace oggfiles;
 
@@ -44,18 +45,28 @@ TEST_F(OggSounds, MonoAndStereoFilesDecodeWholeAtTheirRate)
    }
 }
 
-TEST_F(OggSounds, WhatTheFileClaimsBeyondItsSamplesIsSilence)
+TEST_F(OggSounds, ASoundHoldsTheSamplesThatDecodeNotWhatTheFileClaims)
 {
-   std::string file = encode(1, 22050, music(1, 22050, 0.2), 3);
-   setGranule(file, lastPage(file), 4410 + 5000);
-   const std::vector<S16> decoded = referenceDecode(file);
-   ASSERT_LT(decoded.size(), 4410u + 5000u);
-   SoundData sound;
-   ASSERT_TRUE(decode(file, &sound));
-   ASSERT_EQ(sound.size, (4410 + 5000) * 2);
-   EXPECT_EQ(std::memcmp(sound.bytes, decoded.data(), decoded.size() * 2), 0);
-   const std::string tail(sound.bytes + decoded.size() * 2, sound.bytes + sound.size);
-   EXPECT_EQ(tail, std::string(tail.size(), '\0'));
+   // A last granule position claiming far more than the file holds (a 134-million-sample
+   // claim once took half a gigabyte): the sound is what decodes, its buffer no larger.
+   for (const S64 claim : {S64(4410 + 5000), S64(100) << 20})
+   {
+      std::string file = encode(1, 22050, music(1, 22050, 0.2), 3);
+      setGranule(file, lastPage(file), claim);
+      const std::vector<S16> decoded = referenceDecode(file);
+      ASSERT_LT(decoded.size(), 4410u + 5000u);
+      SoundData sound;
+      ASSERT_TRUE(decode(file, &sound)) << claim;
+      ASSERT_EQ(sound.size, decoded.size() * 2) << claim;
+      EXPECT_EQ(std::memcmp(sound.bytes, decoded.data(), sound.size), 0) << claim;
+      EXPECT_LE(malloc_usable_size(sound.bytes), 2 * 64 * 1024u) << claim;
+   }
+   // A file that claims less than it holds gives what it claims.
+   std::string shorter = encode(1, 22050, music(1, 22050, 0.2), 3);
+   setGranule(shorter, lastPage(shorter), 1000);
+   SoundData cut;
+   ASSERT_TRUE(decode(shorter, &cut));
+   EXPECT_EQ(cut.size, 1000u * 2);
 }
 
 TEST_F(OggSounds, NothingIsAllocatedBeyondTheLimitOrForMoreThanTwoChannels)

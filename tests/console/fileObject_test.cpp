@@ -126,24 +126,40 @@ TEST_F(FileObjectScript, WritingWhileOpenForReadingChangesNothing)
 TEST_F(FileObjectScript, NamesOutsideTheGameTreeAreRefused)
 {
    const std::string absolute = tempDir / "absolute.txt";
-   const char* refused[] = {absolute.c_str(), "game/../escape.txt", "../escape.txt", "c:/drive.txt", "top.txt"};
-   for (const char* name : refused)
+   // Unsafe names are reported as refused; a name without a folder (once "." and empty
+   // components are dropped) is simply not writable.
+   const struct
+   {
+      const char* name;
+      const char* message;
+   } cases[] = {
+      {absolute.c_str(), "refusing to write"},
+      {"game/../escape.txt", "refusing to write"},
+      {"../escape.txt", "refusing to write"},
+      {"c:/drive.txt", "refusing to write"},
+      {"~/tilde.txt", "a '~' folder is not allowed"},
+      {"top.txt", "written files go inside a folder"},
+      {"./defaults.cs", "written files go inside a folder"},
+      {".//./top.txt", "written files go inside a folder"},
+   };
+   for (const auto& c : cases)
    {
       for (const char* method : {"openForWrite", "openForAppend"})
       {
-         Lines printed = run(std::string("$file = new FileObject(); echo($file.") + method + "(\"" + name + "\"));"
+         Lines printed = run(std::string("$file = new FileObject(); echo($file.") + method + "(\"" + c.name + "\"));"
                              "$file.writeLine(\"x\"); $file.close(); $file.delete();");
          ASSERT_FALSE(printed.empty());
-         EXPECT_EQ(printed.back(), "0") << method << " " << name;
-         // Unsafe names are reported; a name without a folder is simply not writable.
-         EXPECT_EQ(capture.contains("refusing to write"), std::string(name) != "top.txt") << name;
-         EXPECT_EQ(capture.contains("written files go inside a folder"), std::string(name) == "top.txt") << name;
+         EXPECT_EQ(printed.back(), "0") << method << " " << c.name;
+         EXPECT_TRUE(capture.contains(c.message)) << method << " " << c.name;
       }
    }
    EXPECT_FALSE(std::filesystem::exists(absolute));
    EXPECT_FALSE(std::filesystem::exists(tempDir / "escape.txt"));
    EXPECT_FALSE(std::filesystem::exists("../escape.txt"));
-   EXPECT_FALSE(std::filesystem::exists(tempDir / "top.txt"));
+   for (const char* beside : {"top.txt", "defaults.cs", "~"})
+      EXPECT_FALSE(std::filesystem::exists(tempDir / beside)) << beside;
+   // A folder named through "." components is a folder still.
+   EXPECT_EQ(run("$file = new FileObject(); echo($file.openForWrite(\"./game/./dotted.txt\"));"), Lines{"1"});
 }
 
 TEST_F(FileObjectScript, IsWriteableFileNameIsAQuietTest)

@@ -260,12 +260,18 @@ TEST_F(ResManager, WritesStayInsideTheGameTree)
 {
    FileStream stream;
    EXPECT_FALSE(gResourceManager->openFileForWrite(stream, "prefs.txt"));
-   const char* refused[] = { "../x.txt", "game/../../x.txt", "/abs.txt", "c:/x.txt", "game\\..\\x.txt" };
+   const char* refused[] = { "../x.txt", "game/../../x.txt", "/abs.txt", "c:/x.txt", "game\\..\\x.txt",
+                             "~/x.txt", "game/~/x.txt" };
    for (const char* name : refused)
    {
       EXPECT_FALSE(gResourceManager->isValidWriteFileName(name)) << name;
       EXPECT_FALSE(gResourceManager->openFileForWrite(stream, name)) << name;
    }
+   // "." and empty components name no folder: these would lie beside the entry script.
+   for (const char* beside : { "./prefs.txt", ".//prefs.txt", "./.\\prefs.txt" })
+      EXPECT_FALSE(gResourceManager->openFileForWrite(stream, beside)) << beside;
+   EXPECT_FALSE(Platform::isFile("prefs.txt"));
+   EXPECT_FALSE(Platform::isFile("~"));
    std::string tooLong = "game/" + std::string(1019, 'x');
    EXPECT_FALSE(gResourceManager->openFileForWrite(stream, tooLong.c_str()));
    EXPECT_FALSE(Platform::isFile("../x.txt"));

@@ -5,6 +5,7 @@
 #include "console/script/consoleExec.h"
 #include "console/script/lexer.h"
 #include "console/script/parser.h"
+#include "console/script/stringStack.h"
 #include "console/core/consoleInternal.h"
 #include "console/objects/simBase.h"
 #include "core/stringTable.h"
@@ -12,6 +13,21 @@
 
 #include <cstdarg>
 #include <cstdio>
+
+namespace
+{
+/// The argument texts engine code took for a callback (Con::getArgBuffer, getIntArg,
+/// getFloatArg) are scratch of that one call: given back when it returns, whether a script
+/// function ran or not (a missing callback runs none), so that engine code calling back
+/// every frame takes no more room each time.
+struct CallbackArgumentsReturned
+{
+   CallbackArgumentsReturned() = default;
+   CallbackArgumentsReturned(const CallbackArgumentsReturned&) = delete;
+   CallbackArgumentsReturned& operator=(const CallbackArgumentsReturned&) = delete;
+   ~CallbackArgumentsReturned() { gStringStack.resetArgBuffer(); }
+};
+} // namespace
 
 namespace Con
 {
@@ -61,6 +77,7 @@ const char* evaluatef(const char* string, ...)
 
 const char* execute(S32 argc, const char* argv[])
 {
+   const CallbackArgumentsReturned returned;
    if (argc < 1)
       return "";
    Namespace::Entry* entry = Namespace::global()->lookup(StringTable->insert(argv[0]));
@@ -74,6 +91,7 @@ const char* execute(S32 argc, const char* argv[])
 
 const char* execute(SimObject* object, S32 argc, const char* argv[])
 {
+   const CallbackArgumentsReturned returned;
    if (argc < 2)
       return "";
    if (!object->getNamespace())

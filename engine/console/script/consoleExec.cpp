@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/script/lexer.h"
 #include "core/resManager.h"
+#include "core/safePath.h"
 #include "core/stream.h"
 #include "core/stringTable.h"
 #include "platform/gameInterface.h"
@@ -241,7 +242,7 @@ bool executeFile(const char* fileName, bool noCalls, bool journalScript)
          Platform::free(sourceText);
          return true;
       }
-      if (!std::strchr(scriptName, '/'))
+      if (!isInsideGameFolder(scriptName))
       {
          // Written files go inside a folder of the game: a script beside the entry script
          // keeps no compiled file and runs from its source, as compiled code would run.

@@ -6,6 +6,7 @@
 #include "platform/scriptConversions.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,11 @@ StringValueStack::~StringValueStack()
    std::free(mReturnBuffer);
 }
 
+U32 StringValueStack::grownSize(U32 current, U32 needed)
+{
+   return current <= U32_MAX / 2 ? std::max(needed, current * 2) : needed;
+}
+
 void StringValueStack::retire(char* block)
 {
    if (mRetiredCount == mRetiredCapacity)
@@ -47,7 +53,10 @@ void StringValueStack::retire(char* block)
 
 [[gnu::noinline]] void StringValueStack::growTo(U32 size)
 {
-   // A fresh block rather than realloc: callbacks may still read the old one.
+   // A fresh block rather than realloc: callbacks may still read the old one. At least
+   // doubling keeps the blocks retired until the outermost run ends smaller, together,
+   // than the one in use, however many times engine code grows it between runs.
+   size = grownSize(mBufferSize, size);
    char* grown = static_cast<char*>(std::malloc(size));
    std::memcpy(grown, mBuffer, mBufferSize);
    retire(mBuffer);
@@ -274,10 +283,11 @@ char* StringValueStack::getReturnBuffer(U32 size)
    {
       if (mReturnBufferSize < size)
       {
-         char* grown = static_cast<char*>(std::calloc(size + 2048, 1));
+         const U32 grownTo = grownSize(mReturnBufferSize, size + 2048);
+         char* grown = static_cast<char*>(std::calloc(grownTo, 1));
          retire(mReturnBuffer);
          mReturnBuffer = grown;
-         mReturnBufferSize = size + 2048;
+         mReturnBufferSize = grownTo;
       }
       return mReturnBuffer;
    }

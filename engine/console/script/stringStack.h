@@ -470,6 +470,11 @@ public:
    char* getReturnBuffer(U32 size);
    char* getArgBuffer(U32 size);
    void resetArgBuffer() { mFunctionOffset = 0; }
+   /// What the stack holds in memory: the buffer in use, the return buffer, and how many
+   /// grown-away blocks wait for the outermost run to end.
+   U32 bufferSize() const { return mBufferSize; }
+   U32 returnBufferSize() const { return mReturnBufferSize; }
+   U32 retiredCount() const { return mRetiredCount; }
 
 private:
    /// pushArgumentText, keeping the text's length in the argument when Sized.
@@ -561,6 +566,8 @@ private:
    /// is given.
    U32 joinedLength(U32 previous, U32 currentLength);
    void growTo(U32 size);
+   /// The size a buffer of `current` bytes grows to when `needed` are wanted.
+   static U32 grownSize(U32 current, U32 needed);
    void retire(char* block);
 
    char* mBuffer;

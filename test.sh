@@ -7,7 +7,7 @@ source scripts/xvfb.sh
 morvel_install_packages "${MORVEL_BUILD_PACKAGES[@]}" "${MORVEL_TEST_PACKAGES[@]}"
 
 jobs=${MORVEL_JOBS:-$(nproc)}
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVEL_SANITIZE=ON -DMORVEL_BENCH=ON
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVEL_SANITIZE=ON -DMORVEL_BENCH=ON -DMORVEL_SHARED_ENGINE=ON
 cmake --build build-test -j "$jobs"
 # The leak checker's own record of dynamic thread-local blocks can hold a stale range
 # (libraries loaded at run time, the GL drivers above all), and its scan then faults on it:

@@ -20,8 +20,24 @@ function(morvel_engine_folder name)
   set(MORVEL_ENGINE_FOLDERS ${MORVEL_ENGINE_FOLDERS} ${name} CACHE INTERNAL "")
 endfunction()
 
-# Links every engine folder's objects into a target (tests, tools, the program).
+# Makes the one shared engine library of MORVEL_SHARED_ENGINE, once every folder is known.
+function(morvel_shared_engine)
+  add_library(morvel_engine SHARED)
+  foreach(folder ${MORVEL_ENGINE_FOLDERS})
+    target_sources(morvel_engine PRIVATE $<TARGET_OBJECTS:morvel_${folder}>)
+    target_include_directories(morvel_engine PUBLIC $<TARGET_PROPERTY:morvel_${folder},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_link_libraries(morvel_engine PUBLIC $<TARGET_PROPERTY:morvel_${folder},INTERFACE_LINK_LIBRARIES>)
+  endforeach()
+  target_link_libraries(morvel_engine PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
+endfunction()
+
+# Links every engine folder's objects into a target (tests, tools, the program), or the
+# shared engine library that holds them all.
 function(morvel_link_engine target)
+  if(MORVEL_SHARED_ENGINE)
+    target_link_libraries(${target} PRIVATE morvel_engine)
+    return()
+  endif()
   foreach(folder ${MORVEL_ENGINE_FOLDERS})
     target_sources(${target} PRIVATE $<TARGET_OBJECTS:morvel_${folder}>)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:morvel_${folder},INTERFACE_INCLUDE_DIRECTORIES>)

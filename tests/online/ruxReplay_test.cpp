@@ -49,7 +49,7 @@ protected:
    void SetUp() override
    {
       SimTest::SetUp();
-      ASSERT_TRUE(server.start());
+      ASSERT_TRUE(server.startWithAccounts({{"Ann", "token"}}));
       auto sending = std::make_unique<SendingClient>();
       sent = sending.get();
       shooter = std::make_unique<RuxNetManager>(std::move(sending));

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -49,6 +50,20 @@ protected:
       ASSERT_NE(slot, nullptr);
       const U32 handle = Audio::alxPlay(slot);
       ASSERT_TRUE(waitUntil([&] { return !Audio::alxIsPlaying(handle); }));
+   }
+
+   /// Waits until the wave writer has written `seconds` of sound: it mixes in step with
+   /// the clock, so on a busy machine it may fall behind any fixed sleep.
+   bool waitForRecorded(F64 seconds)
+   {
+      // A little more than the file's header, whatever form the writer gives it.
+      const std::uintmax_t header = 128;
+      const std::uintmax_t wanted = header + std::uintmax_t(seconds * Rate) * sizeof(S16);
+      return waitUntil([&] {
+         std::error_code unreadable;
+         const std::uintmax_t size = std::filesystem::file_size(tempDir / "output.wav", unreadable);
+         return !unreadable && size >= wanted;
+      });
    }
 
    /// Shuts the driver down (the writer completes the file) and gives the samples.
@@ -218,9 +233,9 @@ TEST_F(OutputCapture, AStoppedSoundIsSilentAtOnce)
    AudioSourceSlot* slot = makeSound("tone.wav", 1.0f, true);
    ASSERT_NE(slot, nullptr);
    Audio::alxPlay(slot);
-   std::this_thread::sleep_for(std::chrono::milliseconds(300));
+   ASSERT_TRUE(waitForRecorded(0.3));
    Audio::alxStop(slot);
-   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+   ASSERT_TRUE(waitForRecorded(0.5));
 
    const std::vector<S16> samples = recorded();
    ASSERT_GT(samples.size(), Rate / 2);

@@ -15,7 +15,7 @@ class AsyncClientTest : public ::testing::Test
 protected:
    void SetUp() override
    {
-      ASSERT_TRUE(server.start());
+      ASSERT_TRUE(server.startWithAccounts({{"Ann", "token"}}));
       client->SetOnLog(AsyncClient::TextDelegate([this](const std::string& text) { heard("log: " + text); }));
       client->SetOnUserMessage(
          AsyncClient::UserMessageDelegate([this](const UserMessage& message) { heard("user: " + message.command); }));

@@ -1,6 +1,9 @@
 #include "childProcess.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -137,6 +140,29 @@ bool LobbyServerProcess::start(const std::vector<std::string>& arguments, const 
    std::vector<std::string> argv{MORVEL_LOBBY_SERVER};
    argv.insert(argv.end(), arguments.begin(), arguments.end());
    return ChildProcess::start(argv, directory) && waitForLine("ready");
+}
+
+bool LobbyServerProcess::startWithAccounts(const std::vector<Account>& accounts)
+{
+   char folder[] = "/tmp/morvel-lobby-XXXXXX";
+   if (!::mkdtemp(folder))
+      return false;
+   mSettingsFolder = folder;
+   std::ofstream settings(mSettingsFolder + "/lobby.settings");
+   for (const Account& account : accounts)
+      settings << "[account]\nname = " << account.name << "\ntoken = " << account.token << "\n";
+   settings.close();
+   return start({"--settings", "lobby.settings"}, mSettingsFolder);
+}
+
+LobbyServerProcess::~LobbyServerProcess()
+{
+   stop();
+   if (!mSettingsFolder.empty())
+   {
+      std::error_code ignored;
+      std::filesystem::remove_all(mSettingsFolder, ignored);
+   }
 }
 
 int LobbyServerProcess::port(const std::string& service) const

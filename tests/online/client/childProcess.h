@@ -55,12 +55,23 @@ public:
    /// Starts the server (with the arguments, in the directory when one is given) and reads
    /// the address of each service; false when it does not print them all and "ready".
    bool start(const std::vector<std::string>& arguments = {}, const std::string& directory = {});
+   /// An account the server knows: the user's name and log-on token.
+   struct Account
+   {
+      std::string name;
+      std::string token;
+   };
+   /// Starts the server on a settings file of its own that holds these accounts, so that
+   /// clients log on with their tokens.
+   bool startWithAccounts(const std::vector<Account>& accounts);
+   ~LobbyServerProcess();
    /// The port the server printed for a service ("lobby", ..., "gameUdp"), 0 if none.
    int port(const std::string& service) const;
    /// Sends one fault-script line; true when the server answers "ok".
    bool command(const std::string& line, const Pump& pump = {});
 
 private:
+   std::string mSettingsFolder; ///< the settings of startWithAccounts, removed at the end
    size_t mNextAnswer = 0; ///< where command looks for its answer from
 };
 }

@@ -14,7 +14,7 @@ TEST(LobbyTestClient, LogsEveryMessageTheServerSends)
 {
    const std::string token = "s3cr3t-token";
    LobbyServerProcess server;
-   ASSERT_TRUE(server.start());
+   ASSERT_TRUE(server.startWithAccounts({{"Ann", token}}));
    ChildProcess client;
    ASSERT_TRUE(client.start({MORVEL_LOBBY_TEST_CLIENT, "127.0.0.1", std::to_string(server.port("lobby")), token}));
    ASSERT_TRUE(server.waitForLine("lobby: peer 1 connected"));

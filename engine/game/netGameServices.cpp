@@ -2,10 +2,13 @@
 
 #include "game/gameServices.h"
 #include "game/net/tcpObject.h"
+#include "sim/netStringTable.h"
 
 void GameServices::installNetworking()
 {
    Hooks& services = hooks();
+   services.createNetStringTable = NetStringTable::create;
+   services.destroyNetStringTable = NetStringTable::destroy;
    services.connectedAccept = TCPObject::processConnectedAcceptEvent;
    services.connectedReceive = TCPObject::processConnectedReceiveEvent;
    services.connectedNotify = TCPObject::processConnectedNotifyEvent;

@@ -9,6 +9,7 @@
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
 #include "platform/platform.h"
+#include "sim/connectionStringMap.h"
 #include "sim/netInterface.h"
 
 #include <cstdarg>
@@ -70,6 +71,7 @@ NetConnection::~NetConnection()
       gNetInterface->removePendingConnection(this);
    releaseNotifyQueue();
    releaseEvents();
+   delete mStringMap;
 }
 
 void NetConnection::onRemove()
@@ -194,6 +196,12 @@ void NetConnection::connect(const char* addressText)
    mRemoteAddress = address;
    if (gNetInterface)
       gNetInterface->beginConnect(this);
+}
+
+void NetConnection::createStringMap()
+{
+   if (!mStringMap)
+      mStringMap = new ConnectionStringMap(this);
 }
 
 //------------------------------------------------------------------------------

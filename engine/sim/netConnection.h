@@ -12,6 +12,7 @@
 #include "platform/platformNet.h"
 
 class BitStream;
+class ConnectionStringMap;
 class NetEvent;
 struct NetEventNote;
 
@@ -151,6 +152,12 @@ public:
    /// Runs a connection message received from the peer.
    virtual void handleConnectionMessage(U32 message, U32 sequence, U32 ghostCount);
 
+   // ---- Tagged strings ----
+   /// The tagged strings shared with the peer, or null: a connection class that sends
+   /// remote commands makes the map on both ends once the connection is established.
+   ConnectionStringMap* getStringMap() const { return mStringMap; }
+   void createStringMap();
+
    // ---- Hooks of connection classes (empty here) ----
    /// Whether a peer (or connectLocal) may create a connection of this class.
    virtual bool canRemoteCreate() { return false; }
@@ -264,6 +271,8 @@ private:
    S32 mNextSendEventSeq = 0;
    S32 mNextRecvEventSeq = 0;
    S32 mLastAckedEventSeq = -1;
+
+   ConnectionStringMap* mStringMap = nullptr;
 
    U32 mProcessingDepth = 0;
    bool mDestroyPending = false;

@@ -259,7 +259,7 @@ void NetConnection::readEventSection(BitStream* stream)
       S32 widened = (mNextRecvEventSeq & ~SequenceMask) | seq;
       if (widened < mNextRecvEventSeq)
          widened += SequenceMask + 1;
-      if (widened < lastInsertedSeq)
+      if (widened <= lastInsertedSeq)
          insertPoint = &mReceiveWaitList;
       while (*insertPoint && (*insertPoint)->seqCount < widened)
          insertPoint = &(*insertPoint)->nextEvent;

@@ -4,6 +4,7 @@
 #include "console/consoleTypes.h"
 #include "console/objects/simBase.h"
 #include "core/stringTable.h"
+#include "sim/netStringTable.h"
 
 #include <cstdlib>
 
@@ -18,8 +19,13 @@ void startConsole()
    StringTableClass::create();
    Con::registerBasicTypes();
    Con::init();
+   // Tagged literals and the tagged-string functions use the global table, as in the program.
+   NetStringTable::create();
    // Script functions hold their code blocks until the console shuts down.
-   std::atexit([] { Con::shutdown(); });
+   std::atexit([] {
+      NetStringTable::destroy();
+      Con::shutdown();
+   });
 }
 
 void startObjectModel()

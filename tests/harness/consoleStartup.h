@@ -4,8 +4,9 @@
 
 namespace morvel::test
 {
-/// Creates the string table, registers the basic console types and runs Con::init,
-/// once per program; the console shuts down at exit. Safe to call any number of times.
+/// Creates the string table, registers the basic console types, runs Con::init and makes
+/// the table of tagged strings, once per program; the console shuts down at exit. Safe
+/// to call any number of times.
 void startConsole();
 /// startConsole, then the object model, for programs without test fixtures (benchmarks,
 /// fuzz targets); later calls do nothing.

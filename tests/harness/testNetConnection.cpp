@@ -26,6 +26,8 @@ void TestNetConnection::report(const char* name, const char* argument)
 
 void TestNetConnection::onConnectionEstablished(bool isInitiator)
 {
+   // Both ends share tagged strings, so remote commands work between them.
+   createStringMap();
    // As a game's connection class does: the server connection on the end that started,
    // and on the accepting end one of the clients, which the object model deletes at the end.
    SimGroup* clients = nullptr;

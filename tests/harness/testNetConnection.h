@@ -1,10 +1,10 @@
 #pragma once
 // A connection class for tests (never part of the program): peers may create it, and
-// once established it is the server connection on the end that started it and a member
-// of "ClientGroup" on the accepting end. It records
-// what its hooks hear, passes them on to script as callbacks of the same names, and can
-// drop or keep the packets it sends. TestNetEvent is an event of any guarantee type
-// and size that logs what happens to it. Neither depends on the test framework, so
+// once established it has a string map for remote commands, and it is the server
+// connection on the end that started it and a member of "ClientGroup" on the accepting
+// end. It records what its hooks hear, passes them on to script as callbacks of the
+// same names, and can drop or keep the packets it sends. TestNetEvent is an event of any
+// guarantee type and size that logs what happens to it. Neither depends on the test framework, so
 // benchmarks and fuzz targets use them too.
 #include "sim/netConnection.h"
 #include "sim/netEvent.h"

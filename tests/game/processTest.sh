@@ -332,8 +332,8 @@ net)
    ;;
 netRelay)
    # Two programs of the test build connect through a relay that loses, reorders and
-   # repeats datagrams, and send 200 messages each way: each prints all 200 of the
-   # other's, once and in order.
+   # repeats datagrams, and send 200 messages and 20 remote commands each way: each
+   # prints all of the other's, once and in order.
    relay=$5
    cp "$src/netPeer.cs" .
    read -r portA portB relayA relayB < <(python3 -c '
@@ -344,12 +344,13 @@ print(*(s.getsockname()[1] for s in socks))')
    "$relay" "$relayA" "$relayB" "$portA" "$portB" 7 0.2 0.25 0.01 10 60 >relay.txt 2>&1 &
    relayPid=$!
    for _ in $(seq 50); do grep -q 'relay ready' relay.txt && break; sleep 0.1; done
-   "$morvel" netPeer.cs "$portB" server 200 </dev/null >server.txt 2>server.err &
+   "$morvel" netPeer.cs "$portB" server 200 - - 20 </dev/null >server.txt 2>server.err &
    serverPid=$!
-   "$morvel" netPeer.cs "$portA" client 200 "$relayA" </dev/null >client.txt 2>client.err &
+   "$morvel" netPeer.cs "$portA" client 200 "$relayA" - 20 </dev/null >client.txt 2>client.err &
    clientPid=$!
    for _ in $(seq 600); do
-      [ "$(grep -c '^RMSG' client.txt)" -ge 200 ] && [ "$(grep -c '^RMSG' server.txt)" -ge 200 ] && break
+      [ "$(grep -c '^RMSG' client.txt)" -ge 200 ] && [ "$(grep -c '^RMSG' server.txt)" -ge 200 ] &&
+         [ "$(grep -c '^RCMD' client.txt)" -ge 20 ] && [ "$(grep -c '^RCMD' server.txt)" -ge 20 ] && break
       kill -0 "$clientPid" "$serverPid" 2>/dev/null || break
       sleep 0.2
    done
@@ -361,8 +362,18 @@ print(*(s.getsockname()[1] for s in socks))')
       sed -n 's/^RMSG [0-9]*  //p' $side.txt >$side.got
       for i in $(seq 0 199); do echo "$other-$i"; done >$side.want
       same $side.want $side.got "messages the $side printed: $(tail -3 $side.txt)"
+      sed -n 's/^RCMD //p' $side.txt >$side.gotCommands
+      for i in $(seq 0 19); do echo "$i from the $other"; done >$side.wantCommands
+      same $side.wantCommands $side.gotCommands "remote commands the $side printed: $(tail -3 $side.txt)"
       grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error' $side.err && fail "the $side: $(head -5 $side.err)"
    done
+   ;;
+taggedStrings)
+   # Tagged strings in script: literals and added texts share ids, lookups, building,
+   # releases and bad ids, and remote commands with no connection to go to.
+   cp "$src/taggedStrings.cs" .
+   "$morvel" taggedStrings.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   same "$src/taggedStrings.expected" out.txt "output of taggedStrings.cs"
    ;;
 pool)
    # A break on the fixture table, played by the program's own frames.

@@ -26,6 +26,7 @@ foreach(_scenario
     spinBreaks
     syntax-error
     tableShots
+    taggedStrings
     terminal
     window
     windowLost

@@ -2,7 +2,6 @@
 
 #include "console/console.h"
 #include "console/core/consoleServices.h"
-#include "core/dataChunker.h"
 #include "core/stringTable.h"
 #include "platform/platform.h"
 
@@ -17,13 +16,11 @@ U32 (*gPreviousAddTaggedString)(const char*) = nullptr;
 } // namespace
 
 NetStringTable::NetStringTable()
-   : mEntries(InitialEntryCount), mBuckets(BucketCount, 0), mTexts(std::make_unique<ChunkAllocator>(TextChunkSize))
+   : mEntries(InitialEntryCount), mBuckets(BucketCount, 0)
 {
    // Entry 0 is never used: ids start at 1 and 0 means no id.
    chainFree(1);
 }
-
-NetStringTable::~NetStringTable() = default;
 
 void NetStringTable::create()
 {
@@ -72,7 +69,7 @@ U32 NetStringTable::addString(const char* text)
    U32& bucket = bucketOf(text);
    for (U32 id = bucket; id != 0; id = mEntries[id].next)
    {
-      if (std::strcmp(mEntries[id].text, text) == 0)
+      if (std::strcmp(mEntries[id].text.get(), text) == 0)
       {
          mEntries[id].netRefs++;
          return id;
@@ -90,8 +87,8 @@ U32 NetStringTable::addString(const char* text)
    }
    Entry& entry = mEntries[id];
    const size_t length = std::strlen(text);
-   entry.text = static_cast<char*>(mTexts->alloc(S32(length + 1)));
-   std::memcpy(entry.text, text, length + 1);
+   entry.text = std::make_unique<char[]>(length + 1);
+   std::memcpy(entry.text.get(), text, length + 1);
    entry.netRefs = 1;
    entry.scriptRefs = 0;
    entry.next = bucket;
@@ -120,7 +117,7 @@ void NetStringTable::removeString(U32 id, bool script)
    if (count == 0)
    {
       if (script)
-         Con::errorf("removeTaggedString failed!  Ref count is already 0 for string: %s", entry.text);
+         Con::errorf("removeTaggedString failed!  Ref count is already 0 for string: %s", entry.text.get());
       return;
    }
    if (--count == 0 && entry.netRefs == 0 && entry.scriptRefs == 0)
@@ -129,9 +126,8 @@ void NetStringTable::removeString(U32 id, bool script)
 
 void NetStringTable::release(U32 id)
 {
-   // Out of its hash chain and onto the head of the free chain; the text stays in its
-   // chunk until the table goes.
-   for (U32* link = &bucketOf(mEntries[id].text); *link != 0; link = &mEntries[*link].next)
+   // Out of its hash chain and onto the head of the free chain.
+   for (U32* link = &bucketOf(mEntries[id].text.get()); *link != 0; link = &mEntries[*link].next)
    {
       if (*link == id)
       {
@@ -139,14 +135,14 @@ void NetStringTable::release(U32 id)
          break;
       }
    }
-   mEntries[id].text = nullptr;
+   mEntries[id].text.reset();
    mEntries[id].next = mFirstFree;
    mFirstFree = id;
 }
 
 const char* NetStringTable::lookupString(U32 id) const
 {
-   return isLive(id) ? mEntries[id].text : nullptr;
+   return isLive(id) ? mEntries[id].text.get() : nullptr;
 }
 
 U32 NetStringTable::idAfterFirstCharacter(const char* text)

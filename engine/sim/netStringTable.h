@@ -2,15 +2,14 @@
 // NetStringTable: the texts that script and the network refer to by a small number.
 // Each text is interned once and counted twice, references held by the network layer
 // and references held by script; its id lives while either count is above zero and is
-// reused first once both are gone. In script a tagged string is the marker byte
+// reused first once both are gone, and its text freed with it (a peer that sends ever new
+// texts does not make the table grow without bound). In script a tagged string is the marker byte
 // followed by the id in decimal; over a connection the id travels as an index of the
 // connection's string map (connectionStringMap.h).
 #include "platform/types.h"
 
 #include <memory>
 #include <vector>
-
-class ChunkAllocator;
 
 class NetStringTable
 {
@@ -21,7 +20,6 @@ public:
    static constexpr const char* MissingText = "<NULL>";
 
    NetStringTable();
-   ~NetStringTable();
    NetStringTable(const NetStringTable&) = delete;
    NetStringTable& operator=(const NetStringTable&) = delete;
 
@@ -40,7 +38,7 @@ public:
    /// One reference fewer of that kind. Releasing a script reference that does not exist
    /// prints an error when network references remain, and changes nothing.
    void removeString(U32 id, bool script = false);
-   /// The text of the id, or null when the id is unknown.
+   /// The text of the id, or null when the id is unknown; valid while the id lives.
    const char* lookupString(U32 id) const;
 
    /// Writes into buffer the marker, the id, a space and the id's text with %1..%9
@@ -55,7 +53,7 @@ public:
 private:
    struct Entry
    {
-      char* text = nullptr;
+      std::unique_ptr<char[]> text;
       U32 netRefs = 0;
       U32 scriptRefs = 0;
       /// The next id of its hash chain while used, of the free chain while free; 0 ends both.
@@ -70,12 +68,10 @@ private:
 
    static constexpr U32 InitialEntryCount = 16;
    static constexpr U32 BucketCount = 2128;
-   static constexpr S32 TextChunkSize = 65536;
 
    std::vector<Entry> mEntries;
    U32 mFirstFree = 1;
    std::vector<U32> mBuckets;
-   std::unique_ptr<ChunkAllocator> mTexts;
 };
 
 /// The table of the running program; null before NetStringTable::create.

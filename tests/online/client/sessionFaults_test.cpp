@@ -129,6 +129,15 @@ TEST_F(SessionFaults, QuitLogsOffAtTheNextPollUnlessTheDelegateKeepsTheSession)
    EXPECT_TRUE(bob.heard("server quit: 1"));
    EXPECT_EQ(bob.client->GetLobbyState(), LobbyStateInLobby);
    EXPECT_TRUE(bob.lastPoll);
+
+   // The game server's request names the game connection.
+   bob.client->JoinTable(0, -3);
+   ASSERT_TRUE(waitFor(bob, "game connect: 1"));
+   ASSERT_TRUE(server.command("send game $quit $vers:end,2", pump()));
+   ASSERT_TRUE(waitFor(bob, "log:     player end has version 2"));
+   bob.poll();
+   EXPECT_TRUE(bob.heard("server quit: 3"));
+   EXPECT_EQ(bob.client->GetLobbyState(), LobbyStateInGame);
 }
 
 TEST_F(SessionFaults, ALostLobbyOrGameConnectionLogsOffInThatPoll)

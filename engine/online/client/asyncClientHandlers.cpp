@@ -79,7 +79,7 @@ void AsyncClient::onLobbyAuthReply(const AsyncPacket& packet)
 void AsyncClient::setChatServer(const AsyncPacket& packet, std::string& host, int32_t& port)
 {
    WriteLock writing(mStateLock);
-   // "0" sends both chats to the lobby's host, the game's chat too.
+   // "0" names the lobby's host, for the game's chat too.
    host = packet.arg(0) == LobbyCommand::LobbyHost ? mLobbyHost : packet.arg(0);
    port = ReadDecimal(packet.arg(1));
 }

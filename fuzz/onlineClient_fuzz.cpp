@@ -1,6 +1,7 @@
 // Arbitrary system messages (any name, any arguments) to each handler of the online client:
-// the four dispatch targets, the game statistics, the table list and a chat member list,
-// then every getter. Nothing may read past the last argument.
+// the four dispatch targets (whose connections never reach the network), the game
+// statistics, the table list and a chat member list, then every getter. Nothing may read
+// past the last argument.
 #include "online/client/asyncClient.h"
 
 #include <cstdint>
@@ -9,9 +10,31 @@
 
 namespace
 {
+/// A connection that never reaches the network: the messages name any host.
+class OfflineConnection : public AsyncConnection
+{
+public:
+   void connect(const std::string&, int32_t, uint32_t, const Completion&) override {}
+   void close() override {}
+   bool poll() override { return true; }
+   bool send(const char*, size_t, bool) override { return true; }
+};
+
+class OfflineClient : public AsyncClient
+{
+public:
+   OfflineClient() : AsyncClient("pool", 1, 0, GameStats::monotonicNanoseconds) {}
+
+protected:
+   std::unique_ptr<AsyncConnection> makeConnection(uint32_t, bool) override
+   {
+      return std::make_unique<OfflineConnection>();
+   }
+};
+
 struct Handlers
 {
-   std::unique_ptr<AsyncClient> client = AsyncClient::create("pool", 1, 0);
+   std::unique_ptr<AsyncClient> client = std::make_unique<OfflineClient>();
    GameStats stats{[] { return std::string("me"); }, [] { return std::optional<int64_t>(5); }};
    TableList tables;
    ChatMemberList members;

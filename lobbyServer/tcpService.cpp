@@ -110,7 +110,7 @@ void TcpService::serve(Peer& peer)
    }
    if (peer.socket >= 0 && !peer.paced.empty())
    {
-      queue(peer, peer.paced.front());
+      append(peer, peer.paced.front());
       peer.paced.pop_front();
    }
    if (peer.socket >= 0 && !peer.toSend.flush(peer.socket))
@@ -118,6 +118,15 @@ void TcpService::serve(Peer& peer)
 }
 
 void TcpService::queue(Peer& peer, std::string_view bytes)
+{
+   // Behind a text being split: whatever is sent meanwhile follows its last piece.
+   if (!peer.paced.empty())
+      peer.paced.emplace_back(bytes);
+   else
+      append(peer, bytes);
+}
+
+void TcpService::append(Peer& peer, std::string_view bytes)
 {
    if (peer.socket >= 0 && !peer.toSend.append(bytes.data(), bytes.size()))
       close(peer, "not reading");

@@ -43,7 +43,10 @@ private:
 
    void accept();
    void serve(Peer& peer);
+   /// Sends the bytes after whatever the peer has waiting.
    void queue(Peer& peer, std::string_view bytes);
+   /// Adds the bytes to the peer's send queue now.
+   void append(Peer& peer, std::string_view bytes);
    void close(Peer& peer, std::string_view why);
 
    int mListener = -1;

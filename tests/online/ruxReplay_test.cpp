@@ -1,9 +1,7 @@
-// A recorded turn carried by the lobby server program: the shooter's side sends its
-// packets at its ticks, the other side's intake queues what the server delivers and its
-// frame pump replays every packet at the shooter's tick, one send id after the other.
-// The server does not seat players at tables yet: the shooter's client keeps the texts it
-// sends and the server's fault script delivers them on the other client's connection, as
-// the table's relay will.
+// A recorded turn carried by the lobby server program: two clients log on and sit down at
+// one table; the shooter's side sends its packets at its ticks on its game connection, the
+// table relays them, and the other side's intake queues them and its frame pump replays
+// every packet at the shooter's tick, one send id after the other.
 #include "client/childProcess.h"
 #include "console/simTestSupport.h"
 #include "online/ruxNetManager.h"
@@ -21,38 +19,14 @@ namespace
 {
 using morvel::test::LobbyServerProcess;
 
-/// The shooter's client: keeps what it is asked to send, in the protocol's wire form.
-class SendingClient : public AsyncClient
-{
-public:
-   SendingClient() : AsyncClient("pool", 3, 4, GameStats::monotonicNanoseconds) {}
-   void SendUserMessage(const UserMessage& message, bool reliable) override
-   {
-      EXPECT_TRUE(reliable);
-      texts.push_back(AsyncPacket::Build(GameConnectionNumber, false, message.command, message.params).text);
-   }
-   std::vector<std::string> texts;
-};
-
-/// A text as one word of the server's fault script.
-std::string faultWord(const std::string& text)
-{
-   std::string word;
-   for (char c : text)
-      word += c == ' ' ? std::string("\\s") : c == '\\' ? std::string("\\\\") : std::string(1, c);
-   return word;
-}
-
 class RuxReplayTest : public SimTest
 {
 protected:
    void SetUp() override
    {
       SimTest::SetUp();
-      ASSERT_TRUE(server.startWithAccounts({{"Ann", "token"}}));
-      auto sending = std::make_unique<SendingClient>();
-      sent = sending.get();
-      shooter = std::make_unique<RuxNetManager>(std::move(sending));
+      ASSERT_TRUE(server.startWithAccounts({{"Ann", "ann-token"}, {"Bob", "bob-token"}}));
+      shooter = std::make_unique<RuxNetManager>(AsyncClient::create("pool", 3, 4));
       shooter->setMode(RuxNet::ServerMode);
       other = std::make_unique<RuxNetManager>(AsyncClient::create("pool", 3, 4));
       other->setMode(RuxNet::ClientMode);
@@ -64,6 +38,26 @@ protected:
       shooter.reset();
       EXPECT_EQ(server.stop(), 0);
       SimTest::TearDown();
+   }
+
+   /// Polls both clients until `done` holds; false on time-out.
+   bool pollUntil(const std::function<bool()>& done)
+   {
+      return server.pumpUntil(done, [this] {
+         shooter->getClient()->Poll();
+         other->getClient()->Poll();
+      });
+   }
+   /// Logs the user on and asks for a seat at the table (0: a new one), then waits until
+   /// the client is in the table's game.
+   bool sitDown(AsyncClient& client, const std::string& token, int table)
+   {
+      client.BeginLobbyConnect("127.0.0.1", server.port("lobby"), token);
+      // A table to join is one the client has seen in its table list.
+      if (!pollUntil([&] { return client.GetLobbyState() == LobbyStateInLobby && (!table || client.GetTableCount()); }))
+         return false;
+      client.JoinTable(table, -3);
+      return pollUntil([&] { return client.GetLobbyState() == LobbyStateInGame; });
    }
 
    /// One packet of the recorded turn, sent when the shooter's server tick reaches `tick`.
@@ -85,7 +79,6 @@ protected:
    }
 
    LobbyServerProcess server;
-   SendingClient* sent = nullptr;
    std::unique_ptr<RuxNetManager> shooter;
    std::unique_ptr<RuxNetManager> other;
    RecordingReceiver replayed{[this] { return other->getClientTick() - 1; }};
@@ -124,26 +117,23 @@ TEST_F(RuxReplayTest, TheOtherSideReplaysARecordedTurnAtItsTicks)
       return RuxNet::makeBodyMessage(RuxNet::PacketStats, sendId, tick, RuxNet::writeShotStats, body);
    };
 
-   // Aiming, then the shot: send id 0. The balls' contacts and the result: send id 1.
+   // Both sides sit at one table and its game starts.
+   AsyncClient& shooting = *shooter->getClient();
+   AsyncClient& replaying = *other->getClient();
+   ASSERT_TRUE(sitDown(shooting, "ann-token", 0));
+   ASSERT_TRUE(sitDown(replaying, "bob-token", shooting.GetTableId(0)));
+   ASSERT_TRUE(pollUntil([&] {
+      return shooting.GetGameState() == GameStatePlaying && replaying.GetGameState() == GameStatePlaying;
+   }));
+
+   // Aiming, then the shot: send id 0. The balls' contacts and the result: send id 1. The
+   // table relays them to the other side.
    shoot({{2, cue({true, 45.0f})}, {5, cue({false, 0.0f, false, 0.0f, true, {0.5f, 0.0f}})},
           {9, cue({false, 0.0f, true, 0.6f})}, {60, shot}});
    shooter->incSendId();
    shoot({{3, collision("CueBall", "Ball1", 1.0f)}, {9, collision("Ball1", "Ball9", 5.0f)}, {20, ballUpdate},
           {21, stats}, {22, RuxNet::makeTurnMessage}});
-   ASSERT_EQ(sent->texts.size(), 9u);
-
-   // The server delivers the turn to the other side, in two segments.
-   other->getClient()->BeginLobbyConnect("127.0.0.1", server.port("lobby"), "token");
-   const auto poll = [this] { other->getClient()->Poll(); };
-   ASSERT_TRUE(server.waitForLine("lobby: peer 1 connected", poll));
-   for (size_t first : {size_t(0), size_t(4)})
-   {
-      std::string command = "send lobby";
-      for (size_t i = first; i < (first == 0 ? 4 : sent->texts.size()); ++i)
-         command += " " + faultWord(sent->texts[i]);
-      ASSERT_TRUE(server.command(command, poll));
-   }
-   ASSERT_TRUE(server.pumpUntil([this] { return other->getClientStream().getWaitingCount() == 9; }, poll));
+   ASSERT_TRUE(pollUntil([this] { return other->getClientStream().getWaitingCount() == 9; }));
 
    // The replay: the script starts each send id; the frame pump runs a tick per 16 ms.
    other->advanceTime(16);

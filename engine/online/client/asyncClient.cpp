@@ -22,16 +22,9 @@ void AsyncClient::bindChatMembers(ChatMemberList& members, ChatMemberList::Added
 {
    // The list always stores its members; whether anyone hears of it is up to the client's
    // delegates, read when each change happens.
-   members.SetOnAdded(ChatMemberList::AddedNotification(
-      [this, &onJoin](const std::string& name, const std::string& avatar, int avatarFlags, int number) {
-         readDelegate(mStateLock, onJoin)(name, avatar, avatarFlags, number);
-      }));
-   members.SetOnRemoved(ChatMemberList::RemovedNotification(
-      [this, &onLeave](const std::string& name) { readDelegate(mStateLock, onLeave)(name); }));
-   members.SetOnChat(ChatMemberList::ChatNotification(
-      [this, &onMessage](const std::string& sender, const std::string& text, bool whisper) {
-         readDelegate(mStateLock, onMessage)(sender, text, whisper);
-      }));
+   members.SetOnAdded(forwardTo(mStateLock, onJoin));
+   members.SetOnRemoved(forwardTo(mStateLock, onLeave));
+   members.SetOnChat(forwardTo(mStateLock, onMessage));
 }
 
 AsyncClient::~AsyncClient()
@@ -162,10 +155,15 @@ void AsyncClient::freeRetiredConnections()
       mRetired.clear();
 }
 
+std::unique_ptr<AsyncConnection> AsyncClient::makeConnection(uint32_t /*number*/, bool overEnet)
+{
+   return overEnet ? makeEnetConnection() : makeTcpConnection();
+}
+
 AsyncConnection& AsyncClient::openConnection(uint32_t number, bool overEnet)
 {
    std::unique_ptr<AsyncConnection>& slot = mConnections[number - 1];
-   slot = overEnet ? makeEnetConnection() : makeTcpConnection();
+   slot = makeConnection(number, overEnet);
    slot->setSystemReceiver(AsyncConnection::SystemReceiver([this](const AsyncPacket& packet) {
       WriteLock writing(mQueueLock);
       mSystemQueue.push_back({mNextSequence++, packet});
@@ -204,31 +202,4 @@ std::string AsyncClient::GetUserName()
 {
    ReadLock reading(mStateLock);
    return mUserName;
-}
-
-void AsyncClient::logReceived(const char* handler, const AsyncPacket& packet)
-{
-   const TextDelegate log = readDelegate(mStateLock, mOnLog);
-   if (log.isSet())
-      log(std::string("AsyncClient::") + handler + "(): func = " + packet.name);
-}
-
-void AsyncClient::ProcessSystemPacketLobby(const AsyncPacket& packet)
-{
-   logReceived("ProcessSystemPacketLobby", packet);
-}
-
-void AsyncClient::ProcessSystemPacketLobbyChat(const AsyncPacket& packet)
-{
-   logReceived("ProcessSystemPacketLobbyChat", packet);
-}
-
-void AsyncClient::ProcessSystemPacketGame(const AsyncPacket& packet)
-{
-   logReceived("ProcessSystemPacketGame", packet);
-}
-
-void AsyncClient::ProcessSystemPacketGameChat(const AsyncPacket& packet)
-{
-   logReceived("ProcessSystemPacketGameChat", packet);
 }

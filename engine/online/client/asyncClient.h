@@ -158,6 +158,9 @@ public:
 
 protected:
    AsyncClient(const std::string& gameName, int32_t gameVersion, int32_t flags, GameStats::Clock clock);
+   /// The transport of a new connection: TCP, or ENet for a game connection over UDP. A
+   /// client that must not reach the network (a fuzz target's) gives one of its own.
+   virtual std::unique_ptr<AsyncConnection> makeConnection(uint32_t number, bool overEnet);
 
 private:
    struct QueuedPacket
@@ -174,6 +177,9 @@ private:
    /// Passes a member list's changes on to the client's delegates.
    void bindChatMembers(ChatMemberList& members, ChatMemberList::AddedNotification& onJoin,
                         ChatMemberList::RemovedNotification& onLeave, ChatMemberList::ChatNotification& onMessage);
+   /// Passes the game statistics' changes on: the game state to the client's own handler,
+   /// the rest to the client's delegates.
+   void bindGameStats();
    /// Closes connection 1 to 4, or all four (5). The caller holds the writer side.
    void PrivateDisconnect(uint32_t type);
    /// Closes one connection; its object is freed once no poll can be running in it.
@@ -181,8 +187,35 @@ private:
    /// Puts a new connection in its slot with the client's receivers (writer side held).
    AsyncConnection& openConnection(uint32_t number, bool overEnet);
    void BeginGameConnectAndAuth();
+   void BeginLobbyChatConnect();
+   void BeginGameChatConnect();
+   /// Opens chat connection `number` to host:port, keeping only the connection of the
+   /// server that named it (`server`) open beside it.
+   void beginChatConnect(uint32_t number, uint32_t server, const std::string& host, const int32_t& port);
    void onLobbyConnected(bool success);
    void onGameConnected(bool success);
+   /// A chat connection's connect result, or its loss.
+   void onChatConnected(uint32_t number, bool success);
+
+   // What the system messages do (the dispatch targets choose by name).
+   void onLobbyAuthReply(const AsyncPacket& packet);
+   void onGameAuthReply(const AsyncPacket& packet);
+   /// "chat" on the lobby or game connection: where that chat server is.
+   void setChatServer(const AsyncPacket& packet, std::string& host, int32_t& port);
+   void onPlay(const AsyncPacket& packet);
+   void onNoPlay();
+   /// The game statistics report a new game state ("chst").
+   void onGameStateChanged(int state);
+   /// The server on connection 1 or 3 asks the client to quit.
+   void onServerQuit(int connection);
+   /// What both chat rooms do with a message: the handshake reply, members coming and
+   /// going, chat lines and the players' versions (logged under the heading).
+   void processChatRoomPacket(ChatMemberList& members, const AsyncPacket& packet, const char* versionsHeading);
+   /// Registers the game chat's newcomers who hold no seat as spectators, and lets go of
+   /// one who leaves.
+   void followSpectators(const AsyncPacket& packet);
+   /// The heading, then a line for each player's version.
+   void logVersions(const char* heading, const AsyncPacket& packet);
    /// Hands the queued messages to their handlers in the order they arrived.
    void dispatchQueued();
    void freeRetiredConnections();

@@ -88,6 +88,55 @@ void AsyncClient::onGameConnected(bool success)
    readDelegate(mStateLock, mOnGameConnect)(false);
 }
 
+void AsyncClient::BeginLobbyChatConnect()
+{
+   Log("AsyncClient::BeginLobbyChatConnect()");
+   beginChatConnect(LobbyChatConnectionNumber, LobbyConnectionNumber, mLobbyChatHost, mLobbyChatPort);
+}
+
+void AsyncClient::BeginGameChatConnect()
+{
+   Log("AsyncClient::BeginGameChatConnect()");
+   beginChatConnect(GameChatConnectionNumber, GameConnectionNumber, mGameChatHost, mGameChatPort);
+}
+
+void AsyncClient::beginChatConnect(uint32_t number, uint32_t server, const std::string& host, const int32_t& port)
+{
+   AsyncConnection* chat;
+   {
+      WriteLock writing(mStateLock);
+      for (uint32_t other = LobbyConnectionNumber; other <= GameChatConnectionNumber; ++other)
+         if (other != server)
+            PrivateDisconnect(other);
+      chat = &openConnection(number, false);
+   }
+   std::string chatHost;
+   int32_t chatPort;
+   {
+      ReadLock reading(mStateLock);
+      chatHost = host;
+      chatPort = port;
+   }
+   chat->connect(chatHost, chatPort, number,
+                 AsyncConnection::Completion([this, number](bool success) { onChatConnected(number, success); }));
+}
+
+void AsyncClient::onChatConnected(uint32_t number, bool success)
+{
+   WriteLock writing(mStateLock);
+   if (success)
+   {
+      SendSystem(number, LobbyCommand::ChatAuth,
+                 {"netVersion", text(Handshake::NetVersion), "clientVersion", text(Handshake::ClientVersion),
+                  "serverVersion", text(Handshake::ChatServerVersion), "userToken", mUserToken});
+      return;
+   }
+   // The failed connection is no longer used (it is freed after the poll it fails in); the
+   // server that named it is asked for a chat server again.
+   closeConnection(number);
+   SendSystem(number == LobbyChatConnectionNumber ? LobbyConnectionNumber : GameConnectionNumber, LobbyCommand::Chat);
+}
+
 void AsyncClient::JoinTable(int32_t tableId, int32_t seat)
 {
    WriteLock writing(mStateLock);

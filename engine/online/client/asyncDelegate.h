@@ -53,3 +53,14 @@ void setDelegate(ReadWriteLock& lock, Delegate& field, const Delegate& delegate)
    WriteLock writing(lock);
    field = delegate;
 }
+
+/// A delegate that, each time it is called, calls whatever `field` holds at that moment
+/// (copied under `lock`): a notification bound once reaches a delegate set later. Both
+/// must outlive it.
+template<class Delegate>
+Delegate forwardTo(ReadWriteLock& lock, const Delegate& field)
+{
+   return Delegate([&lock, &field](auto&&... args) {
+      return readDelegate(lock, field)(std::forward<decltype(args)>(args)...);
+   });
+}

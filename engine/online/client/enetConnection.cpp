@@ -28,12 +28,16 @@ private:
    ENetHost* mHost = nullptr;
    ENetPeer* mPeer = nullptr;
    bool mConnected = false;
+   /// The server dropped the connection: it stays ended (polls report false) until the
+   /// next connect, so its owner sees it gone whenever it looks.
+   bool mDropped = false;
 };
 
 void EnetConnection::connect(const std::string& host, int32_t port, uint32_t number, const Completion& completion)
 {
    begin(number, completion);
    close();
+   mDropped = false;
 
    sockaddr_in resolved;
    if (!EnetLibrary::ready() || !resolveIPv4(host, port, resolved))
@@ -81,7 +85,7 @@ void EnetConnection::close()
 bool EnetConnection::poll()
 {
    if (!mHost)
-      return true;
+      return !mDropped;
    if (!mConnected)
       return pollConnecting();
 
@@ -97,6 +101,7 @@ bool EnetConnection::poll()
          break;
       case ENET_EVENT_TYPE_DISCONNECT:
          close();
+         mDropped = true;
          return false;
       default:
          return false;

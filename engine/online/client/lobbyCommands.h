@@ -44,6 +44,17 @@ inline constexpr std::string_view Resign = "resg";
 // Literal values.
 inline constexpr std::string_view UserSender = "User";
 inline constexpr std::string_view Whisper = "whisper";
+/// A server's host given as this means the lobby's host.
+inline constexpr std::string_view LobbyHost = "0";
+}
+
+// Keys of the handshake replies' key/value lists that the client reads.
+namespace ReplyKey
+{
+inline constexpr std::string_view LobbyServerVersion = "lobbyServerVersion";
+inline constexpr std::string_view UserName = "userName";
+inline constexpr std::string_view GameServerVersion = "gameServerVersion";
+inline constexpr std::string_view ChatServerVersion = "chatServerVersion";
 }
 
 // The versions the client states in its handshakes.

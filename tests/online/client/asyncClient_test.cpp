@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 using morvel::test::LobbyServerProcess;
@@ -40,16 +42,13 @@ protected:
          polling = false;
       };
    }
-   /// Logs on to the server's lobby and waits until the server received the handshake.
+   /// Logs on to the server's lobby and waits until the client is in the lobby.
    void logOn()
    {
       client->BeginLobbyConnect("127.0.0.1", server.port("lobby"), "token");
-      const AsyncPacket handshake = AsyncPacket::Build(
-         LobbyConnectionNumber, true, "lath",
-         {"netVersion", "256", "clientVersion", "2.09", "serverVersion", "1.1.0", "userToken", "token", "gameType",
-          "pool", "clientFlags", "6"});
-      ASSERT_TRUE(server.waitForLine("lobby: peer 1 sent " + std::to_string(handshake.text.size()) + " bytes", pump()));
       EXPECT_EQ(client->GetLobbyState(), LobbyStateConnecting);
+      ASSERT_TRUE(pumpUntilHeard("lobby connect: true"));
+      EXPECT_EQ(client->GetLobbyState(), LobbyStateInLobby);
    }
    bool pumpUntilHeard(const std::string& line)
    {
@@ -145,18 +144,22 @@ TEST_F(AsyncClientTest, AnUnsetDelegateKeepsTheOldOne)
 TEST_F(AsyncClientTest, SendsGoOnlyToOpenConnections)
 {
    logOn();
-   client->SendLobbyChat("hello");
    client->SendGameChat("hello");
    client->SendUserMessage(UserMessage{"shot", {"1"}}, true);
    EXPECT_FALSE(client->SendSystem(0, "redy"));
    EXPECT_FALSE(client->SendSystem(5, "redy"));
    EXPECT_FALSE(client->SendSystem(GameConnectionNumber, "redy"));
    EXPECT_TRUE(client->SendSystem(LobbyConnectionNumber, "redy"));
-   // The next thing the lobby hears is "$redy"; no other service heard anything.
-   ASSERT_TRUE(server.waitForLine("lobby: peer 1 sent 5 bytes", pump()));
+   // The lobby answers the second "redy" with a second table list; the game's services
+   // heard nothing.
+   const std::string tableList = "log: AsyncClient::ProcessSystemPacketLobby(): func = refr";
+   ASSERT_TRUE(server.pumpUntil([&] { return std::count_if(events.begin(), events.end(), [&](const Event& event) {
+                                                 return event.line == tableList;
+                                              }) == 2; },
+                                pump()));
    for (const std::string& line : server.lines())
-      EXPECT_TRUE(line.find("sent") == std::string::npos || line.starts_with("lobby: peer 1 sent")) << line;
-   EXPECT_EQ(client->GetLobbyState(), LobbyStateConnecting);
+      EXPECT_FALSE(line.starts_with("game") && line.find(": peer ") != std::string::npos) << line;
+   EXPECT_EQ(client->GetLobbyState(), LobbyStateInLobby);
 }
 
 TEST_F(AsyncClientTest, DisconnectClosesEveryConnection)
@@ -180,6 +183,6 @@ TEST_F(AsyncClientTest, ClientsAreIndependent)
    }));
    other->Disconnect();
    EXPECT_EQ(other->GetLobbyState(), LobbyStateOffline);
-   EXPECT_EQ(client->GetLobbyState(), LobbyStateConnecting);
+   EXPECT_EQ(client->GetLobbyState(), LobbyStateInLobby);
 }
 }

@@ -26,7 +26,8 @@ ChildProcess::~ChildProcess()
       stop();
 }
 
-bool ChildProcess::start(const std::vector<std::string>& argv, const std::string& directory)
+bool ChildProcess::start(const std::vector<std::string>& argv, const std::string& directory,
+                         const std::vector<std::string>& environment)
 {
    int input[2], output[2];
    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
@@ -41,7 +42,14 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::string
    for (const std::string& argument : argv)
       arguments.push_back(const_cast<char*>(argument.c_str()));
    arguments.push_back(nullptr);
-   const int spawned = posix_spawn(&mPid, arguments[0], &actions, nullptr, arguments.data(), environ);
+   // The added entries come first: a name found twice reads as its first entry.
+   std::vector<char*> variables;
+   for (const std::string& added : environment)
+      variables.push_back(const_cast<char*>(added.c_str()));
+   for (char** inherited = environ; *inherited; ++inherited)
+      variables.push_back(*inherited);
+   variables.push_back(nullptr);
+   const int spawned = posix_spawn(&mPid, arguments[0], &actions, nullptr, arguments.data(), variables.data());
    posix_spawn_file_actions_destroy(&actions);
    ::close(input[0]);
    ::close(output[1]);
@@ -142,15 +150,22 @@ bool LobbyServerProcess::start(const std::vector<std::string>& arguments, const 
    return ChildProcess::start(argv, directory) && waitForLine("ready");
 }
 
-bool LobbyServerProcess::startWithAccounts(const std::vector<Account>& accounts)
+bool LobbyServerProcess::startWithAccounts(const std::vector<Account>& accounts,
+                                           const std::vector<std::string>& settingsLines)
 {
    char folder[] = "/tmp/morvel-lobby-XXXXXX";
    if (!::mkdtemp(folder))
       return false;
    mSettingsFolder = folder;
    std::ofstream settings(mSettingsFolder + "/lobby.settings");
+   for (const std::string& line : settingsLines)
+      settings << line << "\n";
    for (const Account& account : accounts)
+   {
       settings << "[account]\nname = " << account.name << "\ntoken = " << account.token << "\n";
+      if (!account.avatar.empty())
+         settings << "avatar = " << account.avatar << "\nnumber = " << account.number << "\n";
+   }
    settings.close();
    return start({"--settings", "lobby.settings"}, mSettingsFolder);
 }

@@ -19,9 +19,10 @@ public:
    ChildProcess(const ChildProcess&) = delete;
    ChildProcess& operator=(const ChildProcess&) = delete;
 
-   /// Starts the program with its arguments (in `directory` when one is given); false when
-   /// it cannot start.
-   bool start(const std::vector<std::string>& argv, const std::string& directory = {});
+   /// Starts the program with its arguments (in `directory` when one is given, with the
+   /// "NAME=value" entries added to the environment); false when it cannot start.
+   bool start(const std::vector<std::string>& argv, const std::string& directory = {},
+              const std::vector<std::string>& environment = {});
    /// Writes one line to its standard input.
    bool writeLine(const std::string& line);
    /// Waits for a printed line equal to `line`, after the last one waited for.
@@ -55,15 +56,18 @@ public:
    /// Starts the server (with the arguments, in the directory when one is given) and reads
    /// the address of each service; false when it does not print them all and "ready".
    bool start(const std::vector<std::string>& arguments = {}, const std::string& directory = {});
-   /// An account the server knows: the user's name and log-on token.
+   /// An account the server knows: the user's name and log-on token, and what the others
+   /// see of the user (the server's defaults when left empty).
    struct Account
    {
       std::string name;
       std::string token;
+      std::string avatar = {};
+      int number = 0;
    };
    /// Starts the server on a settings file of its own that holds these accounts, so that
-   /// clients log on with their tokens.
-   bool startWithAccounts(const std::vector<Account>& accounts);
+   /// clients log on with their tokens, after the settings lines given ("key = value").
+   bool startWithAccounts(const std::vector<Account>& accounts, const std::vector<std::string>& settingsLines = {});
    ~LobbyServerProcess();
    /// The port the server printed for a service ("lobby", ..., "gameUdp"), 0 if none.
    int port(const std::string& service) const;

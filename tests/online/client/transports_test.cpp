@@ -84,9 +84,11 @@ TEST_F(Transports, ATextSplitOverSegmentsArrivesWithItsNul)
    ASSERT_TRUE(server.command("raw lobby t:1\\0$sta", pump()));
    ASSERT_TRUE(pumpUntilReceived(1));
    ASSERT_TRUE(server.command("raw lobby t\\0", pump()));
-   ASSERT_TRUE(server.command("split lobby 2 $quit", pump()));
-   ASSERT_TRUE(pumpUntilReceived(3));
-   EXPECT_EQ(received, (std::vector<std::string>{"$chat:1", "$stat", "$quit"}));
+   // What is sent while a text goes out in pieces follows its last piece (both lines in
+   // one write: the server reads them in one pass).
+   ASSERT_TRUE(server.writeLine("split lobby 2 $quit\nsend lobby $after"));
+   ASSERT_TRUE(pumpUntilReceived(4));
+   EXPECT_EQ(received, (std::vector<std::string>{"$chat:1", "$stat", "$quit", "$after"}));
 }
 
 TEST_F(Transports, ASendIsQueuedAndArrivesInOrder)
@@ -219,5 +221,6 @@ TEST_F(Transports, AnEnetPeerDroppedByTheServerEndsWithoutCompletion)
    ASSERT_TRUE(server.command("close gameUdp", pump()));
    ASSERT_TRUE(server.pumpUntil([&] { return !alive; }, pump()));
    EXPECT_EQ(completions, std::vector<bool>{true});
+   EXPECT_FALSE(connection->poll()) << "an ended connection stays ended";
 }
 }

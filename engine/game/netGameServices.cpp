@@ -1,6 +1,7 @@
 #include "game/netGameServices.h"
 
 #include "game/gameServices.h"
+#include "game/net/serverQuery.h"
 #include "game/net/tcpObject.h"
 
 void GameServices::installNetworking()
@@ -9,4 +10,5 @@ void GameServices::installNetworking()
    services.connectedAccept = TCPObject::processConnectedAcceptEvent;
    services.connectedReceive = TCPObject::processConnectedReceiveEvent;
    services.connectedNotify = TCPObject::processConnectedNotifyEvent;
+   services.registerMasterServerAddress = ServerQuery::registerMasterServerAddress;
 }

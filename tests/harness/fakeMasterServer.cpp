@@ -4,7 +4,8 @@ namespace morvel::test
 {
 namespace
 {
-constexpr uint8_t ServerListQuery = 6, ServerListAnswer = 8, GameTypesAnswer = 4, Heartbeat = 22;
+constexpr uint8_t GameTypesAnswer = 4, ServerListQuery = 6, ServerListAnswer = 8, MasterInfoQuery = 10,
+                  MasterInfoAnswer = 12, Heartbeat = 22;
 constexpr size_t HeaderBytes = 6;   // type, flags, key
 
 void putShortText(std::vector<uint8_t>& out, const std::string& text)
@@ -29,6 +30,11 @@ std::vector<std::vector<uint8_t>> FakeMasterServer::answer(const std::vector<uin
    {
       heartbeats.push_back(uint32_t(datagram[2]) | uint32_t(datagram[3]) << 8 | uint32_t(datagram[4]) << 16 |
                            uint32_t(datagram[5]) << 24);
+      return {startAnswer(MasterInfoQuery, datagram.data())};
+   }
+   if (datagram[0] == MasterInfoAnswer)
+   {
+      infoAnswers.push_back(datagram);
       return {};
    }
    if (datagram[0] != ServerListQuery || datagram.size() < HeaderBytes + 1)

@@ -2,7 +2,9 @@
 // A master server for tests, as scripted: a request for the server list (type 6) is
 // answered with list packets (type 8), in the order given, some of them perhaps missing,
 // or not at all; the game and mission types (type 4) go first when there are any.
-// Heartbeats (type 22) are recorded. It knows nothing of its transport: answer() takes a
+// Heartbeats (type 22) are recorded and answered, as a master does, with a request for
+// the server's information (type 10), whose answers (type 12) are recorded too. It knows
+// nothing of its transport: answer() takes a
 // datagram and returns the replies, which the virtual network or the loopback program
 // (fakeMaster/) sends back.
 #include <cstdint>
@@ -39,6 +41,8 @@ public:
    std::vector<uint8_t> listRequests;
    /// The key of every heartbeat, in order.
    std::vector<uint32_t> heartbeats;
+   /// Every server information answer, whole.
+   std::vector<std::vector<uint8_t>> infoAnswers;
 
 private:
    std::vector<uint8_t> listPacket(uint8_t index, const uint8_t header[6]) const;

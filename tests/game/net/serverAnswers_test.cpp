@@ -202,6 +202,8 @@ TEST_F(ServerAnswersTest, OneHeartbeatEveryTwoMinutesWhateverTheStartsAndStops)
    EXPECT_EQ(beats[0].bytes.size(), 6u);
    EXPECT_EQ(fakeMaster.heartbeats[0] & 0xFFFF, 0u);
    EXPECT_TRUE(printed("Sending heartbeat to master server [IP:127.0.0.9:27999]"));
+   // The master asks each time for the server's information, as masters do.
+   EXPECT_EQ(fakeMaster.infoAnswers.size(), 5u);
 
    Con::evaluate("stopHeartbeat();");
    for (U32 second = 0; second < 250; second++)

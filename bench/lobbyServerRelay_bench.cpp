@@ -4,6 +4,7 @@
 // run. Both relays are programs of their own, so the time is wall-clock time of the whole
 // transfer. The counter ratio_to_python is our server's throughput over Python's (1 = as
 // fast).
+#include "benchProgram.h"
 #include "online/client/asyncConnection.h"
 
 #include <benchmark/benchmark.h>
@@ -12,16 +13,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -40,60 +35,6 @@ const std::vector<std::string>& gamePackets()
    };
    return packets;
 }
-
-/// A program the benchmark starts: its standard input (closing it stops the program) and
-/// its output, which goes to a file so that it never waits for a reader.
-class Program
-{
-public:
-   Program(std::vector<std::string> words, const std::string& outputPath) : mOutputPath(outputPath)
-   {
-      int input[2];
-      if (::pipe2(input, O_CLOEXEC) != 0)
-         return;
-      const int output = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-      posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-      std::vector<char*> argv;
-      for (std::string& word : words)
-         argv.push_back(word.data());
-      argv.push_back(nullptr);
-      if (posix_spawnp(&mPid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-         mPid = -1;
-      posix_spawn_file_actions_destroy(&actions);
-      ::close(input[0]);
-      ::close(output);
-      mInput = input[1];
-   }
-   ~Program()
-   {
-      ::close(mInput);
-      if (mPid > 0)
-         ::waitpid(mPid, nullptr, 0);
-      std::remove(mOutputPath.c_str());
-   }
-
-   /// The first line of its output that starts with `prefix`, without it (waits up to 10 s).
-   std::string lineAfter(const std::string& prefix) const
-   {
-      for (int attempt = 0; attempt < 1000 && mPid > 0; ++attempt)
-      {
-         std::ifstream output(mOutputPath);
-         for (std::string line; std::getline(output, line);)
-            if (line.compare(0, prefix.size(), prefix) == 0 && output.good())
-               return line.substr(prefix.size());
-         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      return {};
-   }
-
-private:
-   std::string mOutputPath;
-   pid_t mPid = -1;
-   int mInput = -1;
-};
 
 /// One side of the relay: a client connection that counts the user messages it receives and
 /// remembers the system messages by name.

@@ -128,6 +128,7 @@ void reportDone()
 /// Sends what is due of the first pings; gives up those without tries left.
 void pingStep(bool waitingForMaster)
 {
+   const U32 session = search().session;
    std::vector<PendingRequest>& pings = search().pings;
    size_t i = 0;
    for (U32 examined = 0; i < pings.size() && examined < PingsAtOnce; examined++)
@@ -156,6 +157,9 @@ void pingStep(bool waitingForMaster)
       pings.erase(pings.begin() + std::ptrdiff_t(i));
       if (!waitingForMaster)
          reportPingProgress();
+      // The script that heard it may have begun another search.
+      if (search().session != session)
+         return;
    }
 }
 
@@ -196,6 +200,7 @@ void queryStep()
 void masterRequestStep()
 {
    SearchState& state = search();
+   const U32 session = state.session;
    if (!state.active || state.gotFirstListPacket || !state.waitingForMasterList ||
        state.master.session != state.session)
       return;
@@ -218,6 +223,8 @@ void masterRequestStep()
             return;
          }
          reportStatus("update", "Switching master servers...", "0");
+         if (state.session != session)
+            return;
       }
       state.master.tries--;
       state.master.sent = true;
@@ -229,7 +236,7 @@ void masterRequestStep()
       if (state.master.tries < 2)
          reportStatus("update", "Retrying the master server...", "0");
    }
-   post(new ProcessMasterQueryEvent(state.session), Sim::getTargetTime() + 1);
+   post(new ProcessMasterQueryEvent(session), Sim::getTargetTime() + 1);
 }
 
 void listPacketStep()
@@ -266,8 +273,11 @@ void listPacketStep()
 void pingAndQueryTick(bool reschedule)
 {
    SearchState& state = search();
+   const U32 session = state.session;
    const bool waitingForMaster = isWaitingForMaster();
    pingStep(waitingForMaster);
+   if (state.session != session)
+      return;
    if (state.pings.empty() && !waitingForMaster)
    {
       queryStep();

@@ -546,3 +546,25 @@ TEST_F(ServerQueryTest, CraftedAnswersReadNothingPastTheirData)
       network->inject(serverB(), bytes);
    EXPECT_EQ(ServerQuery::getServerCount(), 1u);
 }
+
+TEST_F(ServerQueryTest, ASearchBegunFromAStatusCallbackRunsAlone)
+{
+   Con::evaluate(R"(
+      $restarted = false;
+      function onServerQueryStatus(%status, %message, %value)
+      {
+         echo("status " @ %status @ "|" @ %message @ "|" @ %value);
+         if (%status $= "ping" && !$restarted)
+         {
+            $restarted = true;
+            queryLanServers(28999, 0, "", "", 0, 255, 255, 0, 0, 0, 0);
+         }
+      }
+   )");
+   Con::evaluate("queryLanServers(28999, 0, \"\", \"\", 0, 255, 255, 0, 0, 0, 0);");
+   network->runUntil([] { return false; }, 5000);
+   EXPECT_EQ(statuses(), (std::vector<std::string>{"start|Querying LAN servers|0", "ping|Waiting for lan servers...|0",
+                                                   "start|Querying LAN servers|0", "ping|Waiting for lan servers...|0",
+                                                   "query|Querying servers: 0 left...|0.5",
+                                                   "done|No servers found.|1"}));
+}

@@ -4,6 +4,7 @@
 // its port is open, "heartbeat from PORT" per heartbeat and "info from PORT: GAME_TYPE
 // PLAYERS/MAX" per information answer, and runs until it is killed (or ten minutes).
 #include "harness/fakeMasterServer.h"
+#include "harness/loopbackUdp.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,15 +22,6 @@ using morvel::test::FakeMasterServer;
 
 namespace
 {
-sockaddr_in loopback(int port)
-{
-   sockaddr_in address = {};
-   address.sin_family = AF_INET;
-   address.sin_port = htons(uint16_t(port));
-   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-   return address;
-}
-
 /// "GAME_TYPE PLAYERS/MAX" of an information answer (short texts, then the numbers).
 std::string describeInfo(const std::vector<uint8_t>& answer)
 {
@@ -65,13 +57,7 @@ int main(int argc, char** argv)
    for (int i = 2; i < argc; i++)
       master.packets[0].push_back({{127, 0, 0, 1}, uint16_t(std::atoi(argv[i]))});
 
-   const int sock = socket(AF_INET, SOCK_DGRAM, 0);
-   const sockaddr_in own = loopback(std::atoi(argv[1]));
-   if (sock < 0 || bind(sock, reinterpret_cast<const sockaddr*>(&own), sizeof(own)) != 0)
-   {
-      std::perror("fakeMaster: bind");
-      return 1;
-   }
+   const int sock = morvel::test::openLoopbackPort(std::atoi(argv[1]), "fakeMaster");
    std::printf("master ready\n");
    std::fflush(stdout);
 

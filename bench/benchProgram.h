@@ -1,27 +1,27 @@
 #pragma once
-// A program a benchmark starts beside itself: its standard input is a pipe (closing it
-// stops programs that serve until their input closes; others are ended with a signal)
-// and its output goes to a file, so that it never waits for a reader.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// A program a benchmark starts beside itself (a server, a reference written in Python): its
+// standard input takes lines (closing it stops the program; one that does not watch its
+// input is ended with a signal) and its output goes to a file, so that it never waits for
+// a reader.
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
 
-class Program
+class BenchProgram
 {
 public:
    /// `endBySignal`: the program does not watch its input; it gets SIGTERM at the end.
-   Program(std::vector<std::string> words, const std::string& outputPath, bool endBySignal = false)
+   BenchProgram(std::vector<std::string> words, const std::string& outputPath, bool endBySignal = false)
       : mOutputPath(outputPath), mEndBySignal(endBySignal)
    {
       int input[2];
@@ -43,7 +43,7 @@ public:
       ::close(output);
       mInput = input[1];
    }
-   ~Program()
+   ~BenchProgram()
    {
       ::close(mInput);
       if (mPid > 0 && mEndBySignal)
@@ -52,13 +52,22 @@ public:
          ::waitpid(mPid, nullptr, 0);
       std::remove(mOutputPath.c_str());
    }
-   Program(const Program&) = delete;
-   Program& operator=(const Program&) = delete;
+   BenchProgram(const BenchProgram&) = delete;
+   BenchProgram& operator=(const BenchProgram&) = delete;
 
-   /// The first line of its output that starts with `prefix`, without it (waits up to 10 s).
-   std::string lineAfter(const std::string& prefix) const
+   /// Writes one line to its standard input.
+   bool writeLine(const std::string& line)
    {
-      for (int attempt = 0; attempt < 1000 && mPid > 0; ++attempt)
+      const std::string framed = line + "\n";
+      return mPid > 0 && ::write(mInput, framed.data(), framed.size()) == ssize_t(framed.size());
+   }
+
+   /// The first line of its output that starts with `prefix`, without it; "" when none
+   /// came within `waitSeconds`.
+   std::string lineAfter(const std::string& prefix, int waitSeconds = 10) const
+   {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
+      while (mPid > 0 && std::chrono::steady_clock::now() < deadline)
       {
          std::ifstream output(mOutputPath);
          for (std::string line; std::getline(output, line);)
@@ -71,7 +80,7 @@ public:
 
 private:
    std::string mOutputPath;
-   bool mEndBySignal;
    pid_t mPid = -1;
    int mInput = -1;
+   bool mEndBySignal = false;
 };

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -149,8 +148,8 @@ void BM_RelayAgainstPython(benchmark::State& state)
       std::ofstream settings(scratch + ".settings");
       settings << "[account]\nname = Ann\ntoken = bench-token-0\n[account]\nname = Bob\ntoken = bench-token-1\n";
    }
-   Program python({"python3", MORVEL_SOURCE_DIR "/bench/nulRelay.py"}, scratch + ".python");
-   Program server({MORVEL_LOBBY_SERVER, "--settings", scratch + ".settings"}, scratch + ".server");
+   BenchProgram python({"python3", MORVEL_SOURCE_DIR "/bench/nulRelay.py"}, scratch + ".python");
+   BenchProgram server({MORVEL_LOBBY_SERVER, "--settings", scratch + ".settings"}, scratch + ".server");
    const int pythonPort = std::atoi(python.lineAfter("").c_str());
    const std::string lobbyAddress = server.lineAfter("lobby 127.0.0.1:");
    const std::string gameAddress = server.lineAfter("game 127.0.0.1:");

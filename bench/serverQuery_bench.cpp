@@ -154,15 +154,15 @@ void BM_QueryAnswersAgainstPython(benchmark::State& state)
    std::filesystem::copy_file(MORVEL_SOURCE_DIR "/tests/game/process/serverQuery.cs", "serverQuery.cs");
    // The master port of the script: nobody listens there.
    const int port = freeUdpPort(), masterPort = freeUdpPort();
-   Program server({MORVEL_PROGRAM, "serverQuery.cs", std::to_string(port), "server", std::to_string(masterPort)},
-                  (workDir.path / "server.txt").string(), true);
+   BenchProgram server({MORVEL_PROGRAM, "serverQuery.cs", std::to_string(port), "server", std::to_string(masterPort)},
+                       (workDir.path / "server.txt").string(), true);
    if (server.lineAfter("server ").empty())
       return state.SkipWithError("the program did not start");
    const std::string pingBody = answerBodyHex(port, PingQuery), infoBody = answerBodyHex(port, InfoQuery);
    if (pingBody.empty() || infoBody.empty())
       return state.SkipWithError("the program does not answer");
-   Program python({"python3", MORVEL_SOURCE_DIR "/bench/udpResponder.py", pingBody, infoBody},
-                  (workDir.path / "python.txt").string());
+   BenchProgram python({"python3", MORVEL_SOURCE_DIR "/bench/udpResponder.py", pingBody, infoBody},
+                       (workDir.path / "python.txt").string());
    const int pythonPort = std::atoi(python.lineAfter("").c_str());
    if (pythonPort <= 0)
       return state.SkipWithError("the Python responder did not start");

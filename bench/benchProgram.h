@@ -1,11 +1,13 @@
 #pragma once
 // A program a benchmark starts beside itself (a server, a reference written in Python): its
-// standard input takes lines (closing it stops the program) and its output goes to a file,
-// so that it never waits for a reader.
+// standard input takes lines (closing it stops the program; one that does not watch its
+// input is ended with a signal) and its output goes to a file, so that it never waits for
+// a reader.
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -18,7 +20,9 @@ extern char** environ;
 class BenchProgram
 {
 public:
-   BenchProgram(std::vector<std::string> words, const std::string& outputPath) : mOutputPath(outputPath)
+   /// `endBySignal`: the program does not watch its input; it gets SIGTERM at the end.
+   BenchProgram(std::vector<std::string> words, const std::string& outputPath, bool endBySignal = false)
+      : mOutputPath(outputPath), mEndBySignal(endBySignal)
    {
       int input[2];
       if (::pipe2(input, O_CLOEXEC) != 0)
@@ -42,6 +46,8 @@ public:
    ~BenchProgram()
    {
       ::close(mInput);
+      if (mPid > 0 && mEndBySignal)
+         ::kill(mPid, SIGTERM);
       if (mPid > 0)
          ::waitpid(mPid, nullptr, 0);
       std::remove(mOutputPath.c_str());
@@ -76,4 +82,5 @@ private:
    std::string mOutputPath;
    pid_t mPid = -1;
    int mInput = -1;
+   bool mEndBySignal = false;
 };

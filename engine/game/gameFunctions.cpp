@@ -6,6 +6,7 @@
 #include "console/objects/simBase.h"
 #include "core/safePath.h"
 #include "game/frameStep.h"
+#include "game/version.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
@@ -13,7 +14,6 @@
 
 namespace
 {
-constexpr S32 VersionNumber = 1400;
 constexpr F32 Version = 1.4f;
 } // namespace
 

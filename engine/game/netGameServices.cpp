@@ -1,6 +1,7 @@
 #include "game/netGameServices.h"
 
 #include "game/gameServices.h"
+#include "game/net/serverQuery.h"
 #include "game/net/tcpObject.h"
 #include "sim/netStringTable.h"
 
@@ -12,4 +13,5 @@ void GameServices::installNetworking()
    services.connectedAccept = TCPObject::processConnectedAcceptEvent;
    services.connectedReceive = TCPObject::processConnectedReceiveEvent;
    services.connectedNotify = TCPObject::processConnectedNotifyEvent;
+   services.registerMasterServerAddress = ServerQuery::registerMasterServerAddress;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the morvel program on small scripts and checks what it prints and leaves:
 #   processTest.sh MORVEL SOURCE_DIR WORK_DIR SCENARIO [TOOL]
-# (netRelay runs the test build of the program, with the UDP relay as TOOL.)
+# (netRelay runs the test build of the program, with the UDP relay as TOOL; serverQuery
+# the program with the fake master server as TOOL.)
 set -uo pipefail
 morvel=$1 src=$2 work=$3 scenario=$4
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -374,6 +375,38 @@ taggedStrings)
    cp "$src/taggedStrings.cs" .
    "$morvel" taggedStrings.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
    same "$src/taggedStrings.expected" out.txt "output of taggedStrings.cs"
+   ;;
+serverQuery)
+   # The program as a server on loopback (its port set, connections allowed) announces
+   # itself to the fake master server (TOOL); a second program finds it by its address,
+   # as a favourite and through the master, and lists its name, players and ping.
+   master=$5
+   cp "$src/serverQuery.cs" .
+   read -r masterPort serverPort clientPort < <(python3 -c '
+import socket
+socks = [socket.socket(socket.AF_INET, socket.SOCK_DGRAM) for _ in range(3)]
+for s in socks: s.bind(("127.0.0.1", 0))
+print(*(s.getsockname()[1] for s in socks))')
+   "$master" "$masterPort" "$serverPort" >master.txt 2>&1 &
+   masterPid=$!
+   for _ in $(seq 50); do grep -q 'master ready' master.txt && break; sleep 0.1; done
+   "$morvel" serverQuery.cs "$serverPort" server "$masterPort" </dev/null >server.txt 2>server.err &
+   serverPid=$!
+   for _ in $(seq 300); do grep -q "info from $serverPort" master.txt && break; sleep 0.1; done
+   timeout 120 "$morvel" serverQuery.cs "$clientPort" client "$masterPort" "$serverPort" </dev/null >client.txt 2>client.err
+   rc=$?
+   kill "$serverPid" "$masterPid" 2>/dev/null
+   wait "$serverPid" "$masterPid"
+   [ $rc -eq 0 ] || fail "client exit code $rc: $(tail -3 client.err)"
+   grep -E '^[0-9] (done|found)' client.txt >heard.txt
+   same "$src/serverQuery.expected" heard.txt "what the client found"
+   grep -qx "heartbeat from $serverPort" master.txt || fail "no heartbeat: $(cat master.txt)"
+   grep -qx "info from $serverPort: Pool 3/8" master.txt || fail "no information answer: $(cat master.txt)"
+   grep -q "Received info request from a master server \[IP:127.0.0.1:$masterPort\]." server.txt ||
+      fail "the server did not print the master's request"
+   for side in client server; do
+      grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error' $side.err && fail "the $side: $(head -5 $side.err)"
+   done
    ;;
 pool)
    # A break on the fixture table, played by the program's own frames.

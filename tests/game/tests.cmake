@@ -46,6 +46,15 @@ add_test(NAME game.process.netRelay
                  ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/netRelay netRelay
                  $<TARGET_FILE:udpRelay>)
 set_tests_properties(game.process.netRelay PROPERTIES TIMEOUT 180)
+# The program as a server, a second program as its client, and the fake master server.
+add_executable(fakeMaster ${PROJECT_SOURCE_DIR}/tests/harness/fakeMaster/fakeMaster.cpp
+               ${PROJECT_SOURCE_DIR}/tests/harness/fakeMasterServer.cpp)
+target_include_directories(fakeMaster PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+add_test(NAME game.process.serverQuery
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
+                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/serverQuery serverQuery
+                 $<TARGET_FILE:fakeMaster>)
+set_tests_properties(game.process.serverQuery PROPERTIES TIMEOUT 180)
 
 # Whole pool matches take minutes under the sanitizers.
 set_tests_properties(game.process.match game.process.matchSeeds PROPERTIES TIMEOUT 1800)

@@ -59,7 +59,14 @@ Net::Error VirtualNetwork::send(const NetAddress* address, const U8* data, S32 l
    const bool toB = Net::compareAddresses(address, &b);
    datagram.from = toA ? b : a;
    network->sent.push_back(datagram);
-   if ((!toA && !toB) || (network->pass && !network->pass(datagram)))
+   if (!toA && !toB)
+   {
+      if (network->elsewhere)
+         for (Datagram& reply : network->elsewhere(datagram))
+            network->mInFlight.push_back({datagram.sentAt, network->mOrder++, std::move(reply)});
+      return Net::NoError;
+   }
+   if (network->pass && !network->pass(datagram))
       return Net::NoError;
    for (U32 delay : network->mFilter.delaysForNext())
       network->mInFlight.push_back({datagram.sentAt + delay, network->mOrder++, datagram});

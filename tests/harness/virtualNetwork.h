@@ -2,7 +2,7 @@
 // A network for tests on virtual time, under Net::sendto. Both peers live in this
 // process and share its one NetInterface: peer A is 127.0.0.2 and peer B 127.0.0.3, and
 // a datagram sent to one of them arrives as a packet event from the other (sent
-// anywhere else, it is only recorded). The address lookup of the interface tells the two
+// anywhere else, it is recorded and may be answered by `elsewhere`). The address lookup of the interface tells the two
 // ends apart. Datagrams pass an impairment filter and are delivered when they are due.
 #include "harness/impairmentFilter.h"
 #include "platform/platformNet.h"
@@ -53,6 +53,9 @@ public:
    std::vector<Datagram> sent;
    /// Decides over each datagram sent: false drops it (before the impairment filter).
    std::function<bool(Datagram&)> pass;
+   /// Answers datagrams sent to addresses other than the two peers (a fake master server,
+   /// a broadcast, say): its replies arrive in the next delivery, each from its `from`.
+   std::function<std::vector<Datagram>(const Datagram&)> elsewhere;
 
    /// The types of the handshake datagrams sent (connection packets left out).
    std::vector<U8> handshakeTypes() const;

@@ -5,6 +5,7 @@
 // It prints "relay ready" once both ports are open and runs until it is killed (or for
 // ten minutes at most).
 #include "harness/impairmentFilter.h"
+#include "harness/loopbackUdp.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -20,31 +21,12 @@
 
 using morvel::test::Impairment;
 using morvel::test::ImpairmentFilter;
+using morvel::test::loopbackAddress;
+using morvel::test::openLoopbackPort;
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-sockaddr_in loopback(int port)
-{
-   sockaddr_in address = {};
-   address.sin_family = AF_INET;
-   address.sin_port = htons(uint16_t(port));
-   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-   return address;
-}
-
-int openPort(int port)
-{
-   const int sock = socket(AF_INET, SOCK_DGRAM, 0);
-   const sockaddr_in address = loopback(port);
-   if (sock < 0 || bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
-   {
-      std::perror("udpRelay: bind");
-      std::exit(1);
-   }
-   return sock;
-}
 
 long long nowMs()
 {
@@ -85,10 +67,10 @@ int main(int argc, char** argv)
       impairment.holdBackMs = uint32_t(std::atoi(argv[10]));
    const uint32_t seed = uint32_t(std::atoi(argv[5]));
 
-   const int facingA = openPort(std::atoi(argv[1]));
-   const int facingB = openPort(std::atoi(argv[2]));
-   Direction towardsB{facingA, facingB, loopback(std::atoi(argv[4])), ImpairmentFilter(impairment, seed)};
-   Direction towardsA{facingB, facingA, loopback(std::atoi(argv[3])), ImpairmentFilter(impairment, seed + 1)};
+   const int facingA = openLoopbackPort(std::atoi(argv[1]), "udpRelay");
+   const int facingB = openLoopbackPort(std::atoi(argv[2]), "udpRelay");
+   Direction towardsB{facingA, facingB, loopbackAddress(std::atoi(argv[4])), ImpairmentFilter(impairment, seed)};
+   Direction towardsA{facingB, facingA, loopbackAddress(std::atoi(argv[3])), ImpairmentFilter(impairment, seed + 1)};
    std::printf("relay ready\n");
    std::fflush(stdout);
 

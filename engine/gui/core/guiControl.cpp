@@ -165,14 +165,7 @@ void GuiControl::onStaticModified(const char* fieldName)
 
 void GuiControl::syncProfileHold()
 {
-   if (mHeldProfile == mProfile)
-      return;
-   GuiControlProfile* previous = mHeldProfile;
-   mHeldProfile = mProfile;
-   if (mHeldProfile)
-      mHeldProfile->hold();
-   if (previous)
-      previous->letGo();
+   moveProfileHold(mHeldProfile, mProfile);
 }
 
 void GuiControl::inspectPreApply()

@@ -209,6 +209,18 @@ void GuiControlProfile::destroySelf()
       delete this;
 }
 
+void moveProfileHold(GuiControlProfile*& held, GuiControlProfile* profile)
+{
+   if (held == profile)
+      return;
+   GuiControlProfile* previous = held;
+   held = profile;
+   if (held)
+      held->hold();
+   if (previous)
+      previous->letGo();
+}
+
 void GuiControlProfile::incRefCount()
 {
    if (mRefCount++ != 0)

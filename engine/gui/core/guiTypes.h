@@ -156,6 +156,10 @@ private:
    Vector<RectI> mBitmapArrayRects;
 };
 
+/// Moves a hold (GuiControlProfile::hold) from the profile `held` names to `profile`;
+/// either may be null.
+void moveProfileHold(GuiControlProfile*& held, GuiControlProfile* profile);
+
 /// Frames and bevelled boxes drawn in a profile's colours.
 void renderBorder(const RectI& bounds, const GuiControlProfile* profile);
 void renderRaisedBox(const RectI& bounds, const GuiControlProfile* profile);

@@ -1,12 +1,16 @@
 // The pool controls on a real window (the test script's virtual display with Mesa's
 // software renderer), drawn from the fixture pictures: the meters' fill edges, the
-// spin tick, the dialog and quest frames' corners and stretched pieces, a tinted fade.
+// spin tick, the dialog and quest frames' corners and stretched pieces, a tinted fade,
+// the online table list's rows, divider and buttons in a scroll view.
 #include "gui/game/guiPoolDialogCtrl.h"
 #include "gui/game/guiPoolEnglishCtrl.h"
 #include "gui/game/guiPoolFadeCtrl.h"
 #include "gui/game/guiPoolMojoCtrl.h"
 #include "gui/game/guiPoolPowerCtrl.h"
+#include "gui/game/guiPoolTableListCtrl.h"
 #include "gui/game/guiQuestFrameCtrl.h"
+#include "gui/game/poolLobbySource.h"
+#include "gui/containers/guiScrollCtrl.h"
 #include "gui/game/poolFixtures.h"
 #include "gui/harness/guiWindowTest.h"
 
@@ -107,4 +111,41 @@ TEST_F(PoolControlsWindow, FadeTintedOverTheBackdrop)
    canvas->renderFrame(false, false);
    expectNear(pixel(125, 125), ColorI(0, 0, 255), "transparent by default");
    expectNear(pixel(225, 125), ColorI(128, 0, 127), "half red over blue");
+}
+
+TEST_F(PoolControlsWindow, TableListRowsDividerAndButtonInAScrollView)
+{
+   // A lobby of one table with a free seat 1.
+   PoolLobbySource::Hooks& lobby = PoolLobbySource::hooks();
+   lobby.isInLobby = [] { return true; };
+   lobby.getTableCount = []() -> S32 { return 1; };
+   lobby.getTableId = [](S32) -> S32 { return 5; };
+   lobby.getTableName0 = [](S32) { return std::string("Ann"); };
+   lobby.getTableName1 = [](S32) { return std::string("?"); };
+   struct Reset
+   {
+      ~Reset() { PoolLobbySource::resetHooks(); }
+   } reset;
+   makeProfile("ViewProfile");
+   makeProfile("ListProfile", "fontType = Fixture; fontSize = 12; fontColor = \"255 255 0 255\";");
+   makeProfile("ButtonProfile", "fontType = Fixture; fontSize = 12; border = 1; fillColor = \"0 220 0 255\";");
+   GuiScrollCtrl* view = makeControl<GuiScrollCtrl>(content, nullptr,
+                                                    "profile = ViewProfile; position = \"100 100\";"
+                                                    "extent = \"400 200\"; hScrollBar = alwaysOff; vScrollBar = alwaysOff;");
+   GuiPoolTableListCtrl* list = makeControl<GuiPoolTableListCtrl>(
+      view, nullptr,
+      "profile = ListProfile; btnProfile = ButtonProfile; rowColor[0] = \"220 0 0 255\"; rowColor[1] = \"0 0 120 255\";");
+   canvas->renderFrame(false, false);
+
+   const Point2I origin = list->localToGlobalCoord(Point2I(0, 0));
+   const S32 half = list->getExtent().x / 2 - 15;
+   const ColorI Red(220, 0, 0), Navy(0, 0, 120), Yellow(255, 255, 0), Green(0, 220, 0);
+   EXPECT_EQ(pixel(origin + Point2I(4, 12)), Red) << "first row, left of its button";
+   EXPECT_EQ(pixel(origin + Point2I(4, 24 + 12)), Navy) << "second row, left of Ann";
+   EXPECT_EQ(pixel(origin + Point2I(half + 2, 24 + 2)), Navy) << "the divider's corner";
+   EXPECT_EQ(pixel(origin + Point2I(half + 13, 24 + 12)), Yellow) << "the divider's bar";
+   EXPECT_EQ(pixel(origin + Point2I(half + 30 + 8, 24 + 12)), Green) << "seat 1's button";
+   EXPECT_EQ(pixel(origin + Point2I(half + 30 + 8, 24 + 23)), Green) << "the button's bottom stays in its row";
+   EXPECT_EQ(pixel(origin + Point2I(half + 30 + 8, 48 + 1)), Red) << "filler band below the rows";
+   EXPECT_EQ(pixel(origin + Point2I(4, 72 + 12)), Navy) << "the next filler band";
 }

@@ -82,6 +82,35 @@ struct m2dSceneContainer::LineQuery
       return std::fabs(distance) <= reach + slack;
    }
 
+   /// True the first time an object is offered. An object lying in several bins is
+   /// offered once from each: the objects offered so far are kept here, so that telling
+   /// the repeats costs no read of the objects' own memory (a cache miss each, which
+   /// weighed most on a busy machine); past the table's room the object's query key
+   /// takes over.
+   bool firstOffer(m2dSceneObject* object, U32 queryKey)
+   {
+      const uintptr_t bits = reinterpret_cast<uintptr_t>(object);
+      U32 slot = U32((bits >> 4) ^ (bits >> 12)) & (OfferedSlots - 1);
+      for (;; slot = (slot + 1) & (OfferedSlots - 1))
+      {
+         if (offered[slot] == object)
+            return false;
+         if (!offered[slot])
+            break;
+      }
+      if (offeredCount < MaxOffered)
+      {
+         offered[slot] = object;
+         ++offeredCount;
+         return true;
+      }
+      m2dContainerEntry& entry = object->mState.entry;
+      if (entry.queryKey == queryKey)
+         return false;
+      entry.queryKey = queryKey;
+      return true;
+   }
+
    m2dVector start;
    m2dVector end;
    U32 layerMask;
@@ -92,6 +121,11 @@ struct m2dSceneContainer::LineQuery
    bool found = false;
 
 private:
+   static constexpr U32 OfferedSlots = 128;
+   /// Kept three quarters full at most, so that a search ends at an empty slot.
+   static constexpr U32 MaxOffered = OfferedSlots * 3 / 4;
+   m2dSceneObject* offered[OfferedSlots] = {};
+   U32 offeredCount = 0;
    m2dVector low;
    m2dVector high;
    m2dVector normal;
@@ -546,15 +580,13 @@ void m2dSceneContainer::offerToLine(const m2dBinPlace& place, bool testBounds, L
    if (!passesPickFilter(place, query.layerMask, query.groupMask, query.includeInvisible, true))
       return;
    m2dSceneObject* object = place.object;
-   m2dContainerEntry& entry = object->mState.entry;
-   if (entry.queryKey == mQueryKey)
+   if (!query.firstOffer(object, mQueryKey))
       return;
-   entry.queryKey = mQueryKey;
    m2dVector normal;
    F32 time;
    if (!object->getPhysics().castLine(query.start, query.end, normal, time))
       return;
-   entry.pickFraction = time;
+   object->mState.entry.pickFraction = time;
    query.callback(object, query.data);
    query.found = true;
 }

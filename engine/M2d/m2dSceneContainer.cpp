@@ -218,7 +218,16 @@ F32 m2dSceneContainer::wrap(F32 value) const
       return value;
    if (!std::isfinite(value))
       return 0.0f;
-   F32 wrapped = std::fmod(value, mTotalSize);
+   // One wrap either side (a scene centred on the origin): the remainder fmod would give
+   // is exact there, value itself below zero and value − wrap length above it, so the
+   // results agree to the bit without the division.
+   F32 wrapped;
+   if (value < 0.0f && value > -mTotalSize)
+      wrapped = value;
+   else if (value >= mTotalSize && value < 2.0f * mTotalSize)
+      wrapped = value - mTotalSize;
+   else
+      wrapped = std::fmod(value, mTotalSize);
    if (wrapped < 0.0f)
       wrapped += mTotalSize;
    if (wrapped >= mTotalSize)

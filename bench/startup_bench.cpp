@@ -1,7 +1,7 @@
 // The program's start-up cost: the processor time (user and system) of a whole run of the
 // shortest entry script that ends, `quit();`, against Lua 5.4 starting on an empty chunk
 // (`lua5.4 -e ""`), both measured in the same run. After the runs the two averages and
-// their ratio are printed; the program's start should stay under 0.1 s.
+// their ratio are printed; the program's start should stay under 30 ms.
 #include "processRun.h"
 
 #include <benchmark/benchmark.h>
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
                lua.average() * 1e3);
    if (lua.average() > 0)
       std::printf(" (%.1f times)", morvel.average() / lua.average());
-   std::printf("; goal: morvel under 100 ms.\n");
+   std::printf("; goal: morvel under 30 ms.\n");
    benchmark::Shutdown();
    return 0;
 }

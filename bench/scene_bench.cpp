@@ -294,7 +294,8 @@ std::vector<m2dVector> rackPositions()
    return positions;
 }
 
-void poolTable()
+/// One run on a table of its own.
+Timings runPoolTable()
 {
    m2dSceneGraph* graph = makeGraph();
    const F32 halfLength = TableLength / 2.0f, halfWidth = TableWidth / 2.0f, rail = 6.0f;
@@ -349,9 +350,14 @@ void poolTable()
       }
       graph->onUpdateScene(Step);
    };
-   printTimings("16 balls, 6 rails, one 16 ms update (goal 0.05):",
-                repeat([&] { return timeUpdates(RackSteps, RackSteps * 8, update); }));
+   const Timings timings = timeUpdates(RackSteps, RackSteps * 8, update);
    graph->deleteObject();
+   return timings;
+}
+
+void poolTable()
+{
+   printTimings("16 balls, 6 rails, one 16 ms update (goal 0.05):", repeat(runPoolTable));
 }
 
 //------------------------------------------------------------------------------
@@ -360,7 +366,8 @@ void poolTable()
 constexpr U32 FastMoverCount = 200;
 constexpr F32 FastSpeed = 2500.0f;
 
-void longFrame()
+/// One run on a scene of its own.
+Timings runLongFrame()
 {
    m2dSceneGraph* graph = makeGraph();
    BenchRandom random(11);
@@ -375,9 +382,14 @@ void longFrame()
       mover->setWorldLimit(m2dWorldLimitMode::Bounce, m2dVector(0.0f, 0.0f), m2dVector(WorldSize, WorldSize), false);
    }
    graph->onUpdateScene(Step); // the first update only marks the objects updated
-   printTimings("200 movers at 2,500 u/s, one 1,024 ms frame:",
-                repeat([&] { return timeUpdates(2, 30, [&] { graph->onUpdateScene(1.024f); }); }));
+   const Timings timings = timeUpdates(2, 30, [&] { graph->onUpdateScene(1.024f); });
    graph->deleteObject();
+   return timings;
+}
+
+void longFrame()
+{
+   printTimings("200 movers at 2,500 u/s, one 1,024 ms frame:", repeat(runLongFrame));
 }
 } // namespace
 

@@ -8,7 +8,8 @@
 // sides report the same objects: Box2D's box query tests each proxy's tight box as ours
 // tests the object's bounds (its fat boxes would report more); its ray test alone skips
 // boxes that hold the line's start, which ours reports (the "found" columns differ by
-// those).
+// those). Each side runs several times, in random order with the other's runs; the
+// medians and quartiles are reported.
 #include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneObject.h"
 #include "benchRandom.h"
@@ -311,27 +312,42 @@ void box2dMoves(benchmark::State& state)
 #endif
 } // namespace
 
-BENCHMARK(oursRect)->Name("Container/rect100");
-BENCHMARK(oursPoint)->Name("Container/point");
-BENCHMARK(oursLine)->Name("Container/line1000");
-BENCHMARK(oursMoves)->Name("Container/move1000");
-#ifdef MORVEL_HAVE_BOX2D
-BENCHMARK(box2dRectQuery)->Name("Box2D/rect100");
-BENCHMARK(box2dPointQuery)->Name("Box2D/point");
-BENCHMARK(box2dRayCast)->Name("Box2D/line1000");
-BENCHMARK(box2dMoves)->Name("Box2D/move1000");
-#endif
-
 int main(int argc, char** argv)
 {
-   benchmark::Initialize(&argc, argv);
+   const struct
+   {
+      const char* name;
+      void (*ours)(benchmark::State&);
+#ifdef MORVEL_HAVE_BOX2D
+      void (*box2d)(benchmark::State&);
+#endif
+   } cases[] = {
+#ifdef MORVEL_HAVE_BOX2D
+      {"rect100", oursRect, box2dRectQuery},
+      {"point", oursPoint, box2dPointQuery},
+      {"line1000", oursLine, box2dRayCast},
+      {"move1000", oursMoves, box2dMoves},
+#else
+      {"rect100", oursRect}, {"point", oursPoint}, {"line1000", oursLine}, {"move1000", oursMoves},
+#endif
+   };
+   for (const auto& c : cases)
+   {
+      benchRepeats::repeatedRuns(benchmark::RegisterBenchmark((std::string("Container/") + c.name).c_str(), c.ours));
+#ifdef MORVEL_HAVE_BOX2D
+      benchRepeats::repeatedRuns(benchmark::RegisterBenchmark((std::string("Box2D/") + c.name).c_str(), c.box2d));
+#endif
+   }
+   std::vector<char*> args = benchRepeats::interleaved(argc, argv);
+   int count = int(args.size()) - 1;
+   benchmark::Initialize(&count, args.data());
    RatioReporter reporter;
    benchmark::RunSpecifiedBenchmarks(&reporter);
 #ifdef MORVEL_HAVE_BOX2D
-   std::printf("\nOur time / Box2D's (goal: at most 1):\n");
-   for (const char* name : {"rect100", "point", "line1000", "move1000"})
-      reporter.printRatio((std::string("  ") + name).c_str(), std::string("Container/") + name,
-                          std::string("Box2D/") + name);
+   std::printf("\nOur time / Box2D's (goal: at most 1), of the medians:\n");
+   for (const auto& c : cases)
+      reporter.printMedianRatio((std::string("  ") + c.name).c_str(), std::string("Container/") + c.name,
+                                std::string("Box2D/") + c.name);
 #else
    std::printf("\nBox2D was not found at build time: no ratios (bench/run.sh installs it).\n");
 #endif

@@ -6,7 +6,8 @@
 // Beside each, Box2D 2.4 steps the same sixteen balls and six cushions the same number
 // of times in the same run (no gravity, restitution 1, friction 0, its recommended 8
 // velocity and 3 position iterations, at a tenth of the scale so its margins, made for
-// metres, fit); the ratios printed at the end are our processor time over Box2D's.
+// metres, fit); the ratios printed at the end are our processor time over Box2D's, of
+// the medians of several runs in random order (each case sets up all it uses).
 #include "M2d/m2dPoolBall.h"
 #include "M2d/m2dPoolFrame.h"
 #include "M2d/m2dSceneGraph.h"
@@ -49,21 +50,35 @@ struct Table
    U32 breakSteps = 0;
 };
 
-/// The fixture table, loaded once and played in the game's break-shot frame.
-Table& table()
+Table gTable;
+
+/// The fixture table loaded afresh, played in the game's break-shot frame: what another
+/// case left on it (balls moving where a rack does not reach) has no say in the next.
+Table& freshTable()
 {
-   static Table loaded = [] {
+   static const bool started = [] {
       morvel::test::startConsole();
       Sim::init();
-      Table made;
-      made.graph = m2dPoolTableFixture::load();
-      for (const char* name : BallNames)
-         made.balls.push_back(dynamic_cast<m2dPoolBall*>(Sim::findObject(name)));
-      gPoolFrame.inPlay = true;
-      gPoolFrame.breakShot = true;
-      return made;
+      return true;
    }();
-   return loaded;
+   (void)started;
+   if (gTable.graph)
+      Con::evaluate("PoolTable.delete(); Game.delete(); ShotStats.delete();");
+   const U32 breakSteps = gTable.breakSteps;
+   gTable = Table();
+   gTable.breakSteps = breakSteps;
+   gTable.graph = m2dPoolTableFixture::load();
+   for (const char* name : BallNames)
+      gTable.balls.push_back(dynamic_cast<m2dPoolBall*>(Sim::findObject(name)));
+   gPoolFrame.inPlay = true;
+   gPoolFrame.breakShot = true;
+   return gTable;
+}
+
+/// The table as the last case left it (loaded when none was yet).
+Table& table()
+{
+   return gTable.graph ? gTable : freshTable();
 }
 
 bool settled(const Table& t)
@@ -74,10 +89,18 @@ bool settled(const Table& t)
    return true;
 }
 
+/// The table racked and the cue ball struck as the break does, with the record of the
+/// table script's callbacks emptied (it grows with every contact).
+void strikeBreak()
+{
+   Con::setVariable("$ShotStats::calls", "");
+   Con::evaluate(BreakShot);
+}
+
 /// One break from the rack to rest; the steps it took.
 U32 playBreak(Table& t)
 {
-   Con::evaluate(BreakShot);
+   strikeBreak();
    U32 steps = 0;
    while (!settled(t))
    {
@@ -87,12 +110,24 @@ U32 playBreak(Table& t)
    return steps;
 }
 
+/// A fresh table with one break played: the first break of a loaded table takes other
+/// steps than every later one from the rack, so the timed breaks all follow one.
+Table& tableAfterABreak()
+{
+   Table& t = freshTable();
+   playBreak(t);
+   return t;
+}
+
+/// The steps of a break (counted once).
 U32 breakSteps()
 {
-   Table& t = table();
-   if (t.breakSteps == 0)
-      t.breakSteps = playBreak(t);
-   return t.breakSteps;
+   if (gTable.breakSteps == 0)
+   {
+      const U32 steps = playBreak(tableAfterABreak());
+      gTable.breakSteps = steps;
+   }
+   return gTable.breakSteps;
 }
 
 /// Sixteen balls on a four-by-four grid over the table, each moving its own way.
@@ -113,7 +148,7 @@ std::vector<Mover> spreadBalls()
 
 void breakToRest(benchmark::State& state)
 {
-   Table& t = table();
+   Table& t = tableAfterABreak();
    U32 steps = 0;
    for (auto _ : state)
       steps = playBreak(t);
@@ -122,11 +157,12 @@ void breakToRest(benchmark::State& state)
 
 void sixteenMovingStep(benchmark::State& state)
 {
-   Table& t = table();
+   Table& t = freshTable();
    const std::vector<Mover> movers = spreadBalls();
    for (auto _ : state)
    {
       state.PauseTiming();
+      Con::setVariable("$ShotStats::calls", "");
       Con::evaluate("PoolTable.rack();");
       for (U32 i = 0; i < t.balls.size(); ++i)
       {
@@ -155,6 +191,8 @@ struct Box2dTable
 
    Box2dTable()
    {
+      // The cushions and balls are measured on our table.
+      table();
       for (const char* name : CushionNames)
       {
          const m2dSceneObject* cushion = dynamic_cast<m2dSceneObject*>(Sim::findObject(name));
@@ -200,7 +238,7 @@ struct Box2dTable
 void rackLikeOurs(Box2dTable& box2d)
 {
    Table& t = table();
-   Con::evaluate(BreakShot);
+   strikeBreak();
    for (U32 i = 0; i < t.balls.size(); ++i)
       box2d.place(i, t.balls[i]->getPosition(), t.balls[i]->getPhysics().getLinearVelocity());
 }
@@ -236,23 +274,29 @@ void box2dSixteenMovingStep(benchmark::State& state)
 #endif
 } // namespace
 
-BENCHMARK(breakToRest)->Name("Pool/breakToRest")->Unit(benchmark::kMicrosecond);
-BENCHMARK(sixteenMovingStep)->Name("Pool/sixteenMovingStep")->Unit(benchmark::kMicrosecond);
-#ifdef MORVEL_HAVE_BOX2D
-BENCHMARK(box2dBreakSteps)->Name("Box2D/breakSteps")->Unit(benchmark::kMicrosecond);
-BENCHMARK(box2dSixteenMovingStep)->Name("Box2D/sixteenMovingStep")->Unit(benchmark::kMicrosecond);
-#endif
-
 int main(int argc, char** argv)
 {
-   benchmark::Initialize(&argc, argv);
+   benchRepeats::repeatedRuns(benchmark::RegisterBenchmark("Pool/breakToRest", breakToRest))
+      ->Unit(benchmark::kMicrosecond);
+   benchRepeats::repeatedRuns(benchmark::RegisterBenchmark("Pool/sixteenMovingStep", sixteenMovingStep))
+      ->Unit(benchmark::kMicrosecond);
+#ifdef MORVEL_HAVE_BOX2D
+   benchRepeats::repeatedRuns(benchmark::RegisterBenchmark("Box2D/breakSteps", box2dBreakSteps))
+      ->Unit(benchmark::kMicrosecond);
+   benchRepeats::repeatedRuns(benchmark::RegisterBenchmark("Box2D/sixteenMovingStep", box2dSixteenMovingStep))
+      ->Unit(benchmark::kMicrosecond);
+#endif
+   std::vector<char*> args = benchRepeats::interleaved(argc, argv);
+   int count = int(args.size()) - 1;
+   benchmark::Initialize(&count, args.data());
    RatioReporter reporter;
    benchmark::RunSpecifiedBenchmarks(&reporter);
    std::printf("\nA break takes %u fixed steps to come to rest (goal: under 5 ms a break).\n", breakSteps());
 #ifdef MORVEL_HAVE_BOX2D
-   reporter.printRatio("Break to rest, our time / Box2D's for as many steps:", "Pool/breakToRest", "Box2D/breakSteps");
-   reporter.printRatio("One step of sixteen moving balls, our time / Box2D's:", "Pool/sixteenMovingStep",
-                       "Box2D/sixteenMovingStep");
+   reporter.printMedianRatio("Break to rest, our time / Box2D's for as many steps:", "Pool/breakToRest",
+                             "Box2D/breakSteps");
+   reporter.printMedianRatio("One step of sixteen moving balls, our time / Box2D's (goal: at most 0.5):",
+                             "Pool/sixteenMovingStep", "Box2D/sixteenMovingStep");
 #else
    std::printf("Box2D was not found at build time: no ratio (bench/run.sh installs it).\n");
 #endif

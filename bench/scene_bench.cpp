@@ -1,5 +1,6 @@
 // The scene update as games drive it, timed update by update (median and 99th
-// percentile of processor time):
+// percentile of processor time), each measurement run 12 times and reported as the
+// median of its runs with their quartiles:
 // - 1,500 sparse 10 × 10 boxes bouncing at up to 200 u/s in a 4,000 × 4,000 world with
 //   BOUNCE limits, beside Box2D 2.4 stepping the matched scene (no gravity, restitution 1,
 //   friction 0, no sleeping, one velocity and one position iteration, no continuous
@@ -12,6 +13,7 @@
 #include "benchRandom.h"
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"
+#include "quartiles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,9 +59,37 @@ Timings timeUpdates(U32 warmUp, U32 runs, const std::function<void()>& update)
    return Timings{times[times.size() / 2], times[std::min<size_t>(times.size() - 1, times.size() * 99 / 100)]};
 }
 
-void printTimings(const char* label, const Timings& timings)
+constexpr U32 Runs = 12;
+
+/// One figure over the runs: "median [first quartile-third quartile]".
+void printSpread(const char* name, const std::vector<double>& values, const char* unit)
 {
-   std::printf("%-44s median %8.4f ms   p99 %8.4f ms\n", label, timings.median, timings.p99);
+   std::printf("   %s %8.4f%s [%.4f-%.4f]", name, benchQuartiles::median(values), unit,
+               benchQuartiles::firstQuartile(values), benchQuartiles::thirdQuartile(values));
+}
+
+/// The median and 99th percentile updates of each run, over the runs.
+void printTimings(const char* label, const std::vector<Timings>& runs)
+{
+   std::vector<double> medians, p99s;
+   for (const Timings& run : runs)
+   {
+      medians.push_back(run.median);
+      p99s.push_back(run.p99);
+   }
+   std::printf("%-44s", label);
+   printSpread("median", medians, " ms");
+   printSpread("p99", p99s, " ms");
+   std::printf("\n");
+}
+
+/// Runs times a measurement, the runs' timings in order.
+std::vector<Timings> repeat(const std::function<Timings()>& measure)
+{
+   std::vector<Timings> runs;
+   for (U32 i = 0; i < Runs; ++i)
+      runs.push_back(measure());
+   return runs;
 }
 
 /// An object that moves in whole fixed steps, as pool balls do.
@@ -211,16 +241,34 @@ SceneResult runBox2dBoxes()
 
 void sparseBoxScene()
 {
-   const SceneResult ours = runOurBoxes();
-   printTimings("1,500 sparse boxes, one 16 ms update:", ours.timings);
-   std::printf("  box-box collisions in %u updates: %u\n", BoxSteps, ours.collisions);
+   // Our run and Box2D's take turns, so a load that comes and goes weighs on both.
+   std::vector<Timings> ours, box2d;
+   std::vector<double> medianRatios, p99Ratios;
+   U32 collisions = 0, contacts = 0;
+   for (U32 i = 0; i < Runs; ++i)
+   {
+      const SceneResult our = runOurBoxes();
+      ours.push_back(our.timings);
+      collisions = our.collisions;
 #ifdef MORVEL_HAVE_BOX2D
-   const SceneResult box2d = runBox2dBoxes();
-   printTimings("Box2D on the matched scene, one step:", box2d.timings);
-   std::printf("  box-box contacts begun in %u steps: %u\n", BoxSteps, box2d.collisions);
-   std::printf("  our time / Box2D's (goal: at most 1): median %.2f   p99 %.2f\n",
-               ours.timings.median / box2d.timings.median, ours.timings.p99 / box2d.timings.p99);
+      const SceneResult their = runBox2dBoxes();
+      box2d.push_back(their.timings);
+      contacts = their.collisions;
+      medianRatios.push_back(our.timings.median / their.timings.median);
+      p99Ratios.push_back(our.timings.p99 / their.timings.p99);
+#endif
+   }
+   printTimings("1,500 sparse boxes, one 16 ms update:", ours);
+   std::printf("  box-box collisions in %u updates: %u\n", BoxSteps, collisions);
+#ifdef MORVEL_HAVE_BOX2D
+   printTimings("Box2D on the matched scene, one step:", box2d);
+   std::printf("  box-box contacts begun in %u steps: %u\n", BoxSteps, contacts);
+   std::printf("  our time / Box2D's (goal: at most 1):");
+   printSpread("median", medianRatios, "");
+   printSpread("p99", p99Ratios, "");
+   std::printf("\n");
 #else
+   (void)contacts;
    std::printf("  (Box2D not installed: no comparison)\n");
 #endif
 }
@@ -246,7 +294,8 @@ std::vector<m2dVector> rackPositions()
    return positions;
 }
 
-void poolTable()
+/// One run on a table of its own.
+Timings runPoolTable()
 {
    m2dSceneGraph* graph = makeGraph();
    const F32 halfLength = TableLength / 2.0f, halfWidth = TableWidth / 2.0f, rail = 6.0f;
@@ -301,8 +350,14 @@ void poolTable()
       }
       graph->onUpdateScene(Step);
    };
-   printTimings("16 balls, 6 rails, one 16 ms update (goal 0.05):", timeUpdates(RackSteps, RackSteps * 8, update));
+   const Timings timings = timeUpdates(RackSteps, RackSteps * 8, update);
    graph->deleteObject();
+   return timings;
+}
+
+void poolTable()
+{
+   printTimings("16 balls, 6 rails, one 16 ms update (goal 0.05):", repeat(runPoolTable));
 }
 
 //------------------------------------------------------------------------------
@@ -311,7 +366,8 @@ void poolTable()
 constexpr U32 FastMoverCount = 200;
 constexpr F32 FastSpeed = 2500.0f;
 
-void longFrame()
+/// One run on a scene of its own.
+Timings runLongFrame()
 {
    m2dSceneGraph* graph = makeGraph();
    BenchRandom random(11);
@@ -326,8 +382,14 @@ void longFrame()
       mover->setWorldLimit(m2dWorldLimitMode::Bounce, m2dVector(0.0f, 0.0f), m2dVector(WorldSize, WorldSize), false);
    }
    graph->onUpdateScene(Step); // the first update only marks the objects updated
-   printTimings("200 movers at 2,500 u/s, one 1,024 ms frame:", timeUpdates(2, 30, [&] { graph->onUpdateScene(1.024f); }));
+   const Timings timings = timeUpdates(2, 30, [&] { graph->onUpdateScene(1.024f); });
    graph->deleteObject();
+   return timings;
+}
+
+void longFrame()
+{
+   printTimings("200 movers at 2,500 u/s, one 1,024 ms frame:", repeat(runLongFrame));
 }
 } // namespace
 

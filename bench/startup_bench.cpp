@@ -1,14 +1,10 @@
 // The program's start-up cost: the processor time (user and system) of a whole run of the
 // shortest entry script that ends, `quit();`, against Lua 5.4 starting on an empty chunk
 // (`lua5.4 -e ""`), both measured in the same run. After the runs the two averages and
-// their ratio are printed; the program's start should stay under 0.1 s.
-#include <benchmark/benchmark.h>
+// their ratio are printed; the program's start should stay under 30 ms.
+#include "processRun.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +13,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -48,42 +42,20 @@ struct ScriptFolder
    }
 };
 
-/// Runs a program in `folder` to its end, with no input and its output dropped; its
-/// processor time in seconds, or a negative value when it did not start or failed.
-double runProcessorSeconds(const std::vector<const char*>& argv, const std::string& folder)
-{
-   posix_spawn_file_actions_t actions;
-   posix_spawn_file_actions_init(&actions);
-   for (int fd = 0; fd <= 2; fd++)
-      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-   pid_t child;
-   const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
-   posix_spawn_file_actions_destroy(&actions);
-   if (spawned != 0)
-      return -1;
-   int status = 0;
-   rusage usage{};
-   if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      return -1;
-   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
 void startProgram(benchmark::State& state, const char* name, std::vector<const char*> argv)
 {
    static ScriptFolder folder;
    argv.push_back(nullptr);
    for (auto _ : state)
    {
-      const double seconds = runProcessorSeconds(argv, folder.path);
-      if (seconds < 0)
+      benchProcess::Times times;
+      if (!benchProcess::run(argv, folder.path, &times))
       {
          state.SkipWithError((std::string(argv[0]) + " did not run (bench/run.sh installs Lua)").c_str());
          break;
       }
-      state.SetIterationTime(seconds);
-      gTotals[name].seconds += seconds;
+      state.SetIterationTime(times.processorSeconds);
+      gTotals[name].seconds += times.processorSeconds;
       gTotals[name].runs++;
    }
 }
@@ -109,7 +81,7 @@ int main(int argc, char** argv)
                lua.average() * 1e3);
    if (lua.average() > 0)
       std::printf(" (%.1f times)", morvel.average() / lua.average());
-   std::printf("; goal: morvel under 100 ms.\n");
+   std::printf("; goal: morvel under 30 ms.\n");
    benchmark::Shutdown();
    return 0;
 }

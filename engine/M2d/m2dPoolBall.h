@@ -236,6 +236,9 @@ private:
       bool enabled = true;
    };
    void releaseLayer(OverlayLayer& layer);
+   /// The sphere's vertex colours with the mesh turned by `turn`, fading to its rim by
+   /// the ramp constant and with the ball's blend alpha.
+   const Vector<ColorF>& sphereColours(const Vector<Point3F>& positions, const MatrixF& turn, F32 rampConstant);
 
    // Motion steps of each state.
    void slide(F32 dt);
@@ -309,5 +312,16 @@ private:
    S32 mPocketId = 0;
    F32 mDrawScale = 1.0f;
    F32 mDrawScaleVelocity = 0.0f;
+   /// The sphere's vertex colours of the last draw and what they were worked out from:
+   /// a ball that has not turned is drawn again without working them out anew.
+   struct SphereColours
+   {
+      Vector<ColorF> colours;
+      MatrixF turn;
+      F32 rampConstant = 0.0f;
+      F32 blendAlpha = 0.0f;
+      bool debugRamp = false;
+   };
+   SphereColours mSphereColours;
    m2dStreamLevel mStreamLevel{m2dStreamTag("2DPB"), 1};
 };

@@ -10,10 +10,13 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "platformSDL/glBinding.h"
+#include "platformSDL/glStateCache.h"
 #include "platformSDL/windowCreation.h"
 #include "vgx/vgx.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 static_assert(sizeof(ColorF) == 4 * sizeof(F32), "vertex colours go to GL as packed quadruples");
 static_assert(sizeof(Point3F) == 3 * sizeof(F32) && sizeof(Point2F) == 2 * sizeof(F32),
@@ -34,10 +37,12 @@ struct SphereMesh
    Vector<Point3F> positions;
    Vector<Point2F> texCoords;
    Vector<U16> indices;
-   /// Recomputed for each ball.
-   Vector<ColorF> colours;
    /// Tips the mesh's poles onto the viewing axis before the ball's own turn.
    MatrixF tilt;
+   /// Where the driver keeps buffers: the positions followed by the texture
+   /// coordinates, and the indices, made in the context `context` counts.
+   GLuint buffers[2] = {0, 0};
+   U32 context = 0;
 };
 
 SphereMesh& sphereMesh()
@@ -45,11 +50,51 @@ SphereMesh& sphereMesh()
    static SphereMesh mesh = [] {
       SphereMesh built;
       vgxBuildSphereMesh(0.0f, 0.0f, 0.0f, 0.4f, 20, &built.positions, &built.texCoords, nullptr, &built.indices);
-      built.colours.setSize(built.positions.size());
       built.tilt.set(Point3F(-1.5707964f, 0.0f, 0.0f));
       return built;
    }();
    return mesh;
+}
+
+/// Points the vertex and texture-coordinate arrays at the mesh, in the driver's buffers
+/// when it keeps them (made once per context, as the mesh never changes); the indices
+/// to draw with (an offset into the bound index buffer, or the mesh's own).
+const void* pointArraysAtMesh(SphereMesh& mesh)
+{
+   const dsize_t positionBytes = mesh.positions.size() * sizeof(Point3F);
+   if (!gGLCaps.vertexBufferObject)
+   {
+      glVertexPointer(3, GL_FLOAT, 0, mesh.positions.address());
+      glTexCoordPointer(2, GL_FLOAT, 0, mesh.texCoords.address());
+      return mesh.indices.address();
+   }
+   if (!mesh.buffers[0] || mesh.context != GLStateCache::contextCount())
+   {
+      glGenBuffersARB(2, mesh.buffers);
+      mesh.context = GLStateCache::contextCount();
+      std::vector<U8> vertices(positionBytes + mesh.texCoords.size() * sizeof(Point2F));
+      std::memcpy(vertices.data(), mesh.positions.address(), positionBytes);
+      std::memcpy(vertices.data() + positionBytes, mesh.texCoords.address(), vertices.size() - positionBytes);
+      glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.buffers[0]);
+      glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(vertices.size()), vertices.data(), GL_STATIC_DRAW_ARB);
+      glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, mesh.buffers[1]);
+      glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(mesh.indices.size() * sizeof(U16)),
+                      mesh.indices.address(), GL_STATIC_DRAW_ARB);
+   }
+   glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.buffers[0]);
+   glVertexPointer(3, GL_FLOAT, 0, nullptr);
+   glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(positionBytes));
+   // The colours come from memory: no array buffer bound when their pointer is set.
+   glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+   glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, mesh.buffers[1]);
+   return nullptr;
+}
+
+/// Back to arrays in memory, as every other draw uses them.
+void releaseMeshBuffers()
+{
+   if (gGLCaps.vertexBufferObject)
+      glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
 }
 
 /// Lays the ball's vertical axis along the viewing axis: (x, y, z) -> (x, z, −y).
@@ -113,6 +158,28 @@ void m2dPoolBall::renderUnderlay()
    if (!config || !mLayers[ShadowLayer].enabled)
       return;
    drawLayer(*config, computeLighting(*config), ShadowLayer, true, true);
+}
+
+const Vector<ColorF>& m2dPoolBall::sphereColours(const Vector<Point3F>& positions, const MatrixF& turn,
+                                                 F32 rampConstant)
+{
+   SphereColours& cache = mSphereColours;
+   const F32 blendAlpha = getBlendColour().alpha;
+   if (cache.colours.size() == positions.size() && std::memcmp(&cache.turn, &turn, sizeof(MatrixF)) == 0 &&
+       cache.rampConstant == rampConstant && cache.blendAlpha == blendAlpha && cache.debugRamp == gDebugAlphaRamp)
+      return cache.colours;
+   cache.colours.setSize(positions.size());
+   for (U32 i = 0; i < positions.size(); ++i)
+   {
+      Point3F position = positions[i];
+      turn.mulV(position);
+      cache.colours[i] = m2dSphereVertexColour(position, rampConstant, blendAlpha, gDebugAlphaRamp);
+   }
+   cache.turn = turn;
+   cache.rampConstant = rampConstant;
+   cache.blendAlpha = blendAlpha;
+   cache.debugRamp = gDebugAlphaRamp;
+   return cache.colours;
 }
 
 void m2dPoolBall::renderObject(const RectF& view, const RectF& clip)
@@ -180,16 +247,9 @@ void m2dPoolBall::renderObject(const RectF& view, const RectF& clip)
    mSkin.setClamp(true);
    glBindTexture(GL_TEXTURE_2D, mSkin.getGLName());
 
-   const F32 blendAlpha = getBlendColour().alpha;
-   for (U32 i = 0; i < mesh.positions.size(); ++i)
-   {
-      Point3F position = mesh.positions[i];
-      turned.mulV(position);
-      mesh.colours[i] = m2dSphereVertexColour(position, config->mAlphaRampConstant, blendAlpha, gDebugAlphaRamp);
-   }
-   glVertexPointer(3, GL_FLOAT, 0, mesh.positions.address());
-   glTexCoordPointer(2, GL_FLOAT, 0, mesh.texCoords.address());
-   glColorPointer(4, GL_FLOAT, 0, mesh.colours.address());
+   const Vector<ColorF>& colours = sphereColours(mesh.positions, turned, config->mAlphaRampConstant);
+   const void* indices = pointArraysAtMesh(mesh);
+   glColorPointer(4, GL_FLOAT, 0, colours.address());
    const bool lockArrays = gGLCaps.compiledVertexArrays;
    if (lockArrays)
       glLockArraysEXT(0, GLsizei(mesh.positions.size()));
@@ -199,9 +259,10 @@ void m2dPoolBall::renderObject(const RectF& view, const RectF& clip)
    glTranslatef(nudge.x, nudge.y, nudge.z);
    const F32 drawFactor = getRenderScale();
    glScalef(drawFactor, drawFactor, drawFactor);
-   glDrawElements(GL_TRIANGLE_STRIP, GLsizei(mesh.indices.size()), GL_UNSIGNED_SHORT, mesh.indices.address());
+   glDrawElements(GL_TRIANGLE_STRIP, GLsizei(mesh.indices.size()), GL_UNSIGNED_SHORT, indices);
    if (lockArrays)
       glUnlockArraysEXT();
+   releaseMeshBuffers();
 
    glDisable(GL_CULL_FACE);
    glDisable(GL_TEXTURE_2D);

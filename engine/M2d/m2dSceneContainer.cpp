@@ -82,6 +82,35 @@ struct m2dSceneContainer::LineQuery
       return std::fabs(distance) <= reach + slack;
    }
 
+   /// True the first time an object is offered. An object lying in several bins is
+   /// offered once from each: the objects offered so far are kept here, so that telling
+   /// the repeats costs no read of the objects' own memory (a cache miss each, which
+   /// weighed most on a busy machine); past the table's room the object's query key
+   /// takes over.
+   bool firstOffer(m2dSceneObject* object, U32 queryKey)
+   {
+      const uintptr_t bits = reinterpret_cast<uintptr_t>(object);
+      U32 slot = U32((bits >> 4) ^ (bits >> 12)) & (OfferedSlots - 1);
+      for (;; slot = (slot + 1) & (OfferedSlots - 1))
+      {
+         if (offered[slot] == object)
+            return false;
+         if (!offered[slot])
+            break;
+      }
+      if (offeredCount < MaxOffered)
+      {
+         offered[slot] = object;
+         ++offeredCount;
+         return true;
+      }
+      m2dContainerEntry& entry = object->mState.entry;
+      if (entry.queryKey == queryKey)
+         return false;
+      entry.queryKey = queryKey;
+      return true;
+   }
+
    m2dVector start;
    m2dVector end;
    U32 layerMask;
@@ -92,6 +121,11 @@ struct m2dSceneContainer::LineQuery
    bool found = false;
 
 private:
+   static constexpr U32 OfferedSlots = 128;
+   /// Kept three quarters full at most, so that a search ends at an empty slot.
+   static constexpr U32 MaxOffered = OfferedSlots * 3 / 4;
+   m2dSceneObject* offered[OfferedSlots] = {};
+   U32 offeredCount = 0;
    m2dVector low;
    m2dVector high;
    m2dVector normal;
@@ -184,7 +218,16 @@ F32 m2dSceneContainer::wrap(F32 value) const
       return value;
    if (!std::isfinite(value))
       return 0.0f;
-   F32 wrapped = std::fmod(value, mTotalSize);
+   // One wrap either side (a scene centred on the origin): the remainder fmod would give
+   // is exact there, value itself below zero and value − wrap length above it, so the
+   // results agree to the bit without the division.
+   F32 wrapped;
+   if (value < 0.0f && value > -mTotalSize)
+      wrapped = value;
+   else if (value >= mTotalSize && value < 2.0f * mTotalSize)
+      wrapped = value - mTotalSize;
+   else
+      wrapped = std::fmod(value, mTotalSize);
    if (wrapped < 0.0f)
       wrapped += mTotalSize;
    if (wrapped >= mTotalSize)
@@ -546,15 +589,13 @@ void m2dSceneContainer::offerToLine(const m2dBinPlace& place, bool testBounds, L
    if (!passesPickFilter(place, query.layerMask, query.groupMask, query.includeInvisible, true))
       return;
    m2dSceneObject* object = place.object;
-   m2dContainerEntry& entry = object->mState.entry;
-   if (entry.queryKey == mQueryKey)
+   if (!query.firstOffer(object, mQueryKey))
       return;
-   entry.queryKey = mQueryKey;
    m2dVector normal;
    F32 time;
    if (!object->getPhysics().castLine(query.start, query.end, normal, time))
       return;
-   entry.pickFraction = time;
+   object->mState.entry.pickFraction = time;
    query.callback(object, query.data);
    query.found = true;
 }

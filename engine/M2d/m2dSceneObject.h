@@ -154,6 +154,10 @@ public:
 
    // ---- State ---------------------------------------------------------------------
    bool isEnabled() const { return mState.enabled; }
+   /// A number that orders objects as their names do, case folded: the first eight
+   /// folded bytes of the name, the first the highest (objects whose numbers are equal
+   /// are told apart by their names). Worked out again only when the name changed.
+   U64 getNameOrder() const;
    bool isVisible() const { return mState.visible; }
    bool isChild() const { return mChild; }
    bool isPickable() const { return mState.pickable; }
@@ -493,6 +497,9 @@ protected:
 
 private:
    m2dPhysics mPhysics;
+   /// The name getNameOrder last worked on (names are interned), and its number.
+   mutable const char* mOrderedName = nullptr;
+   mutable U64 mNameOrder = 0;
 
    friend struct m2dSceneObjectStreamBody;
    m2dStreamLevel mStreamLevel{m2dStreamTag("2DAZ"), 9};

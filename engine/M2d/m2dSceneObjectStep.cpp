@@ -29,7 +29,51 @@ const char* nameOf(const m2dSceneObject* object)
 {
    return object->getName() ? object->getName() : "";
 }
+
+/// Whether a comes before b in the order of their names, case folded.
+bool precedesByName(const m2dSceneObject* a, const m2dSceneObject* b)
+{
+   const U64 orderA = a->getNameOrder();
+   const U64 orderB = b->getNameOrder();
+   if (orderA != orderB)
+      return orderA < orderB;
+   return Platform::stricmp(nameOf(a), nameOf(b)) < 0;
+}
+
+/// Candidates in the order of their names (equal names keep their order): a stable
+/// insertion sort, as a search meets few candidates.
+void sortByName(Vector<m2dSceneObject*>& candidates)
+{
+   for (U32 i = 1; i < candidates.size(); ++i)
+   {
+      m2dSceneObject* moving = candidates[i];
+      U32 at = i;
+      for (; at > 0 && precedesByName(moving, candidates[at - 1]); --at)
+         candidates[at] = candidates[at - 1];
+      candidates[at] = moving;
+   }
+}
 } // namespace
+
+U64 m2dSceneObject::getNameOrder() const
+{
+   const char* name = nameOf(this);
+   if (name != mOrderedName)
+   {
+      // Folded as the case-insensitive comparison folds: ASCII letters to lower case,
+      // bytes compared unsigned; a shorter name is padded with zeros, as its end is.
+      U64 order = 0;
+      U32 i = 0;
+      for (; i < 8 && name[i]; ++i)
+      {
+         const U8 byte = U8(name[i]);
+         order = (order << 8) | (byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+      }
+      mNameOrder = i ? order << (8 * (8 - i)) : 0;
+      mOrderedName = name;
+   }
+   return mNameOrder;
+}
 
 void m2dSceneObject::consoleInit()
 {
@@ -154,9 +198,7 @@ U32 m2dSceneObject::collectHits(F32 elapsed, m2dCollisionStatus& status, Candida
    RectF swept;
    mSceneGraph->getContainer().findPotentialCollisions(this, elapsed, collectCandidate, &mCandidates, swept);
    if (test == CandidateTest::Check && gDeterministic)
-      std::stable_sort(mCandidates.begin(), mCandidates.end(), [](const m2dSceneObject* a, const m2dSceneObject* b) {
-         return Platform::stricmp(nameOf(a), nameOf(b)) < 0;
-      });
+      sortByName(mCandidates);
    status.sourceObject = this;
    status.sourcePhysics = &mPhysics;
    for (m2dSceneObject* candidate : mCandidates)

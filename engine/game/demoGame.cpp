@@ -41,6 +41,7 @@ S32 DemoGame::main(U32 argc, const char** argv)
       Platform::alertOk("Error", "Failed to initialize game, shutting down.");
    else
    {
+      PlatformShell::hooks().millisecondsToNextEvent = FrameStep::millisecondsToNextEvent;
       while (isRunning())
       {
          journalProcess();
@@ -50,6 +51,7 @@ S32 DemoGame::main(U32 argc, const char** argv)
             TelConsole->process();
          if (TelDebugger)
             TelDebugger->process();
+         TimeManager::setFixedStep(FrameStep::freeRunningStep());
          TimeManager::process();
       }
    }

@@ -10,7 +10,11 @@
 #include "core/tickable.h"
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
+#include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platform/platformShell.h"
+
+#include <cmath>
 
 FrameLoopState gFrameLoop;
 FrameSettings gFrameSettings;
@@ -95,6 +99,32 @@ void run(U32 elapsedTime)
       gNetInterface->checkTimeouts();
    updateFps();
    Con::setFloatVariable("Sim::Time", F32(Platform::getVirtualMilliseconds()) * 0.001f);
+}
+
+U32 freeRunningStep()
+{
+   if (gFrameSettings.timeAdvance == 0 || PlatformShell::hooks().isWindowCreated() || (Game && Game->isJournalReading()))
+      return 0;
+   return U32(gFrameSettings.timeAdvance);
+}
+
+U32 millisecondsToNextEvent()
+{
+   constexpr U32 Never = 0xFFFFFFFFu;
+   if (freeRunningStep())
+      return 0;
+   U32 next = 0;
+   if (isSimPaused() || !Sim::getNextEventTime(&next))
+      return Never;
+   const S32 gameMs = S32(next - Sim::getCurrentTime());
+   if (gameMs <= 0)
+      return 0;
+   // Real time is scaled into game time and cut to whole milliseconds.
+   const F64 scale = gFrameSettings.timeScale;
+   if (!(scale > 0))
+      return Never;
+   const F64 real = std::ceil(F64(gameMs) / scale);
+   return real < F64(Never) ? U32(real) : Never;
 }
 
 bool isSimPaused()

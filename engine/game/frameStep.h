@@ -52,6 +52,12 @@ bool advanceGameTime(U32 ms);
 /// the ticker exists).
 bool isSimPaused();
 void setSimPaused(bool paused);
+/// The milliseconds of frames that follow one another without waiting for the clock:
+/// `$timeAdvance` while no window draws and no journal is played back; else 0.
+U32 freeRunningStep();
+/// Real milliseconds until the simulation's next scheduled event is due (0 for frames
+/// that run freely, ~0 when nothing is due).
+U32 millisecondsToNextEvent();
 /// Smooths the frame times and publishes $fps::real and $fps::virtual.
 void updateFps();
 /// Tests: the real millisecond clock (null: the platform's).

@@ -18,6 +18,11 @@ void* memcpy(void* dst, const void* src, dsize_t n);
 void* memmove(void* dst, const void* src, dsize_t n);
 void* memset(void* dst, S32 byte, dsize_t n);
 S32 memcmp(const void* a, const void* b, dsize_t n);
+/// Start-up: the heap keeps the memory it grew by instead of handing it back to the
+/// system at every free of its top. The GL driver takes and frees large blocks every
+/// frame; with the default settings each frame paid for growing the heap and trimming
+/// it again, in page faults and copies.
+void keepHeapMemory();
 /// Copies n bytes, Word's size <= n <= twice its size, as two words that may overlap.
 template <class Word> [[gnu::always_inline]] inline void copyTwoWords(char* dst, const char* src, dsize_t n)
 {

@@ -43,6 +43,9 @@ struct Hooks
    void (*destroyVideo)();
    /// Destroys the game window when one still exists (after the application returns).
    void (*destroyWindow)();
+   /// Milliseconds until the application's next scheduled event, while no window draws;
+   /// 0 when its frames follow one another without waiting (a fixed time step).
+   U32 (*millisecondsToNextEvent)();
 };
 
 /// The installed steps (do-nothing stand-ins until their layers replace them).
@@ -58,7 +61,9 @@ void init();
 /// Once per main-loop pass: text console, messages (a quit becomes a QuitEvent),
 /// pacing, input. With a window in front, a pass waits for its frame: frames come at
 /// `$pref::Video::maxFrameRate` a second when that is positive, else at the display's
-/// refresh rate (60 when unknown).
+/// refresh rate (60 when unknown). Without a window a pass waits until the
+/// application's next event, a frame at that rate at the most, and typed input or
+/// network traffic ends the wait at once; frames of a fixed time step do not wait.
 void process();
 void shutdown();
 /// False when a quit was requested (Platform::postQuitMessage or the window system).

@@ -9,9 +9,12 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -33,20 +36,96 @@ bool exists(const char* path)
    return ::stat(path, &st) == 0;
 }
 
-/// Entries of directory dir (empty for the working directory) that equal name
-/// ignoring case but not exactly, sorted so the choice is stable.
-std::vector<std::string> caseVariants(const std::string& dir, const std::string& name)
+/// The entry names of directories the lookup has read, each kept while the directory's
+/// modification time stays the same: a lookup that misses (a file looked for under
+/// several names, a spelling of another case) reads each directory on its way once, not
+/// at every call. A listing read within moments of the directory's last change is not
+/// kept, since a further change in the same tick of the file system's clock would leave
+/// the time as it was. The files this layer creates, deletes or renames clear them all,
+/// so the process always sees its own changes at once.
+class DirectoryListings
 {
-   std::vector<std::string> variants;
-   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-   if (!d)
-      return variants;
-   while (struct dirent* entry = ::readdir(d))
-      if (::strcasecmp(entry->d_name, name.c_str()) == 0 && name != entry->d_name)
-         variants.push_back(entry->d_name);
-   ::closedir(d);
-   std::sort(variants.begin(), variants.end());
-   return variants;
+public:
+   /// The spellings of name in directory dir (empty for the working directory): the exact
+   /// one first when it exists, then those that equal it ignoring case, sorted so the
+   /// choice is stable.
+   std::vector<std::string> spellings(const std::string& dir, const std::string& name)
+   {
+      std::vector<std::string> found;
+      std::lock_guard<std::mutex> guard(mMutex);
+      const std::vector<std::string>* names = read(dir);
+      if (!names)
+      {
+         // A directory that may be searched but not listed still answers for exact names.
+         if (exists((dir + name).c_str()))
+            found.push_back(name);
+         return found;
+      }
+      bool exact = false;
+      for (const std::string& entry : *names)
+         if (entry == name)
+            exact = true;
+         else if (::strcasecmp(entry.c_str(), name.c_str()) == 0)
+            found.push_back(entry);
+      std::sort(found.begin(), found.end());
+      if (exact)
+         found.insert(found.begin(), name);
+      return found;
+   }
+
+   void clear()
+   {
+      std::lock_guard<std::mutex> guard(mMutex);
+      mListings.clear();
+   }
+
+private:
+   struct Listing
+   {
+      S64 modified = 0;
+      bool trusted = false;
+      std::vector<std::string> names;
+   };
+
+   /// The names in dir, read again when it changed; null when it cannot be read.
+   const std::vector<std::string>* read(const std::string& dir)
+   {
+      const char* path = dir.empty() ? "." : dir.c_str();
+      struct stat st;
+      if (::stat(path, &st) != 0)
+         return nullptr;
+      auto known = mListings.find(dir);
+      if (known != mListings.end() && known->second.trusted && known->second.modified == nanoseconds(st.st_mtim))
+         return &known->second.names;
+      DIR* d = ::opendir(path);
+      if (!d)
+         return nullptr;
+      struct timespec now;
+      ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+      Listing& listing = mListings[dir];
+      listing.modified = nanoseconds(st.st_mtim);
+      listing.trusted = nanoseconds(now) - listing.modified > SettledNanoseconds;
+      listing.names.clear();
+      while (struct dirent* entry = ::readdir(d))
+         listing.names.push_back(entry->d_name);
+      ::closedir(d);
+      return &listing.names;
+   }
+
+   /// A directory changed longer ago than this (50 ms, several ticks of the clock file
+   /// times come from) before its listing was read cannot change again unnoticed.
+   static constexpr S64 SettledNanoseconds = 50000000;
+
+   static S64 nanoseconds(const struct timespec& time) { return S64(time.tv_sec) * 1000000000 + time.tv_nsec; }
+
+   std::mutex mMutex;
+   std::unordered_map<std::string, Listing> mListings;
+};
+
+DirectoryListings& listings()
+{
+   static DirectoryListings cache;
+   return cache;
 }
 
 /// Appends rest to resolved (a prefix ending in '/', or empty), choosing for each
@@ -66,11 +145,7 @@ bool resolveRest(std::string& resolved, const char* rest)
       return resolveRest(resolved, next);
    }
 
-   std::vector<std::string> spellings;
-   if (exists((resolved + component).c_str()))
-      spellings.push_back(component);
-   for (std::string& variant : caseVariants(resolved, component))
-      spellings.push_back(std::move(variant));
+   const std::vector<std::string> spellings = listings().spellings(resolved, component);
    for (const std::string& spelling : spellings)
    {
       std::string attempt = resolved + spelling + separator;
@@ -129,6 +204,7 @@ bool fileDelete(const char* path)
    if (!path || std::strlen(path) >= MaxDeletePathLength)
       return false;
    char resolved[File::MaxPathLength + 1];
+   listings().clear();
    return resolvePath(path, resolved, sizeof(resolved)) && ::unlink(resolved) == 0;
 }
 
@@ -138,6 +214,7 @@ bool fileRename(const char* from, const char* to)
       return false;
    char resolvedFrom[File::MaxPathLength + 1];
    char resolvedTo[File::MaxPathLength + 1];
+   listings().clear();
    return resolvePath(from, resolvedFrom, sizeof(resolvedFrom)) && resolvePath(to, resolvedTo, sizeof(resolvedTo)) &&
           ::rename(resolvedFrom, resolvedTo) == 0;
 }
@@ -176,6 +253,7 @@ bool createPath(const char* path)
       return false;
    if (!*resolved)
       return true;
+   listings().clear();
    for (char* slash = std::strchr(resolved + 1, '/'); slash; slash = std::strchr(slash + 1, '/'))
    {
       *slash = '\0';
@@ -259,6 +337,8 @@ File::Status File::open(const char* path, AccessMode mode)
    default: mCapabilities = 0; return mStatus = IllegalCall;
    }
 
+   if (flags & O_CREAT)
+      listings().clear();
    int fd;
    do
       fd = ::open(resolved, flags, 0666);

@@ -72,6 +72,7 @@ S32 runMain(int argc, const char* const* argv)
       std::fprintf(stderr, "No application object.\n");
       return 1;
    }
+   keepHeapMemory();
    std::vector<std::string> args = splitCommandLine(argc, argv);
    args[0] = programPath(args[0].c_str());
    std::vector<const char*> pointers;

@@ -8,6 +8,7 @@
 #include "platform/gameInterface.h"
 #include "platform/platformNet.h"
 #include "platformPOSIX/posixHostLookup.h"
+#include "platformPOSIX/posixNet.h"
 #include "platformPOSIX/posixSendQueue.h"
 
 #include <arpa/inet.h>
@@ -348,6 +349,14 @@ NetSocket openStreamSocket()
 
 namespace Net
 {
+void addSocketsToWaitFor(std::vector<pollfd>& waited)
+{
+   if (gDatagramSocket != InvalidSocket)
+      waited.push_back(pollfd{gDatagramSocket, POLLIN, 0});
+   for (const WatchedSocket& watched : gWatched)
+      waited.push_back(pollfd{watched.socket, short(watched.kind == WatchedSocket::Connecting ? POLLOUT : POLLIN), 0});
+}
+
 bool init()
 {
    return true;

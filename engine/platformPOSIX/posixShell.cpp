@@ -8,9 +8,14 @@
 #include "platform/framePacer.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
+#include "platformPOSIX/posixNet.h"
 #include "platformPOSIX/terminalConsole.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace
 {
@@ -26,6 +31,11 @@ bool answerNo()
 U32 noRate()
 {
    return 0;
+}
+/// Without an application that says otherwise, a windowless pass waits a millisecond.
+U32 oneMillisecond()
+{
+   return 1;
 }
 
 const PlatformShell::Hooks StandIns = {
@@ -44,6 +54,7 @@ const PlatformShell::Hooks StandIns = {
    doNothing,   // releaseWindowSystem
    doNothing,   // destroyVideo
    doNothing,   // destroyWindow
+   oneMillisecond, // millisecondsToNextEvent
 };
 
 PlatformShell::Hooks gHooks = StandIns;
@@ -69,6 +80,26 @@ void waitForNextFrame()
    const U32 rate = FramePacer::chooseRate(Con::getIntVariable("$pref::Video::maxFrameRate"),
                                            gHooks.displayRefreshRate());
    sleepMicroseconds(gFramePacer.waitBefore(monotonicMicroseconds(), rate));
+}
+
+/// Without a window: until the application's next event, one frame at the pacing rate
+/// at the most (scenes and sounds move on every frame); typed input and network
+/// traffic end the wait early.
+void waitForWork()
+{
+   U32 wait = gHooks.millisecondsToNextEvent();
+   if (wait == 0)
+      return;
+   if (wait > 1)
+   {
+      const U32 rate = FramePacer::chooseRate(Con::getIntVariable("$pref::Video::maxFrameRate"), 0);
+      wait = std::min(wait, std::max<U32>(1, 1000 / rate));
+   }
+   std::vector<pollfd> waited;
+   if (gWinConsole)
+      gWinConsole->addInputToWaitFor(waited);
+   Net::addSocketsToWaitFor(waited);
+   ::poll(waited.data(), waited.size(), int(wait));
 }
 } // namespace
 
@@ -113,11 +144,11 @@ void process()
    if (!gHooks.paceInBackground() && !(Game && Game->isJournalReading()))
    {
       // Give the processor away each pass: until the next frame is due once a window is
-      // drawing, a whole millisecond before (the console alone needs no more).
+      // drawing, else until there is something to do.
       if (gHooks.isWindowCreated())
          waitForNextFrame();
       else
-         sleepMicroseconds(1000);
+         waitForWork();
    }
    gHooks.processInput();
 }

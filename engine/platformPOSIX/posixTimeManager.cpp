@@ -56,18 +56,36 @@ private:
 };
 
 Timer gTimer;
+U32 gFixedStep = 0;
 } // namespace
 
 void TimeManager::process()
 {
-   const U32 elapsed = gTimer.getElapsedMS();
-   if (elapsed == 0)
-      return;
-   gTimer.reset();
+   U32 elapsed = gFixedStep;
+   if (!elapsed)
+   {
+      elapsed = gTimer.getElapsedMS();
+      if (elapsed == 0)
+         return;
+      gTimer.reset();
+   }
    TimeEvent event;
    event.elapsedTime = elapsed;
    if (Game)
       Game->postEvent(&event);
+}
+
+void TimeManager::setFixedStep(U32 ms)
+{
+   if (ms == gFixedStep)
+      return;
+   gFixedStep = ms;
+   if (!ms)
+   {
+      // Real time starts again now, not when the last real-time event was posted.
+      gTimer.getElapsedMS();
+      gTimer.reset();
+   }
 }
 
 void TimeManager::setCounter(CounterFunction counter, S64 frequency)

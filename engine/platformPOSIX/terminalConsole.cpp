@@ -301,6 +301,12 @@ void WinConsole::consumeLine(U32, const char* line)
    gWinConsole->printf("%s\n%s%s", line, prompt(), gWinConsole->mLine);
 }
 
+void WinConsole::addInputToWaitFor(std::vector<pollfd>& waited) const
+{
+   if (mEnabled && !mInputClosed)
+      waited.push_back(pollfd{mInputFd, POLLIN, 0});
+}
+
 void WinConsole::process()
 {
    if (!mEnabled || mInputClosed)

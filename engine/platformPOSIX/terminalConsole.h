@@ -13,7 +13,10 @@
 #include "platform/event.h"
 #include "platform/types.h"
 
+#include <poll.h>
+
 #include <string>
+#include <vector>
 
 class WinConsole
 {
@@ -37,6 +40,8 @@ public:
    void enable(bool on);
    /// Once per main-loop pass: handles what was typed since the last pass.
    void process();
+   /// Adds the input to what a waiting main loop wakes for, while it is read.
+   void addInputToWaitFor(std::vector<pollfd>& waited) const;
    /// Writes text cut to OutputBufferSize, tabs shown as '^', colour and other control
    /// bytes removed.
    void printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));

@@ -41,9 +41,9 @@ void install()
    Platform::setWindowSystem(SDLWindowSystem::get());
 
    PlatformShell::Hooks& shell = PlatformShell::hooks();
-   // The input devices build the layout table when they start; until they are
+   // The input devices reset the layout table when they start; until they are
    // installed, that is all their start-up does.
-   shell.initInput = Input::buildLayoutTable;
+   shell.initInput = Input::resetLayoutTable;
    shell.initWindowSystem = Platform::initWindowState;
    shell.openWindowMessages = Platform::openWindowMessages;
    shell.processLockedMouse = processLockedMouse;

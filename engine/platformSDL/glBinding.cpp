@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "platform/platform.h"
+#include "platformSDL/glStateCache.h"
 #include "platformSDL/libraryLoader.h"
 
 #include <string_view>
@@ -104,7 +105,7 @@ const EntryPoint EntryPoints[] = {
 #undef MORVEL_GL_ENTRY_RECORD
 };
 constexpr U32 EntryPointCount = sizeof(EntryPoints) / sizeof(EntryPoints[0]);
-static_assert(EntryPointCount == 400, "every GL, GLU and context entry point has one record");
+static_assert(EntryPointCount == 404, "every GL, GLU and context entry point has one record");
 
 /// A library as one loader opened it: only that loader may look into it or close it
 /// (tests install another loader while a window's libraries are open).
@@ -195,7 +196,7 @@ constexpr GLBinding::GroupSet GLExtensionGroups =
    GLBinding::groupBit(GLBinding::ExtCompiledVertexArray) | GLBinding::groupBit(GLBinding::ExtPreservedDraw) |
    GLBinding::groupBit(GLBinding::ExtFogCoord) | GLBinding::groupBit(GLBinding::ExtPalettedTexture) |
    GLBinding::groupBit(GLBinding::ExtBlendColor) | GLBinding::groupBit(GLBinding::ExtBlendEquation) |
-   GLBinding::groupBit(GLBinding::ExtVertexArrayRange);
+   GLBinding::groupBit(GLBinding::ExtVertexArrayRange) | GLBinding::groupBit(GLBinding::ExtVertexBufferObject);
 constexpr GLBinding::GroupSet WGLExtensionGroups =
    GLBinding::groupBit(GLBinding::WglExtString) | GLBinding::groupBit(GLBinding::WglExtSwapInterval) |
    GLBinding::groupBit(GLBinding::WglExtPixelFormat) | GLBinding::groupBit(GLBinding::WglExtMultisample) |
@@ -223,6 +224,7 @@ bool load(const char* glLibraryName, const char* gluLibraryName)
    if (!bindWGL(Platform::strstr(glLibraryName, "d3d") ? "wd3d" : "wgl"))
       Con::errorf("You are missing some WGL Functions.  That's REALLY bad.");
    // Missing functions keep their stubs; the device finds out at its first call.
+   GLStateCache::install();
    return true;
 }
 
@@ -232,6 +234,7 @@ void unload()
    gGLULibrary.close();
    for (const EntryPoint& entry : EntryPoints)
       entry.assign(entry.stub);
+   GLStateCache::uninstall();
    gGLCaps.swapControl = false;
    gGLCaps.multisample = false;
 }

@@ -45,6 +45,8 @@ struct GLCapabilities
    bool swapControl = false;
    bool arbPixelFormat = false;
    bool multisample = false;
+   /// Buffers of vertices kept by the driver (GL_ARB_vertex_buffer_object).
+   bool vertexBufferObject = false;
    F32 maxAnisotropy = 0;
    S32 maxTextureUnits = 1;
 };
@@ -66,6 +68,7 @@ enum Group : U32
    ExtBlendColor,
    ExtBlendEquation,
    ExtVertexArrayRange,
+   ExtVertexBufferObject,
    Glu,
    WglPrefixed,
    Wgl,

@@ -293,6 +293,10 @@
    X(ExtVertexArrayRange, glFlushVertexArrayRangeNV, void, ())                                              \
    X(ExtVertexArrayRange, wglAllocateMemoryNV, void*, (GLsizei, GLfloat, GLfloat, GLfloat))                 \
    X(ExtVertexArrayRange, wglFreeMemoryNV, void, (void*))                                                   \
+   X(ExtVertexBufferObject, glBindBufferARB, void, (GLenum, GLuint))                                        \
+   X(ExtVertexBufferObject, glBufferDataARB, void, (GLenum, GLsizeiptrARB, const GLvoid*, GLenum))          \
+   X(ExtVertexBufferObject, glDeleteBuffersARB, void, (GLsizei, const GLuint*))                             \
+   X(ExtVertexBufferObject, glGenBuffersARB, void, (GLsizei, GLuint*))                                      \
    /* ---- GLU ---- */                                                                                      \
    X(Glu, gluOrtho2D, void, (GLdouble, GLdouble, GLdouble, GLdouble))                                       \
    X(Glu, gluPerspective, void, (GLdouble, GLdouble, GLdouble, GLdouble))                                   \

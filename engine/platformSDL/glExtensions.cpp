@@ -116,6 +116,7 @@ bool detectExtensions()
       {"GL_EXT_texture_compression_s3tc", &GLCapabilities::s3tcTextureCompression, GroupCount},
       {"GL_ARB_texture_compression", &GLCapabilities::arbTextureCompression, ExtTextureCompression},
       {"NV_vertex_array_range", &GLCapabilities::vertexArrayRange, ExtVertexArrayRange},
+      {"GL_ARB_vertex_buffer_object", &GLCapabilities::vertexBufferObject, ExtVertexBufferObject},
       {"3DFX_texture_compression_FXT1", &GLCapabilities::fxt1TextureCompression, GroupCount},
    };
    GroupSet groups = 0;

@@ -19,6 +19,7 @@ typedef F32 GLfloat;
 typedef F32 GLclampf;
 typedef F64 GLdouble;
 typedef F64 GLclampd;
+typedef S64 GLsizeiptrARB;
 
 /// Any entry point, before it is cast to its own signature.
 typedef void (*GLProc)();

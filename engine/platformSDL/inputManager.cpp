@@ -278,7 +278,7 @@ void Input::init()
       Con::printf("   DirectInput not enabled.");
       delete manager;
    }
-   Input::buildLayoutTable();
+   Input::resetLayoutTable();
    KeyLayoutSource::install({Input::getAscii, Input::getKeyCode});
    Con::printf("%s", "");
 }

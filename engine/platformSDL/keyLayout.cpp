@@ -16,36 +16,50 @@ struct LayoutEntry
 };
 
 LayoutEntry gLayout[KEY_LAST_LAYOUT + 1];
-} // namespace
+bool gLayoutBuilt = false;
 
-namespace Input
-{
 void buildLayoutTable()
 {
+   gLayoutBuilt = true;
    for (LayoutEntry& entry : gLayout)
       entry = LayoutEntry();
    U8 keyState[256] = {};
    for (U32 keyCode = FirstLayoutKey; keyCode <= KEY_LAST_LAYOUT; ++keyCode)
    {
-      const U8 scanCode = keyCodeToScanCode(keyCode);
+      const U8 scanCode = Input::keyCodeToScanCode(keyCode);
       if (scanCode == 0)
          continue;
       LayoutEntry& entry = gLayout[keyCode];
-      entry.states[StateLower] = KeyTranslator::translate(scanCode, keyState);
+      entry.states[Input::StateLower] = KeyTranslator::translate(scanCode, keyState);
       keyState[VK_SHIFT] = 0x80;
-      entry.states[StateUpper] = KeyTranslator::translate(scanCode, keyState);
+      entry.states[Input::StateUpper] = KeyTranslator::translate(scanCode, keyState);
       keyState[VK_SHIFT] = 0;
       keyState[VK_CONTROL] = keyState[VK_ALT] = 0x80;
-      entry.states[StateCtrlAlt] = KeyTranslator::translate(scanCode, keyState);
+      entry.states[Input::StateCtrlAlt] = KeyTranslator::translate(scanCode, keyState);
       keyState[VK_CONTROL] = keyState[VK_ALT] = 0;
    }
+}
+
+const LayoutEntry* layout()
+{
+   if (!gLayoutBuilt)
+      buildLayoutTable();
+   return gLayout;
+}
+} // namespace
+
+namespace Input
+{
+void resetLayoutTable()
+{
+   gLayoutBuilt = false;
 }
 
 U16 getAscii(U32 keyCode, U32 state)
 {
    if (keyCode > KEY_LAST_LAYOUT || state >= StateCount)
       return 0;
-   return gLayout[keyCode].states[state].character;
+   return layout()[keyCode].states[state].character;
 }
 
 U16 getKeyCode(U16 character)
@@ -53,9 +67,10 @@ U16 getKeyCode(U16 character)
    // Keys without a character would all match 0.
    if (character == 0)
       return 0;
+   const LayoutEntry* table = layout();
    for (U32 state : {StateLower, StateUpper, StateCtrlAlt})
       for (U32 keyCode = FirstLayoutKey; keyCode <= KEY_LAST_LAYOUT; ++keyCode)
-         if (gLayout[keyCode].states[state].character == character)
+         if (table[keyCode].states[state].character == character)
             return U16(keyCode);
    return 0;
 }

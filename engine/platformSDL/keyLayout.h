@@ -1,7 +1,9 @@
 #pragma once
 // The keyboard layout table: the characters every key code produces in three
 // states (lower, upper with shift, and the AltGr state of control with alt), built
-// from the current keyboard layout when the input devices start.
+// from the current keyboard layout the first time a key is looked up after the input
+// devices start (reading the layout asks the display, which a run that never looks a
+// key up has no need of).
 #include "platform/types.h"
 
 namespace Input
@@ -13,8 +15,9 @@ enum KeyState : U32
    StateCtrlAlt = 2,
 };
 
-/// Fills the table from the current layout (see KeyTranslator).
-void buildLayoutTable();
+/// Forgets the table: it is filled from the current layout (see KeyTranslator) at its
+/// next lookup.
+void resetLayoutTable();
 /// The character of a key code in a state; 0 for key codes above 128, unknown
 /// states and keys without one.
 U16 getAscii(U32 keyCode, U32 state);

@@ -220,3 +220,44 @@ TEST_F(M2dPoolBallRenderTest, ArraysAreLockedOnlyWhenTheDriverOffersIt)
       EXPECT_EQ(calls[lock].arg(1), 2 * 21 * 10) << "ten rings of 21 vertex pairs";
    }
 }
+
+TEST_F(M2dPoolBallRenderTest, TheSphereStaysInDriverBuffersFilledOnceWhenTheDriverKeepsThem)
+{
+   openScene();
+   addBall(m2dVector(25.0f, 25.0f));
+   gGLCaps.vertexBufferObject = true;
+   constexpr double Vertices = 2 * 21 * 10;
+   for (const int frameNumber : {1, 2})
+   {
+      SCOPED_TRACE(frameNumber);
+      const std::vector<GLCall> calls = frame();
+      const size_t sphere = find(calls, "glDrawElements");
+      ASSERT_LT(sphere, calls.size());
+      // Positions then texture coordinates in one buffer, the indices in another,
+      // filled once (a test before this one may have made them already).
+      std::vector<std::vector<double>> filled;
+      for (const GLCall& call : calls)
+         if (call.name == "glBufferDataARB")
+            filled.push_back(call.args);
+      if (frameNumber == 2 || !filled.empty())
+         EXPECT_EQ(filled, (frameNumber == 2 ? std::vector<std::vector<double>>{}
+                                             : std::vector<std::vector<double>>{
+                                                  {GL_ARRAY_BUFFER_ARB, Vertices * 20, GL_STATIC_DRAW_ARB},
+                                                  {GL_ELEMENT_ARRAY_BUFFER_ARB, calls[sphere].arg(1) * 2,
+                                                   GL_STATIC_DRAW_ARB}}));
+      const size_t indexBuffer = findBefore(calls, "glBindBufferARB", sphere);
+      ASSERT_LT(indexBuffer, calls.size());
+      EXPECT_EQ(calls[indexBuffer].arg(0), GL_ELEMENT_ARRAY_BUFFER_ARB);
+      EXPECT_NE(calls[indexBuffer].arg(1), 0);
+      EXPECT_EQ(calls[sphere].arg(3), 0) << "the indices are read from the bound buffer";
+      // The colours come from memory, and later draws find no buffer bound.
+      const size_t colours = findBefore(calls, "glColorPointer", sphere);
+      std::vector<double> arrayBuffer;
+      for (size_t i = 0; i < colours; ++i)
+         if (calls[i].name == "glBindBufferARB" && calls[i].arg(0) == GL_ARRAY_BUFFER_ARB)
+            arrayBuffer = calls[i].args;
+      EXPECT_EQ(arrayBuffer, (std::vector<double>{GL_ARRAY_BUFFER_ARB, 0}));
+      EXPECT_EQ(calls[find(calls, "glBindBufferARB", sphere)].args,
+                (std::vector<double>{GL_ELEMENT_ARRAY_BUFFER_ARB, 0}));
+   }
+}

@@ -280,6 +280,27 @@ TEST_F(M2dSceneContainerTest, CollisionCandidatesLieInTheSweptRectangleAndTheMas
    EXPECT_NEAR(swept.extent.x, 2.0f * m2dSqrt2 * 5.0f, 1e-4f);
    EXPECT_NEAR(swept.point.x + swept.extent.x * 0.5f, 0.0f, 1e-4f);
 }
+TEST_F(M2dSceneContainerTest, ALineOverHundredsOfObjectsReportsEachOnce)
+{
+   // Three hundred boxes in a row, each over two or three bins of 10: more objects than a
+   // line query keeps in its own table of those offered, so the later ones are told
+   // apart by their query key.
+   graph->initialise(10.0f, 64, true, true);
+   std::vector<m2dSceneObject*> row;
+   for (U32 i = 0; i < 300; ++i)
+      row.push_back(makeObjectIn(graph, m2dVector(F32(i) * 12.0f, 5.0f), m2dVector(11.0f, 4.0f)));
+   for (const bool backwards : {false, true})
+   {
+      SCOPED_TRACE(backwards);
+      const m2dVector west(-10.0f, 5.0f), east(3700.0f, 5.0f);
+      std::vector<m2dSceneObject*> found = backwards ? onLine(graph, east, west) : onLine(graph, west, east);
+      std::sort(found.begin(), found.end());
+      std::vector<m2dSceneObject*> expected = row;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(found, expected);
+   }
+}
+
 TEST_F(M2dSceneContainerTest, QueriesAgreeWithATestOfEveryObject)
 {
    // A small grid (16 bins of 10) under objects spread far beyond its wrap length, so

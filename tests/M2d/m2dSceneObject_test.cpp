@@ -66,6 +66,38 @@ TEST_F(M2dSceneObjectTest, AnObjectWithoutConfigurationKeepsItsDefaultsInNoScene
    EXPECT_EQ(Sim::findObject(scripted.c_str()), nullptr);
 }
 
+TEST_F(M2dSceneObjectTest, TheNameOrderAgreesWithTheCaseFoldedComparisonOfNames)
+{
+   // Short and long names, case, a common prefix past eight bytes, bytes above 127, no name.
+   const char* const names[] = {"Ball1", "ball10", "BALL2", "Ball", "NorthWestCushion", "NorthWestCushionB",
+                                "northwestcushion", "Z", "_", "caf\xc3\xa9", "cafe", ""};
+   std::vector<m2dSceneObject*> objects;
+   for (const char* name : names)
+   {
+      m2dSceneObject* object = new m2dSceneObject;
+      object->registerObject();
+      if (*name)
+         object->assignName(name);
+      objects.push_back(object);
+   }
+   for (const m2dSceneObject* a : objects)
+      for (const m2dSceneObject* b : objects)
+      {
+         const char* nameA = a->getName() ? a->getName() : "";
+         const char* nameB = b->getName() ? b->getName() : "";
+         const S32 byName = Platform::stricmp(nameA, nameB);
+         if (a->getNameOrder() != b->getNameOrder())
+            EXPECT_EQ(a->getNameOrder() < b->getNameOrder(), byName < 0) << nameA << " / " << nameB;
+         else
+            EXPECT_EQ(Platform::strnicmp(nameA, nameB, 8), 0) << nameA << " / " << nameB;
+      }
+   // Renamed, the object's number follows its new name.
+   objects[0]->assignName("Aardvark");
+   EXPECT_LT(objects[0]->getNameOrder(), objects[3]->getNameOrder());
+   for (m2dSceneObject* object : objects)
+      object->deleteObject();
+}
+
 TEST_F(M2dSceneObjectTest, MethodsAreLookedUpByNameThenClassThenSuperClass)
 {
    eval("function Alpha::chainTest(%this) { return \"Alpha\" SPC Parent::chainTest(%this); }"

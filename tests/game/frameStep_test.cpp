@@ -118,6 +118,38 @@ TEST_F(FrameStepTest, ElapsedTimeIsClampedThenScaledForTheSimulationOnly)
    }
 }
 
+TEST_F(FrameStepTest, WithoutAWindowTheLoopWaitsForTheNextEventOrRunsFixedStepsFreely)
+{
+   constexpr U32 Never = 0xFFFFFFFFu;
+   EXPECT_EQ(FrameStep::millisecondsToNextEvent(), Never) << "nothing scheduled";
+   Sim::postEvent(Sim::getRootGroup(), new RecordingSimEvent, Sim::getCurrentTime() + 30);
+   const struct
+   {
+      const char* timeScale;
+      const char* timeAdvance;
+      U32 freeStep;
+      U32 wait;
+   } cases[] = {
+      {"1", "0", 0, 30},
+      {"0.25", "0", 0, 120}, // a slowed simulation reaches its event later
+      {"4", "0", 0, 8},      // 7.5 ms of real time are not enough: the wait rounds up
+      {"0", "0", 0, Never},  // a stopped simulation never does
+      {"1", "16", 16, 0},    // fixed steps follow one another at once
+   };
+   for (const auto& c : cases)
+   {
+      Con::setVariable("$timeScale", c.timeScale);
+      Con::setVariable("$timeAdvance", c.timeAdvance);
+      EXPECT_EQ(FrameStep::freeRunningStep(), c.freeStep) << c.timeScale << " " << c.timeAdvance;
+      EXPECT_EQ(FrameStep::millisecondsToNextEvent(), c.wait) << c.timeScale << " " << c.timeAdvance;
+   }
+   Con::setVariable("$timeAdvance", "0");
+   Con::setVariable("$timeScale", "1");
+   FrameStep::setSimPaused(true);
+   EXPECT_EQ(FrameStep::millisecondsToNextEvent(), Never) << "paused";
+   FrameStep::setSimPaused(false);
+}
+
 TEST_F(FrameStepTest, FrameSkipOnlyPreparesTheFramesBetween)
 {
    RecordingServices::canvas = true;

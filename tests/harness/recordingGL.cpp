@@ -2,6 +2,7 @@
 
 #include "platformSDL/glBinding.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace morvel::test
@@ -134,9 +135,22 @@ void recDrawArrays(GLenum mode, GLint first, GLsizei count)
    }
 }
 
-void recDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid*)
+void recDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices)
 {
-   record("glDrawElements", mode, count, type);
+   record("glDrawElements", mode, count, type, double(reinterpret_cast<uintptr_t>(indices)));
+}
+void recGenBuffersARB(GLsizei n, GLuint* names)
+{
+   for (GLsizei i = 0; i < n; i++)
+   {
+      names[i] = gRecorder->nextBufferName++;
+      record("glGenBuffersARB", names[i]);
+   }
+}
+void recBindBufferARB(GLenum target, GLuint name) { record("glBindBufferARB", target, name); }
+void recBufferDataARB(GLenum target, GLsizeiptrARB size, const GLvoid*, GLenum usage)
+{
+   record("glBufferDataARB", target, double(size), usage);
 }
 void recDepthFunc(GLenum func) { record("glDepthFunc", func); }
 void recDepthMask(GLboolean flag) { record("glDepthMask", flag); }
@@ -214,6 +228,7 @@ const Replacement gReplacements[] = {
    MORVEL_RECORD_GL(AlphaFunc), MORVEL_RECORD_GL(Rotatef), MORVEL_RECORD_GL(DrawElements),
    MORVEL_RECORD_GL(DepthFunc), MORVEL_RECORD_GL(DepthMask), MORVEL_RECORD_GL(Clear), MORVEL_RECORD_GL(CullFace),
    MORVEL_RECORD_GL(Scalef), MORVEL_RECORD_GL(LockArraysEXT), MORVEL_RECORD_GL(UnlockArraysEXT),
+   MORVEL_RECORD_GL(GenBuffersARB), MORVEL_RECORD_GL(BindBufferARB), MORVEL_RECORD_GL(BufferDataARB),
 };
 #undef MORVEL_RECORD_GL
 } // namespace

@@ -47,6 +47,8 @@ public:
    /// Texture names generated and not deleted yet.
    std::set<U32> liveTextures;
    U32 nextTextureName = 1;
+   /// glGenBuffersARB hands out 1, 2, 3, ...
+   U32 nextBufferName = 1;
    /// What glReadPixels returns, row by row from the bottom (wrapped when short).
    std::vector<U8> framePixels;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 TEST(PosixFile, OpenModes)
@@ -138,4 +139,24 @@ TEST(PosixFiles, ListingAndExcludedDirectories)
    EXPECT_FALSE(Platform::hasSubDirectory(dir.path().c_str()));
    EXPECT_FALSE(Platform::isExcludedDirectory("CVS")); // cleared after the query
    Platform::setExcludedDirectoryLoader(nullptr);
+}
+
+TEST(PosixFiles, LookupsInAnotherCaseSeeFilesMadeAfterTheDirectoryWasRead)
+{
+   ScratchDir dir;
+   dir.writeFile("Data/a.txt", "a");
+   // The directory last changed long ago: its listing, read by a lookup that misses, is kept.
+   const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+   ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "Data").c_str(), longAgo, 0), 0);
+   EXPECT_FALSE(Platform::isFile((dir / "data/B.txt").c_str()));
+
+   // Made by another program: the directory's time changed, so it is read again.
+   dir.writeFile("Data/B.txt", "b");
+   EXPECT_TRUE(Platform::isFile((dir / "data/b.TXT").c_str()));
+   // Made through the file layer: seen at once.
+   File made;
+   ASSERT_EQ(made.open((dir / "DATA/C.txt").c_str(), File::Write), File::Ok);
+   made.close();
+   EXPECT_TRUE(Platform::isFile((dir / "data/c.txt").c_str()));
+   EXPECT_EQ(Platform::getFileSize((dir / "Data/C.txt").c_str()), 0);
 }

@@ -5,6 +5,7 @@
 #include "harness/socketPump.h"
 #include "platform/gameInterface.h"
 #include "platform/platformNet.h"
+#include "platform/platformShell.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,25 @@ TEST(NetAddress, NumericFormsNeverLookUpNames)
       ASSERT_TRUE(Net::stringToNumericAddress(numeric, &address)) << numeric;
       EXPECT_TRUE(Net::compareAddresses(&address, &expected)) << numeric;
    }
+}
+
+TEST_F(NetTest, AWindowlessPassWaitingForItsNextEventWakesForADatagram)
+{
+   NetAddress self = openDatagramPort();
+   // The next event a minute away and frames a second apart: only the datagram can end
+   // the pass's wait early.
+   PlatformShell::hooks().millisecondsToNextEvent = [] { return 60000u; };
+   Con::setIntVariable("$pref::Video::maxFrameRate", 1);
+   const int peer = socket(AF_INET, SOCK_DGRAM, 0);
+   const sockaddr_in target = loopback(self.port);
+   sendto(peer, "wake", 4, 0, reinterpret_cast<const sockaddr*>(&target), sizeof(target));
+   const auto start = std::chrono::steady_clock::now();
+   Platform::process();
+   const auto waited = std::chrono::steady_clock::now() - start;
+   close(peer);
+   PlatformShell::resetHooks();
+   Con::setIntVariable("$pref::Video::maxFrameRate", 0);
+   EXPECT_LT(waited, std::chrono::milliseconds(900));
 }
 
 TEST_F(NetTest, DatagramsBecomePacketEvents)

@@ -73,4 +73,21 @@ TEST(TimeManager, PostsWholeMillisecondsAndCarriesTheFraction)
    // carried); no time, nothing; 11.5 posts 9 (0.5 carried).
    EXPECT_EQ(game.times, (std::vector<U32>{1, 1, 9}));
 }
+
+TEST(TimeManager, AFixedStepPostsAFrameAtEveryPassAndRealTimeResumesFromItsEnd)
+{
+   RecordingGame game;
+   gCounter = 0;
+   TimeManager::setCounter(fakeCounter, 10000);
+   TimeManager::setFixedStep(16);
+   for (int pass = 0; pass < 3; ++pass)
+      TimeManager::process();   // the clock does not move
+   gCounter = 500;               // 50 ms of real time under the fixed step
+   TimeManager::setFixedStep(0);
+   TimeManager::process();
+   gCounter = 530;
+   TimeManager::process();
+   TimeManager::setCounter(nullptr, 0);
+   EXPECT_EQ(game.times, (std::vector<U32>{16, 16, 16, 3}));
+}
 } // namespace

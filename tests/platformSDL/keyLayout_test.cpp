@@ -15,7 +15,7 @@ protected:
    void use(const char* layout)
    {
       ASSERT_TRUE(KeyTranslator::useLayout(layout)) << layout;
-      Input::buildLayoutTable();
+      Input::resetLayoutTable();
    }
 };
 

@@ -122,4 +122,6 @@ void advanceToTime(U32 time);
 void advanceTime(U32 delta);
 U32 getCurrentTime();
 U32 getTargetTime();
+/// The time of the earliest queued event; false when none is queued.
+bool getNextEventTime(U32* time);
 } // namespace Sim

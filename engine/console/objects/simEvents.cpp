@@ -322,3 +322,12 @@ void Sim::advanceToTime(U32 time)
 void Sim::advanceTime(U32 delta) { advanceToTime(gCurrentTime + delta); }
 U32 Sim::getCurrentTime() { return gCurrentTime; }
 U32 Sim::getTargetTime() { return gTargetTime; }
+
+bool Sim::getNextEventTime(U32* time)
+{
+   SimMutexLock guard(gEventMutex);
+   if (gQueue.empty())
+      return false;
+   *time = gQueue.front().time;
+   return true;
+}

@@ -11,6 +11,7 @@
 #include "console/script/lexer.h"
 #include "console/script/parser.h"
 #include "core/fileStream.h"
+#include "core/memStream.h"
 #include "core/resManager.h"
 #include "core/stream.h"
 #include "platform/platform.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 CodeBlock* CodeBlock::codeBlockList = nullptr;
@@ -502,8 +504,17 @@ bool CodeBlock::compileSource(const char* fileName, const char* script)
 //---------------------------------------------------------------------------------------
 // Loading
 
-bool CodeBlock::read(const char* fileName, Stream& stream)
+bool CodeBlock::read(const char* fileName, Stream& file)
 {
+   // The rest of the file comes into memory at once: its fields are many small reads,
+   // each checked against the bytes left.
+   U32 size = 0;
+   std::unique_ptr<char, void (*)(void*)> bytes(
+      readWholeStream(file, file.getStreamSize() - file.getPosition(), fileName ? fileName : "<input>", &size),
+      Platform::free);
+   if (!bytes)
+      return false;
+   MemStream stream(size, bytes.get(), true, false);
    CompiledReader in(stream);
    in.readStrings(&globalStrings, &globalStringsSize);
    in.readFloats(&globalFloats, &globalFloatsCount);

@@ -9,7 +9,9 @@
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
 #include "platform/platform.h"
+#include "sim/ghostRecords.h"
 #include "sim/netInterface.h"
+#include "sim/netObject.h"
 
 #include <cstdarg>
 
@@ -68,18 +70,22 @@ NetConnection::~NetConnection()
    removeFromAddressHash();
    if (gNetInterface)
       gNetInterface->removePendingConnection(this);
+   deleteGhostAlwaysSaveList();
    releaseNotifyQueue();
+   clearGhostRecords();
    releaseEvents();
 }
 
 void NetConnection::onRemove()
 {
    // A connection gone from the object model is gone for its peer too.
+   deleteGhostAlwaysSaveList();
    if (gNetInterface)
       gNetInterface->removePendingConnection(this);
    removeFromAddressHash();
    unlinkFromConnectionList();
    releaseNotifyQueue();
+   clearGhostRecords();
    releaseEvents();
    Parent::onRemove();
 }

@@ -80,6 +80,8 @@ public:
    S32 getNetIndex() const { return mNetIndex; }
    bool isGhost() const { return (mNetFlags & IsGhost) != 0; }
    bool isScopeAlways() const { return (mNetFlags & ScopeAlways) != 0; }
+   /// On a ghost of an in-process connection: the object it mirrors.
+   NetObject* getServerObject() const { return mServerObject; }
    /// The first object of the dirty list, or null; each links to the next.
    static NetObject* getDirtyListHead() { return mDirtyList; }
    NetObject* getNextDirty() const { return mNextDirtyList; }

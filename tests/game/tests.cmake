@@ -40,11 +40,16 @@ endforeach()
 add_executable(udpRelay ${PROJECT_SOURCE_DIR}/tests/harness/relay/udpRelay.cpp
                ${PROJECT_SOURCE_DIR}/tests/harness/impairmentFilter.cpp)
 target_include_directories(udpRelay PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-add_test(NAME game.process.netRelay
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvelNetTest>
-                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/netRelay netRelay
-                 $<TARGET_FILE:udpRelay>)
-set_tests_properties(game.process.netRelay PROPERTIES TIMEOUT 180)
+foreach(_scenario
+    netGhosts
+    netRelay
+  )
+  add_test(NAME game.process.${_scenario}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvelNetTest>
+                   ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/${_scenario} ${_scenario}
+                   $<TARGET_FILE:udpRelay>)
+  set_tests_properties(game.process.${_scenario} PROPERTIES TIMEOUT 180)
+endforeach()
 
 # Whole pool matches take minutes under the sanitizers.
 set_tests_properties(game.process.match game.process.matchSeeds PROPERTIES TIMEOUT 1800)

@@ -9,7 +9,7 @@
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
 #include "platform/platform.h"
-#include "sim/ghostRecords.h"
+#include "sim/netGhostRecords.h"
 #include "sim/netInterface.h"
 #include "sim/netObject.h"
 

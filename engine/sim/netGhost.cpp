@@ -6,8 +6,8 @@
 // ghosting is in netGhostAlways.cpp.
 #include "console/console.h"
 #include "core/bitStream.h"
-#include "sim/ghostRecords.h"
 #include "sim/netConnection.h"
+#include "sim/netGhostRecords.h"
 #include "sim/netObject.h"
 #include "sim/netRecordPool.h"
 

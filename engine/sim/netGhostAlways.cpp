@@ -8,8 +8,8 @@
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
 #include "core/resManager.h"
-#include "sim/ghostRecords.h"
 #include "sim/netConnection.h"
+#include "sim/netGhostRecords.h"
 #include "sim/netEvent.h"
 #include "sim/netObject.h"
 

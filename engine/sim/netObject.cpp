@@ -2,8 +2,8 @@
 
 #include "console/console.h"
 #include "console/objects/simBase.h"
-#include "sim/ghostRecords.h"
 #include "sim/netConnection.h"
+#include "sim/netGhostRecords.h"
 
 IMPLEMENT_CO_NETOBJECT_V1(NetObject);
 

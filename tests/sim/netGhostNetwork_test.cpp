@@ -5,7 +5,7 @@
 #include "harness/consoleHarness.h"
 #include "harness/testNetConnection.h"
 #include "harness/virtualNetwork.h"
-#include "sim/ghostRecords.h"
+#include "sim/netGhostRecords.h"
 #include "sim/netInterface.h"
 #include "sim/simpleNetClasses.h"
 

@@ -7,7 +7,7 @@
 #include "harness/consoleHarness.h"
 #include "harness/testNetConnection.h"
 #include "sim/gameBase.h"
-#include "sim/ghostRecords.h"
+#include "sim/netGhostRecords.h"
 #include "sim/simpleNetClasses.h"
 
 #include <gtest/gtest.h>

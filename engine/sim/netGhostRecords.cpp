@@ -1,4 +1,4 @@
-#include "sim/ghostRecords.h"
+#include "sim/netGhostRecords.h"
 
 #include "sim/netObject.h"
 

@@ -30,12 +30,19 @@ public:
       values[bit] = value;
       setMaskBits(BIT(bit));
    }
+   F32 getUpdatePriority(CameraScopeQuery* camera, U32 mask, S32 skips) override
+   {
+      return updatePriority < 0 ? Parent::getUpdatePriority(camera, mask, skips) : updatePriority;
+   }
    U32 packUpdate(NetConnection*, U32 mask, BitStream* stream) override
    {
       stream->writeInt(S32(mask & 0xF), 4);
       for (U32 bit = 0; bit < 4; bit++)
          if (mask & BIT(bit))
             stream->writeInt(values[bit], 8);
+      stream->writeInt(S32(paddingBytes), PaddingCountBits);
+      for (U32 i = 0; i < paddingBytes; i++)
+         stream->writeInt(0, 8);
       return 0;
    }
    void unpackUpdate(NetConnection*, BitStream* stream) override
@@ -45,6 +52,9 @@ public:
       for (U32 bit = 0; bit < 4; bit++)
          if (mask & BIT(bit))
             values[bit] = U8(stream->readInt(8));
+      paddingBytes = U32(stream->readInt(PaddingCountBits));
+      for (U32 i = 0; i < paddingBytes; i++)
+         stream->readInt(8);
    }
    static std::vector<U32>& updates()
    {
@@ -53,6 +63,11 @@ public:
    }
 
    U8 values[4] = {};
+   /// Bytes of nothing every update carries, to make entries of a chosen size.
+   U32 paddingBytes = 0;
+   static constexpr S32 PaddingCountBits = 11;
+   /// The record's priority when not negative.
+   F32 updatePriority = -1;
    DECLARE_CONOBJECT(GhostTestObject);
 };
 IMPLEMENT_CO_NETOBJECT_V1(GhostTestObject);
@@ -221,6 +236,37 @@ TEST_F(NetGhostTest, ALostUpdateSendsAgainOnlyTheBitsNoNewerPacketCarried)
    ASSERT_NE(ghost, nullptr);
    EXPECT_EQ(ghost->values[1], 11);
    EXPECT_EQ(ghost->values[2], 23);
+}
+
+TEST_F(NetGhostTest, AnEntryPastTheWriteLimitIsTakenBackAndGoesInTheNextPacket)
+{
+   LocalConnectionPair pair;
+   startGhosting(pair);
+   pair.server->keepPackets = true;
+   // A packet may grow to 1500 bytes: after a 100-byte entry a 1450-byte one does not
+   // fit, and goes alone in the next packet.
+   GhostTestObject* first = make();
+   first->paddingBytes = 100;
+   first->updatePriority = 2;
+   GhostTestObject* second = make();
+   second->paddingBytes = 1450;
+   second->updatePriority = 1;
+   scopeToClient(first, pair.server);
+   scopeToClient(second, pair.server);
+   frame(pair);
+   EXPECT_NE(ghostOf(pair, first), nullptr);
+   EXPECT_EQ(pair.client->getGhostsActive(), 1u);
+   EXPECT_LT(pair.server->sentPackets.back().size(), 200u);
+   const GhostInfo* waiting = pair.server->getGhostRecords()->find(second);
+   ASSERT_NE(waiting, nullptr);
+   EXPECT_EQ(waiting->flags & (GhostInfo::NotYetGhosted | GhostInfo::Ghosting), U32(GhostInfo::NotYetGhosted));
+   EXPECT_EQ(waiting->updateMask, 0xFFFFFFFF);
+   EXPECT_EQ(waiting->updateChain, nullptr);
+
+   frame(pair);
+   EXPECT_NE(ghostOf(pair, second), nullptr);
+   EXPECT_EQ(pair.client->getGhostsActive(), 2u);
+   EXPECT_EQ(pair.client->calls.size(), 1u);   // established, no packet error
 }
 
 TEST_F(NetGhostTest, TheIndexWidthFollowsTheHighestPendingIndex)

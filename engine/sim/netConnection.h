@@ -160,6 +160,8 @@ public:
    virtual void handleConnectionMessage(U32 message, U32 sequence, U32 ghostCount);
 
    // ---- Ghosts (the ghosting end keeps records, the receiving end local ghosts) ----
+   bool hasGhostRecords() const { return mGhostRecords != nullptr; }
+   bool hasLocalGhosts() const { return mLocalGhosts != nullptr; }
    /// Ghosting runs: the ghost-always objects have arrived at the peer.
    bool isGhosting() const { return mGhosting; }
    /// Puts the object in scope, giving it a record when it has none (and one is free).

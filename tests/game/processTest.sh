@@ -186,15 +186,26 @@ playMatch() {
 # server.txt, client.txt and their .err files.
 startPeersThroughRelay() {
    local script=$2
-   read -r portA portB relayA relayB < <(python3 -c '
+   # The free ports are free only when picked: another program may take one before the
+   # relay binds it, and then fresh ones are picked.
+   for _ in 1 2 3; do
+      read -r portA portB relayA relayB < <(python3 -c '
 import socket
 socks = [socket.socket(socket.AF_INET, socket.SOCK_DGRAM) for _ in range(4)]
 for s in socks: s.bind(("127.0.0.1", 0))
 print(*(s.getsockname()[1] for s in socks))')
-   "$1" "$relayA" "$relayB" "$portA" "$portB" 7 0.2 0.25 0.01 10 60 >relay.txt 2>&1 &
-   relayPid=$!
+      "$1" "$relayA" "$relayB" "$portA" "$portB" 7 0.2 0.25 0.01 10 60 >relay.txt 2>&1 &
+      relayPid=$!
+      for _ in $(seq 50); do
+         grep -q 'relay ready' relay.txt && break 2
+         kill -0 "$relayPid" 2>/dev/null || break
+         sleep 0.1
+      done
+      kill "$relayPid" 2>/dev/null
+      wait "$relayPid"
+   done
+   grep -q 'relay ready' relay.txt || fail "the relay: $(cat relay.txt)"
    trap 'kill "$clientPid" "$serverPid" "$relayPid" 2>/dev/null' EXIT
-   for _ in $(seq 50); do grep -q 'relay ready' relay.txt && break; sleep 0.1; done
    # shellcheck disable=SC2086
    "$morvel" "$script" "$portB" $3 </dev/null >server.txt 2>server.err &
    serverPid=$!

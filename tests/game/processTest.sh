@@ -182,8 +182,8 @@ playMatch() {
 # Two programs of the test build ($morvel SCRIPT PORT ROLE...) with the impairing relay
 # $1 between them: it loses a fifth of the datagrams, holds back a quarter and repeats
 # one in a hundred. The server ($3: its arguments after the port) listens on its own
-# port; in the client's arguments ($4) the word RELAY stands for the relay's port facing
-# it, its peer. Output goes to server.txt, client.txt and their .err files.
+# port; the client ($4) is told the relay's port facing it as its peer. Output goes to
+# server.txt, client.txt and their .err files.
 startPeersThroughRelay() {
    local script=$2
    # The free ports are free only when picked: another program may take one before the
@@ -210,7 +210,7 @@ print(*(s.getsockname()[1] for s in socks))')
    "$morvel" "$script" "$portB" $3 </dev/null >server.txt 2>server.err &
    serverPid=$!
    # shellcheck disable=SC2086
-   "$morvel" "$script" "$portA" ${4//RELAY/$relayA} </dev/null >client.txt 2>client.err &
+   "$morvel" "$script" "$portA" $4 "$relayA" </dev/null >client.txt 2>client.err &
    clientPid=$!
 }
 # Waits up to $1 seconds for the shell test $2 to pass while both programs run.
@@ -389,7 +389,7 @@ netRelay)
    # repeats datagrams, and send 200 messages each way: each prints all 200 of the
    # other's, once and in order.
    cp "$src/netPeer.cs" .
-   startPeersThroughRelay "$5" netPeer.cs "server 200" "client 200 RELAY"
+   startPeersThroughRelay "$5" netPeer.cs "server 200" "client 200"
    whilePeersRun 120 '[ "$(grep -c "^RMSG" client.txt)" -ge 200 ] && [ "$(grep -c "^RMSG" server.txt)" -ge 200 ]'
    stopPeers
    for side in client server; do
@@ -405,7 +405,7 @@ netGhosts)
    # 16 ms for 300 rounds: once the changes stop each ghost ends on its object's last
    # text, and after the server deletes half the client holds exactly the other half.
    cp "$src/ghostPeer.cs" .
-   startPeersThroughRelay "$5" ghostPeer.cs server "client RELAY"
+   startPeersThroughRelay "$5" ghostPeer.cs server client
    whilePeersRun 120 '[ "$(grep -c "^final" server.txt)" -ge 100 ]'
    sed -n 's/^final //p' server.txt | sort >final.txt
    # The last text each ghost printed, by object.

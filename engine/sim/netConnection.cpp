@@ -10,7 +10,9 @@
 #include "core/bitStream.h"
 #include "platform/platform.h"
 #include "sim/connectionStringMap.h"
+#include "sim/netGhostRecords.h"
 #include "sim/netInterface.h"
+#include "sim/netObject.h"
 
 #include <cstdarg>
 
@@ -69,7 +71,9 @@ NetConnection::~NetConnection()
    removeFromAddressHash();
    if (gNetInterface)
       gNetInterface->removePendingConnection(this);
+   deleteGhostAlwaysSaveList();
    releaseNotifyQueue();
+   clearGhostRecords();
    releaseEvents();
    delete mStringMap;
 }
@@ -77,11 +81,13 @@ NetConnection::~NetConnection()
 void NetConnection::onRemove()
 {
    // A connection gone from the object model is gone for its peer too.
+   deleteGhostAlwaysSaveList();
    if (gNetInterface)
       gNetInterface->removePendingConnection(this);
    removeFromAddressHash();
    unlinkFromConnectionList();
    releaseNotifyQueue();
+   clearGhostRecords();
    releaseEvents();
    Parent::onRemove();
 }

@@ -2,7 +2,7 @@
 // NetConnection: one end of a connection between two instances, carried in datagrams
 // or, inside one process, by handing each packet straight to the peer object. On top
 // of the sequenced-packet layer it paces sending by a negotiated rate, builds every
-// data packet (rates, then the event section), keeps one notify record per packet in
+// data packet (rates, then the event and ghost sections), keeps one notify record per packet in
 // flight so that the sections learn what arrived and what was lost, pings a silent
 // peer and times it out, and can simulate latency and loss. It is a group: the objects
 // it receives become its members. Connection classes of a game derive from it and
@@ -11,9 +11,16 @@
 #include "core/dnet.h"
 #include "platform/platformNet.h"
 
+#include <memory>
+#include <vector>
+
 class BitStream;
 class ConnectionStringMap;
+class GhostRecordTable;
 class NetEvent;
+class NetObject;
+struct GhostInfo;
+struct GhostRef;
 struct NetEventNote;
 
 /// Size in bytes of the last packet stream sent; published to script.
@@ -71,6 +78,7 @@ public:
       bool maxRateChanged = false; ///< the packet carried the maximum rate
       U32 sendTime = 0;
       NetEventNote* eventList = nullptr;
+      GhostRef* ghostList = nullptr;
       PacketNotify* nextPacket = nullptr;
    };
 
@@ -158,6 +166,33 @@ public:
    ConnectionStringMap* getStringMap() const { return mStringMap; }
    void createStringMap();
 
+   // ---- Ghosts (the ghosting end keeps records, the receiving end local ghosts) ----
+   bool hasGhostRecords() const { return mGhostRecords != nullptr; }
+   bool hasLocalGhosts() const { return mLocalGhosts != nullptr; }
+   /// Ghosting runs: the ghost-always objects have arrived at the peer.
+   bool isGhosting() const { return mGhosting; }
+   /// Puts the object in scope, giving it a record when it has none (and one is free).
+   void objectInScope(NetObject* object);
+   /// Keeps the object in scope whatever the scope query says, until cleared.
+   void objectLocalScopeAlways(NetObject* object);
+   void objectLocalClearAlways(NetObject* object);
+   /// Marks the record's ghost for deletion and unlinks it from its object.
+   void detachObject(GhostInfo* info);
+   /// Adds changed bits to a record, moving it among those with pending changes.
+   void addUpdateBits(GhostInfo* info, U32 bits);
+   /// The object's ghost index on this connection, or -1 (see the script method getGhostID).
+   S32 getGhostIndex(NetObject* object);
+   /// The local ghost of an index, or null.
+   NetObject* resolveGhost(S32 index);
+   /// The object of the record with an index, or null.
+   NetObject* resolveObjectFromGhostIndex(S32 index);
+   U32 getGhostsActive() const { return mGhostsActive; }
+   /// Takes over a ghost-always object the peer sent and registers it when its turn comes.
+   void ghostAlwaysObjectReceived(NetObject* object, U32 index);
+   /// Registers the saved ghost-always objects in order until the list is empty or one
+   /// fails; with newFiles, objects check the files they load (see gNetMissingFileCheck).
+   void loadGhostAlwaysObjects(bool newFiles);
+
    // ---- Hooks of connection classes (empty here) ----
    /// Whether a peer (or connectLocal) may create a connection of this class.
    virtual bool canRemoteCreate() { return false; }
@@ -200,6 +235,27 @@ protected:
    void eventsDelivered(PacketNotify* notify);
    void eventsLost(PacketNotify* notify);
    void releaseEvents();
+
+   // Ghosts: what a connection class sets up. Nothing ghosts until the tables exist.
+   void createGhostRecords();
+   void createLocalGhosts();
+   const GhostRecordTable* getGhostRecords() const { return mGhostRecords.get(); }
+   /// Whose onCameraScopeQuery puts objects in scope before each packet.
+   void setScopeObject(NetObject* object);
+   /// Starts ghosting: the ghost-always objects go out as events between the connection
+   /// messages "ghost-always sending starts" and "all sent"; the peer's "ready" answer
+   /// starts the ghost section.
+   void activateGhosting();
+   /// Stops ghosting and tells the peer, which deletes every ghost.
+   void resetGhosting();
+
+   // The ghost section.
+   void writeGhostSection(BitStream* stream, PacketNotify* notify);
+   void readGhostSection(BitStream* stream);
+   void ghostsDelivered(PacketNotify* notify);
+   void ghostsLost(PacketNotify* notify);
+   /// Treats the references in flight as delivered, then frees every record.
+   void clearGhostRecords();
 
    U32 mConnectionFlags = 0;
    U32 mNetClassGroup = 0;
@@ -273,6 +329,31 @@ private:
    S32 mLastAckedEventSeq = -1;
 
    ConnectionStringMap* mStringMap = nullptr;
+
+   /// A new ghost read from the peer, registered and stored; false with the packet error set.
+   bool addLocalGhost(NetObject* ghost, U32 index);
+   /// On an in-process connection: points a ghost at the peer's object of that index.
+   void linkServerObject(NetObject* ghost, U32 index);
+   /// Starts downloading the files that failed a ghost-always object's registration.
+   bool startMissingFileDownloads();
+   void deleteGhostAlwaysSaveList();
+   void clearLocalGhosts();
+
+   std::unique_ptr<GhostRecordTable> mGhostRecords;
+   U32 mGhostsActive = 0;
+   bool mGhosting = false;
+   bool mScoping = false;
+   U32 mGhostingSequence = 0;
+   std::unique_ptr<SimObjectPtr<NetObject>[]> mLocalGhosts;
+   SimObjectPtr<NetObject> mScopeObject;
+   /// Ghost-always objects received and not yet registered, in order; an entry without
+   /// an object marks the end of the sequence.
+   struct GhostAlwaysEntry
+   {
+      NetObject* object;
+      U32 index;
+   };
+   std::vector<GhostAlwaysEntry> mGhostAlwaysSaveList;
 
    U32 mProcessingDepth = 0;
    bool mDestroyPending = false;

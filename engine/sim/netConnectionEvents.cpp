@@ -112,8 +112,6 @@ void NetConnection::postControlMessage(U32 message, U32 sequence, U32 ghostCount
    queueEvent(new ConnectionMessageEvent(sequence, message, ghostCount));
 }
 
-void NetConnection::handleConnectionMessage(U32, U32, U32) {}
-
 bool NetConnection::eventFits(const BitStream* stream)
 {
    return !stream->hasError() && stream->getCurPos() + PacketTrailerBits <= stream->getWriteLimit();

@@ -1,8 +1,10 @@
 // Script methods of NetConnection.
 #include "console/console.h"
 #include "console/consoleObject.h"
+#include "console/objects/simBase.h"
 #include "platform/platform.h"
 #include "sim/netConnection.h"
+#include "sim/netObject.h"
 
 ConsoleMethod(NetConnection, getAddress, const char*, 2, 2, "Returns the address we're connected to.")
 {
@@ -43,4 +45,33 @@ ConsoleMethod(NetConnection, connectLocal, const char*, 2, 2,
 ConsoleMethod(NetConnection, connect, void, 3, 3, "(string remoteAddress) Connects this NC object to the remote address.")
 {
    object->connect(argv[2]);
+}
+
+ConsoleMethod(NetConnection, resolveGhostID, S32, 3, 3, "( S32 ghostID ) Convert a ghost id from this connection to a real id.")
+{
+   NetObject* ghost = object->resolveGhost(Platform::atoi(argv[2]));
+   return ghost ? S32(ghost->getId()) : 0;
+}
+
+ConsoleMethod(NetConnection, resolveObjectFromGhostIndex, S32, 3, 3,
+              "( S32 ghostIdx) Convert a ghost index from this connection to a real id.")
+{
+   NetObject* ghosted = object->resolveObjectFromGhostIndex(Platform::atoi(argv[2]));
+   return ghosted ? S32(ghosted->getId()) : 0;
+}
+
+ConsoleMethod(NetConnection, getGhostID, S32, 3, 3, "( S32 realID ) Convert a real id to the ghost id for this connection.")
+{
+   NetObject* ghosted = dynamic_cast<NetObject*>(Sim::findObject(argv[2]));
+   if (!ghosted)
+   {
+      Con::errorf("NetConnection::serverToGhostID - could not find specified object");
+      return -1;
+   }
+   return object->getGhostIndex(ghosted);
+}
+
+ConsoleMethod(NetConnection, getGhostsActive, S32, 2, 2, "()Returns number of ghosts active.")
+{
+   return S32(object->getGhostsActive());
 }

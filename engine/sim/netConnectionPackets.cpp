@@ -249,19 +249,24 @@ bool NetConnection::checkSilence(U32 now)
 void NetConnection::writePacketBody(BitStream* stream, PacketNotify* notify)
 {
    writeEventSection(stream, notify);
+   writeGhostSection(stream, notify);
 }
 
 void NetConnection::readPacketBody(BitStream* stream)
 {
    readEventSection(stream);
+   if (!hasPacketError() && !isRemoved())
+      readGhostSection(stream);
 }
 
 void NetConnection::packetReceived(PacketNotify* notify)
 {
    eventsDelivered(notify);
+   ghostsDelivered(notify);
 }
 
 void NetConnection::packetDropped(PacketNotify* notify)
 {
    eventsLost(notify);
+   ghostsLost(notify);
 }

@@ -1,6 +1,9 @@
 #include "sim/netObject.h"
 
+#include "console/console.h"
 #include "console/objects/simBase.h"
+#include "sim/netConnection.h"
+#include "sim/netGhostRecords.h"
 
 IMPLEMENT_CO_NETOBJECT_V1(NetObject);
 
@@ -25,8 +28,9 @@ bool NetObject::onAdd()
 
 void NetObject::onRemove()
 {
-   // Ghost records exist only once connections ghost the object; there are none to
-   // detach before that.
+   // Each connection deletes its ghost; detaching unlinks the record from this object.
+   while (mFirstObjectRef)
+      mFirstObjectRef->connection->detachObject(mFirstObjectRef);
    Parent::onRemove();
 }
 
@@ -42,7 +46,16 @@ U32 NetObject::packUpdate(NetConnection*, U32, BitStream*)
 
 void NetObject::unpackUpdate(NetConnection*, BitStream*) {}
 
-void NetObject::onCameraScopeQuery(NetConnection*, CameraScopeQuery*) {}
+void NetObject::onCameraScopeQuery(NetConnection* connection, CameraScopeQuery*)
+{
+   // Everything ghostable is in view; scope-always objects are in scope already.
+   for (SimSetIterator walk(Sim::getRootGroup()); *walk; ++walk)
+   {
+      NetObject* object = dynamic_cast<NetObject*>(*walk);
+      if (object && (object->mNetFlags & (Ghostable | ScopeAlways)) == Ghostable)
+         connection->objectInScope(object);
+   }
+}
 
 void NetObject::setMaskBits(U32 bits)
 {
@@ -70,12 +83,15 @@ void NetObject::unlinkDirty()
 
 void NetObject::collapseDirtyList()
 {
-   // The masks belong in the objects' ghost records; until connections keep such
-   // records they have nowhere to go, so the list is emptied and every mask cleared.
    while (NetObject* object = mDirtyList)
    {
       object->unlinkDirty();
+      const U32 mask = object->mDirtyMaskBits;
       object->mDirtyMaskBits = 0;
+      if (object->isDeleted())
+         continue;
+      for (GhostInfo* walk = object->mFirstObjectRef; walk; walk = walk->nextObjectRef)
+         walk->connection->addUpdateBits(walk, mask);
    }
 }
 
@@ -87,12 +103,53 @@ void NetObject::setScopeAlways()
    SimSet* ghostAlways = nullptr;
    if (Sim::findObject("GhostAlwaysSet", ghostAlways))
       ghostAlways->addObject(this);
-   // No connection of "ClientGroup" ghosts objects yet, so none puts it in scope.
+   // Connections that scope objects but are still sending the ghost-always objects take
+   // it too: it was not among those, and nothing else would put it in scope there.
+   SimGroup* clients = nullptr;
+   if (Sim::findObject("ClientGroup", clients))
+      for (SimObject* member : *clients)
+         if (NetConnection* connection = dynamic_cast<NetConnection*>(member))
+            connection->objectInScope(this);
+}
+
+void NetObject::scopeToClient(NetConnection* connection)
+{
+   connection->objectLocalScopeAlways(this);
+}
+
+void NetObject::clearScopeToClient(NetConnection* connection)
+{
+   connection->objectLocalClearAlways(this);
 }
 
 ConsoleMethod(NetObject, setScopeAlways, void, 2, 2, "Always scope this object on all connections.")
 {
    object->setScopeAlways();
+}
+
+namespace
+{
+/// The connection a script method's argument names, or null after the method's error.
+NetConnection* connectionArgument(const char* method, const char* name)
+{
+   NetConnection* connection = dynamic_cast<NetConnection*>(Sim::findObject(name));
+   if (!connection)
+      Con::errorf("NetObject::%s: Couldn't find connection %s", method, name);
+   return connection;
+}
+} // namespace
+
+ConsoleMethod(NetObject, scopeToClient, void, 3, 3,
+              "(NetConnection %client)Cause the NetObject to be forced as scoped on the specified NetConnection.")
+{
+   if (NetConnection* connection = connectionArgument("scopeToClient", argv[2]))
+      object->scopeToClient(connection);
+}
+
+ConsoleMethod(NetObject, clearScopeToClient, void, 3, 3, "clearScopeToClient(%client)Undo the effects of a scopeToClient() call.")
+{
+   if (NetConnection* connection = connectionArgument("clearScopeToClient", argv[2]))
+      object->clearScopeToClient(connection);
 }
 
 ConsoleMethod(NetObject, getGhostID, S32, 2, 2, "")

@@ -1,8 +1,9 @@
 #pragma once
 // NetObject: the base of objects that a connection can mirror on its peer. An object
 // says what changed by setting bits in its dirty mask; the masks of all dirty objects
-// are folded into their ghost records once per frame (collapseDirtyList). Objects
-// marked scope-always join "GhostAlwaysSet" and are sent to every connection.
+// are folded into their ghost records once per frame (collapseDirtyList), one record
+// per connection that ghosts the object. Objects marked scope-always join
+// "GhostAlwaysSet" and are sent to every connection.
 #include "console/objects/simObject.h"
 #include "math/mMathFn.h"
 #include "math/mPoint.h"
@@ -63,6 +64,15 @@ public:
    static void collapseDirtyList();
    /// For a ghostable object that is not a ghost: send it to every connection.
    void setScopeAlways();
+   /// Keeps the object in scope on the connection whatever its scope query says.
+   void scopeToClient(NetConnection* connection);
+   void clearScopeToClient(NetConnection* connection);
+   /// Makes this new object the copy of the peer's object with that ghost index.
+   void becomeGhost(U32 index)
+   {
+      mNetFlags = IsGhost;
+      mNetIndex = S32(index);
+   }
 
    U32 getDirtyMask() const { return mDirtyMaskBits; }
    U32 getNetFlags() const { return mNetFlags; }
@@ -70,6 +80,8 @@ public:
    S32 getNetIndex() const { return mNetIndex; }
    bool isGhost() const { return (mNetFlags & IsGhost) != 0; }
    bool isScopeAlways() const { return (mNetFlags & ScopeAlways) != 0; }
+   /// On a ghost of an in-process connection: the object it mirrors.
+   NetObject* getServerObject() const { return mServerObject; }
    /// The first object of the dirty list, or null; each links to the next.
    static NetObject* getDirtyListHead() { return mDirtyList; }
    NetObject* getNextDirty() const { return mNextDirtyList; }
@@ -77,6 +89,8 @@ public:
    DECLARE_CONOBJECT(NetObject);
 
 protected:
+   friend class NetConnection;
+
    U32 mDirtyMaskBits = 0;
    NetObject* mPrevDirtyList = nullptr;
    NetObject* mNextDirtyList = nullptr;

@@ -3,14 +3,20 @@
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
+#include "core/unicode.h"
 #include "platform/platform.h"
 #include "sim/netConnection.h"
 
+#include <cstring>
+
 IMPLEMENT_CO_NETEVENT_V1(SimpleMessageEvent);
+IMPLEMENT_CO_NETOBJECT_V1(SimpleNetObject);
 
 namespace
 {
 constexpr S32 MaxMessageLength = 255;
+/// The dirty bit of SimpleNetObject's message.
+constexpr U32 MessageMask = BIT(0);
 }
 
 SimpleMessageEvent::SimpleMessageEvent(const char* message)
@@ -39,6 +45,37 @@ void SimpleMessageEvent::unpack(NetConnection*, BitStream* stream)
 void SimpleMessageEvent::process(NetConnection*)
 {
    Con::printf("RMSG %d  %s", getSourceId(), mMessage ? mMessage : "");
+}
+
+//------------------------------------------------------------------------------
+
+SimpleNetObject::SimpleNetObject()
+{
+   std::strcpy(mMessage, "Hello World!");
+   mNetFlags = ScopeAlways | Ghostable;
+}
+
+void SimpleNetObject::setMessage(const char* message)
+{
+   setMaskBits(MessageMask);
+   utf8CopyBounded(mMessage, sizeof(mMessage), message);
+}
+
+U32 SimpleNetObject::packUpdate(NetConnection*, U32, BitStream* stream)
+{
+   stream->writeString(mMessage, MaxMessageLength);
+   return 0;
+}
+
+void SimpleNetObject::unpackUpdate(NetConnection*, BitStream* stream)
+{
+   stream->readString(mMessage);
+   Con::printf("Got message: %s", mMessage);
+}
+
+ConsoleMethod(SimpleNetObject, setMessage, void, 3, 3, "(string msg)")
+{
+   object->setMessage(argv[2]);
 }
 
 ConsoleFunction(msg, void, 3, 3,

@@ -180,6 +180,60 @@ playMatch() {
    python3 "$src/checkMatchLog.py" "$3.match" || fail "seed $1: the log breaks the rules"
 }
 
+# Two programs of the test build ($morvel SCRIPT PORT ROLE...) with the impairing relay
+# $1 between them: it loses a fifth of the datagrams, holds back a quarter and repeats
+# one in a hundred. The server ($3: its arguments after the port) listens on its own
+# port; the client ($4) is told the relay's port facing it as its peer, followed by its
+# arguments $5. Output goes to server.txt, client.txt and their .err files.
+startPeersThroughRelay() {
+   local script=$2
+   # The free ports are free only when picked: another program may take one before the
+   # relay binds it, and then fresh ones are picked.
+   for _ in 1 2 3; do
+      read -r portA portB relayA relayB < <(python3 -c '
+import socket
+socks = [socket.socket(socket.AF_INET, socket.SOCK_DGRAM) for _ in range(4)]
+for s in socks: s.bind(("127.0.0.1", 0))
+print(*(s.getsockname()[1] for s in socks))')
+      "$1" "$relayA" "$relayB" "$portA" "$portB" 7 0.2 0.25 0.01 10 60 >relay.txt 2>&1 &
+      relayPid=$!
+      for _ in $(seq 50); do
+         grep -q 'relay ready' relay.txt && break 2
+         kill -0 "$relayPid" 2>/dev/null || break
+         sleep 0.1
+      done
+      kill "$relayPid" 2>/dev/null
+      wait "$relayPid"
+   done
+   grep -q 'relay ready' relay.txt || fail "the relay: $(cat relay.txt)"
+   trap 'kill "$clientPid" "$serverPid" "$relayPid" 2>/dev/null' EXIT
+   # shellcheck disable=SC2086
+   "$morvel" "$script" "$portB" $3 </dev/null >server.txt 2>server.err &
+   serverPid=$!
+   # shellcheck disable=SC2086
+   "$morvel" "$script" "$portA" $4 "$relayA" $5 </dev/null >client.txt 2>client.err &
+   clientPid=$!
+}
+# Waits up to $1 seconds for the shell test $2 to pass while both programs run.
+whilePeersRun() {
+   for _ in $(seq $(($1 * 5))); do
+      eval "$2" && return 0
+      kill -0 "$clientPid" "$serverPid" 2>/dev/null || return 1
+      sleep 0.2
+   done
+   return 1
+}
+# Ends both programs and the relay; neither may have met a sanitizer error.
+stopPeers() {
+   kill "$clientPid" "$serverPid" 2>/dev/null
+   wait "$clientPid" "$serverPid"
+   kill "$relayPid"
+   for side in client server; do
+      grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error' $side.err && fail "the $side: $(head -5 $side.err)"
+   done
+   return 0
+}
+
 case $scenario in
 prints)
    # The entry script named first; the other arguments split at white space.
@@ -335,29 +389,11 @@ netRelay)
    # Two programs of the test build connect through a relay that loses, reorders and
    # repeats datagrams, and send 200 messages and 20 remote commands each way: each
    # prints all of the other's, once and in order.
-   relay=$5
    cp "$src/netPeer.cs" .
-   read -r portA portB relayA relayB < <(python3 -c '
-import socket
-socks = [socket.socket(socket.AF_INET, socket.SOCK_DGRAM) for _ in range(4)]
-for s in socks: s.bind(("127.0.0.1", 0))
-print(*(s.getsockname()[1] for s in socks))')
-   "$relay" "$relayA" "$relayB" "$portA" "$portB" 7 0.2 0.25 0.01 10 60 >relay.txt 2>&1 &
-   relayPid=$!
-   for _ in $(seq 50); do grep -q 'relay ready' relay.txt && break; sleep 0.1; done
-   "$morvel" netPeer.cs "$portB" server 200 - - 20 </dev/null >server.txt 2>server.err &
-   serverPid=$!
-   "$morvel" netPeer.cs "$portA" client 200 "$relayA" - 20 </dev/null >client.txt 2>client.err &
-   clientPid=$!
-   for _ in $(seq 600); do
-      [ "$(grep -c '^RMSG' client.txt)" -ge 200 ] && [ "$(grep -c '^RMSG' server.txt)" -ge 200 ] &&
-         [ "$(grep -c '^RCMD' client.txt)" -ge 20 ] && [ "$(grep -c '^RCMD' server.txt)" -ge 20 ] && break
-      kill -0 "$clientPid" "$serverPid" 2>/dev/null || break
-      sleep 0.2
-   done
-   kill "$clientPid" "$serverPid" 2>/dev/null
-   wait "$clientPid" "$serverPid"
-   kill "$relayPid"
+   startPeersThroughRelay "$5" netPeer.cs "server 200 - - 20" "client 200" "- 20"
+   whilePeersRun 120 '[ "$(grep -c "^RMSG" client.txt)" -ge 200 ] && [ "$(grep -c "^RMSG" server.txt)" -ge 200 ] &&
+      [ "$(grep -c "^RCMD" client.txt)" -ge 20 ] && [ "$(grep -c "^RCMD" server.txt)" -ge 20 ]'
+   stopPeers
    for side in client server; do
       other=server; [ $side = server ] && other=client
       sed -n 's/^RMSG [0-9]*  //p' $side.txt >$side.got
@@ -366,7 +402,6 @@ print(*(s.getsockname()[1] for s in socks))')
       sed -n 's/^RCMD //p' $side.txt >$side.gotCommands
       for i in $(seq 0 19); do echo "$i from the $other"; done >$side.wantCommands
       same $side.wantCommands $side.gotCommands "remote commands the $side printed: $(tail -3 $side.txt)"
-      grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error' $side.err && fail "the $side: $(head -5 $side.err)"
    done
    ;;
 taggedStrings)
@@ -407,6 +442,28 @@ print(*(s.getsockname()[1] for s in socks))')
    for side in client server; do
       grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error' $side.err && fail "the $side: $(head -5 $side.err)"
    done
+   ;;
+netGhosts)
+   # A program of the test build ghosts 100 SimpleNetObjects to another through the relay
+   # that loses, reorders and repeats datagrams, changing a random tenth of them every
+   # 16 ms for 300 rounds: once the changes stop each ghost ends on its object's last
+   # text, and after the server deletes half the client holds exactly the other half.
+   cp "$src/ghostPeer.cs" .
+   startPeersThroughRelay "$5" ghostPeer.cs server client
+   whilePeersRun 120 '[ "$(grep -c "^final" server.txt)" -ge 100 ]'
+   sed -n 's/^final //p' server.txt | sort >final.txt
+   # The last text each ghost printed, by object.
+   lastTexts() { sed -n 's/^Got message: //p' client.txt | awk '{ last[$1] = $0 } END { for (k in last) print last[k] }' | sort; }
+   whilePeersRun 60 'lastTexts >ghosts.txt; cmp -s final.txt ghosts.txt'
+   same final.txt ghosts.txt "the ghosts' last texts"
+   touch deleteHalf
+   whilePeersRun 30 'grep -q "^deleted" server.txt'
+   sed -n 's/^kept //p' server.txt | sort -n >kept.txt
+   [ "$(wc -l <kept.txt)" -eq 50 ] || fail "the server kept $(wc -l <kept.txt) objects"
+   heldGhosts() { grep '^ghosts' client.txt | tail -1 | tr ' ' '\n' | sed 1d | sort -n; }
+   whilePeersRun 30 'heldGhosts >held.txt; cmp -s kept.txt held.txt'
+   same kept.txt held.txt "the ghosts the client holds"
+   stopPeers
    ;;
 pool)
    # A break on the fixture table, played by the program's own frames.

@@ -41,11 +41,16 @@ endforeach()
 add_executable(udpRelay ${PROJECT_SOURCE_DIR}/tests/harness/relay/udpRelay.cpp
                ${PROJECT_SOURCE_DIR}/tests/harness/impairmentFilter.cpp)
 target_include_directories(udpRelay PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-add_test(NAME game.process.netRelay
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvelNetTest>
-                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/netRelay netRelay
-                 $<TARGET_FILE:udpRelay>)
-set_tests_properties(game.process.netRelay PROPERTIES TIMEOUT 180)
+foreach(_scenario
+    netGhosts
+    netRelay
+  )
+  add_test(NAME game.process.${_scenario}
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvelNetTest>
+                   ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/${_scenario} ${_scenario}
+                   $<TARGET_FILE:udpRelay>)
+  set_tests_properties(game.process.${_scenario} PROPERTIES TIMEOUT 180)
+endforeach()
 # The program as a server, a second program as its client, and the fake master server.
 add_executable(fakeMaster ${PROJECT_SOURCE_DIR}/tests/harness/fakeMaster/fakeMaster.cpp
                ${PROJECT_SOURCE_DIR}/tests/harness/fakeMasterServer.cpp)

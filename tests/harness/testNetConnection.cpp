@@ -29,12 +29,20 @@ void TestNetConnection::onConnectionEstablished(bool isInitiator)
    // Both ends share tagged strings, so remote commands work between them.
    createStringMap();
    // As a game's connection class does: the server connection on the end that started,
-   // and on the accepting end one of the clients, which the object model deletes at the end.
+   // which receives ghosts, and on the accepting end one of the clients, which keeps
+   // ghost records and which the object model deletes at the end.
    SimGroup* clients = nullptr;
    if (isInitiator)
+   {
       setServerConnection(this);
-   else if (Sim::findObject("ClientGroup", clients))
-      clients->addObject(this);
+      createLocalGhosts();
+   }
+   else
+   {
+      createGhostRecords();
+      if (Sim::findObject("ClientGroup", clients))
+         clients->addObject(this);
+   }
    report("onConnectionEstablished", isInitiator ? "1" : "0");
 }
 
@@ -78,6 +86,12 @@ void TestNetConnection::sendPacket(BitStream* stream)
    if (keepPackets)
       sentPackets.emplace_back(stream->getBuffer(), stream->getBuffer() + stream->getPosition());
    Parent::sendPacket(stream);
+}
+
+ConsoleMethod(TestNetConnection, activateGhosting, void, 2, 2,
+              "Sends the ghost-always objects, then ghosts objects in scope to the peer.")
+{
+   object->activateGhosting();
 }
 
 //------------------------------------------------------------------------------

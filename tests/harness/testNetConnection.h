@@ -2,10 +2,11 @@
 // A connection class for tests (never part of the program): peers may create it, and
 // once established it has a string map for remote commands, and it is the server
 // connection on the end that started it and a member of "ClientGroup" on the accepting
-// end. It records what its hooks hear, passes them on to script as callbacks of the
-// same names, and can drop or keep the packets it sends. TestNetEvent is an event of any
-// guarantee type and size that logs what happens to it. Neither depends on the test framework, so
-// benchmarks and fuzz targets use them too.
+// end. The accepting end ghosts objects to the end that started (activateGhosting starts
+// it, from script too). It records what its hooks hear, passes them on to script as
+// callbacks of the same names, and can drop or keep the packets it sends. TestNetEvent is
+// an event of any guarantee type and size that logs what happens to it. Neither depends on
+// the test framework, so benchmarks and fuzz targets use them too.
 #include "sim/netConnection.h"
 #include "sim/netEvent.h"
 
@@ -34,6 +35,11 @@ public:
    void onAcceptError(const char* error) override;
    void onPacketError(const char* error) override;
    void sendPacket(BitStream* stream) override;
+
+   using NetConnection::activateGhosting;
+   using NetConnection::getGhostRecords;
+   using NetConnection::resetGhosting;
+   using NetConnection::setScopeObject;
 
    /// Numbers its classes as another group would (nothing in the program does).
    void setNetClassGroup(U32 group) { mNetClassGroup = group; }

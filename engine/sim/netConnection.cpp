@@ -55,6 +55,7 @@ void NetConnection::consoleInit()
    Con::addVariable("Stats::netBitsSent", TypeS32, &gNetBitsSent);
    Con::addVariable("Stats::netBitsReceived", TypeS32, &gNetBitsReceived);
    Con::addVariable("Stats::netGhostUpdates", TypeS32, &gNetGhostUpdates);
+   downloadConsoleInit();
 }
 
 NetConnection::NetConnection()
@@ -74,6 +75,7 @@ NetConnection::~NetConnection()
    releaseNotifyQueue();
    clearGhostRecords();
    releaseEvents();
+   releaseDownloads();
 }
 
 void NetConnection::onRemove()
@@ -87,6 +89,7 @@ void NetConnection::onRemove()
    releaseNotifyQueue();
    clearGhostRecords();
    releaseEvents();
+   releaseDownloads();
    Parent::onRemove();
 }
 

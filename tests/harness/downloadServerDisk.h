@@ -32,7 +32,13 @@ public:
    /// A file the server has, put on the disk at the client's `onRequest`th request for it.
    void add(const std::string& name, const std::string& bytes, unsigned onRequest = 1)
    {
-      mFiles[name] = File{bytes, onRequest, 0};
+      mFiles[name] = File{bytes, "", onRequest, 0};
+   }
+   /// A file the server has, moved into place from `stashed` (made beforehand, so that
+   /// putting it there costs nothing) at the client's next request for it.
+   void addStashed(const std::string& name, const std::string& stashed)
+   {
+      mFiles[name] = File{"", stashed, 1, 0};
    }
    const std::string& bytes(const std::string& name) { return mFiles[name].bytes; }
 
@@ -40,6 +46,7 @@ private:
    struct File
    {
       std::string bytes;
+      std::string stashed;
       unsigned onRequest;
       unsigned requests;
    };
@@ -59,7 +66,10 @@ private:
          {
             if (const std::filesystem::path folder = std::filesystem::path(name).parent_path(); !folder.empty())
                std::filesystem::create_directories(folder);
-            std::ofstream(name, std::ios::binary) << file.bytes;
+            if (file.stashed.empty())
+               std::ofstream(name, std::ios::binary) << file.bytes;
+            else
+               std::filesystem::rename(file.stashed, name);
          }
          else if (text == "Sending file '" + name + "'.")
             std::remove(name.c_str());

@@ -57,6 +57,10 @@ void BM_DownloadMegabyte(benchmark::State& state)
             pair.reset();
             if (object)
                object->deleteObject();
+            // A fresh resource manager: the last saved file's entry must not outlive it.
+            ResourceManager::destroy();
+            ResourceManager::create();
+            AudioBuffer::registerResourceTypes();
             std::remove(served);
             std::remove("copy/music.ogg");
             dir.writeFile(stashed, bytes);
@@ -80,7 +84,8 @@ void BM_DownloadMegabyte(benchmark::State& state)
                pair->exchange();
             complete = complete && pair->client->getGhostsActive() == 1;
          });
-      if (!complete || std::filesystem::file_size(served) != FileBytes)
+      std::error_code noFile;
+      if (!complete || std::filesystem::file_size(served, noFile) != FileBytes)
          state.SkipWithError("the file was not downloaded");
       pair.reset();
       if (object)

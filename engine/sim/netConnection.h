@@ -356,6 +356,7 @@ private:
    void handleDownloadMessage(U32 message, U32 size);
    /// Writes the completed file and asks for the next one.
    void saveDownloadedFile();
+   void closeSendingFile();
    /// Closes the file being sent and forgets the one being received.
    void releaseDownloads();
 

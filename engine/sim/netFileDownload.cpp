@@ -98,13 +98,8 @@ void FileDownloadRequestEvent::pack(NetConnection*, BitStream* stream)
 
 void FileDownloadRequestEvent::unpack(NetConnection*, BitStream* stream)
 {
+   // Five bits hold at most MaxNames.
    mCount = U32(stream->readInt(RequestCountBits));
-   if (mCount > MaxNames)
-   {
-      NetConnection::setPacketError("Invalid packet.");
-      mCount = 0;
-      return;
-   }
    for (U32 i = 0; i < mCount; i++)
       stream->readString(mNames[i]);
 }
@@ -361,25 +356,26 @@ void NetConnection::sendNextChunk()
    if (length == 0 || !mSendingFile->read(length, chunk))
    {
       // An empty file, or one that went short (the peer's download then stays incomplete).
-      gResourceManager->closeStream(mSendingFile);
-      mSendingFile = nullptr;
+      closeSendingFile();
       return;
    }
    mFileOffset += length;
+   // Closed at once after the last chunk: a request that follows it finds this end free.
    if (mFileOffset == mFileSize)
-   {
-      // Closed at once: a request that follows the last chunk finds this end free.
-      gResourceManager->closeStream(mSendingFile);
-      mSendingFile = nullptr;
-   }
+      closeSendingFile();
    queueEvent(new FileChunkEvent(chunk, length));
 }
 
-void NetConnection::releaseDownloads()
+void NetConnection::closeSendingFile()
 {
    if (mSendingFile && gResourceManager)
       gResourceManager->closeStream(mSendingFile);
    mSendingFile = nullptr;
+}
+
+void NetConnection::releaseDownloads()
+{
+   closeSendingFile();
    mMissingFiles.clear();
    mFileBuffer.clear();
    mFileBuffer.shrink_to_fit();

@@ -109,6 +109,7 @@ void FileDownloadRequestEvent::process(NetConnection* connection)
    // Only the ghosting end serves files, one at a time.
    if (!connection->hasGhostRecords())
    {
+      Con::errorf("NetConnection: refusing a file request: this end sends no ghosts.");
       NetConnection::setPacketError("Invalid packet.");
       return;
    }
@@ -309,6 +310,7 @@ void NetConnection::saveDownloadedFile()
    mFileSize = mFileOffset = 0;
    if (!saved)
    {
+      Con::errorf("NetConnection: could not save '%s'.", name.c_str());
       setPacketError("Couldn't open file downloaded by server.");
       return;
    }

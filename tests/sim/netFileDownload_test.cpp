@@ -166,12 +166,13 @@ TEST_F(NetFileDownloadTest, FilesComeInChunksOf63AndTheGhostRegistersWithThem)
                expected.push_back(at);
             EXPECT_EQ(progressOf(file.name), expected) << file.name;
          }
-         EXPECT_TRUE(pair.client->calls.back() == "fileDownloadComplete");
+         EXPECT_EQ(pair.client->calls.back(), "fileDownloadComplete");
       }
       object->deleteObject();
    }
    // The empty file was saved before the request for the next one.
-   const std::vector<std::string> order = linesStartingWith({"Saving file sounds/empty", "Sending request for file sounds/afterEmpty"});
+   const std::vector<std::string> order =
+      linesStartingWith({"Saving file sounds/empty", "Sending request for file sounds/afterEmpty"});
    EXPECT_EQ(order, (std::vector<std::string>{"Sending request for file sounds/afterEmpty.ogg",
                                               "Saving file sounds/empty.ogg.",
                                               "Sending request for file sounds/afterEmpty.ogg"}));
@@ -268,7 +269,9 @@ TEST_F(NetFileDownloadTest, TheClientRefusesBadNamesSizesAndChunks)
    const U8 bytes[40] = {};
    const Case cases[] = {
       {"a size above the cap", "sounds/capped.ogg",
-       [](LocalConnectionPair& pair) { pair.server->postControlMessage(NetConnection::FileDownloadSizeMessage, 101, 0); },
+       [](LocalConnectionPair& pair) {
+          pair.server->postControlMessage(NetConnection::FileDownloadSizeMessage, 101, 0);
+       },
        "NetConnection: refusing the download of 'sounds/capped.ogg': 101 bytes is above $pref::Net::MaxDownloadBytes.",
        "onPacketError Invalid file chunk from server."},
       {"a chunk past the size", "sounds/past.ogg",
@@ -283,6 +286,13 @@ TEST_F(NetFileDownloadTest, TheClientRefusesBadNamesSizesAndChunks)
        [&](LocalConnectionPair& pair) { post(pair, new FileChunkEvent(bytes, 1)); },
        "NetConnection: a chunk of 'sounds/sizeless.ogg' goes past its size of 0 bytes.",
        "onPacketError Invalid file chunk from server."},
+      {"a name the file cannot take", "sounds/blocked.ogg",
+       [&](LocalConnectionPair& pair) {
+          std::filesystem::create_directories("sounds/blocked.ogg/inside");
+          pair.server->postControlMessage(NetConnection::FileDownloadSizeMessage, 5, 0);
+          post(pair, new FileChunkEvent(bytes, 5));
+       },
+       "NetConnection: could not save 'sounds/blocked.ogg'.", "onPacketError Couldn't open file downloaded by server."},
       {"a name with '..'", "../up.ogg", nullptr, "NetConnection: refusing to download '../up.ogg'",
        "onPacketError Invalid packet."},
       {"a name without a folder", "beside.ogg", nullptr, "NetConnection: refusing to download 'beside.ogg'",
@@ -319,7 +329,7 @@ TEST_F(NetFileDownloadTest, TheClientRefusesBadNamesSizesAndChunks)
       object->deleteObject();
       // Nothing was written, under its name or beside it.
       for (const char* left : {"sounds/capped.ogg", "sounds/past.ogg", "sounds/sizeless.ogg", "beside.ogg",
-                               "scripts/run.cs", "sounds/capped.ogg.part"})
+                               "scripts/run.cs", "sounds/capped.ogg.part", "sounds/blocked.ogg.part"})
          EXPECT_FALSE(std::filesystem::exists(left)) << left;
       EXPECT_FALSE(std::filesystem::exists(tempDir / "../up.ogg"));
    }

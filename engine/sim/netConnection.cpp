@@ -56,6 +56,7 @@ void NetConnection::consoleInit()
    Con::addVariable("Stats::netBitsSent", TypeS32, &gNetBitsSent);
    Con::addVariable("Stats::netBitsReceived", TypeS32, &gNetBitsReceived);
    Con::addVariable("Stats::netGhostUpdates", TypeS32, &gNetGhostUpdates);
+   downloadConsoleInit();
 }
 
 NetConnection::NetConnection()
@@ -76,6 +77,7 @@ NetConnection::~NetConnection()
    clearGhostRecords();
    releaseEvents();
    delete mStringMap;
+   releaseDownloads();
 }
 
 void NetConnection::onRemove()
@@ -89,6 +91,7 @@ void NetConnection::onRemove()
    releaseNotifyQueue();
    clearGhostRecords();
    releaseEvents();
+   releaseDownloads();
    Parent::onRemove();
 }
 

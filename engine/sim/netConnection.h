@@ -12,6 +12,7 @@
 #include "platform/platformNet.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class BitStream;
@@ -19,6 +20,7 @@ class ConnectionStringMap;
 class GhostRecordTable;
 class NetEvent;
 class NetObject;
+class Stream;
 struct GhostInfo;
 struct GhostRef;
 struct NetEventNote;
@@ -193,6 +195,25 @@ public:
    /// fails; with newFiles, objects check the files they load (see gNetMissingFileCheck).
    void loadGhostAlwaysObjects(bool newFiles);
 
+   // ---- File download (the receiving end asks for the files a ghost-always object missed) ----
+   /// Requesting end: drops the missing names now found here and asks the peer for the
+   /// rest; with none left, fileDownloadComplete.
+   void sendNextFileRequest();
+   /// Sending end: starts sending a file the peer asked for; false when this end does not
+   /// serve it (the peer is told it is missing). No name tells the peer to ask again.
+   bool sendFile(const char* fileName);
+   /// Sending end: posts the next chunk of the file being sent, or closes it when done.
+   void sendNextChunk();
+   /// Requesting end: a chunk of the file being downloaded (an empty one: the peer lacks it).
+   void chunkReceived(const U8* data, U32 length);
+   /// Every missing file was downloaded or skipped: loads the ghost-always objects again.
+   virtual void fileDownloadComplete();
+   /// The names still to download, in order.
+   const std::vector<std::string>& getMissingFiles() const { return mMissingFiles; }
+   bool isSendingFile() const { return mSendingFile != nullptr; }
+   /// Null when a download may send or save the file of that name; else why not.
+   static const char* getUndownloadableReason(const char* fileName);
+
    // ---- Hooks of connection classes (empty here) ----
    /// Whether a peer (or connectLocal) may create a connection of this class.
    virtual bool canRemoteCreate() { return false; }
@@ -216,6 +237,8 @@ public:
 
    DECLARE_CONOBJECT(NetConnection);
    static void consoleInit();
+   /// The download preferences.
+   static void downloadConsoleInit();
 
 protected:
    // ConnectionProtocol
@@ -335,9 +358,16 @@ private:
    /// On an in-process connection: points a ghost at the peer's object of that index.
    void linkServerObject(NetObject* ghost, U32 index);
    /// Starts downloading the files that failed a ghost-always object's registration.
-   bool startMissingFileDownloads();
+   void startMissingFileDownloads();
    void deleteGhostAlwaysSaveList();
    void clearLocalGhosts();
+   /// The download messages: "send the next request" and the size of the file that follows.
+   void handleDownloadMessage(U32 message, U32 size);
+   /// Writes the completed file and asks for the next one.
+   void saveDownloadedFile();
+   void closeSendingFile();
+   /// Closes the file being sent and forgets the one being received.
+   void releaseDownloads();
 
    std::unique_ptr<GhostRecordTable> mGhostRecords;
    U32 mGhostsActive = 0;
@@ -354,6 +384,17 @@ private:
       U32 index;
    };
    std::vector<GhostAlwaysEntry> mGhostAlwaysSaveList;
+
+   // File download: the names still missing (requesting end), the file being sent
+   // (sending end), the file being received, and the error of the registration that
+   // started the downloads, reported if it fails again without new files.
+   std::vector<std::string> mMissingFiles;
+   Stream* mSendingFile = nullptr;
+   std::vector<U8> mFileBuffer;
+   U32 mFileSize = 0;
+   U32 mFileOffset = 0;
+   U32 mDownloadedFileCount = 0;
+   char mFileError[PacketErrorSize] = "";
 
    U32 mProcessingDepth = 0;
    bool mDestroyPending = false;

@@ -186,6 +186,10 @@ void NetConnection::handleConnectionMessage(U32 message, U32 sequence, U32 ghost
    case GhostAlwaysStarting:
       Con::executef(2, "onGhostAlwaysStarted", Con::getIntArg(S32(ghostCount)));
       break;
+   case SendNextDownloadRequest:
+   case FileDownloadSizeMessage:
+      handleDownloadMessage(message, sequence);
+      break;
    default:
       break;
    }
@@ -245,8 +249,11 @@ void NetConnection::loadGhostAlwaysObjects(bool newFiles)
          mGhostAlwaysSaveList.insert(mGhostAlwaysSaveList.begin(), entry);
          if (!hasPacketError())
             setPacketError("Invalid packet.");
-         if (newFiles && startMissingFileDownloads())
-            mPacketError[0] = 0;
+         // Without new files a retry after downloads fails as the first try did.
+         if (!newFiles && mFileError[0])
+            setPacketError("%s", mFileError);
+         else if (newFiles)
+            startMissingFileDownloads();
          recordMissingFiles(false);
          return;
       }
@@ -261,12 +268,6 @@ void NetConnection::loadGhostAlwaysObjects(bool newFiles)
       mGhostsActive++;
       newFiles = true;
    }
-}
-
-bool NetConnection::startMissingFileDownloads()
-{
-   // This end downloads no files: a missing one fails the registration like any error.
-   return false;
 }
 
 void NetConnection::linkServerObject(NetObject* ghost, U32 index)

@@ -184,7 +184,8 @@ playMatch() {
 # $1 between them: it loses a fifth of the datagrams, holds back a quarter and repeats
 # one in a hundred. The server ($3: its arguments after the port) listens on its own
 # port; the client ($4) is told the relay's port facing it as its peer, followed by its
-# arguments $5. Output goes to server.txt, client.txt and their .err files.
+# arguments $5. Output goes to server.txt, client.txt and their .err files. Each runs in
+# $serverDir and $clientDir when they are set (folders holding the script), else here.
 startPeersThroughRelay() {
    local script=$2
    # The free ports are free only when picked: another program may take one before the
@@ -208,10 +209,10 @@ print(*(s.getsockname()[1] for s in socks))')
    grep -q 'relay ready' relay.txt || fail "the relay: $(cat relay.txt)"
    trap 'kill "$clientPid" "$serverPid" "$relayPid" 2>/dev/null' EXIT
    # shellcheck disable=SC2086
-   "$morvel" "$script" "$portB" $3 </dev/null >server.txt 2>server.err &
+   (cd "${serverDir:-.}" && exec "$morvel" "$script" "$portB" $3) </dev/null >server.txt 2>server.err &
    serverPid=$!
    # shellcheck disable=SC2086
-   "$morvel" "$script" "$portA" $4 "$relayA" $5 </dev/null >client.txt 2>client.err &
+   (cd "${clientDir:-.}" && exec "$morvel" "$script" "$portA" $4 "$relayA" $5) </dev/null >client.txt 2>client.err &
    clientPid=$!
 }
 # Waits up to $1 seconds for the shell test $2 to pass while both programs run.
@@ -464,6 +465,28 @@ netGhosts)
    whilePeersRun 30 'heldGhosts >held.txt; cmp -s kept.txt held.txt'
    same kept.txt held.txt "the ghosts the client holds"
    stopPeers
+   ;;
+netDownload)
+   # A program of the test build ghosts a TestSoundNetObject, whose sound only its own
+   # folder holds, to another through the relay that loses, reorders and repeats
+   # datagrams: the client asks for the file, saves it byte for byte and the object
+   # registers there; the server then hears that the ghost-always objects arrived.
+   mkdir serverSide clientSide
+   cp "$src/downloadPeer.cs" serverSide/
+   cp "$src/downloadPeer.cs" clientSide/
+   mkdir serverSide/sounds
+   python3 -c 'import sys; sys.stdout.buffer.write(bytes((i * 7 + i // 251) % 256 for i in range(20000)))' \
+      >serverSide/sounds/peer.wav
+   serverDir=serverSide clientDir=clientSide startPeersThroughRelay "$5" downloadPeer.cs server client
+   whilePeersRun 120 'grep -q "^Ghost Always objects received." server.txt'
+   stopPeers
+   cmp serverSide/sounds/peer.wav clientSide/sounds/peer.wav || fail "the saved file differs: $(tail -5 client.txt)"
+   grep -q "^Sending request for file sounds/peer.wav" client.txt || fail "no request: $(tail -5 client.txt)"
+   grep -q "^Sending file 'sounds/peer.wav'." server.txt || fail "no file sent: $(tail -5 server.txt)"
+   [ "$(grep -c '^progress sounds/peer.wav' client.txt)" -eq 317 ] || fail "progress: $(grep -c '^progress' client.txt) lines"
+   grep -q "^Saving file sounds/peer.wav." client.txt || fail "not saved"
+   grep -q "^Sound object registered with sounds/peer.wav" client.txt || fail "the ghost did not register"
+   [ ! -e clientSide/sounds/peer.wav.part ] || fail "a partial file was left"
    ;;
 pool)
    # A break on the fixture table, played by the program's own frames.

@@ -42,6 +42,7 @@ add_executable(udpRelay ${PROJECT_SOURCE_DIR}/tests/harness/relay/udpRelay.cpp
                ${PROJECT_SOURCE_DIR}/tests/harness/impairmentFilter.cpp)
 target_include_directories(udpRelay PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 foreach(_scenario
+    netDownload
     netGhosts
     netRelay
   )

@@ -76,6 +76,13 @@ void TestNetConnection::onPacketError(const char* error)
    report("onPacketError", error);
 }
 
+void TestNetConnection::fileDownloadComplete()
+{
+   report("fileDownloadComplete");
+   if (!isRemoved())
+      Parent::fileDownloadComplete();
+}
+
 void TestNetConnection::sendPacket(BitStream* stream)
 {
    if (dropPackets > 0)

@@ -35,6 +35,7 @@ public:
    void onAcceptError(const char* error) override;
    void onPacketError(const char* error) override;
    void sendPacket(BitStream* stream) override;
+   void fileDownloadComplete() override;
 
    using NetConnection::activateGhosting;
    using NetConnection::getGhostRecords;

@@ -6,16 +6,14 @@
 #include "console/objects/simBase.h"
 #include "core/safePath.h"
 #include "game/frameStep.h"
+#include "platform/engineVersion.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 #include "platform/platformSettings.h"
 
-namespace
-{
-constexpr S32 VersionNumber = 1400;
-constexpr F32 Version = 1.4f;
-} // namespace
+using EngineVersion::Version;
+using EngineVersion::VersionNumber;
 
 ConsoleFunctionGroupBegin(GameFunctions, "General game functionality.");
 

@@ -17,9 +17,13 @@ RuxNetManager::RuxNetManager(std::unique_ptr<AsyncClient> client)
 
 RuxNetManager::~RuxNetManager()
 {
-   // The script's resign reaches this manager, which still exists.
+   // The script's resign reaches this manager, which still exists; one more poll sends
+   // it before the connections close, else the server would never hear it.
    if (isInGame())
+   {
       Con::evaluate("ruxGameResign();");
+      mClient->Poll();
+   }
    mMode = RuxNet::NoTurn;
 }
 

@@ -332,6 +332,22 @@ TEST_F(RuxScriptInterfaceTest, ABallUpdatePlacesTheNamedBallsAndKeepsTheTrayInSt
    EXPECT_EQ(calls(), "ruxOnBallUpdate(,,,);");
 }
 
+TEST_F(RuxScriptInterfaceTest, ABodyCutShortPlaysNothingAndTheNextPacketStillPlays)
+{
+   const m2dVector before = ball("CueBall")->getPosition();
+   U8 buffer[RuxNet::MaxBodyBytes];
+   BitStream out(buffer, sizeof(buffer));
+   RuxNet::writeBallInHand(out, RuxBallInHandBody{{3.0f, 4.0f}});
+   BitStream cut(buffer, S32(out.getPosition()) - 2);
+   clearLines();
+   RuxNet::deliverPacket(RuxNet::PacketBallHandP, cut, *receiver);
+   EXPECT_EQ(ball("CueBall")->getPosition(), before);
+   EXPECT_EQ(errors().size(), 1u);
+   EXPECT_EQ(calls(), "");
+   deliver(RuxNet::PacketBallHandP, RuxNet::writeBallInHand, RuxBallInHandBody{{3.0f, 4.0f}});
+   EXPECT_EQ(ball("CueBall")->getPosition(), m2dVector(3.0f, 4.0f));
+}
+
 TEST_F(RuxScriptInterfaceTest, BallInHandCalledShotsCommandsAndStatistics)
 {
    eval("PoolTable.toTray(CueBall);");

@@ -2,7 +2,8 @@
 // a player's script on the fixture table (tests/online/match/onlineMatch.cs). They log
 // on, greet each other in the lobby chat, sit at one table and play three turns; the
 // server passes the turn on each time the other side has replayed it. At the start of
-// every turn, and after the last, both tables must hold the same balls in the same places.
+// every turn, and after the last, both tables must hold the same balls in the same places
+// and the same balls pocketed (the cue ball is shot into a pocket and placed again).
 #include "client/childProcess.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,8 @@ TEST_P(RuxOnlineMatchTest, TwoProgramsPlayThreeTurnsAndKeepTheirTablesAlike)
       return lines;
    };
    EXPECT_NE(ofTurn("table 1 "), ofTurn("table 4 "));
+   // The second shot aims the cue ball at a pocket; the third places it again, in hand.
+   EXPECT_EQ(ofTurn("table 3 pocketed"), std::vector<std::string>{"pocketed CueBall"});
    EXPECT_EQ(ann.program.stop(), 0);
    EXPECT_EQ(bob.program.stop(), 0);
 }

@@ -7,6 +7,7 @@
 #include "M2d/m2dPoolFrame.h"
 #include "M2d/m2dPoolPrediction.h"
 #include "M2d/m2dPoolTableFixture.h"
+#include "M2d/m2dSceneGraph.h"
 #include "console/simTestSupport.h"
 #include "online/ruxBase64.h"
 #include "online/ruxNetManager.h"
@@ -201,6 +202,17 @@ TEST_F(RuxScriptInterfaceTest, TurnsSetTheModeOnlyForASeatAtTheTable)
    EXPECT_EQ(manager().getMode(), RuxNet::ServerMode);
    EXPECT_EQ(calls(), "ruxOnGameConnect(1,,,);ruxOnLocalPlayerInfo(left,,,);ruxOnTurn(right,30,,);ruxOnTurn(left,12.5,,);");
    EXPECT_EQ(eval("return ruxIsMultiplayer();"), "1");
+}
+
+TEST_F(RuxScriptInterfaceTest, OnlyTheTablesStepsDriveTheReplay)
+{
+   play(RuxNet::ServerMode);
+   m2dSceneGraph* table = dynamic_cast<m2dSceneGraph*>(Sim::findObject("PoolTable"));
+   m2dSceneGraph* scoreboard = make<m2dSceneGraph>("ScoreScene");
+   manager().processTickOf(*scoreboard);
+   EXPECT_EQ(manager().getServerTick(), 0);
+   manager().processTickOf(*table);
+   EXPECT_EQ(manager().getServerTick(), 1);
 }
 
 TEST_F(RuxScriptInterfaceTest, GameStatesAndEndsReachTheScriptByName)

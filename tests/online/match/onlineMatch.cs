@@ -2,7 +2,8 @@
 //   onlineMatch.cs TOKEN LOBBY_PORT NAME OTHER_NAME create|join
 // logs on, greets the other player in the lobby chat, sits at one table (the creator
 // opens it once greeted, the other joins it) and plays three turns: on its own turns it
-// strikes, hands every contact on and, once the balls rest, sends them and ends the turn;
+// strikes (a cue ball in the tray placed first, in hand), hands every contact on and, once
+// the balls rest, sends them and ends the turn;
 // on the other's it replays what arrives. At the start of every turn, and after the
 // third, it prints the table: its pocketed balls and the places of the others.
 exec("table.cs");
@@ -71,17 +72,32 @@ function ruxOnTurn(%side, %seconds)
       schedule(100, 0, shoot);
 }
 
-// Each turn its own shot: the angle (0 up the screen, clockwise) and power.
+// Each turn its own shot: an angle (0 up the screen, clockwise) or a pocket to aim the
+// cue ball at, and the power. A cue ball in the tray is placed on the head spot first,
+// and the other side is told.
 $shot[1] = "90 0.45";
-$shot[2] = "250 0.35";
-$shot[3] = "20 0.4";
+$shot[2] = "NorthEastPocket 0.3";
+$shot[3] = "NorthWestPocket 0.3";
 function shoot()
 {
-   $cueAngle = getWord($shot[$turns], 0);
+   if (CueBall.getBallPocketed())
+   {
+      PoolTable.placeBall(CueBall, -20 SPC $PoolTable::centreY);
+      ruxSendBiHPlace();
+   }
+   $cueAngle = aimAt(getWord($shot[$turns], 0));
    $cuePower = getWord($shot[$turns], 1);
    ruxSendShot();
    PoolTable.strike($cueAngle, $cuePower, 0, 0);
    schedule(100, 0, endTurnAtRest);
+}
+function aimAt(%target)
+{
+   if (!isObject(%target))
+      return %target;
+   %from = CueBall.getPosition();
+   %to = %target.getPosition();
+   return mRadToDeg(mAtan(getWord(%to, 0) - getWord(%from, 0), getWord(%from, 1) - getWord(%to, 1)));
 }
 function ruxOnShotUpdate(%angle)
 {

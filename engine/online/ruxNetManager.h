@@ -135,7 +135,8 @@ private:
 namespace RuxNet
 {
 /// The script's manager: a client of $ruxGameType in the engine's version, its
-/// notifications bound to the script. Destroys the existing one first.
+/// notifications bound to the script. Destroys the existing one first; while a manager is
+/// being destroyed (its resign runs script), makes none.
 void createManager();
 /// Destroys the manager: a game being played is resigned through the script's
 /// "ruxGameResign();" while the manager still exists; then there is none.

@@ -155,6 +155,9 @@ const char* sideName(S32 seat)
 
 void createManager()
 {
+   // A script run by the manager's end makes none: the end would forget it at once.
+   if (gDestroying)
+      return;
    destroyManager();
    auto manager = std::make_unique<RuxNetManager>(
       AsyncClient::create(Con::getVariable("$ruxGameType"), EngineVersion::VersionNumber, 0));

@@ -65,13 +65,13 @@ ConsoleFunction(ruxIsMultiplayer, bool, 1, 1, "ruxIsMultiplayer()")
 ConsoleFunction(ruxLogOn, void, 4, 4, "ruxLogOn(userToken, hostName, hostPort)")
 {
    RuxNetManager* manager = gRuxNetManager;
-   if (manager && !manager->isInLobby())
+   if (manager && manager->getClient() && !manager->isInLobby())
       manager->getClient()->BeginLobbyConnect(argv[2], ReadDecimal(argv[3]), argv[1]);
 }
 
 ConsoleFunction(ruxLogOff, void, 2, 2, "ruxLogoff(reason)")
 {
-   if (RuxNetManager* manager = gRuxNetManager)
+   if (RuxNetManager* manager = gRuxNetManager; manager && manager->getClient())
    {
       manager->getClient()->Disconnect();
       RuxNet::callScript("ruxOnDisconnected", {argv[1]});

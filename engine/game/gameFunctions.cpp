@@ -6,14 +6,16 @@
 #include "console/objects/simBase.h"
 #include "core/safePath.h"
 #include "game/frameStep.h"
-#include "platform/engineVersion.h"
+#include "game/version.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformNet.h"
 #include "platform/platformSettings.h"
 
-using EngineVersion::Version;
-using EngineVersion::VersionNumber;
+namespace
+{
+constexpr F32 Version = 1.4f;
+} // namespace
 
 ConsoleFunctionGroupBegin(GameFunctions, "General game functionality.");
 

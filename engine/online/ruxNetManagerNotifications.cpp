@@ -2,10 +2,10 @@
 // of the script's ruxOn... functions.
 #include "console/console.h"
 #include "console/objects/simBase.h"
+#include "game/version.h"
 #include "online/ruxNetManager.h"
 #include "online/ruxTable.h"
 #include "online/ruxTableReceiver.h"
-#include "platform/engineVersion.h"
 
 #include <cstdio>
 #include <string>
@@ -160,7 +160,7 @@ void createManager()
       return;
    destroyManager();
    auto manager = std::make_unique<RuxNetManager>(
-      AsyncClient::create(Con::getVariable("$ruxGameType"), EngineVersion::VersionNumber, 0));
+      AsyncClient::create(Con::getVariable("$ruxGameType"), VersionNumber, 0));
    manager->bindScriptCallbacks();
    gRuxNetManager = manager.release();
 }

@@ -8,7 +8,12 @@
 #include "M2d/m2dPoolPrediction.h"
 #include "M2d/m2dPoolTableFixture.h"
 #include "M2d/m2dSceneGraph.h"
+#include "M2d/m2dOnlinePump.h"
+#include "M2d/m2dSceneStats.h"
 #include "console/simTestSupport.h"
+#include "game/gameServices.h"
+#include "game/onlineGameServices.h"
+#include "gui/game/poolLobbySource.h"
 #include "online/ruxBase64.h"
 #include "online/ruxNetManager.h"
 #include "online/ruxPacketCarriage.h"
@@ -110,6 +115,10 @@ protected:
       receiver.reset();
       RuxNet::destroyManager();
       resetShared();
+      GameServices::resetHooks();
+      RuxNet::resetHooks();
+      m2dOnlinePump::install(nullptr);
+      PoolLobbySource::resetHooks();
       SimTest::TearDown();
    }
    static void resetShared()
@@ -213,6 +222,29 @@ TEST_F(RuxScriptInterfaceTest, OnlyTheTablesStepsDriveTheReplay)
    EXPECT_EQ(manager().getServerTick(), 0);
    manager().processTickOf(*table);
    EXPECT_EQ(manager().getServerTick(), 1);
+}
+
+TEST_F(RuxScriptInterfaceTest, TheProgramsHooksReachTheManager)
+{
+   GameServices::installOnline();
+   const PoolLobbySource::Hooks& lobby = PoolLobbySource::hooks();
+   EXPECT_TRUE(lobby.isInLobby());
+   EXPECT_EQ(lobby.getTableCount(), 2);
+   EXPECT_EQ(lobby.getTableId(1), 11);
+   EXPECT_EQ(lobby.getTableName1(1), "Bob");
+
+   play(RuxNet::ServerMode);
+   EXPECT_FALSE(lobby.isInLobby());
+   EXPECT_EQ(lobby.getTableCount(), 0);
+   EXPECT_EQ(RuxNet::getTurnMode(), RuxNet::ServerMode);
+   // A step of the table is a tick of the shooter's stream; a contact goes out.
+   m2dSceneStats stats;
+   dynamic_cast<m2dSceneGraph*>(Sim::findObject("PoolTable"))->updatePhysics(m2dSceneGraph::FixedStep, stats);
+   EXPECT_EQ(manager().getServerTick(), 1);
+   RuxNet::hooks().sendCollisionRecord(RuxCollisionRecord{});
+   ASSERT_EQ(client->sent.size(), 1u);
+   EXPECT_EQ(client->sent[0].command, "3");
+   EXPECT_EQ(client->sent[0].params.at(1), "1");
 }
 
 TEST_F(RuxScriptInterfaceTest, GameStatesAndEndsReachTheScriptByName)

@@ -9,6 +9,7 @@
 #include "game/guiGameServices.h"
 #include "game/inputGameServices.h"
 #include "game/netGameServices.h"
+#include "game/onlineGameServices.h"
 #include "game/poolGameServices.h"
 #include "game/sceneGameServices.h"
 #include "platform/platformShell.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
    GameServices::installPool();
    GameServices::installAudio();
    GameServices::installNetworking();
+   GameServices::installOnline();
    RedBook::install();
    GameServices::hooks().destroyCDAudio = RedBook::destroy;
    return Platform::runMain(argc, argv);

@@ -10,8 +10,8 @@ void m2dOnlinePump::install(Function pump)
    gPump = pump;
 }
 
-void m2dOnlinePump::run()
+void m2dOnlinePump::run(m2dSceneGraph& graph)
 {
    if (gPump)
-      gPump();
+      gPump(graph);
 }

@@ -97,7 +97,7 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
          return;
       if (!partial)
       {
-         m2dOnlinePump::run();
+         m2dOnlinePump::run(*this);
          ++mStepCounter;
       }
       mStepAccumulator -= FixedStep;

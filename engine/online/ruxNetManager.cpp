@@ -1,8 +1,10 @@
 #include "online/ruxNetManager.h"
 
+#include "M2d/m2dPoolSceneGraph.h"
 #include "console/console.h"
 #include "online/client/decimalText.h"
 #include "online/ruxBase64.h"
+#include "online/ruxTable.h"
 
 RuxNetManager::RuxNetManager(std::unique_ptr<AsyncClient> client)
    : mClient(std::move(client)), mBufferTime(ReadDecimal(Con::getVariable("$pref::Network::BufferTime")))
@@ -13,7 +15,27 @@ RuxNetManager::RuxNetManager(std::unique_ptr<AsyncClient> client)
          AsyncClient::UserMessageDelegate([this](const UserMessage& message) { onUserMessage(message); }));
 }
 
-RuxNetManager::~RuxNetManager() = default;
+RuxNetManager::~RuxNetManager()
+{
+   // The script's resign reaches this manager, which still exists; one more poll sends
+   // it before the connections close, else the server would never hear it.
+   if (isInGame())
+   {
+      Con::evaluate("ruxGameResign();");
+      mClient->Poll();
+   }
+   mMode = RuxNet::NoTurn;
+}
+
+bool RuxNetManager::isInLobby() const
+{
+   return mClient && mClient->GetLobbyState() == LobbyStateInLobby;
+}
+
+bool RuxNetManager::isInGame() const
+{
+   return mClient && mClient->GetGameState() == GameStatePlaying;
+}
 
 void RuxNetManager::advanceTime(U32 ms)
 {
@@ -41,6 +63,12 @@ void RuxNetManager::processTick()
    tickStream();
    if (mClient)
       mClient->Poll();
+}
+
+void RuxNetManager::processTickOf(m2dSceneGraph& graph)
+{
+   if (&graph == RuxNet::findTable())
+      processTick();
 }
 
 void RuxNetManager::tickStream()

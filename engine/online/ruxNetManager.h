@@ -2,12 +2,24 @@
 // The engine's side of online play: the one online client, the turn mode and the packet
 // streams with their tick clocks. Received game packets queue on a stream and replay
 // tick by tick, driven by two pumps: the frame pump counts 16 ms steps of frame time,
-// the physics pump one step of the table.
+// the physics pump one step of the table. The manager the script makes
+// (RuxNet::createManager) also turns the client's notifications into calls of the
+// script's ruxOn... functions, sends the shooter's packets and plays the received ones
+// on the table (the scene graph named "PoolTable").
 #include "online/client/asyncClient.h"
+#include "online/ruxGamePackets.h"
 #include "online/ruxPacketReceiver.h"
 #include "online/ruxPacketStreams.h"
 
 #include <memory>
+#include <string>
+
+class m2dPoolBall;
+class m2dPoolSceneGraph;
+class m2dSceneGraph;
+class m2dSceneObject;
+class SimObject;
+class SimSet;
 
 class RuxNetManager
 {
@@ -22,8 +34,17 @@ public:
    RuxNetManager(const RuxNetManager&) = delete;
    RuxNetManager& operator=(const RuxNetManager&) = delete;
 
+   /// The client's notifications call the script's ruxOn... functions, and received
+   /// packets play on the table (what the script's manager does).
+   void bindScriptCallbacks();
+
    /// RuxNet::TurnMode.
    S32 getMode() const { return mMode; }
+   /// The seat the client reported: 0 left, 1 right, -2 watching, -1 none.
+   S32 getLocalSeat() const { return mLocalSeat; }
+   /// The client is in the lobby, or playing a game at a table.
+   bool isInLobby() const;
+   bool isInGame() const;
    void setMode(S32 mode) { mMode = mode; }
    AsyncClient* getClient() const { return mClient.get(); }
    /// What replayed packets play on; null: nothing (they are read and dropped).
@@ -40,6 +61,33 @@ public:
    void onUserMessage(const UserMessage& message);
    /// Sends a packet's message reliably on the game connection.
    void send(const UserMessage& message);
+   /// The physics pump for a graph that made a full step: only the table's steps count.
+   void processTickOf(m2dSceneGraph& graph);
+
+   // The client's notifications (bound by bindScriptCallbacks).
+   /// A turn of seat 0 or 1 begins: new streams, the mode of whose turn it is.
+   void onTurn(S32 seat, F32 seconds);
+   void onLocalPlayerInfo(S32 seat);
+   /// In the lobby: the SimGroup "ruxLobbyObj" is made anew, one object per table.
+   void refreshLobby();
+
+   // The shooter's packets, sent with the send id and server tick.
+   void sendTurn();
+   void sendCue(bool angle, bool english, bool power);
+   void sendShot();
+   void sendPacketCollisions(const RuxCollisionRecord& record);
+   /// The set's pool balls, 31 at most; immediate sends tick 0.
+   void sendBallUpdate(SimSet& balls, bool immediate);
+   void sendBallInHandMove();
+   void sendBallInHandPlace();
+   /// Null: none called.
+   void sendCalledShot(SimObject* ball, SimObject* pocket);
+   void sendGame(const std::string& winner);
+   void sendCommand(const std::string& text);
+   /// Nothing when $Game::currentPlayerShotStats names no object.
+   void sendShotStats();
+   /// The answer to a replayed turn or game packet; a spectator sends none.
+   void acknowledge(U32 type);
 
    // What the script controls the streams with.
    /// Shooting: a new send id, whose ticks count from 0.
@@ -61,6 +109,10 @@ public:
 private:
    /// One tick of the stream of the mode (none in mode 0).
    void tickStream();
+   /// Writes the body into the shared packet stream and sends it at the server tick
+   /// (`tick0`: at tick 0).
+   template<class Body>
+   void sendBody(U32 type, void (*write)(BitStream&, const Body&), const Body& body, bool tick0 = false);
 
    S32 mMode = RuxNet::NoTurn;
    /// The multiple of 16 up to which frame-time ticks have run; never reset.
@@ -70,10 +122,25 @@ private:
    std::unique_ptr<RuxClientStream> mClientStream;
    std::unique_ptr<RuxServerStream> mServerStream;
    S32 mSendId = 0;
+   S32 mLocalSeat = -1;
    std::unique_ptr<AsyncClient> mClient;
    S32 mServerTick = 0;
    S32 mClientTick = 0;
    S32 mBufferTime = 0;
    RuxPacketReceiver mIgnoring;
    RuxPacketReceiver* mReceiver = &mIgnoring;
+   std::unique_ptr<RuxPacketReceiver> mTableReceiver;
 };
+
+namespace RuxNet
+{
+/// The script's manager: a client of $ruxGameType in the engine's version, its
+/// notifications bound to the script. Destroys the existing one first; while a manager is
+/// being destroyed (its resign runs script), makes none.
+void createManager();
+/// Destroys the manager: a game being played is resigned through the script's
+/// "ruxGameResign();" while the manager still exists; then there is none.
+void destroyManager();
+/// "left", "right" or "watch".
+const char* sideName(S32 seat);
+} // namespace RuxNet

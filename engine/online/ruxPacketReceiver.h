@@ -26,7 +26,7 @@ public:
 namespace RuxNet
 {
 /// Reads a body of the type from the stream and hands its record to the receiver's
-/// operation for the type; a PacketPlayerInfo does nothing, and an unknown type prints
-/// an error line.
+/// operation for the type; a PacketPlayerInfo does nothing, and an unknown type or a body
+/// that ends before its record does prints an error line and plays nothing.
 void deliverPacket(U32 type, BitStream& body, RuxPacketReceiver& receiver);
 } // namespace RuxNet

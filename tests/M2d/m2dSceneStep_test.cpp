@@ -22,7 +22,9 @@ using m2dTest::expectNear;
 namespace
 {
 std::vector<std::string> gLog;
+/// Full steps the online pump was run for, and the graph it was last handed.
 U32 gPumps = 0;
+m2dSceneGraph* gPumpedGraph = nullptr;
 
 /// Bytes the program holds on its heap now.
 size_t heapInUse()
@@ -77,7 +79,10 @@ protected:
       M2dSceneTest::SetUp();
       gLog.clear();
       gPumps = 0;
-      m2dOnlinePump::install([] { ++gPumps; });
+      m2dOnlinePump::install([](m2dSceneGraph& pumped) {
+         ++gPumps;
+         gPumpedGraph = &pumped;
+      });
       graph = makeGraph();
    }
    void TearDown() override
@@ -146,6 +151,7 @@ TEST_F(M2dSceneStepTest, FullStepsComeFirstThenTheRemainderStays)
    };
    EXPECT_EQ(gLog, expected);
    EXPECT_EQ(gPumps, 3u);
+   EXPECT_EQ(gPumpedGraph, graph);
    EXPECT_EQ(graph->getStepCounter(), 5u);
    EXPECT_FLOAT_EQ(graph->getSceneTime(), 0.066f);
    EXPECT_FLOAT_EQ(graph->getFrameTime(), 0.050f);

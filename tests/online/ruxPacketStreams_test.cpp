@@ -48,10 +48,40 @@ protected:
       manager = std::make_unique<RuxNetManager>(std::move(client));
       manager->setReceiver(&receiver);
    }
-   /// A message as the game connection delivers it.
+   /// A message as the game connection delivers it. A packet given without its body (a
+   /// send id and a tick only) carries its type's empty record, for a body cut short
+   /// plays nothing.
    void receive(const std::string& text)
    {
-      manager->onUserMessage(AsyncPacket::Parse(GameConnectionNumber, text).ToUserMessage());
+      UserMessage message = AsyncPacket::Parse(GameConnectionNumber, text).ToUserMessage();
+      if (message.params.size() == 2)
+         if (const std::string body = emptyBody(U32(std::stoul(message.command))); !body.empty())
+            message.params.push_back(body);
+      manager->onUserMessage(message);
+   }
+   /// A queued packet given its type's empty record.
+   static void withEmptyBody(RuxGeneralData* packet)
+   {
+      packet->length = base64Decode(emptyBody(packet->type), packet->body, RuxNet::MaxBodyBytes);
+   }
+   /// The Base64 body of the type's empty record; "" for a type without a body.
+   static std::string emptyBody(U32 type)
+   {
+      BitStream& stream = *BitStream::getPacketStream();
+      switch (type)
+      {
+      case RuxNet::PacketCue: RuxNet::writeCue(stream, {}); break;
+      case RuxNet::PacketShot: RuxNet::writeShot(stream, {}); break;
+      case RuxNet::PacketCollisions: RuxNet::writeCollisions(stream, {}); break;
+      case RuxNet::PacketBallUpdate: RuxNet::writeBallUpdate(stream, {}); break;
+      case RuxNet::PacketBallHandM:
+      case RuxNet::PacketBallHandP: RuxNet::writeBallInHand(stream, {}); break;
+      case RuxNet::PacketCall: RuxNet::writeCalledShot(stream, {}); break;
+      case RuxNet::PacketCommand: RuxNet::writeCommand(stream, {}); break;
+      case RuxNet::PacketStats: RuxNet::writeShotStats(stream, {}); break;
+      default: return {};
+      }
+      return base64Encode(stream.getBuffer(), stream.getPosition());
    }
    void ticks(int count)
    {
@@ -107,7 +137,7 @@ TEST_F(RuxPacketStreamsTest, DuePacketsPlayInQueueOrderAndNoneHoldsBackALaterOne
    const std::pair<U32, U32> packets[] = {
       {RuxNet::PacketShot, 3}, {RuxNet::PacketCommand, 12}, {RuxNet::PacketStats, 1}, {RuxNet::PacketBallUpdate, 10}};
    for (const auto& [type, target] : packets)
-      stream.addPacket(0, type, target);
+      withEmptyBody(stream.addPacket(0, type, target));
    stream.process(tick, local);
    ASSERT_EQ(local.played.size(), 3u);
    EXPECT_EQ(local.played[0].type, RuxNet::PacketShot);

@@ -16,3 +16,7 @@ gtest_discover_tests(tests_online_client DISCOVERY_MODE PRE_TEST PROPERTIES TIME
 target_sources(tests_online PRIVATE ${CMAKE_CURRENT_LIST_DIR}/client/childProcess.cpp)
 target_compile_definitions(tests_online PRIVATE MORVEL_LOBBY_SERVER="$<TARGET_FILE:lobbyServer>")
 add_dependencies(tests_online lobbyServer)
+
+# The online match runs two of the program itself against the lobby server.
+target_compile_definitions(tests_online PRIVATE MORVEL_PROGRAM="$<TARGET_FILE:morvel>")
+add_dependencies(tests_online morvel)

@@ -31,15 +31,14 @@ public:
    bool pumpUntil(const std::function<bool()>& done, const Pump& pump = {});
    /// Every line printed so far.
    const std::vector<std::string>& lines() const { return mLines; }
+   /// Takes what the program printed, waiting up to `waitMs` for it.
+   void readOutput(int waitMs);
 
    /// Closes its standard input and waits for it to end: its exit status, or -1 when it
    /// did not end in time (it is then killed).
    int stop();
 
 private:
-   /// Takes what the program printed, waiting up to `waitMs` for it.
-   void readOutput(int waitMs);
-
    pid_t mPid = -1;
    int mInput = -1;
    int mOutput = -1;

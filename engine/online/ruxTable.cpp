@@ -1,0 +1,54 @@
+#include "online/ruxTable.h"
+
+#include "M2d/m2dPoolBall.h"
+#include "M2d/m2dPoolSceneGraph.h"
+#include "console/console.h"
+#include "console/objects/simBase.h"
+
+#include <vector>
+
+namespace
+{
+/// Letters, digits and "_", not starting with a digit: what the lookup cannot take for
+/// an id or a path.
+bool isPlainName(const char* name)
+{
+   if (!name || !*name || (*name >= '0' && *name <= '9'))
+      return false;
+   for (const char* c = name; *c; ++c)
+      if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '_'))
+         return false;
+   return true;
+}
+} // namespace
+
+namespace RuxNet
+{
+m2dPoolSceneGraph* findTable()
+{
+   return dynamic_cast<m2dPoolSceneGraph*>(Sim::findObject("PoolTable"));
+}
+
+m2dSceneObject* findTableObject(const char* name)
+{
+   m2dPoolSceneGraph* table = findTable();
+   if (!table || !isPlainName(name))
+      return nullptr;
+   m2dSceneObject* object = dynamic_cast<m2dSceneObject*>(Sim::findObject(name));
+   return object && object->getSceneGraph() == table ? object : nullptr;
+}
+
+m2dPoolBall* findTableBall(const char* name)
+{
+   return dynamic_cast<m2dPoolBall*>(findTableObject(name));
+}
+
+void callScript(const char* function, std::initializer_list<const char*> arguments)
+{
+   if (!Con::isFunction(function))
+      return;
+   std::vector<const char*> argv = {function};
+   argv.insert(argv.end(), arguments.begin(), arguments.end());
+   Con::execute(S32(argv.size()), argv.data());
+}
+} // namespace RuxNet

@@ -148,8 +148,8 @@ public:
    // ---- Sending and receiving ----
    /// Builds and sends one data packet when the rate allows it (always when forced).
    void trySendPacket(bool force);
-   /// The ping and time-out test of a connection made by the handshake: true once the
-   /// peer has left every ping unanswered.
+   /// The ping and time-out test of a connection made by the handshake or with a peer in
+   /// this process: true once the peer has left every ping unanswered.
    bool checkSilence(U32 now);
    void processRawPacket(BitStream* stream) override;
    void sendPacket(BitStream* stream) override;

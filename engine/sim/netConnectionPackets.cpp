@@ -230,7 +230,10 @@ void NetConnection::keepAlive()
 
 bool NetConnection::checkSilence(U32 now)
 {
-   if (!(mConnectionFlags & ViaHandshake))
+   // An in-process peer goes silent when simulated loss has filled the send windows, and
+   // then only a ping (never lost) gets the acknowledgements going again. A live peer
+   // answers at once, so it does not expire.
+   if (!(mConnectionFlags & ViaHandshake) && !mRemoteConnection)
       return false;
    if (S64(now) <= S64(mLastPacketTime) + PingTimeout)
       return false;

@@ -5,6 +5,7 @@
 #include "core/bitStream.h"
 #include "harness/consoleHarness.h"
 #include "harness/testNetConnection.h"
+#include "sim/netInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +213,7 @@ TEST_F(NetConnectionTest, ASilentPeerIsPingedEvery4500MsAndExpiresAfterTheFiftee
    }
    EXPECT_EQ(expiredAt, pingTimes.back() + 4600);
 
-   // Only connections made by the handshake are pinged.
+   // Only connections made by the handshake or with an in-process peer are pinged.
    auto* local = new TestNetConnection;
    ASSERT_TRUE(local->registerObject());
    EXPECT_FALSE(local->checkSilence(start + 100000));
@@ -269,3 +270,40 @@ TEST_F(NetConnectionTest, MsgPrintsTheMessageOnTheOtherEnd)
    EXPECT_FALSE(capture.contains("nothing"));
 }
 } // namespace
+
+TEST_F(NetConnectionTest, AnInProcessPairWhoseSendWindowFilledUnderSimulatedLossRecoversOnceItEnds)
+{
+   // Beyond the 30-packet window neither end builds data packets any more, so only the
+   // ping of a silent peer acknowledges the lost ones; a shorter loss needs none.
+   const struct
+   {
+      U32 lost;   // forced exchanges under full loss of the client's packets
+      U32 recoveryMs;   // the most it may take, frame by frame as the program runs
+   } cases[] = {{10, 200}, {40, NetConnection::PingTimeout + 1600}};
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.lost);
+      NetInterface net;
+      LocalConnectionPair pair;
+      pair.client->setSimulatedNetParams(1.0f, 0);
+      for (U32 i = 0; i < c.lost; i++)
+         pair.exchange();
+      EXPECT_EQ(pair.client->windowFull(), c.lost > NetConnection::MaxWindow);
+      pair.client->setSimulatedNetParams(0.0f, 0);
+
+      pair.client->queueEvent(new TestNetEvent(1));
+      pair.server->queueEvent(new TestNetEvent(2));
+      U32 waited = 0;
+      while (waited < c.recoveryMs && TestNetEvent::log().size() < 4)
+      {
+         advanceNetTime(100);
+         waited += 100;
+         net.processPacketSends();
+         net.checkTimeouts();
+      }
+      EXPECT_EQ(TestNetEvent::values(pair.server->getId(), TestEventRecord::Processed), std::vector<U32>{1});
+      EXPECT_EQ(TestNetEvent::values(pair.client->getId(), TestEventRecord::Processed), std::vector<U32>{2});
+      EXPECT_TRUE(pair.client && pair.server);
+      TestNetEvent::log().clear();
+   }
+}

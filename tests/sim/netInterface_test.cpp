@@ -368,6 +368,27 @@ TEST_F(NetInterfaceTest, UnderLossReorderingAndDuplicationTheHandshakeCompletesA
    EXPECT_EQ(processed(initiator), expected);
 }
 
+TEST_F(NetInterfaceTest, AfterTwentySecondsOfLossBothWaysOfSendingResume)
+{
+   SimObjectPtr<TestNetConnection> initiator = startConnect();
+   ASSERT_TRUE(network->runUntil([&] { return connected(initiator); }, 2000));
+   SimObjectPtr<TestNetConnection> acceptor = acceptedAt(VirtualNetwork::peerA());
+   // Everything the initiator sends is lost, the acceptor's pings unanswered among it,
+   // until both send windows are full; the time-out is still far.
+   bool losing = true;
+   const NetAddress initiatorAddress = VirtualNetwork::peerA();
+   network->pass = [&](Datagram& datagram) { return !(losing && Net::compareAddresses(&datagram.from, &initiatorAddress)); };
+   network->runUntil([] { return false; }, 20000);
+   ASSERT_TRUE(initiator->windowFull() && acceptor->windowFull());
+
+   losing = false;
+   initiator->queueEvent(new TestNetEvent(1));
+   acceptor->queueEvent(new TestNetEvent(2));
+   ASSERT_TRUE(network->runUntil([&] { return TestNetEvent::log().size() >= 4; }, NetConnection::PingTimeout + 1600));
+   EXPECT_EQ(TestNetEvent::values(S32(acceptor->getId()), TestEventRecord::Processed), std::vector<U32>{1});
+   EXPECT_EQ(TestNetEvent::values(S32(initiator->getId()), TestEventRecord::Processed), std::vector<U32>{2});
+}
+
 //------------------------------------------------------------------------------
 // The address digest
 

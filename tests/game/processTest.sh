@@ -212,7 +212,7 @@ print(*(s.getsockname()[1] for s in socks))')
    (cd "${serverDir:-.}" && exec "$morvel" "$script" "$portB" $3) </dev/null >server.txt 2>server.err &
    serverPid=$!
    # shellcheck disable=SC2086
-   (cd "${clientDir:-.}" && exec "$morvel" "$script" "$portA" $4 "$relayA" $5) </dev/null >client.txt 2>client.err &
+   (cd "${clientDir:-.}" && exec "$morvel" "$script" "$portA" $4 "$relayA" ${5:-}) </dev/null >client.txt 2>client.err &
    clientPid=$!
 }
 # Waits up to $1 seconds for the shell test $2 to pass while both programs run.

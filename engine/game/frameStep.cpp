@@ -10,6 +10,7 @@
 #include "core/tickable.h"
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
+#include "online/loginWindow.h"
 #include "platform/platform.h"
 
 FrameLoopState gFrameLoop;
@@ -77,6 +78,10 @@ void bindVariables()
    Con::addVariable("cuePower", TypeF32, &gPoolFrame.cuePower);
    Con::addVariable("ruxGameType", TypeString, &gFrameSettings.onlineGameType);
    Con::addVariable("ruxLoginURL", TypeString, &gFrameSettings.onlineLoginURL);
+   // The settings' login page is where the login window opens until the script says otherwise.
+   const std::string loginUrl = RuxSdk::defaultLoginUrl();
+   if (!loginUrl.empty())
+      Con::setVariable("$ruxLoginURL", loginUrl.c_str());
    Con::addVariable("Video::numTexelsLoaded", TypeS32, &gFrameSettings.numTexelsLoaded);
 }
 

@@ -6,6 +6,8 @@
 #include "online/loginPageScan.h"
 #include "platform/platformSettings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -177,7 +179,9 @@ private:
    {
       if (!scan.result)
          return;
-      const std::string port = std::to_string(std::atoi(scan.port.value_or("0").c_str()));
+      // A decimal number as the browser's integer reading takes it: leading digits, else 0.
+      const long number = std::strtol(scan.port.value_or("0").c_str(), nullptr, 10);
+      const std::string port = std::to_string(std::clamp<long>(number, INT32_MIN, INT32_MAX));
       readDelegate(mLock, mResult)(scan.result->c_str(), scan.message.value_or("").c_str(),
                                    scan.host.value_or("").c_str(), port.c_str(), scan.token.value_or("").c_str());
    }

@@ -89,6 +89,8 @@ void RuxNetManager::updateLoginTexture()
       }
    }
    TextureHandle texture(TextureManager::registerTexture("ruxLoginTexture", bitmap, BitmapTexture, true));
+   // The page shows in its own colours, whatever tint the controls left.
+   vgxClearBitmapModulation();
    vgxDrawBitmap(texture, pagePlace());
 }
 

@@ -21,7 +21,7 @@ struct LoginSdkState
 {
    std::string url;
    bool urlSet = false;
-   S32 left = 0, top = 0, width = 350, height = 340;
+   S32 width = 350, height = 340;
 };
 LoginSdkState gLoginSdk;
 
@@ -33,14 +33,10 @@ constexpr S32 TitleBarHeight = 24;
 class PageLoginWindow final : public LoginWindow
 {
 public:
-   PageLoginWindow(S32 left, S32 top, S32 width, S32 height)
-      : mLeft(left), mTop(top), mWidth(width > 0 ? width : 0), mHeight(height > 0 ? height : 0)
-   {
-   }
+   PageLoginWindow(S32 width, S32 height) : mWidth(width > 0 ? width : 0), mHeight(height > 0 ? height : 0) {}
 
    ~PageLoginWindow() override
    {
-      *mAlive = false;
       if (SimObject* fetch = mFetch)
          fetch->deleteObject();
    }
@@ -51,7 +47,7 @@ public:
       SimObject* fetch = LoginPageFetch::start(
          address,
          [this, alive](bool loaded, const std::string& page) {
-            if (alive.lock() && *alive.lock())
+            if (!alive.expired())
                pageArrived(loaded, page);
          },
          error);
@@ -59,15 +55,14 @@ public:
       return fetch != nullptr;
    }
 
-   void show() override
-   {
-      if (!mHidden)
-         mVisible = true;
-   }
+   // The panel shows whenever it is drawn and the page did not fail: there is no window
+   // of its own to show, move or give a cursor, and no caret without a page to type in.
+   void show() override {}
+   void setShowCursor(bool) override {}
+   void move(S32, S32) override {}
 
    std::vector<U8> renderToBitmap(bool) override
    {
-      show();
       if (mHidden)
          return {};
       std::vector<U8> pixels(size_t(mWidth) * mHeight * 4);
@@ -92,14 +87,6 @@ public:
 
    void setResultCallback(const ResultCallback& callback) override { setDelegate(mLock, mResult, callback); }
    void setLoadedCallback(const LoadedCallback& callback) override { setDelegate(mLock, mLoaded, callback); }
-   void setShowCursor(bool show) override { mShowCursor = show; }
-
-   void move(S32 x, S32 y) override
-   {
-      mLeft = x;
-      mTop = y;
-   }
-
    void captureImage(U8** image, U32* size) override
    {
       const std::vector<U8> pixels = renderPanel();
@@ -158,19 +145,17 @@ private:
       if (scan.title == "canceled")
       {
          readResults(scan);
-         if (alive.expired() || !*alive.lock())
+         if (alive.expired())
             return;
       }
-      show();
       readResults(scan);
-      if (alive.expired() || !*alive.lock())
+      if (alive.expired())
          return;
       readDelegate(mLock, mLoaded)();
    }
 
    void navigateError()
    {
-      mVisible = false;
       mHidden = true;
       readDelegate(mLock, mResult)("FAIL_PAGE_NOT_AVAILABLE", "", "", "0", "");
    }
@@ -186,16 +171,14 @@ private:
                                    scan.host.value_or("").c_str(), port.c_str(), scan.token.value_or("").c_str());
    }
 
-   S32 mLeft, mTop, mWidth, mHeight;
+   S32 mWidth, mHeight;
    bool mHidden = false;
-   bool mVisible = false;
-   bool mShowCursor = false;
    std::string mTitle;
    SimObjectPtr<SimObject> mFetch;
    ResultCallback mResult;
    LoadedCallback mLoaded;
    ReadWriteLock mLock;
-   /// False once the window is destroyed: a callback may destroy it mid-event.
+   /// Expires with the window: a callback may destroy it mid-event.
    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
 } // namespace
@@ -206,10 +189,9 @@ void RuxSdk::setLoginUrl(const char* url)
    gLoginSdk.urlSet = true;
 }
 
-void RuxSdk::setLoginWindowRect(S32 left, S32 top, S32 width, S32 height)
+void RuxSdk::setLoginWindowRect(S32, S32, S32 width, S32 height)
 {
-   gLoginSdk.left = left;
-   gLoginSdk.top = top;
+   // The canvas draws the panel at its own place; only the size is the window's.
    gLoginSdk.width = width;
    gLoginSdk.height = height;
 }
@@ -259,7 +241,7 @@ LoginWindow* RuxSdk::createLoginWindow(const char* gameId, S32 gameVersion, cons
    query.pageType = pageType;
    readDistribution(query);
    const std::string url = gLoginSdk.urlSet ? gLoginSdk.url : defaultLoginUrl();
-   auto window = std::make_unique<PageLoginWindow>(gLoginSdk.left, gLoginSdk.top, gLoginSdk.width, gLoginSdk.height);
+   auto window = std::make_unique<PageLoginWindow>(gLoginSdk.width, gLoginSdk.height);
    std::string reason;
    if (!window->open(loginPageAddress(url, query), reason))
    {

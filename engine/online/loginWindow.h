@@ -21,7 +21,8 @@ public:
 
    /// Destroys the window; a page still on its way is dropped.
    virtual ~LoginWindow() = default;
-   /// Makes the window visible unless navigation failed.
+   /// Shows the window unless navigation failed (the panel has no window of its own to
+   /// show, move or give a cursor: the canvas draws it, so these three do nothing here).
    virtual void show() = 0;
    /// The window's pixels: width x height x 4 bytes, bottom-up rows of blue, green, red,
    /// alpha (255); empty once navigation failed (the window is hidden).
@@ -41,7 +42,8 @@ namespace RuxSdk
 {
 /// The login page's address (the settings' LoginUrl until set).
 void setLoginUrl(const char* url);
-/// Where the next login window opens, in the game window's client coordinates.
+/// Where the next login window opens, in the game window's client coordinates (the
+/// canvas draws it at its own place: only the size counts).
 void setLoginWindowRect(S32 left, S32 top, S32 width, S32 height);
 /// Opens a login window on the page address; null (with a console line saying why)
 /// when the page cannot be opened. The two integers have no effect; `error` is set empty.

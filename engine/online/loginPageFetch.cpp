@@ -93,8 +93,10 @@ public:
       if (!alive)
          return;
       const bool loaded = mStatus > 0 && mStatus < 400 && getParseState() != StatusLine && getParseState() != Headers;
-      if (!loaded)
+      if (!loaded && mStatus > 0)
          Con::warnf("Login page: %s answered status %d.", mHost.c_str(), mStatus);
+      else if (!loaded)
+         Con::warnf("Login page: %s gave no HTTP answer.", mHost.c_str());
       finish(loaded);
    }
 

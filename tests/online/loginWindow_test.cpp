@@ -214,6 +214,8 @@ TEST_F(LoginWindowTest, LocalPagesAndFailuresEndInTheirCallbacks)
        2, "auth(SUCCESS,,h,42,tk);loaded;"},
       {"file://" + writeFile("binary.html", std::string("\0\xff<input", 8) + std::string("\0id=MP_result", 13)), 1,
        "loaded;"},
+      {"file://" + writeFile("huge.html", std::string(2 << 20, 'x') + "<input id=MP_result value=late>"), 1,
+       "loaded;"},
       {"file://" + (folder / "missing.html").string(), 1, "auth(FAIL_PAGE_NOT_AVAILABLE,,,0,);"},
       {"http://127.0.0.1:" + std::to_string(refusedPort) + "/login", 1, "auth(FAIL_PAGE_NOT_AVAILABLE,,,0,);"},
       {"https://127.0.0.1/login", 1, "failed;"},

@@ -54,6 +54,12 @@ bool LobbyServer::open(std::string& error)
          [this](Service& service, int peer) { mClosed.push_back(PeerAddress{idOf(service), peer}); });
    }
    mConversations = std::make_unique<Conversations>(mSettings, ports, static_cast<Outbox&>(*this));
+   mLoginPages = std::make_unique<LoginPages>(mSettings.accounts, mSettings.listenAddress, ports[size_t(ServiceId::Lobby)]);
+   if (!mLoginPages->listen(address.s_addr, mSettings.loginPort))
+   {
+      error = "cannot listen for login on " + mSettings.listenAddress + ":" + std::to_string(mSettings.loginPort);
+      return false;
+   }
    return true;
 }
 
@@ -61,6 +67,7 @@ void LobbyServer::reportPorts() const
 {
    for (const auto& service : mServices)
       report("%s %s:%u", service->name().c_str(), mSettings.listenAddress.c_str(), unsigned(service->port()));
+   report("login %s:%u", mSettings.listenAddress.c_str(), unsigned(mLoginPages->port()));
    report("ready");
    flushReports();
 }
@@ -74,6 +81,7 @@ void LobbyServer::run(int scriptInput)
       bool soon = false;
       for (const auto& service : mServices)
          soon = service->watch(waits) || soon;
+      mLoginPages->watch(waits);
       flushReports();
       ::poll(waits.data(), waits.size(), soon ? BusyWaitMs : IdleWaitMs);
 
@@ -96,6 +104,7 @@ void LobbyServer::run(int scriptInput)
          service->poll();
          tellClosed();
       }
+      mLoginPages->poll();
    }
    flushReports();
 }

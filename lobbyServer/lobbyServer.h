@@ -1,10 +1,11 @@
 #pragma once
 // The local lobby server: single-threaded and polled, on its listen address (127.0.0.1
 // unless set). Lobby, lobby chat, game and game chat over TCP, and the game also over ENet;
-// the conversations answer the clients. It serves until its standard input (the fault
+// the conversations answer the clients. Its login pages go over HTTP. It serves until its standard input (the fault
 // script) ends.
 #include "conversations.h"
 #include "faultScript.h"
+#include "loginPages.h"
 #include "peerAddress.h"
 #include "serverSettings.h"
 #include "service.h"
@@ -43,6 +44,7 @@ private:
    const ServerSettings& mSettings;
    std::vector<std::unique_ptr<Service>> mServices; ///< in ServiceId order
    std::unique_ptr<Conversations> mConversations;
+   std::unique_ptr<LoginPages> mLoginPages;
    std::deque<PeerAddress> mClosed;
    std::set<const Service*> mEchoing;
 };

@@ -29,7 +29,12 @@ std::optional<std::string> readServerEntry(std::string_view key, std::string_vie
             return std::string(key) + " is not a port number";
          return std::nullopt;
       }
-   if (key == "listenAddress")
+   if (key == "loginPort")
+   {
+      if (!readWholeNumber(value, settings.loginPort))
+         return "loginPort is not a port number";
+   }
+   else if (key == "listenAddress")
    {
       in_addr address;
       if (::inet_pton(AF_INET, std::string(value).c_str(), &address) != 1)

@@ -6,6 +6,7 @@
 //   listenAddress = 127.0.0.1
 //   lobbyPort = 0                  (also lobbyChatPort, gamePort, gameChatPort, gameUdpPort;
 //                                   0 lets the system choose)
+//   loginPort = 0                  (the login pages over HTTP, "/login/<name>")
 //   gameTransport = tcp            (or udp: the "play" answer points games at ENet)
 //   turnSeconds = 60
 //   lobbyServerVersion = 1.1.0     (also gameServerVersion, chatServerVersion)
@@ -27,6 +28,7 @@ struct ServerSettings
 {
    std::string listenAddress = "127.0.0.1";
    std::array<uint16_t, ServiceNames.size()> ports{};
+   uint16_t loginPort = 0;
    bool gamesOverUdp = false;
    int32_t turnSeconds = 60;
    std::string lobbyServerVersion = "1.1.0";

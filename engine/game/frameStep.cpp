@@ -10,6 +10,7 @@
 #include "core/tickable.h"
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
+#include "online/loginWindow.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformShell.h"
@@ -81,6 +82,10 @@ void bindVariables()
    Con::addVariable("cuePower", TypeF32, &gPoolFrame.cuePower);
    Con::addVariable("ruxGameType", TypeString, &gFrameSettings.onlineGameType);
    Con::addVariable("ruxLoginURL", TypeString, &gFrameSettings.onlineLoginURL);
+   // The settings' login page is where the login window opens until the script says otherwise.
+   const std::string loginUrl = RuxSdk::defaultLoginUrl();
+   if (!loginUrl.empty())
+      Con::setVariable("$ruxLoginURL", loginUrl.c_str());
    Con::addVariable("Video::numTexelsLoaded", TypeS32, &gFrameSettings.numTexelsLoaded);
 }
 

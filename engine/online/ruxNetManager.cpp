@@ -17,6 +17,7 @@ RuxNetManager::RuxNetManager(std::unique_ptr<AsyncClient> client)
 
 RuxNetManager::~RuxNetManager()
 {
+   hideLoginWindow();
    // The script's resign reaches this manager, which still exists; one more poll sends
    // it before the connections close, else the server would never hear it.
    if (isInGame())

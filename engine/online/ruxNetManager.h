@@ -7,6 +7,7 @@
 // script's ruxOn... functions, sends the shooter's packets and plays the received ones
 // on the table (the scene graph named "PoolTable").
 #include "online/client/asyncClient.h"
+#include "online/loginWindow.h"
 #include "online/ruxGamePackets.h"
 #include "online/ruxPacketReceiver.h"
 #include "online/ruxPacketStreams.h"
@@ -97,6 +98,14 @@ public:
    /// Replaying: ruxBufferCheck after the buffer time.
    void postBufferEvent();
 
+   // The login window (ruxShowBrowser, ruxHideBrowser): while it is shown the canvas
+   // draws its page each frame through updateLoginTexture.
+   void showLoginWindow();
+   void hideLoginWindow();
+   void updateLoginTexture();
+   bool isBrowserShown() const { return mBrowserShown; }
+   LoginWindow* getLoginWindow() const { return mLoginWindow.get(); }
+
    S32 getTickTime() const { return mTickTime; }
    S32 getElapsed() const { return mElapsed; }
    S32 getSendId() const { return mSendId; }
@@ -130,6 +139,8 @@ private:
    RuxPacketReceiver mIgnoring;
    RuxPacketReceiver* mReceiver = &mIgnoring;
    std::unique_ptr<RuxPacketReceiver> mTableReceiver;
+   std::unique_ptr<LoginWindow> mLoginWindow;
+   bool mBrowserShown = false;
 };
 
 namespace RuxNet

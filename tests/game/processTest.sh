@@ -574,6 +574,43 @@ window)
    grep -q '^Morvel session ended.$' log.txt || fail "the close button did not end the session: $(tail -3 log.txt)"
    noErrors
    ;;
+login)
+   # The login window against the lobby server ($5): the panel drawn at (225, 160) of the
+   # 800 x 600 window frame after frame, gone after ruxHideBrowser; the page's token, host
+   # and port log on to the server's lobby, and the token is printed nowhere.
+   printf '[account]\nname = Ann\ntoken = ann-page-token\n' >lobby.settings
+   mkfifo serverScript
+   "$5" --settings lobby.settings <serverScript >server.txt 2>&1 &
+   server=$!
+   exec 3>serverScript
+   for _ in $(seq 50); do grep -q '^ready$' server.txt && break; sleep 0.1; done
+   loginPort=$(sed -n 's/^login 127.0.0.1://p' server.txt)
+   [ -n "$loginPort" ] || fail "the lobby server did not start: $(cat server.txt)"
+   openGameWindow
+   cp "$src/login.cs" .
+   mkdir shots
+   typeLine 'exec("login.cs");'
+   typeLine "\$ruxLoginURL = \"http://127.0.0.1:$loginPort/login/Ann\"; ruxCreateNet(); ruxShowBrowser();"
+   waitForLog '^login: in the lobby as Ann$' 60
+   typeLine 'loginShot("shots/shown1.png");'
+   waitForLog '^login: shot shots/shown1.png$' 30
+   typeLine 'loginShot("shots/shown2.png");'
+   waitForLog '^login: shot shots/shown2.png$' 30
+   typeLine 'ruxHideBrowser(); loginShot("shots/gone.png");'
+   waitForLog '^login: shot shots/gone.png$' 30
+   closeGame
+   exec 3>&-
+   wait "$server"
+   python3 "$src/../loginPixels.py" shown shots/shown1.png shots/shown2.png || fail "the login panel was not drawn"
+   python3 "$src/../loginPixels.py" gone shots/gone.png || fail "the login panel stayed after ruxHideBrowser"
+   grep -q '^login: page loaded$' log.txt || fail "no page loaded: $(grep '^login' log.txt)"
+   grep -q "^login: SUCCESS at 127.0.0.1:$(sed -n 's/^lobby 127.0.0.1://p' server.txt)\$" log.txt ||
+      fail "the page's result did not arrive: $(grep '^login' log.txt)"
+   grep -q '^login: lobby connect 1$' log.txt || fail "the lobby was not reached"
+   grep -q 'ann-page-token' log.txt out.txt err.txt server.txt && fail "the token was printed"
+   grep -q '^login page for Ann$' server.txt || fail "the server served no login page"
+   noErrors
+   ;;
 menu)
    # The main menu opens at the start: a game asked for without a name asks for one, and
    # the selected empty slot takes it as typed; a name typed over "[New User]" in another

@@ -61,6 +61,12 @@ add_test(NAME game.process.serverQuery
                  ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/serverQuery serverQuery
                  $<TARGET_FILE:fakeMaster>)
 set_tests_properties(game.process.serverQuery PROPERTIES TIMEOUT 180)
+# The login window against the lobby server program.
+add_test(NAME game.process.login
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
+                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/login login
+                 $<TARGET_FILE:lobbyServer>)
+set_tests_properties(game.process.login PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 
 # Whole pool matches take minutes under the sanitizers.
 set_tests_properties(game.process.match game.process.matchSeeds PROPERTIES TIMEOUT 1800)

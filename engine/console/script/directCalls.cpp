@@ -6,6 +6,7 @@
 #include "console/core/consoleInternal.h"
 #include "console/core/consoleServices.h"
 #include "console/script/codeBlock.h"
+#include "console/script/plainLoop.h"
 #include "console/script/scriptInterrupt.h"
 #include "console/script/scriptOps.h"
 #include "console/script/stringStack.h"
@@ -458,6 +459,8 @@ Function* DirectCallTable::record(CodeBlock& block, U32 functionIp)
 void DirectCallTable::analyse(CodeBlock& block, Function& function)
 {
    function.state = Function::Ineligible;
+   if (Interpreter::plainLoop())
+      return;
    const CodeWord* code = block.code;
    const U32 fip = function.functionIp;
    if (fip + Op::DeclareFirstParamOffset > block.codeSize)

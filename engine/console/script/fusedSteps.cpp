@@ -2,6 +2,7 @@
 #include "console/script/fusedSteps.h"
 
 #include "console/script/codeBlock.h"
+#include "console/script/plainLoop.h"
 #include "console/script/stringStack.h"
 
 #include <vector>
@@ -742,78 +743,91 @@ void FusedStepTable::build(CodeBlock& block, const U16* sites)
    block.fieldSites.reserve(size);
    mKinds = new U8[size + 1]();
    const Reader reader(block, sites);
-   for (U64 ip = 0; ip < size;)
-   {
-      const U32 op = reader.first(U32(ip));
-      if (op == Op::SelectVariable || op == Op::SelectVariableCreate)
-         mKinds[ip] = reader.afterSelect(U32(ip));
-      else if (op == Op::LoadFloat)
-         mKinds[ip] = reader.afterConstant(U32(ip));
-      ip += instructionWords(block, U32(ip), op);
-   }
-   for (U32 ip = 0; ip < size; ip++)
-      if (const U32 steps = reader.loopBodySteps(ip, mKinds))
-      {
-         mKinds[ip] |= FusedStep::LoopsBack;
-         for (U32 at = ip, step = 1; step < steps; step++)
-         {
-            at += FusedStep::loopBodyStepWords(mKinds[at] & FusedStep::KindMask);
-            mKinds[at] |= FusedStep::InLoopBody;
-         }
-      }
-   for (U64 ip = 0; ip < size;)
-   {
-      const U32 op = reader.first(U32(ip));
-      if (op == Op::SelectVariable)
-         if (const U32 store = reader.textAppendStore(U32(ip)))
-         {
-            mKinds[ip] = FusedStep::TextAppend;
-            mKinds[store] = FusedStep::TextAppendStore;
-         }
-      ip += instructionWords(block, U32(ip), op);
-   }
    // Words that start no instruction keep what they read as (only damaged jumps reach them).
    mBuiltDispatch = new U8[size + 1];
    mDispatch = new U8[size + 1];
    for (U32 ip = 0; ip < size; ip++)
       mBuiltDispatch[ip] = U32(block.code[ip]) <= Op::Last ? U8(block.code[ip]) : U8(Op::Invalid);
    mBuiltDispatch[size] = Op::Invalid;
-   StackDepths depths(block, reader);
-   depths.follow(0);
-   for (U64 ip = 0; ip < size;)
+   // Without the steps every instruction runs as itself; only the instructions the
+   // interpreter rewrites are read from their code words.
+   if (Interpreter::plainLoop())
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         if (op == Op::LoadTaggedString || op == Op::CallResolve || op == Op::Call)
+            mBuiltDispatch[ip] = FusedStep::ByCode;
+         ip += instructionWords(block, U32(ip), op);
+      }
+   else
    {
-      const U32 op = reader.first(U32(ip));
-      const U64 body = ip + 1 + Op::DeclareFirstParamOffset;
-      if (op == Op::DeclareFunction && body < size && block.code[ip + 1 + Op::DeclareHasBodyOffset] != 0)
-         depths.follow(U32(body + U32(block.code[ip + 1 + Op::DeclareParamCountOffset])));
-      ip += instructionWords(block, U32(ip), op);
-   }
-   for (U64 ip = 0; ip < size;)
-   {
-      const U32 op = reader.first(U32(ip));
-      mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, mKinds[ip], depths.known(U32(ip))));
-      ip += instructionWords(block, U32(ip), op);
-   }
-   // Expressions over locals run translated, except where a loop runs in place.
-   for (U64 ip = 0; ip < size;)
-   {
-      const U32 op = reader.first(U32(ip));
-      const U32 words = mKinds[ip] & FusedStep::LoopsBack
-                           ? 0
-                           : mExpressions.translate(block, sites, reader.statementStarts(), U32(ip), op);
-      if (words)
-         mBuiltDispatch[ip] = FusedStep::LocalExpressionStep;
-      ip += words ? words : instructionWords(block, U32(ip), op);
-   }
-   for (U64 ip = 0; ip < size;)
-   {
-      const U32 op = reader.first(U32(ip));
-      if (mBuiltDispatch[ip] == Op::PushFrame &&
-          mExpressions.translateCall(block, sites, reader.statementStarts(), U32(ip)))
-         mBuiltDispatch[ip] = mExpressions.callAt(U32(ip)).nested   ? FusedStep::FramelessNestingCallStep
-                              : mExpressions.callAt(U32(ip)).method ? FusedStep::FramelessMethodCallStep
-                                                                    : FusedStep::FramelessCallStep;
-      ip += instructionWords(block, U32(ip), op);
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         if (op == Op::SelectVariable || op == Op::SelectVariableCreate)
+            mKinds[ip] = reader.afterSelect(U32(ip));
+         else if (op == Op::LoadFloat)
+            mKinds[ip] = reader.afterConstant(U32(ip));
+         ip += instructionWords(block, U32(ip), op);
+      }
+      for (U32 ip = 0; ip < size; ip++)
+         if (const U32 steps = reader.loopBodySteps(ip, mKinds))
+         {
+            mKinds[ip] |= FusedStep::LoopsBack;
+            for (U32 at = ip, step = 1; step < steps; step++)
+            {
+               at += FusedStep::loopBodyStepWords(mKinds[at] & FusedStep::KindMask);
+               mKinds[at] |= FusedStep::InLoopBody;
+            }
+         }
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         if (op == Op::SelectVariable)
+            if (const U32 store = reader.textAppendStore(U32(ip)))
+            {
+               mKinds[ip] = FusedStep::TextAppend;
+               mKinds[store] = FusedStep::TextAppendStore;
+            }
+         ip += instructionWords(block, U32(ip), op);
+      }
+      StackDepths depths(block, reader);
+      depths.follow(0);
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         const U64 body = ip + 1 + Op::DeclareFirstParamOffset;
+         if (op == Op::DeclareFunction && body < size && block.code[ip + 1 + Op::DeclareHasBodyOffset] != 0)
+            depths.follow(U32(body + U32(block.code[ip + 1 + Op::DeclareParamCountOffset])));
+         ip += instructionWords(block, U32(ip), op);
+      }
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, mKinds[ip], depths.known(U32(ip))));
+         ip += instructionWords(block, U32(ip), op);
+      }
+      // Expressions over locals run translated, except where a loop runs in place.
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         const U32 words = mKinds[ip] & FusedStep::LoopsBack
+                              ? 0
+                              : mExpressions.translate(block, sites, reader.statementStarts(), U32(ip), op);
+         if (words)
+            mBuiltDispatch[ip] = FusedStep::LocalExpressionStep;
+         ip += words ? words : instructionWords(block, U32(ip), op);
+      }
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         if (mBuiltDispatch[ip] == Op::PushFrame &&
+             mExpressions.translateCall(block, sites, reader.statementStarts(), U32(ip)))
+            mBuiltDispatch[ip] = mExpressions.callAt(U32(ip)).nested   ? FusedStep::FramelessNestingCallStep
+                                 : mExpressions.callAt(U32(ip)).method ? FusedStep::FramelessMethodCallStep
+                                                                       : FusedStep::FramelessCallStep;
+         ip += instructionWords(block, U32(ip), op);
+      }
    }
    for (U32 ip = 0; ip <= size; ip++)
       mDispatch[ip] = ip < size && U32(block.code[ip]) == Op::Breakpoint ? U8(Op::Breakpoint) : mBuiltDispatch[ip];

@@ -2,12 +2,10 @@
 // shortest entry script that ends, `quit();`, against Lua 5.4 starting on an empty chunk
 // (`lua5.4 -e ""`), both measured in the same run. After the runs the two averages and
 // their ratio are printed; the program's start should stay under 0.1 s.
+#include "childProcessTime.h"
+
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,8 +15,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -47,28 +43,6 @@ struct ScriptFolder
       std::filesystem::remove_all(path, ignored);
    }
 };
-
-/// Runs a program in `folder` to its end, with no input and its output dropped; its
-/// processor time in seconds, or a negative value when it did not start or failed.
-double runProcessorSeconds(const std::vector<const char*>& argv, const std::string& folder)
-{
-   posix_spawn_file_actions_t actions;
-   posix_spawn_file_actions_init(&actions);
-   for (int fd = 0; fd <= 2; fd++)
-      posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-   pid_t child;
-   const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
-   posix_spawn_file_actions_destroy(&actions);
-   if (spawned != 0)
-      return -1;
-   int status = 0;
-   rusage usage{};
-   if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      return -1;
-   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
 
 void startProgram(benchmark::State& state, const char* name, std::vector<const char*> argv)
 {

@@ -185,56 +185,6 @@ public:
       return FusedStep::ConstantIntoLocal;
    }
 
-   /// The words of the numeric step of `kind` at ip when it may be one of a loop body's
-   /// steps (see FusedStep::LoopsBack), else 0.
-   U32 loopBodyStepWords(U32 ip, U32 kind) const
-   {
-      const bool fits = kind == FusedStep::ConstantIntoLocal ||
-                        (kind == FusedStep::VariableIntoLocal && mSites[ip + 1] != LocalSlotTable::NoSlot);
-      return fits ? FusedStep::loopBodyStepWords(kind) : 0;
-   }
-
-   /// True when a loop's step and test start at `step` and jump back to `body`.
-   bool isLoopStepBackTo(U32 step, U32 body, const U8* kinds) const
-   {
-      const U32 test = step + FusedStep::ConstantIntoLocalWords;
-      U32 jump;
-      if (step >= mBlock.codeSize)
-         return false;
-      const U32 kind = kinds[step] & FusedStep::KindMask;
-      if (kind == FusedStep::ConstantIntoLocalThenComparison)
-         jump = test + FusedStep::ComparisonJumpWords - 2;
-      else if (kind == FusedStep::ConstantIntoLocal && test < mBlock.codeSize &&
-               kinds[test] == FusedStep::VariableComparison && mSites[test + 1] != LocalSlotTable::NoSlot &&
-               mBlock.code[test + 4] == mBlock.code[step + 3])
-         jump = test + FusedStep::VariableComparisonWords;
-      else
-         return false;
-      return inside(jump) == Op::JumpIfNonZero && mBlock.code[jump + 1] == body;
-   }
-
-   /// The steps from ip that make a loop's whole body, followed by its step and test
-   /// jumping back to ip (see FusedStep::LoopsBack): the number of steps, or 0.
-   U32 loopBodySteps(U32 ip, const U8* kinds) const
-   {
-      const U32 kind = kinds[ip] & FusedStep::KindMask;
-      if (FusedStep::isFieldStep(kind))
-         return isLoopStepBackTo(ip + FusedStep::fieldStepWords(kind), ip, kinds) ? 1 : 0;
-      U32 at = ip;
-      for (U32 count = 1; count <= FusedStep::MaxLoopBodySteps; count++)
-      {
-         const U32 words = loopBodyStepWords(at, kinds[at] & FusedStep::KindMask);
-         if (!words)
-            return 0;
-         at += words;
-         if (at >= mBlock.codeSize)
-            return 0;
-         if (isLoopStepBackTo(at, ip, kinds))
-            return count;
-      }
-      return 0;
-   }
-
    /// Where the statement started by the select at ip stores `%s @ ...` back into the
    /// variable it loaded (its SelectVariableCreate), when the pieces between only read
    /// values and the stored text is dropped; else 0.
@@ -352,17 +302,15 @@ public:
              ip + 3 < mBlock.codeSize && U32(mBlock.code[ip + 3]) == 1;
    }
 
-   /// The dispatch entry of the instruction `op` starting at ip, whose step is `marked`;
+   /// The dispatch entry of the instruction `op` starting at ip, whose step is `kind`;
    /// `roomKnown` where the stacks' depth there is known (see FusedStep::MaxVerifiedDepth).
-   U32 dispatchEntry(U32 ip, U32 op, U8 marked, bool roomKnown) const
+   U32 dispatchEntry(U32 ip, U32 op, U32 kind, bool roomKnown) const
    {
       using namespace FusedStep;
       if (op == Op::LoadTaggedString || op == Op::CallResolve || op == Op::Call)
          return ByCode;
       if (op > Op::Last)
          return Op::Invalid;
-      if (marked & LoopsBack)
-         return op;
       const auto code = [this](U32 at) { return U32(mBlock.code[at]); };
       const auto jumpEntry = [this](U32 jump, U32 base, U32 comparison) -> U32
       {
@@ -376,7 +324,6 @@ public:
       { return base + arithmetic - Op::Add + (inside(next) == Op::Jump ? U32(FloatArithmetics) : 0u); };
       const bool localFirst = ip + 1 < mBlock.codeSize && mSites[ip + 1] != LocalSlotTable::NoSlot;
       U32 entry = Op::Invalid;
-      const U32 kind = marked & KindMask;
       // Steps that take stack room only where it is known.
       switch (roomKnown || kind == None || kind == VariableLoad ? kind : U32(None))
       {
@@ -770,16 +717,6 @@ void FusedStepTable::build(CodeBlock& block, const U16* sites)
             mKinds[ip] = reader.afterConstant(U32(ip));
          ip += instructionWords(block, U32(ip), op);
       }
-      for (U32 ip = 0; ip < size; ip++)
-         if (const U32 steps = reader.loopBodySteps(ip, mKinds))
-         {
-            mKinds[ip] |= FusedStep::LoopsBack;
-            for (U32 at = ip, step = 1; step < steps; step++)
-            {
-               at += FusedStep::loopBodyStepWords(mKinds[at] & FusedStep::KindMask);
-               mKinds[at] |= FusedStep::InLoopBody;
-            }
-         }
       for (U64 ip = 0; ip < size;)
       {
          const U32 op = reader.first(U32(ip));
@@ -807,13 +744,11 @@ void FusedStepTable::build(CodeBlock& block, const U16* sites)
          mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, mKinds[ip], depths.known(U32(ip))));
          ip += instructionWords(block, U32(ip), op);
       }
-      // Expressions over locals run translated, except where a loop runs in place.
+      // Expressions over locals run translated.
       for (U64 ip = 0; ip < size;)
       {
          const U32 op = reader.first(U32(ip));
-         const U32 words = mKinds[ip] & FusedStep::LoopsBack
-                              ? 0
-                              : mExpressions.translate(block, sites, reader.statementStarts(), U32(ip), op);
+         const U32 words = mExpressions.translate(block, sites, reader.statementStarts(), U32(ip), op);
          if (words)
             mBuiltDispatch[ip] = FusedStep::LocalExpressionStep;
          ip += words ? words : instructionWords(block, U32(ip), op);

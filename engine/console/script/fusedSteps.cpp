@@ -9,16 +9,6 @@
 
 namespace
 {
-bool isFloatArithmetic(U32 op)
-{
-   return op >= Op::Add && op <= Op::Divide;
-}
-
-bool isFloatComparison(U32 op)
-{
-   return op >= Op::CompareEqual && op <= Op::CompareNotEqual;
-}
-
 /// The words of one block, read as the instructions they were compiled as.
 class Reader
 {
@@ -92,7 +82,7 @@ public:
    /// Load float, arithmetic, store float, drop from ip.
    bool isCompoundStore(U32 ip) const
    {
-      return inside(ip) == Op::LoadVariableFloat && isFloatArithmetic(inside(ip + 1)) &&
+      return inside(ip) == Op::LoadVariableFloat && Op::isFloatArithmetic(inside(ip + 1)) &&
              inside(ip + 2) == Op::StoreVariableFloat && inside(ip + 3) == Op::FloatToNone;
    }
 
@@ -106,7 +96,7 @@ public:
       if (isLocalSelect(loaded + 1) && isCompoundStore(loaded + 3))
          return FusedStep::VariableIntoLocal;
       if (isLocalSelect(loaded + 1) && inside(loaded + 3) == Op::LoadVariableFloat &&
-          isFloatComparison(inside(loaded + 4)))
+          Op::isFloatComparison(inside(loaded + 4)))
          return FusedStep::VariableComparison;
       return FusedStep::VariableLoad;
    }
@@ -138,7 +128,7 @@ public:
       const U32 load = ip + 2;
       const U32 store = load + FusedStep::LocalFieldSelectWords + 4;
       return isLocalFieldSelect(load) && inside(load + 6) == Op::LoadFieldFloat &&
-             isFloatArithmetic(inside(load + 7)) && inside(load + 8) == Op::FloatToString &&
+             Op::isFloatArithmetic(inside(load + 7)) && inside(load + 8) == Op::FloatToString &&
              inside(load + 9) == Op::AdvanceString && isLocalFieldSelect(store) &&
              mBlock.code[store + 1] == mBlock.code[load + 1] && mBlock.code[store + 5] == mBlock.code[load + 5] &&
              inside(store + 6) == Op::TerminateRewindString && inside(store + 7) == Op::StoreFieldString &&
@@ -148,7 +138,7 @@ public:
    /// `%o.f op= value;` after the field's selection through a local at ip.
    bool selectsFieldCompound(U32 ip) const
    {
-      return inside(ip + 6) == Op::LoadFieldFloat && isFloatArithmetic(inside(ip + 7)) &&
+      return inside(ip + 6) == Op::LoadFieldFloat && Op::isFloatArithmetic(inside(ip + 7)) &&
              inside(ip + 8) == Op::StoreFieldFloat && inside(ip + 9) == Op::FloatToNone;
    }
 
@@ -172,14 +162,14 @@ public:
          return textSetBeforeRead(ip + FusedStep::FieldUpdateWords) ? FusedStep::FieldUpdateUnread
                                                                      : FusedStep::FieldUpdate;
       const U32 op = constantWithLocal(ip);
-      if (isFloatComparison(op))
+      if (Op::isFloatComparison(op))
          return FusedStep::ConstantComparison;
-      if (!isFloatArithmetic(op))
+      if (!Op::isFloatArithmetic(op))
          return FusedStep::None;
       if (!isCompoundStore(ip + 4))
          return FusedStep::ConstantArithmetic;
       const U32 test = ip + FusedStep::ConstantIntoLocalWords;
-      if (inside(test) == Op::LoadFloat && isFloatComparison(constantWithLocal(test)) &&
+      if (inside(test) == Op::LoadFloat && Op::isFloatComparison(constantWithLocal(test)) &&
           mBlock.code[test + 3] == mBlock.code[ip + 3])
          return FusedStep::ConstantIntoLocalThenComparison;
       return FusedStep::ConstantIntoLocal;
@@ -382,7 +372,7 @@ public:
             entry = LocalMethodCallStep;
          break;
       case VariableLoad:
-         if (localFirst && isFloatArithmetic(inside(ip + 3)))
+         if (localFirst && Op::isFloatArithmetic(inside(ip + 3)))
             entry = LocalArithmeticStep + inside(ip + 3) - Op::Add;
          else if (localFirst)
             entry = LocalLoadStep;

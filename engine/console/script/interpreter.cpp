@@ -1068,7 +1068,7 @@ inline SimObject* objectOfId(VariableDictionary::Entry* var)
 bool isCompoundOperation(U32 op, bool isFloat)
 {
    if (isFloat)
-      return op >= Op::Add && op <= Op::Divide;
+      return Op::isFloatArithmetic(op);
    return op == Op::Modulo || op == Op::BitAnd || op == Op::BitOr || op == Op::BitXor || op == Op::ShiftLeft ||
           op == Op::ShiftRight;
 }

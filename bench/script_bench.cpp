@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -34,13 +35,19 @@ extern "C" {
 
 namespace
 {
+/// The first twenty are the measured set the interpreter was tuned on; the rest were written
+/// afterwards, as games write scripts, to check that what made the first fast is general.
 const char* const programs[] = {
    "fib27",          "countingLoop", "methodCalls", "twoStatementLoop", "branchingLoop",
    "stringBuilding", "fieldAccess",  "objectTree",  "sieve",            "particles",
    "mathCalls",      "commandSwitch", "setWalk",    "shapes",           "integerMix",
    "nestedCalls",    "threeFields",  "stringRecursion", "arraySort",
    "localArrays",
+   "enemyWaves",     "unitTick",     "sparks",      "eventHandlers",    "floodFill",
+   "aiStates",       "inventory",    "permutations", "lifeGrid",        "scoreTable",
+   "shipSteering",   "starCluster",
 };
+constexpr size_t TunedPrograms = 20;
 
 constexpr int Runs = 5;
 
@@ -166,22 +173,30 @@ int main(int argc, char** argv)
 
 #ifdef MORVEL_HAVE_LUA
    std::printf("\nScript time / Lua time (best of %d):\n", Runs);
-   double logSum = 0.0, highest = 0.0;
-   int measured = 0;
-   for (const char* name : programs)
+   // Geometric means of the tuned set, of the later set, and of all.
+   double logSum[3] = {}, highest[3] = {};
+   int measured[3] = {};
+   for (size_t i = 0; i < std::size(programs); i++)
    {
+      const char* name = programs[i];
       auto script = reporter.aggregates.find(std::string("Script/") + name + "_best");
       auto lua = reporter.aggregates.find(std::string("Lua/") + name + "_best");
       if (script == reporter.aggregates.end() || lua == reporter.aggregates.end() || lua->second <= 0)
          continue;
       const double ratio = script->second / lua->second;
       std::printf("  %-16s %6.2f\n", name, ratio);
-      logSum += std::log(ratio);
-      highest = std::max(highest, ratio);
-      measured++;
+      for (size_t set : {i < TunedPrograms ? size_t(0) : size_t(1), size_t(2)})
+      {
+         logSum[set] += std::log(ratio);
+         highest[set] = std::max(highest[set], ratio);
+         measured[set]++;
+      }
    }
-   if (measured)
-      std::printf("  %-16s %6.2f (highest %.2f)\n", "geometric mean", std::exp(logSum / measured), highest);
+   const char* const setNames[] = {"mean, first 20", "mean, later 12", "geometric mean"};
+   for (size_t set = 0; set < 3; set++)
+      if (measured[set])
+         std::printf("  %-16s %6.2f (highest %.2f)\n", setNames[set], std::exp(logSum[set] / measured[set]),
+                     highest[set]);
 #else
    std::printf("\nLua 5.4 was not found at build time: no ratios (bench/run.sh installs it).\n");
 #endif

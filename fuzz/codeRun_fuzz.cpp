@@ -3,17 +3,25 @@
 // crash or an out-of-bounds read. Code that can jump backwards could loop for ever,
 // which is the script's right, so such inputs are skipped; calls are not made (noCalls), and
 // objects the code creates go with the Sim world after each input. Then, with the
-// breakpoints cleared, every function of the block that qualifies runs frameless: such a
-// run calls nothing but functions of the same block, so it is safe to make.
+// breakpoints cleared, every function of the block is called, without calls but for those
+// that qualify for a frameless run: such a run calls nothing but functions of the same
+// block, so it is safe to make.
+// Each input runs twice, as the engine runs scripts and with the plain interpreter loop
+// alone; the two must print the same lines and give the same results.
 #include "console/console.h"
 #include "console/objects/simBase.h"
+#include "console/core/consoleInternal.h"
 #include "console/script/codeBlock.h"
-#include "console/script/directCalls.h"
+#include "console/script/plainLoop.h"
+#include "console/script/stringStack.h"
 #include "console/telnet/telnetDebugger.h"
 #include "core/memStream.h"
 #include "harness/consoleStartup.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -37,20 +45,71 @@ bool endsSurely(const CodeBlock& block)
    return true;
 }
 
-/// Calls every function the block declares with a few arguments; only those the frameless
-/// executor takes run (no engine function can be reached from them).
-void runFramelessFunctions(CodeBlock& block)
+/// What one way of running an input printed and returned.
+std::string gTranscript;
+
+void record(U32, const char* line)
 {
-   for (U32 ip = 0; ip < block.codeSize;)
+   gTranscript += line;
+   gTranscript += '\n';
+}
+
+/// A function the block declares: its name operand's position, and whether its calls may
+/// be made (it runs frameless as the engine runs scripts).
+struct Function
+{
+   U32 ip;
+   bool callsMade;
+};
+
+/// Calls each function the block declares with a few arguments, making calls only from those
+/// that run frameless (found when `functions` is empty, else as it says); their results go to
+/// the transcript.
+void callFunctions(CodeBlock& block, std::vector<Function>& functions)
+{
+   if (functions.empty())
+      for (U32 ip = 0; ip < block.codeSize; ip += Op::instructionSize(block.code, ip, block.codeSize))
+         if (U32(block.code[ip]) == Op::DeclareFunction)
+            functions.push_back({ip + 1, block.directCalls.closedFunction(block, ip + 1) != nullptr});
+   for (const Function& function : functions)
    {
-      if (U32(block.code[ip]) == Op::DeclareFunction)
-      {
-         const char* name = codeToIdentifier(block.code[ip + 1]);
-         const char* argv[] = {name, "7", "2.5", "text"};
-         DirectCalls::run(&block, ip + 1, name, 4, argv, nullptr, 0);
-      }
-      ip += Op::instructionSize(block.code, ip, block.codeSize);
+      const char* name = codeToIdentifier(block.code[function.ip]);
+      const char* argv[] = {name, "7", "2.5", "text"};
+      record(0, block.exec(function.ip, name, nullptr, 4, argv, !function.callsMade, nullptr));
    }
+}
+
+/// Runs the input one way; false when it is not run at all.
+bool runOnce(const std::vector<U8>& bytes, bool plain, std::vector<Function>& functions)
+{
+   Interpreter::setPlainLoop(plain);
+   MemStream stream(U32(bytes.size()), const_cast<U8*>(bytes.data()));
+   U32 version = 0;
+   if (!stream.readU32(&version) || version != CodeBlock::FileVersion)
+      return false;
+   CodeBlock* block = new CodeBlock();
+   if (!block->read("fuzz/run.cs", stream) || !endsSurely(*block))
+   {
+      delete block;
+      return false;
+   }
+   gTranscript.clear();
+   // Each way starts from the same state: no global variables (engine-bound ones are only
+   // unbound), and the current string, which top-level code may return, empty.
+   gEvalState.globalVars.deleteVariables("$*");
+   gStringStack.setStringValue("");
+   Sim::init();
+   Con::addConsumer(record);
+   block->setAllBreaks();
+   // Kept for the function calls; the block frees itself once nothing refers to it.
+   block->incRefCount();
+   record(0, block->exec(0, "fuzz/run.cs", nullptr, 0, nullptr, true, nullptr, -1));
+   block->clearAllBreaks();
+   callFunctions(*block, functions);
+   block->decRefCount();
+   Con::removeConsumer(record);
+   Sim::shutdown();
+   return true;
 }
 } // namespace
 
@@ -64,25 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       Con::setBoolVariable("Con::logBufferEnabled", false);
       TelnetDebugger::create();
    }
-   std::vector<U8> bytes(data, data + size);
-   MemStream stream(U32(bytes.size()), bytes.data());
-   U32 version = 0;
-   if (!stream.readU32(&version) || version != CodeBlock::FileVersion)
+   const std::vector<U8> bytes(data, data + size);
+   std::vector<Function> functions;
+   if (!runOnce(bytes, false, functions))
       return 0;
-   CodeBlock* block = new CodeBlock();
-   if (!block->read("fuzz/run.cs", stream) || !endsSurely(*block))
+   const std::string usual = gTranscript;
+   runOnce(bytes, true, functions);
+   Interpreter::setPlainLoop(false);
+   if (gTranscript != usual)
    {
-      delete block;
-      return 0;
+      std::fprintf(stderr, "the plain loop differs:\n--- usual\n%s--- plain\n%s", usual.c_str(), gTranscript.c_str());
+      std::abort();
    }
-   Sim::init();
-   block->setAllBreaks();
-   // Kept for the frameless runs; the block frees itself once nothing refers to it.
-   block->incRefCount();
-   block->exec(0, "fuzz/run.cs", nullptr, 0, nullptr, true, nullptr, -1);
-   block->clearAllBreaks();
-   runFramelessFunctions(*block);
-   block->decRefCount();
-   Sim::shutdown();
    return 0;
 }

@@ -605,8 +605,8 @@ TEST_F(InterpFusedSteps, StepsFoundUnderBreakpointsRunAsTheInstructionsTheyCover
 
 TEST_F(InterpFusedSteps, LoopsWhoseBodyIsStepsAloneGiveWhatTheSingleInstructionsGive)
 {
-   // Each body runs on locals (a loop whose body is fused steps alone runs in place) and on
-   // globals (instruction by instruction): both give the expected text.
+   // Each body runs on locals (as fused steps) and on globals (instruction by instruction):
+   // both give the expected text.
    struct Case
    {
       const char* body;
@@ -632,7 +632,7 @@ TEST_F(InterpFusedSteps, LoopsWhoseBodyIsStepsAloneGiveWhatTheSingleInstructions
       {"%s = 1; for (%i = 0; %i < %s; %i++) %s += 0.5; return %s @ \" \" @ %i;", "2 2"},
       {"$fusedLimit = 5; %s = 0; for (%i = 0; %i < $fusedLimit; %i++) %s += %i; return %s;", "10"},
       // Bodies of several steps, run in order: a target may be a later step's operand, the
-      // counter or the bound, and a body longer than the in-place limit runs step by step.
+      // counter or the bound.
       {"%a = 0; %b = 0; for (%i = 0; %i < 1000; %i++) { %a += %i; %b += 2; } return %a @ \" \" @ %b @ \" \" @ %i;",
        "499500 2000 1000"},
       {"%a = 0; %b = 0; for (%i = 0; %i < 10; %i++) { %a += %i; %b += %a; } return %a @ \" \" @ %b;", "45 165"},

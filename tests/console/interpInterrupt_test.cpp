@@ -74,8 +74,8 @@ TEST_F(InterpInterrupt, EveryKindOfEndlessLoopStops)
    } cases[] = {
       {"empty while", "noteLoopStarting(); while (1) {} $after = 1;"},
       {"global counter", "noteLoopStarting(); for ($i = 0; $i >= 0; $i++) {} $after = 1;"},
-      // Locals that hold floats and a counter that stops growing: the loop runs in place.
-      {"counting loop in place",
+      // Locals that hold floats and a counter that stops growing.
+      {"counting loop over locals",
        "function spin() { %s = 0.5; %n = 0.5; for (%i = 0.5; %i < 1e30; %i++) { %s += %i; %n += 2; } }"
        "noteLoopStarting(); spin(); $after = 1;"},
       {"loop of expressions over locals",
@@ -83,7 +83,7 @@ TEST_F(InterpInterrupt, EveryKindOfEndlessLoopStops)
        "noteLoopStarting(); spin(); $after = 1;"},
       {"compare with a local",
        "function spin() { %end = 1e30; for (%i = 0; %i < %end; %i += 0) {} } noteLoopStarting(); spin(); $after = 1;"},
-      {"field updates in place",
+      {"field updates through a local",
        "function spin(%o) { %o.v = 0; for (%i = 0.5; %i < 1e30; %i++) %o.v = %o.v + 1; }"
        "if (!isObject(SpinTarget)) new ScriptObject(SpinTarget); noteLoopStarting(); spin(SpinTarget); $after = 1;"},
       // Loops whose test compares texts take the jump back with the comparison.

@@ -2,6 +2,7 @@
 // buffers engine functions receive.
 #include "console/script/stringStack.h"
 
+#include <cstdio>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -102,6 +103,22 @@ TEST(InterpStringStack, CallbackArgumentsSurviveGrowthAndNestedText)
    s.setStringValue(argv[2]);
    EXPECT_STREQ(s.getStringValue(), "second");
    s.releaseRetired();
+}
+
+TEST(InterpStringStack, SmallReturnBufferLiesPastTheArgumentBuffers)
+{
+   // An engine function given argument-buffer texts reads them while it writes its result.
+   StringValueStack s;
+   char* first = s.getArgBuffer(16);
+   std::strcpy(first, "first");
+   char* second = s.getArgBuffer(16);
+   std::strcpy(second, "second");
+   char* result = s.getReturnBuffer(64);
+   std::snprintf(result, 64, "%s and %s, written at length", first, second);
+   EXPECT_STREQ(first, "first");
+   EXPECT_STREQ(second, "second");
+   s.setStringValue(result);
+   EXPECT_STREQ(s.getStringValue(), "first and second, written at length");
 }
 
 TEST(InterpStringStack, NumberLeftAsCurrentStringReadsTheSameAfterCallback)

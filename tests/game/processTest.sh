@@ -497,12 +497,14 @@ pool)
 match)
    # A headless match of the computer against itself, seed 1, race to 2: it ends with a
    # winner that the log checker confirms shot by shot, it calls no missing name, and the
-   # same seed plays the same match again.
+   # same seed plays the same match again, also with the plain interpreter loop alone.
    cp -r "$src/../../../game/." .
    for run in 1 2; do
-      playMatch 1 2 "run$run"
+      MORVEL_PLAIN_INTERPRETER=$((run - 1)) playMatch 1 2 "run$run"
    done
-   same run1.match run2.match "the same seed played another match"
+   # The whole log but its date line and the first run's compiling messages.
+   for run in 1 2; do grep -v -e '^//---' -e '^Compiling ' "run$run.log" >"run$run.played"; done
+   same run1.played run2.played "the same seed played another match (the second with the plain interpreter loop)"
    # The checker is not fooled by a turn handed to the wrong player.
    awk '!done && / next [01]$/ { $NF = 1 - $NF; done = 1 } 1' run1.match >tampered.match
    python3 "$src/checkMatchLog.py" tampered.match >/dev/null 2>&1 && fail "the checker took a wrong turn"

@@ -40,3 +40,12 @@ function equalities(%s, %n)
    return %r;
 }
 echo(equalities("Fire", 12));
+// A conditional keeps whichever value it takes as that value is, whatever the other's kind.
+function pick(%flag, %x)
+{
+   %y = %flag ? 0 : %x;
+   %z = %flag ? 1 : 2.5;
+   %w = %flag ? 7 : "seven";
+   return %y SPC %z SPC %w;
+}
+echo(pick(false, 2.75), " / ", pick(true, 2.75));

@@ -1,5 +1,5 @@
 // Runs one script file with the console and the object model, without the game:
-//   script_runner [--mode source|exec|pbc] [--copy-from DIR] [--expect FILE] script.cs
+//   script_runner [--mode source|exec|pbc] [--copy-from DIR] [--expect FILE] [--call FUNCTION] script.cs
 // Console output goes to stdout and to "console.log" in the working directory. Events
 // scheduled by the script run on virtual time after the file has run.
 //
@@ -8,7 +8,8 @@
 // --copy-from (which may be given more than once) copies every ".cs" file of DIR into
 // "scripts/" below the working directory first, so compiled files never land in the source tree; the script name
 // is then taken relative to that folder. --expect compares the output with a
-// file of expected lines and exits non-zero on a difference.
+// file of expected lines and exits non-zero on a difference. --call calls a function of no
+// arguments once the file has run and prints "FUNCTION() = result".
 #include "console/console.h"
 #include "console/script/consoleExec.h"
 #include "console/consoleTypes.h"
@@ -112,7 +113,7 @@ int compareWith(const std::string& expectedPath)
 
 int main(int argc, char** argv)
 {
-   std::string mode = "source", expect, script;
+   std::string mode = "source", expect, call, script;
    std::vector<std::string> copyFrom;
    for (int i = 1; i < argc; i++)
    {
@@ -121,6 +122,8 @@ int main(int argc, char** argv)
          mode = argv[++i];
       else if (arg == "--expect" && i + 1 < argc)
          expect = argv[++i];
+      else if (arg == "--call" && i + 1 < argc)
+         call = argv[++i];
       else if (arg == "--copy-from" && i + 1 < argc)
          copyFrom.push_back(argv[++i]);
       else
@@ -128,7 +131,7 @@ int main(int argc, char** argv)
    }
    if (script.empty() || (mode != "source" && mode != "exec" && mode != "pbc"))
    {
-      std::fprintf(stderr, "usage: script_runner [--mode source|exec|pbc] [--copy-from DIR] [--expect FILE] script.cs\n");
+      std::fprintf(stderr, "usage: script_runner [--mode source|exec|pbc] [--copy-from DIR] [--expect FILE] [--call FUNCTION] script.cs\n");
       return 2;
    }
    if (!copyFrom.empty())
@@ -165,6 +168,9 @@ int main(int argc, char** argv)
          Con::executef(2, "compile", script.c_str());
       Con::executef(2, "exec", script.c_str());
    }
+
+   if (!call.empty())
+      Con::printf("%s() = %s", call.c_str(), Con::executef(1, call.c_str()));
 
    // Scheduled events run on virtual time, as the main loop would run them.
    Sim::advanceTime(60000);

@@ -402,7 +402,11 @@ void FloatUnaryExprNode::emit(CodeSink& out, U32 kind)
 
 U32 ConditionalExprNode::preferredKind()
 {
-   return trueExpr->preferredKind();
+   // Where the two values are of different kinds the result is taken as text, which either
+   // reads back as it was: the true value's kind would cut a float or a text in the false
+   // value to a whole number.
+   const U32 trueKind = trueExpr->preferredKind();
+   return trueKind == falseExpr->preferredKind() ? trueKind : U32(KindString);
 }
 
 void ConditionalExprNode::emit(CodeSink& out, U32 kind)

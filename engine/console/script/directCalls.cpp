@@ -6,6 +6,7 @@
 #include "console/core/consoleInternal.h"
 #include "console/core/consoleServices.h"
 #include "console/script/codeBlock.h"
+#include "console/script/plainLoop.h"
 #include "console/script/scriptInterrupt.h"
 #include "console/script/scriptOps.h"
 #include "console/script/stringStack.h"
@@ -85,21 +86,6 @@ enum : U32
    /// A call's argument count when its one argument is a number made text.
    OneNumberArgument = ~0u,
 };
-
-bool isComparison(U32 op)
-{
-   return op >= Op::CompareEqual && op <= Op::CompareNotEqual;
-}
-
-bool isWholeOperation(U32 op)
-{
-   return op >= Op::BitXor && op <= Op::LogicalOr && op != Op::LogicalNot && op != Op::FloatNot && op != Op::BitNot;
-}
-
-bool isArithmetic(U32 op)
-{
-   return op >= Op::Add && op <= Op::Divide;
-}
 }
 
 namespace DirectCalls
@@ -354,13 +340,13 @@ void fuseSteps(const std::vector<Instruction>& body, const std::vector<bool>& la
       const Step& select = steps[i + 1];
       const U32 op = opAt(i, 3);
       const U32 after = opAt(i, 4);
-      if (isComparison(op) && (after == Op::JumpIfZero || after == Op::JumpIfNonZero))
+      if (Op::isFloatComparison(op) && (after == Op::JumpIfZero || after == Op::JumpIfNonZero))
       {
          step.op = LocalConstantJump;
          step.target = steps[i + 4].target;
          step.sub = U8(op | (after == Op::JumpIfNonZero ? U32(JumpsWhenTrue) : 0u));
       }
-      else if (isArithmetic(op))
+      else if (Op::isFloatArithmetic(op))
       {
          step.op = after == Op::FloatToString && opAt(i, 5) == Op::PushArgument ? LocalConstantArgument
                                                                               : LocalConstantArithmetic;
@@ -381,14 +367,14 @@ void fuseSteps(const std::vector<Instruction>& body, const std::vector<bool>& la
                opAt(i, CallWithLocalConstantSteps) == Op::Call &&
                !landed[i + 2] && !landed[i + 3] && !landed[i + 4] && !landed[i + 5] && !landed[i + 6])
          step.op = CallWithLocalConstant;
-      else if (isArithmetic(op) && opAt(i, 1) == Op::FloatToString && opAt(i, 2) == Op::Return)
+      else if (Op::isFloatArithmetic(op) && opAt(i, 1) == Op::FloatToString && opAt(i, 2) == Op::Return)
       {
          step.op = ReturnArithmetic;
          step.sub = U8(op);
       }
       else if (op == Op::IntToString && opAt(i, 1) == Op::Return)
          step.op = ReturnWhole;
-      else if (op == Op::FloatToInt && isWholeOperation(opAt(i, 1)))
+      else if (op == Op::FloatToInt && Op::isWholeBinary(opAt(i, 1)))
       {
          step.op = WholeOperationOfFloat;
          step.sub = U8(opAt(i, 1));
@@ -411,7 +397,7 @@ void fuseSteps(const std::vector<Instruction>& body, const std::vector<bool>& la
    const auto compoundStoreAt = [&](U32 i)
    {
       return i < body.size() && body[i].op == Op::SelectVariableCreate && opAt(i, 1) == Op::LoadVariableFloat &&
-             isArithmetic(opAt(i, 2)) && opAt(i, 3) == Op::StoreVariableFloat && opAt(i, 4) == Op::FloatToNone;
+             Op::isFloatArithmetic(opAt(i, 2)) && opAt(i, 3) == Op::StoreVariableFloat && opAt(i, 4) == Op::FloatToNone;
    };
    for (U32 i = 0; i < body.size(); i++)
    {
@@ -458,6 +444,8 @@ Function* DirectCallTable::record(CodeBlock& block, U32 functionIp)
 void DirectCallTable::analyse(CodeBlock& block, Function& function)
 {
    function.state = Function::Ineligible;
+   if (Interpreter::plainLoop())
+      return;
    const CodeWord* code = block.code;
    const U32 fip = function.functionIp;
    if (fip + Op::DeclareFirstParamOffset > block.codeSize)

@@ -2,22 +2,13 @@
 #include "console/script/fusedSteps.h"
 
 #include "console/script/codeBlock.h"
+#include "console/script/plainLoop.h"
 #include "console/script/stringStack.h"
 
 #include <vector>
 
 namespace
 {
-bool isFloatArithmetic(U32 op)
-{
-   return op >= Op::Add && op <= Op::Divide;
-}
-
-bool isFloatComparison(U32 op)
-{
-   return op >= Op::CompareEqual && op <= Op::CompareNotEqual;
-}
-
 /// The words of one block, read as the instructions they were compiled as.
 class Reader
 {
@@ -91,7 +82,7 @@ public:
    /// Load float, arithmetic, store float, drop from ip.
    bool isCompoundStore(U32 ip) const
    {
-      return inside(ip) == Op::LoadVariableFloat && isFloatArithmetic(inside(ip + 1)) &&
+      return inside(ip) == Op::LoadVariableFloat && Op::isFloatArithmetic(inside(ip + 1)) &&
              inside(ip + 2) == Op::StoreVariableFloat && inside(ip + 3) == Op::FloatToNone;
    }
 
@@ -105,7 +96,7 @@ public:
       if (isLocalSelect(loaded + 1) && isCompoundStore(loaded + 3))
          return FusedStep::VariableIntoLocal;
       if (isLocalSelect(loaded + 1) && inside(loaded + 3) == Op::LoadVariableFloat &&
-          isFloatComparison(inside(loaded + 4)))
+          Op::isFloatComparison(inside(loaded + 4)))
          return FusedStep::VariableComparison;
       return FusedStep::VariableLoad;
    }
@@ -137,7 +128,7 @@ public:
       const U32 load = ip + 2;
       const U32 store = load + FusedStep::LocalFieldSelectWords + 4;
       return isLocalFieldSelect(load) && inside(load + 6) == Op::LoadFieldFloat &&
-             isFloatArithmetic(inside(load + 7)) && inside(load + 8) == Op::FloatToString &&
+             Op::isFloatArithmetic(inside(load + 7)) && inside(load + 8) == Op::FloatToString &&
              inside(load + 9) == Op::AdvanceString && isLocalFieldSelect(store) &&
              mBlock.code[store + 1] == mBlock.code[load + 1] && mBlock.code[store + 5] == mBlock.code[load + 5] &&
              inside(store + 6) == Op::TerminateRewindString && inside(store + 7) == Op::StoreFieldString &&
@@ -147,7 +138,7 @@ public:
    /// `%o.f op= value;` after the field's selection through a local at ip.
    bool selectsFieldCompound(U32 ip) const
    {
-      return inside(ip + 6) == Op::LoadFieldFloat && isFloatArithmetic(inside(ip + 7)) &&
+      return inside(ip + 6) == Op::LoadFieldFloat && Op::isFloatArithmetic(inside(ip + 7)) &&
              inside(ip + 8) == Op::StoreFieldFloat && inside(ip + 9) == Op::FloatToNone;
    }
 
@@ -171,67 +162,17 @@ public:
          return textSetBeforeRead(ip + FusedStep::FieldUpdateWords) ? FusedStep::FieldUpdateUnread
                                                                      : FusedStep::FieldUpdate;
       const U32 op = constantWithLocal(ip);
-      if (isFloatComparison(op))
+      if (Op::isFloatComparison(op))
          return FusedStep::ConstantComparison;
-      if (!isFloatArithmetic(op))
+      if (!Op::isFloatArithmetic(op))
          return FusedStep::None;
       if (!isCompoundStore(ip + 4))
          return FusedStep::ConstantArithmetic;
       const U32 test = ip + FusedStep::ConstantIntoLocalWords;
-      if (inside(test) == Op::LoadFloat && isFloatComparison(constantWithLocal(test)) &&
+      if (inside(test) == Op::LoadFloat && Op::isFloatComparison(constantWithLocal(test)) &&
           mBlock.code[test + 3] == mBlock.code[ip + 3])
          return FusedStep::ConstantIntoLocalThenComparison;
       return FusedStep::ConstantIntoLocal;
-   }
-
-   /// The words of the numeric step of `kind` at ip when it may be one of a loop body's
-   /// steps (see FusedStep::LoopsBack), else 0.
-   U32 loopBodyStepWords(U32 ip, U32 kind) const
-   {
-      const bool fits = kind == FusedStep::ConstantIntoLocal ||
-                        (kind == FusedStep::VariableIntoLocal && mSites[ip + 1] != LocalSlotTable::NoSlot);
-      return fits ? FusedStep::loopBodyStepWords(kind) : 0;
-   }
-
-   /// True when a loop's step and test start at `step` and jump back to `body`.
-   bool isLoopStepBackTo(U32 step, U32 body, const U8* kinds) const
-   {
-      const U32 test = step + FusedStep::ConstantIntoLocalWords;
-      U32 jump;
-      if (step >= mBlock.codeSize)
-         return false;
-      const U32 kind = kinds[step] & FusedStep::KindMask;
-      if (kind == FusedStep::ConstantIntoLocalThenComparison)
-         jump = test + FusedStep::ComparisonJumpWords - 2;
-      else if (kind == FusedStep::ConstantIntoLocal && test < mBlock.codeSize &&
-               kinds[test] == FusedStep::VariableComparison && mSites[test + 1] != LocalSlotTable::NoSlot &&
-               mBlock.code[test + 4] == mBlock.code[step + 3])
-         jump = test + FusedStep::VariableComparisonWords;
-      else
-         return false;
-      return inside(jump) == Op::JumpIfNonZero && mBlock.code[jump + 1] == body;
-   }
-
-   /// The steps from ip that make a loop's whole body, followed by its step and test
-   /// jumping back to ip (see FusedStep::LoopsBack): the number of steps, or 0.
-   U32 loopBodySteps(U32 ip, const U8* kinds) const
-   {
-      const U32 kind = kinds[ip] & FusedStep::KindMask;
-      if (FusedStep::isFieldStep(kind))
-         return isLoopStepBackTo(ip + FusedStep::fieldStepWords(kind), ip, kinds) ? 1 : 0;
-      U32 at = ip;
-      for (U32 count = 1; count <= FusedStep::MaxLoopBodySteps; count++)
-      {
-         const U32 words = loopBodyStepWords(at, kinds[at] & FusedStep::KindMask);
-         if (!words)
-            return 0;
-         at += words;
-         if (at >= mBlock.codeSize)
-            return 0;
-         if (isLoopStepBackTo(at, ip, kinds))
-            return count;
-      }
-      return 0;
    }
 
    /// Where the statement started by the select at ip stores `%s @ ...` back into the
@@ -351,17 +292,15 @@ public:
              ip + 3 < mBlock.codeSize && U32(mBlock.code[ip + 3]) == 1;
    }
 
-   /// The dispatch entry of the instruction `op` starting at ip, whose step is `marked`;
+   /// The dispatch entry of the instruction `op` starting at ip, whose step is `kind`;
    /// `roomKnown` where the stacks' depth there is known (see FusedStep::MaxVerifiedDepth).
-   U32 dispatchEntry(U32 ip, U32 op, U8 marked, bool roomKnown) const
+   U32 dispatchEntry(U32 ip, U32 op, U32 kind, bool roomKnown) const
    {
       using namespace FusedStep;
       if (op == Op::LoadTaggedString || op == Op::CallResolve || op == Op::Call)
          return ByCode;
       if (op > Op::Last)
          return Op::Invalid;
-      if (marked & LoopsBack)
-         return op;
       const auto code = [this](U32 at) { return U32(mBlock.code[at]); };
       const auto jumpEntry = [this](U32 jump, U32 base, U32 comparison) -> U32
       {
@@ -375,7 +314,6 @@ public:
       { return base + arithmetic - Op::Add + (inside(next) == Op::Jump ? U32(FloatArithmetics) : 0u); };
       const bool localFirst = ip + 1 < mBlock.codeSize && mSites[ip + 1] != LocalSlotTable::NoSlot;
       U32 entry = Op::Invalid;
-      const U32 kind = marked & KindMask;
       // Steps that take stack room only where it is known.
       switch (roomKnown || kind == None || kind == VariableLoad ? kind : U32(None))
       {
@@ -434,7 +372,7 @@ public:
             entry = LocalMethodCallStep;
          break;
       case VariableLoad:
-         if (localFirst && isFloatArithmetic(inside(ip + 3)))
+         if (localFirst && Op::isFloatArithmetic(inside(ip + 3)))
             entry = LocalArithmeticStep + inside(ip + 3) - Op::Add;
          else if (localFirst)
             entry = LocalLoadStep;
@@ -742,78 +680,79 @@ void FusedStepTable::build(CodeBlock& block, const U16* sites)
    block.fieldSites.reserve(size);
    mKinds = new U8[size + 1]();
    const Reader reader(block, sites);
-   for (U64 ip = 0; ip < size;)
-   {
-      const U32 op = reader.first(U32(ip));
-      if (op == Op::SelectVariable || op == Op::SelectVariableCreate)
-         mKinds[ip] = reader.afterSelect(U32(ip));
-      else if (op == Op::LoadFloat)
-         mKinds[ip] = reader.afterConstant(U32(ip));
-      ip += instructionWords(block, U32(ip), op);
-   }
-   for (U32 ip = 0; ip < size; ip++)
-      if (const U32 steps = reader.loopBodySteps(ip, mKinds))
-      {
-         mKinds[ip] |= FusedStep::LoopsBack;
-         for (U32 at = ip, step = 1; step < steps; step++)
-         {
-            at += FusedStep::loopBodyStepWords(mKinds[at] & FusedStep::KindMask);
-            mKinds[at] |= FusedStep::InLoopBody;
-         }
-      }
-   for (U64 ip = 0; ip < size;)
-   {
-      const U32 op = reader.first(U32(ip));
-      if (op == Op::SelectVariable)
-         if (const U32 store = reader.textAppendStore(U32(ip)))
-         {
-            mKinds[ip] = FusedStep::TextAppend;
-            mKinds[store] = FusedStep::TextAppendStore;
-         }
-      ip += instructionWords(block, U32(ip), op);
-   }
    // Words that start no instruction keep what they read as (only damaged jumps reach them).
    mBuiltDispatch = new U8[size + 1];
    mDispatch = new U8[size + 1];
    for (U32 ip = 0; ip < size; ip++)
       mBuiltDispatch[ip] = U32(block.code[ip]) <= Op::Last ? U8(block.code[ip]) : U8(Op::Invalid);
    mBuiltDispatch[size] = Op::Invalid;
-   StackDepths depths(block, reader);
-   depths.follow(0);
-   for (U64 ip = 0; ip < size;)
+   // Without the steps every instruction runs as itself; only the instructions the
+   // interpreter rewrites are read from their code words.
+   if (Interpreter::plainLoop())
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         if (op == Op::LoadTaggedString || op == Op::CallResolve || op == Op::Call)
+            mBuiltDispatch[ip] = FusedStep::ByCode;
+         ip += instructionWords(block, U32(ip), op);
+      }
+   else
    {
-      const U32 op = reader.first(U32(ip));
-      const U64 body = ip + 1 + Op::DeclareFirstParamOffset;
-      if (op == Op::DeclareFunction && body < size && block.code[ip + 1 + Op::DeclareHasBodyOffset] != 0)
-         depths.follow(U32(body + U32(block.code[ip + 1 + Op::DeclareParamCountOffset])));
-      ip += instructionWords(block, U32(ip), op);
-   }
-   for (U64 ip = 0; ip < size;)
-   {
-      const U32 op = reader.first(U32(ip));
-      mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, mKinds[ip], depths.known(U32(ip))));
-      ip += instructionWords(block, U32(ip), op);
-   }
-   // Expressions over locals run translated, except where a loop runs in place.
-   for (U64 ip = 0; ip < size;)
-   {
-      const U32 op = reader.first(U32(ip));
-      const U32 words = mKinds[ip] & FusedStep::LoopsBack
-                           ? 0
-                           : mExpressions.translate(block, sites, reader.statementStarts(), U32(ip), op);
-      if (words)
-         mBuiltDispatch[ip] = FusedStep::LocalExpressionStep;
-      ip += words ? words : instructionWords(block, U32(ip), op);
-   }
-   for (U64 ip = 0; ip < size;)
-   {
-      const U32 op = reader.first(U32(ip));
-      if (mBuiltDispatch[ip] == Op::PushFrame &&
-          mExpressions.translateCall(block, sites, reader.statementStarts(), U32(ip)))
-         mBuiltDispatch[ip] = mExpressions.callAt(U32(ip)).nested   ? FusedStep::FramelessNestingCallStep
-                              : mExpressions.callAt(U32(ip)).method ? FusedStep::FramelessMethodCallStep
-                                                                    : FusedStep::FramelessCallStep;
-      ip += instructionWords(block, U32(ip), op);
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         if (op == Op::SelectVariable || op == Op::SelectVariableCreate)
+            mKinds[ip] = reader.afterSelect(U32(ip));
+         else if (op == Op::LoadFloat)
+            mKinds[ip] = reader.afterConstant(U32(ip));
+         ip += instructionWords(block, U32(ip), op);
+      }
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         if (op == Op::SelectVariable)
+            if (const U32 store = reader.textAppendStore(U32(ip)))
+            {
+               mKinds[ip] = FusedStep::TextAppend;
+               mKinds[store] = FusedStep::TextAppendStore;
+            }
+         ip += instructionWords(block, U32(ip), op);
+      }
+      StackDepths depths(block, reader);
+      depths.follow(0);
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         const U64 body = ip + 1 + Op::DeclareFirstParamOffset;
+         if (op == Op::DeclareFunction && body < size && block.code[ip + 1 + Op::DeclareHasBodyOffset] != 0)
+            depths.follow(U32(body + U32(block.code[ip + 1 + Op::DeclareParamCountOffset])));
+         ip += instructionWords(block, U32(ip), op);
+      }
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         mBuiltDispatch[ip] = U8(reader.dispatchEntry(U32(ip), op, mKinds[ip], depths.known(U32(ip))));
+         ip += instructionWords(block, U32(ip), op);
+      }
+      // Expressions over locals run translated.
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         const U32 words = mExpressions.translate(block, sites, reader.statementStarts(), U32(ip), op);
+         if (words)
+            mBuiltDispatch[ip] = FusedStep::LocalExpressionStep;
+         ip += words ? words : instructionWords(block, U32(ip), op);
+      }
+      for (U64 ip = 0; ip < size;)
+      {
+         const U32 op = reader.first(U32(ip));
+         if (mBuiltDispatch[ip] == Op::PushFrame &&
+             mExpressions.translateCall(block, sites, reader.statementStarts(), U32(ip)))
+            mBuiltDispatch[ip] = mExpressions.callAt(U32(ip)).nested   ? FusedStep::FramelessNestingCallStep
+                                 : mExpressions.callAt(U32(ip)).method ? FusedStep::FramelessMethodCallStep
+                                                                       : FusedStep::FramelessCallStep;
+         ip += instructionWords(block, U32(ip), op);
+      }
    }
    for (U32 ip = 0; ip <= size; ip++)
       mDispatch[ip] = ip < size && U32(block.code[ip]) == Op::Breakpoint ? U8(Op::Breakpoint) : mBuiltDispatch[ip];

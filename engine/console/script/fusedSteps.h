@@ -56,18 +56,6 @@ enum Kind : U8
    FieldUpdateUnread,
    /// Load float k, then the rest of `%o.f op= k;` with %o a local.
    FieldCompoundStore,
-
-   /// Flag on the first step of a loop's body made of steps alone: one field step, or up to
-   /// MaxLoopBodySteps VariableIntoLocal (of a local) and ConstantIntoLocal steps, the
-   /// others marked InLoopBody. The loop's step and test right after the body (a
-   /// ConstantIntoLocalThenComparison, or a ConstantIntoLocal and a VariableComparison of the
-   /// same local with another local) jump back to it while the test holds
-   /// (`for (...; %i < n; %i++) { %sum += %i; %n += 2; }`). The statement starts of the body
-   /// steps are the only words of the loop a breakpoint can cover.
-   LoopsBack = 0x80,
-   /// Flag on a step of such a body after its first.
-   InLoopBody = 0x40,
-   KindMask = 0x3F,
 };
 
 enum : U32
@@ -84,8 +72,6 @@ enum : U32
    VariableComparisonWords = 2 + 1 + 2 + 1 + 1,
    /// Words of each argument of a LocalMethodCallStep: select, load text, push.
    LocalMethodCallWords = 2 + 1 + 1,
-   /// Numeric steps in a loop body marked LoopsBack.
-   MaxLoopBodySteps = 8,
    /// Words of a field's selection through a local: select, load text, select object,
    /// select field.
    LocalFieldSelectWords = 2 + 1 + 1 + 2,
@@ -220,12 +206,6 @@ constexpr bool isFieldStep(U32 kind)
 constexpr U32 fieldStepWords(U32 kind)
 {
    return kind == FieldCompoundStore ? FieldCompoundStoreWords : FieldUpdateWords;
-}
-
-/// Words of a numeric step of a loop body (VariableIntoLocal or ConstantIntoLocal).
-constexpr U32 loopBodyStepWords(U32 kind)
-{
-   return kind == ConstantIntoLocal ? ConstantIntoLocalWords : VariableIntoLocalWords;
 }
 }
 

@@ -109,13 +109,22 @@ enum class Operand : U8
    Value,              ///< plain 32-bit number
 };
 
-/// Fixed operands of an instruction. DeclareFunction is followed, in addition, by as many
-/// Identifier operands (parameter names) as its sixth operand says.
+/// What an instruction does to the integer and float value stacks: how many values it
+/// takes from each and leaves on each.
+struct StackEffect
+{
+   U8 takesInts, leavesInts, takesFloats, leavesFloats;
+};
+
+/// Fixed operands of an instruction and its effect on the value stacks (stackEffect gives
+/// the effect of the two whose effect depends on their operand). DeclareFunction is followed,
+/// in addition, by as many Identifier operands (parameter names) as its sixth operand says.
 struct Info
 {
    const char* name;
    U8 operandCount;
    Operand operands[6];
+   StackEffect effect;
 };
 
 /// Layout of instruction `op`; numbers above Last have no operands and a null name.
@@ -132,17 +141,28 @@ template <class Word> U32 instructionSize(const Word* code, U32 ip, U32 codeSize
    return U64(ip) + size <= codeSize ? U32(size) : 0;
 }
 
-/// What an instruction does to the integer and float value stacks: how many values it
-/// takes from each and leaves on each.
-struct StackEffect
-{
-   U8 takesInts, leavesInts, takesFloats, leavesFloats;
-};
 /// The effect of instruction `op`, whose first operand word is `operand` (EndObject takes
 /// its flag only when that is 0; AddObject, where it succeeds, pushes the id when that is 0
 /// and replaces the value below otherwise). A jump that keeps its flag where it jumps
 /// (JumpIfZeroKeep, JumpIfNonZeroKeep) is given as it is where it does not jump.
 StackEffect stackEffect(U32 op, U32 operand);
+
+/// Classes of instructions, by their fixed numbering.
+/// Add, Subtract, Multiply, Divide: two floats to one.
+constexpr bool isFloatArithmetic(U32 op)
+{
+   return op >= Add && op <= Divide;
+}
+/// CompareEqual to CompareNotEqual: two floats to a flag.
+constexpr bool isFloatComparison(U32 op)
+{
+   return op >= CompareEqual && op <= CompareNotEqual;
+}
+/// The operations on two whole numbers (BitXor to LogicalOr but the three of one value).
+constexpr bool isWholeBinary(U32 op)
+{
+   return op >= BitXor && op <= LogicalOr && op != LogicalNot && op != FloatNot && op != BitNot;
+}
 
 /// Word offsets of DeclareFunction's operands, relative to its name operand.
 enum : U32

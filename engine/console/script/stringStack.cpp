@@ -291,9 +291,12 @@ char* StringValueStack::getReturnBuffer(U32 size)
       }
       return mReturnBuffer;
    }
-   if (mStart + size > mBufferSize)
-      growTo(mStart + size + 2048);
-   return mBuffer + mStart;
+   // Past the argument buffers handed out: an engine function given those texts as its
+   // arguments may read them while it writes its result.
+   const U32 at = mStart + mFunctionOffset;
+   if (at + size > mBufferSize)
+      growTo(at + size + 2048);
+   return mBuffer + at;
 }
 
 char* StringValueStack::getArgBuffer(U32 size)

@@ -3,7 +3,7 @@
 // frame, its events turned into the script's ruxOnPageLoaded and ruxOnAuthenticate.
 #include "console/console.h"
 #include "console/consoleObject.h"
-#include "platform/engineVersion.h"
+#include "game/version.h"
 #include "gui/core/guiCanvas.h"
 #include "online/ruxNetManager.h"
 #include "online/ruxTable.h"
@@ -42,7 +42,7 @@ void RuxNetManager::showLoginWindow()
    RuxSdk::setLoginUrl(Con::getVariable("$ruxLoginURL"));
    RuxSdk::setLoginWindowRect(place.x, place.y, PageWidth, PageHeight);
    std::string error;
-   mLoginWindow.reset(RuxSdk::createLoginWindow(RuxSdk::loginGameId().c_str(), EngineVersion::VersionNumber, "login",
+   mLoginWindow.reset(RuxSdk::createLoginWindow(RuxSdk::loginGameId().c_str(), VersionNumber, "login",
                                                 nullptr, -1, 0, error));
    if (!mLoginWindow)
    {

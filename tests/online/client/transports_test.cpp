@@ -46,11 +46,14 @@ protected:
       return joined;
    }
 
+   /// Polls the connection. A TCP connection reports its end through one poll only (later
+   /// ones have nothing to report), and that poll may fall in any wait, even one for the
+   /// server's answer to the command that ended it: the end is kept once seen.
    LobbyServerProcess::Pump pump()
    {
       return [this] {
-         if (connection)
-            alive = connection->poll();
+         if (connection && !connection->poll())
+            alive = false;
       };
    }
    bool pumpUntilReceived(size_t count)
@@ -63,7 +66,7 @@ protected:
    std::unique_ptr<AsyncConnection> connection;
    std::vector<std::string> received;
    std::vector<bool> completions;
-   bool alive = true;
+   bool alive = true; ///< false once a poll reported the connection failed or ended
 };
 
 TEST_F(Transports, TwoTextsInOneSegmentArriveInOrderInOnePoll)
@@ -149,6 +152,10 @@ TEST_F(Transports, AServerThatClosesFailsTheConnection)
    ASSERT_TRUE(server.command("close lobby", pump()));
    ASSERT_TRUE(server.pumpUntil([&] { return !alive; }, pump()));
    EXPECT_EQ(completions, (std::vector<bool>{true, false}));
+   // The end is reported by one poll only; later ones, made while the test waits for
+   // something else, must not hide it.
+   ASSERT_TRUE(server.command("send lobbyChat unheard", pump()));
+   EXPECT_FALSE(alive);
    EXPECT_TRUE(connection->poll()); // closed: nothing more to report
    EXPECT_FALSE(send("late"));
 }

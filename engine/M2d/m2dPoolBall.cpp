@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/objects/simBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -58,6 +59,7 @@ bool m2dPoolBall::onAdd()
 void m2dPoolBall::applyDatablock()
 {
    Parent::applyDatablock();
+   getPhysics().setMaxLinearVelocity(std::min(getPhysics().getMaxLinearVelocity(), MaxSpeed));
    mConfig = dynamic_cast<m2dPoolBallDatablock*>(getConfigDatablock());
    if (mConfig && !mConfig->isUsable())
       Con::warnf("m2dPoolBall::onAdd() - m2dPoolBall Datablock is invalid! (%s)", getIdString());

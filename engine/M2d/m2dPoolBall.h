@@ -70,6 +70,11 @@ public:
       LayerCount = 6,
    };
 
+   /// The fastest a ball goes: at 62.5 steps a second it then moves 4 units a step, no
+   /// more than a pocket is wide, so a pocket's lip is met in some step. Faster, a ball
+   /// could cross a pocket's mouth between two steps and leave the table.
+   static constexpr F32 MaxSpeed = 250.0f;
+
    m2dPoolBall();
    ~m2dPoolBall() override;
 
@@ -86,10 +91,16 @@ public:
    static void consoleInit();
 
    void applyDatablock() override;
+   /// Nothing: the ball's contacts are all met within its step.
+   bool checkCollisions(F32 elapsed, m2dCollisionStatus& status, m2dSceneStats& stats) override;
    void resolveCollision(m2dCollisionStatus& status, m2dSceneStats& stats) override;
    bool usesFixedTimeStep() override { return true; }
    void interpolateRemainder(F32 sceneTime, F32 leftover, m2dSceneStats& stats) override;
    void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats) override;
+   /// Every contact of the step in the order of its time, each met where the swept
+   /// path reaches it, the step's time going on after it: no part of a step is moved
+   /// unswept, so nothing a ball bounces towards is passed through.
+   void integrateWithCollisions(F32 elapsed, m2dSceneStats& stats) override;
    bool hasUnderlay() override { return true; }
    /// The shadow, under every layer from 18 up.
    void renderUnderlay() override;
@@ -272,8 +283,11 @@ private:
    /// side part pushes it sideways (at a cushion in proportion to the speed); both are
    /// then kept by the rest shares given.
    void useEnglish(F32 topRest, F32 sideRest, bool sideScalesWithSpeed);
+   /// The response to whatever the contact is with; false when there is nothing to
+   /// report (a ball or cushion that is not closing, a partner of no pool kind).
+   bool respond(m2dCollisionStatus& status, m2dPoolBall* partnerBall, const m2dPoolBallDatablock& config);
    /// The response to a ball, and to a cushion or tray; false when the contact had no
-   /// relative speed (nothing to report).
+   /// relative speed or the two are already parting (nothing to report).
    bool respondToBall(m2dCollisionStatus& status, m2dPoolBall& partner, const m2dPoolBallDatablock& config);
    bool respondToRail(m2dCollisionStatus& status, const m2dPoolBallDatablock& config);
 

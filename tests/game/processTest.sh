@@ -269,6 +269,55 @@ matchSeeds)
       playMatch "$seed" 2 "seed$seed"
    done
    ;;
+offTable)
+   # A ball found at rest off the bed (here put behind a corner pocket, clear of it) is
+   # not a pot: the shot is a foul, the ball is spotted on the foot spot, the other
+   # player has the cue ball in hand, and the match goes on by the rules.
+   cp -r "$src/../../../game/." .
+   cat >offTable.cs <<'EOF'
+setLogMode(2); $timeAdvance = 16; exec("pool/pool.cs");
+package OffTable
+{
+   function Match::waitForRest(%m)
+   {
+      if (%m.shots == 2 && PoolTable.allAtRest() && $OffTable::ball $= "")
+      {
+         $OffTable::ball = getWord(PoolTable.ballsOnTable(), 1);
+         PoolTable.placeBall($OffTable::ball, "-45 23");
+      }
+      Parent::waitForRest(%m);
+   }
+   function Match::endShot(%m)
+   {
+      Parent::endShot(%m);
+      if (%m.shots == 2)
+         echo("spotted " @ $OffTable::ball.getName() SPC $OffTable::ball.getPosition());
+   }
+};
+activatePackage(OffTable);
+function onMatchOver() { quit(); }
+startPoolMatch(3, 1);
+EOF
+   timeout 900 "$morvel" offTable.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   tr -d '\r' <console.log >log.txt
+   grep -E '^(match|frame [0-9]+|shot [0-9]+ frame [0-9]+|groups): ' log.txt >played.match
+   python3 "$src/checkMatchLog.py" played.match || fail "the log breaks the rules"
+   read -r _ ball x y <<<"$(grep '^spotted ' log.txt)"
+   grep -qE "^shot 2 frame 1: off the table $ball$" played.match || fail "no off-the-table line for $ball"
+   grep -qE '^shot 2 frame 1: shooter .* foul ([a-zA-Z]+,)*offTable(,[a-zA-Z]+)* next ' played.match ||
+      fail "shot 2 was no foul: $(grep '^shot 2 ' played.match)"
+   grep -qE "^shot 2 frame 1: .* pots ([^ ]*,)?$ball(,[^ ]*)? " played.match && fail "$ball counted as a pot"
+   grep -qE '^shot 3 frame 1: shooter [01] inhand anywhere ' played.match || fail "no cue ball in hand after the foul"
+   awk -v x="$x" -v y="$y" 'BEGIN { exit !(x >= 20 && x < 40.35 && y == -5.308) }' ||
+      fail "$ball was not spotted on the foot string: $x $y"
+   ;;
+sweep)
+   # Headless matches of a few fixed seeds (tests/game/poolSweep.py plays as many as
+   # asked): no ball leaves the table, the computer never strikes the 8 first before
+   # its group is cleared, and every log keeps the rules.
+   python3 "$src/../poolSweep.py" "$morvel" --seeds 1-3 --jobs 3 | tee sweep.txt
+   [ "${PIPESTATUS[0]}" = 0 ] || fail "the sweep found faults"
+   ;;
 dressedTable)
    # The table's pictures and cue stick are only looked at: the first shots of a match on
    # the table dressed as the window shows it are those of the same match on the bare one.

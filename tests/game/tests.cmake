@@ -1,6 +1,6 @@
 # Process-level tests: the morvel program itself run on small scripts.
 foreach(_scenario prints missing console journal ownScript syntax-error signals terminal
-                 audio pool poolAssets window menu editor nodevice match matchSeeds tableShots
+                 audio pool poolAssets window menu editor nodevice match matchSeeds offTable sweep tableShots
                  playShot autoplayWindow dressedTable)
   add_test(NAME game.process.${_scenario}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
@@ -8,7 +8,7 @@ foreach(_scenario prints missing console journal ownScript syntax-error signals 
   set_tests_properties(game.process.${_scenario} PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 endforeach()
 # Whole pool matches take minutes under the sanitizers.
-set_tests_properties(game.process.match game.process.matchSeeds PROPERTIES TIMEOUT 1800)
+set_tests_properties(game.process.match game.process.matchSeeds game.process.sweep PROPERTIES TIMEOUT 1800)
 
 # The committed images and sounds are what their generators make.
 foreach(_generator editorImages:editor/ui/makeImages.py poolPictures:pool/makePictures.py

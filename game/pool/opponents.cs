@@ -1,7 +1,10 @@
 // The computer opponent's three levels. skill 3 takes the easiest-ranked shot it finds,
 // any other value the hardest; baseAccuracy is the aiming error (degrees, one of its two
 // values either way) always applied; accuracy spreads the aim further only while the
-// computer's run of pots is above mojoThreshold (mojoEffect 1).
+// computer's run of pots is above mojoThreshold (mojoEffect 1). power is the share of a
+// full-power shot it strikes with, short shots the first, long ones the second: at full
+// power the balls run round the table again and again and sooner or later knock the 8
+// in.
 
 datablock m2dPoolAIDatablock(PoolOpponentEasy)
 {
@@ -11,6 +14,7 @@ datablock m2dPoolAIDatablock(PoolOpponentEasy)
    accuracy = 1.5;
    mojoThreshold = 1;
    shotDelay = 2800;
+   power = $ComputerPlayer::power;
 };
 
 datablock m2dPoolAIDatablock(PoolOpponentNormal)
@@ -21,6 +25,7 @@ datablock m2dPoolAIDatablock(PoolOpponentNormal)
    accuracy = 0.8;
    mojoThreshold = 3;
    shotDelay = 2400;
+   power = $ComputerPlayer::power;
 };
 
 datablock m2dPoolAIDatablock(PoolOpponentHard)
@@ -29,6 +34,7 @@ datablock m2dPoolAIDatablock(PoolOpponentHard)
    baseAccuracy = "0 0.25";
    mojoEffect = 0;
    shotDelay = 2000;
+   power = $ComputerPlayer::power;
 };
 
 // A level's name: "easy", "normal" or "hard"; another name is taken as "normal".

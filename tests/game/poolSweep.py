@@ -2,13 +2,15 @@
 """Plays headless pool matches of the computer against itself over a range of seeds and
 sums up what a player would complain of: balls that left the table (a ball may cross a
 bank line only into a pocket), frames lost by potting the 8 before the group was
-cleared, and of those the ones where the shot struck the 8 first, an illegal shot the
-computer must never play. Every match log must also keep the rules (checkMatchLog.py).
+cleared (and of those the ones where the shot struck the 8 first), and shots that
+struck the 8 first before the group was cleared, which the computer must never play.
+Every match log must also keep the rules (checkMatchLog.py).
 
-  poolSweep.py MORVEL [--seeds 1-200] [--levels hard,easy ...] [--race 1] [--jobs 8]
+  poolSweep.py MORVEL [--seeds 1-200] [--levels hard,easy ...] [--race 1] [--jobs 8] [--game DIR]
 
 Each --levels is one sweep ("" for the players' own configuration); the exit status is
-1 when a log breaks the rules, a ball left the table or the 8 was struck first."""
+1 when a log breaks the rules, a ball left the table or a shot struck the 8 first (each
+such shot is listed with its seed)."""
 import argparse
 import os
 import re
@@ -28,10 +30,10 @@ OFF_TABLE = re.compile(r'^shot \d+ frame \d+: off the table (\S+)$')
 FRAME_END = re.compile(r'^frame \d+: player (\d) wins \((.*)\)$')
 
 
-def play(morvel, seed, race, levels):
+def play(morvel, game, seed, race, levels):
     """The match lines of one headless match, or an error text."""
     with tempfile.TemporaryDirectory(prefix='poolSweep.') as work:
-        shutil.copytree(GAME, work, dirs_exist_ok=True)
+        shutil.copytree(game, work, dirs_exist_ok=True)
         command = [morvel, '-autoplay', '-headless', '-seed', str(seed), '-race', str(race)]
         if levels:
             command += ['-levels', levels]
@@ -57,22 +59,27 @@ class Tally(checkMatchLog.Checker):
         super().__init__()
         self.counts = counts
         self.last_shot = None
+        self.faults = []
 
     def line(self, line):
         m = OFF_TABLE.match(line)
         if m:
             self.counts['off the table'] += len(m[1].split(','))
+            self.faults.append(line)
         m = checkMatchLog.SHOT.match(line)
         if m:
             shooter = int(m[3])
             own = self.groups.get(shooter)
             cleared = own is not None and not any(checkMatchLog.group_of(b) == own for b in self.table)
-            self.last_shot = (cleared, m[5])
+            self.last_shot = (cleared, m[5], line)
+            if m[5] == 'Ball8' and not cleared:
+                self.counts['shots striking the 8 first'] += 1
+                self.faults.append(line)
         m = FRAME_END.match(line)
         if m:
             self.counts['frames'] += 1
             self.counts[f'won by player {m[1]}'] += 1
-            cleared, first = self.last_shot
+            cleared, first, shot = self.last_shot
             if m[2] != 'legal eight' and not cleared:
                 self.counts['lost by an early 8'] += 1
                 if first == 'Ball8':
@@ -80,12 +87,12 @@ class Tally(checkMatchLog.Checker):
         super().line(line)
 
 
-def sweep(morvel, seeds, race, levels, jobs):
+def sweep(morvel, game, seeds, race, levels, jobs):
     counts = {key: 0 for key in ('frames', 'won by player 0', 'won by player 1', 'off the table',
-                                 'lost by an early 8', 'the 8 struck first')}
+                                 'lost by an early 8', 'the 8 struck first', 'shots striking the 8 first')}
     failures = []
     with ThreadPoolExecutor(jobs) as pool:
-        results = pool.map(lambda seed: (seed, play(morvel, seed, race, levels)), seeds)
+        results = pool.map(lambda seed: (seed, play(morvel, game, seed, race, levels)), seeds)
         for seed, (lines, error) in results:
             if error:
                 failures.append(f'seed {seed}: {error}')
@@ -98,6 +105,7 @@ def sweep(morvel, seeds, race, levels, jobs):
                     tally.fail('(end)', 'the log has no match result')
             except SystemExit as broken:
                 failures.append(f'seed {seed}: {broken}')
+            failures += [f'seed {seed}: {fault}' for fault in tally.faults]
     return counts, failures
 
 
@@ -108,16 +116,17 @@ def main():
     parser.add_argument('--levels', action='append', help='e.g. hard,easy; "" for the own configuration')
     parser.add_argument('--race', type=int, default=1)
     parser.add_argument('--jobs', type=int, default=8)
+    parser.add_argument('--game', default=GAME, help="the game's folder (the repository's)")
     args = parser.parse_args()
     first, _, last = args.seeds.partition('-')
     seeds = range(int(first), int(last or first) + 1)
     bad = False
     for levels in args.levels or ['']:
-        counts, failures = sweep(os.path.abspath(args.morvel), seeds, args.race, levels, args.jobs)
+        counts, failures = sweep(os.path.abspath(args.morvel), args.game, seeds, args.race, levels, args.jobs)
         print(f'levels {levels or "own"}, seeds {args.seeds}: ' + ', '.join(f'{k} {v}' for k, v in counts.items()))
         for failure in failures:
             print('  ' + failure)
-        bad |= bool(failures) or counts['off the table'] > 0 or counts['the 8 struck first'] > 0
+        bad |= bool(failures)
     return 1 if bad else 0
 
 

@@ -315,7 +315,7 @@ sweep)
    # Headless matches of a few fixed seeds (tests/game/poolSweep.py plays as many as
    # asked): no ball leaves the table, the computer never strikes the 8 first before
    # its group is cleared, and every log keeps the rules.
-   python3 "$src/../poolSweep.py" "$morvel" --seeds 1-3 --jobs 3 | tee sweep.txt
+   python3 "$src/../poolSweep.py" "$morvel" --seeds 1-3 --levels "" --levels hard,easy --jobs 3 | tee sweep.txt
    [ "${PIPESTATUS[0]}" = 0 ] || fail "the sweep found faults"
    ;;
 dressedTable)

@@ -86,6 +86,30 @@ void m2dPoolBall::resetBallMotion()
    mMotionState = Unclassified;
 }
 
+namespace
+{
+/// A restitution in 0..1 (a NaN is none), else the method's warning.
+bool isRestitution(F32 restitution, const char* method)
+{
+   if (restitution >= 0.0f && restitution <= 1.0f)
+      return true;
+   Con::warnf("m2dPoolBall::%s() - Restitution must be in the range (0->1)! (%f)", method, restitution);
+   return false;
+}
+} // namespace
+
+void m2dPoolBall::setBallRestitution(F32 restitution)
+{
+   if (isRestitution(restitution, "setBallRestitution"))
+      mBallRestitution = restitution;
+}
+
+void m2dPoolBall::setBumperRestitution(F32 restitution)
+{
+   if (isRestitution(restitution, "setBumperRestitution"))
+      mBumperRestitution = restitution;
+}
+
 void m2dPoolBall::setEnglish(F32 angle, F32 length)
 {
    const m2dPoolBallDatablock* config = getUsableConfig();

@@ -232,8 +232,11 @@ public:
    void setRollScale(F32 scale) { mRollScale = scale; }
    void setSlideFriction(F32 friction) { mSlideFriction = friction; }
    void setRollFriction(F32 friction) { mRollFriction = friction; }
-   void setBallRestitution(F32 restitution) { mBallRestitution = restitution; }
-   void setBumperRestitution(F32 restitution) { mBumperRestitution = restitution; }
+   /// Restitutions outside 0..1 are refused with a warning, as scene objects do.
+   void setBallRestitution(F32 restitution);
+   void setBumperRestitution(F32 restitution);
+   F32 getBallRestitution() const { return mBallRestitution; }
+   F32 getBumperRestitution() const { return mBumperRestitution; }
 
    DECLARE_CONOBJECT(m2dPoolBall);
 

@@ -318,6 +318,52 @@ sweep)
    python3 "$src/../poolSweep.py" "$morvel" --seeds 1-3 --levels "" --levels hard,easy --jobs 3 | tee sweep.txt
    [ "${PIPESTATUS[0]}" = 0 ] || fail "the sweep found faults"
    ;;
+ballLimits)
+   # Settings a script should not get away with: restitutions above 1 are refused with a
+   # warning, and a cue ball struck at 500 units a second goes only as fast as a ball's
+   # motion holds; through the break that follows no ball leaves the table.
+   cp -r "$src/../../../game/." .
+   cat >limits.cs <<'EOF'
+setLogMode(2); $timeAdvance = 16; exec("pool/pool.cs");
+for (%i = 0; %i < getWordCount(PoolTable.balls); %i++)
+{
+   getWord(PoolTable.balls, %i).setBallRestitution(2);
+   getWord(PoolTable.balls, %i).setBumperRestitution(2);
+}
+setRandomSeed(1);
+PoolTable.rack();
+ShotStats.reset();
+Game.mode = 2;
+CueBall.setLinearVelocity("500 0.3");
+echo("struck at " @ mFloor(m2dVectorLength(CueBall.getLinearVelocity())));
+function watch()
+{
+   for (%i = 0; %i < getWordCount(PoolTable.balls); %i++)
+   {
+      %ball = getWord(PoolTable.balls, %i);
+      if (!%ball.getBallPocketed() && PoolTable.isOffTable(%ball))
+         echo("off the table: " @ %ball.getName() SPC %ball.getPosition());
+   }
+   if (PoolTable.allAtRest())
+   {
+      echo("at rest");
+      quit();
+      return;
+   }
+   schedule(16, 0, watch);
+}
+schedule(16, 0, watch);
+EOF
+   timeout 600 "$morvel" limits.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   tr -d '\r' <console.log >log.txt
+   for method in setBallRestitution setBumperRestitution; do
+      [ "$(grep -c "^m2dPoolBall::$method() - Restitution must be in the range (0->1)! (2.000000)$" log.txt)" = 16 ] ||
+         fail "$method(2) was not refused for every ball"
+   done
+   grep -q '^struck at 250$' log.txt || fail "the cue ball's speed was not bounded: $(grep '^struck' log.txt)"
+   grep -q '^at rest$' log.txt || fail "the balls did not come to rest"
+   grep '^off the table: ' log.txt && fail "balls left the table"
+   ;;
 dressedTable)
    # The table's pictures and cue stick are only looked at: the first shots of a match on
    # the table dressed as the window shows it are those of the same match on the bare one.

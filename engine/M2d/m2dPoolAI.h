@@ -236,9 +236,11 @@ private:
    /// ball at `objectBall` runs off along the tangent line: clear of balls to keep off.
    bool cueRunOffIsClear(const SearchContext& search, const m2dVector& contact, F32 arrival,
                          const m2dVector& objectBall);
-   /// The line of a heading from where the cue ball lies, followed round the cushions
-   /// and across the pockets, meets a ball it may strike first, or none (always,
-   /// without a valid-ball list).
+   /// The ball the line of a heading from where the cue ball lies, followed round the
+   /// cushions and across the pockets, meets first; 0 for none (needs the cue ball).
+   S32 firstBallStruck(const SearchContext& search, F32 heading);
+   /// That line meets a ball it may strike first, or none (always, without a
+   /// valid-ball list).
    bool strikesLegally(const SearchContext& search, F32 heading);
 
    /// Choosing by preferred and fallback type (a preferred type 0 ranks every shot);

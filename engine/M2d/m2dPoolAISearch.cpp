@@ -511,10 +511,8 @@ bool m2dPoolAI::cueRunOffIsClear(const SearchContext& search, const m2dVector& c
    return runsClear(search, search.cueId, contact, along - centres * along.dot(centres));
 }
 
-bool m2dPoolAI::strikesLegally(const SearchContext& search, F32 heading)
+S32 m2dPoolAI::firstBallStruck(const SearchContext& search, F32 heading)
 {
-   if (mValidBallList.empty() || !search.cueBall)
-      return true;
    // Without english the cue ball runs straight and leaves each cushion as a mirror
    // would, and nothing else moves before it meets a ball: its line, cushion after
    // cushion, finds the ball it meets first. The line crosses the pockets: a ball that
@@ -534,7 +532,15 @@ bool m2dPoolAI::strikesLegally(const SearchContext& search, F32 heading)
       line = castPath(search, search.cueId, CastStart::FromRail, line.contact, computeHeading(m2dVector::zero, out));
    }
    cue.setCollisionMasks(groups, cue.getCollisionLayerMask());
-   return line.kind != PoolAIPathHit::Ball || contains(mValidBallList, line.hit);
+   return line.kind == PoolAIPathHit::Ball ? line.hit : 0;
+}
+
+bool m2dPoolAI::strikesLegally(const SearchContext& search, F32 heading)
+{
+   if (mValidBallList.empty() || !search.cueBall)
+      return true;
+   const S32 struck = firstBallStruck(search, heading);
+   return struck == 0 || contains(mValidBallList, struck);
 }
 
 void m2dPoolAI::searchComboShots(const SearchContext& search)

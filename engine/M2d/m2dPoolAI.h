@@ -236,9 +236,14 @@ private:
    /// ball at `objectBall` runs off along the tangent line: clear of balls to keep off.
    bool cueRunOffIsClear(const SearchContext& search, const m2dVector& contact, F32 arrival,
                          const m2dVector& objectBall);
-   /// The ball the line of a heading from where the cue ball lies, followed round the
-   /// cushions and across the pockets, meets first; 0 for none (needs the cue ball).
-   S32 firstBallStruck(const SearchContext& search, F32 heading);
+   /// The ball the line of a heading from where the cue ball lies, followed round at
+   /// most that many cushions and across the pockets, meets first; 0 for none (needs
+   /// the cue ball).
+   S32 firstBallStruck(const SearchContext& search, F32 heading, U32 cushions);
+   /// A heading (every 2°) whose line strikes a ball it may strike first within a few
+   /// cushions, else one whose line strikes no ball to keep off first, and the ball it
+   /// strikes (0 for none); false when there is no such heading.
+   bool findKickHeading(const SearchContext& search, F32& heading, S32& struck);
    /// That line meets a ball it may strike first, or none (always, without a
    /// valid-ball list).
    bool strikesLegally(const SearchContext& search, F32 heading);

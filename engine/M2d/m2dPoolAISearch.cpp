@@ -28,6 +28,8 @@ constexpr F32 MinRunOff = 0.1f;
 /// The cushions a struck line is followed round before its first ball: more than a
 /// cue ball struck at full power comes off before it stops (it runs some 1,400 units).
 constexpr U32 MaxCushionsBeforeContact = 40;
+/// The cushions a kick shot may take.
+constexpr U32 MaxKickCushions = 3;
 
 m2dSceneObject* findBall(S32 id)
 {
@@ -511,7 +513,7 @@ bool m2dPoolAI::cueRunOffIsClear(const SearchContext& search, const m2dVector& c
    return runsClear(search, search.cueId, contact, along - centres * along.dot(centres));
 }
 
-S32 m2dPoolAI::firstBallStruck(const SearchContext& search, F32 heading)
+S32 m2dPoolAI::firstBallStruck(const SearchContext& search, F32 heading, U32 cushions)
 {
    // Without english the cue ball runs straight and leaves each cushion as a mirror
    // would, and nothing else moves before it meets a ball: its line, cushion after
@@ -525,7 +527,7 @@ S32 m2dPoolAI::firstBallStruck(const SearchContext& search, F32 heading)
          pocketGroups |= object->getGroupBit();
    cue.setCollisionMasks(groups & ~pocketGroups, cue.getCollisionLayerMask());
    PoolAIPathResult line = castPath(search, search.cueId, CastStart::WhereItLies, cue.getPosition(), heading);
-   for (U32 cushion = 0; cushion < MaxCushionsBeforeContact && line.kind == PoolAIPathHit::Other; ++cushion)
+   for (U32 cushion = 0; cushion < cushions && line.kind == PoolAIPathHit::Other; ++cushion)
    {
       const m2dVector in = headingDirection(line.heading);
       const m2dVector out = in - line.normal * (2.0f * in.dot(line.normal));
@@ -535,11 +537,28 @@ S32 m2dPoolAI::firstBallStruck(const SearchContext& search, F32 heading)
    return line.kind == PoolAIPathHit::Ball ? line.hit : 0;
 }
 
+bool m2dPoolAI::findKickHeading(const SearchContext& search, F32& heading, S32& struck)
+{
+   if (!search.cueBall)
+      return false;
+   for (const bool legal : {true, false})
+      for (S32 degrees = 0; degrees < 360; degrees += 2)
+      {
+         struck = firstBallStruck(search, F32(degrees), legal ? MaxKickCushions : MaxCushionsBeforeContact);
+         if (legal ? contains(mValidBallList, struck) : !contains(mAvoidBallList, struck))
+         {
+            heading = F32(degrees);
+            return true;
+         }
+      }
+   return false;
+}
+
 bool m2dPoolAI::strikesLegally(const SearchContext& search, F32 heading)
 {
    if (mValidBallList.empty() || !search.cueBall)
       return true;
-   const S32 struck = firstBallStruck(search, heading);
+   const S32 struck = firstBallStruck(search, heading, MaxCushionsBeforeContact);
    return struck == 0 || contains(mValidBallList, struck);
 }
 

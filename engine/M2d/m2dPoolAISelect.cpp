@@ -269,8 +269,7 @@ bool m2dPoolAI::selectRandomSafeShot(const SearchContext& search)
    m2dVector point(mTargetPoints[Math::randomInRange(0, 7)]);
    const m2dVector cue = search.cueBall->getPosition();
    // A drawn point whose line meets a ball it may not strike gives way to the first
-   // point around a ball it may strike whose line is legal, else to the first heading
-   // (every 2°) whose line, round the cushions, strikes such a ball first.
+   // point around a ball it may strike whose line is legal, else to a kick.
    const auto findLegalPoint = [&] {
       for (S32 candidate : candidates)
          for (const Point2F& around : generateBallTargetList(candidate))
@@ -280,16 +279,13 @@ bool m2dPoolAI::selectRandomSafeShot(const SearchContext& search)
                point = m2dVector(around);
                return;
             }
-      for (S32 degrees = 0; degrees < 360; degrees += 2)
-      {
-         const S32 struck = firstBallStruck(search, F32(degrees));
-         if (struck != 0 && std::find(candidates.begin(), candidates.end(), struck) != candidates.end())
-         {
-            ball = struck;
-            point = cue + headingDirection(F32(degrees)) * search.cueWidth;
-            return;
-         }
-      }
+      F32 kick;
+      S32 struck;
+      if (!findKickHeading(search, kick, struck))
+         return;
+      point = cue + headingDirection(kick) * search.cueWidth;
+      if (struck != 0)
+         ball = struck;
    };
    if (!strikesLegally(search, computeHeading(cue, point)))
       findLegalPoint();

@@ -364,6 +364,15 @@ EOF
    grep -q '^at rest$' log.txt || fail "the balls did not come to rest"
    grep '^off the table: ' log.txt && fail "balls left the table"
    ;;
+randomShots)
+   # Random shots on the game's table, at up to 500 units a second, every ball looked at
+   # every frame: none ever lies off the bed.
+   cp -r "$src/../../../game/." . && cp "$src/randomShots.cs" .
+   timeout 900 "$morvel" randomShots.cs 12 1 500 </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   tr -d '\r' <console.log >log.txt
+   grep '^off the table: ' log.txt && fail "balls left the table"
+   grep -q '^random shots: 12 shots, 0 balls off the table$' log.txt || fail "the shots did not all run: $(tail -3 log.txt)"
+   ;;
 dressedTable)
    # The table's pictures and cue stick are only looked at: the first shots of a match on
    # the table dressed as the window shows it are those of the same match on the bare one.

@@ -1,6 +1,6 @@
 # Process-level tests: the morvel program itself run on small scripts.
 foreach(_scenario prints missing console journal ownScript syntax-error signals terminal
-                 audio pool poolAssets window menu editor nodevice match matchSeeds offTable sweep ballLimits tableShots
+                 audio pool poolAssets window menu editor nodevice match matchSeeds offTable sweep ballLimits randomShots tableShots
                  playShot autoplayWindow dressedTable)
   add_test(NAME game.process.${_scenario}
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>

@@ -261,6 +261,9 @@ private:
    /// The pocketing phases: each moves the step's position P towards its target T and
    /// takes the time it uses from the step's time left.
    bool approachPocket(m2dVector& position, const m2dVector& target, F32& timeLeft);
+   /// Of `elapsed`, the time the ball moves straight on before it reaches the lip of the
+   /// pocket it approaches; all of it when it does not, or already hangs on the lip.
+   F32 timeToPocketLip(F32 elapsed) const;
    void fallInPocket(m2dVector& position, const m2dVector& target, F32& timeLeft);
    void circlePocketRim(m2dVector& position, F32& timeLeft);
    /// A falling ball sinks for `used` seconds at P; once nearly sunk it is drawn out

@@ -93,7 +93,11 @@ void m2dPoolBall::integrateWithCollisions(F32 elapsed, m2dSceneStats& stats)
    m2dCollisionStatus status;
    for (U32 contact = 0; contact < MaxContactsPerStep; ++contact)
    {
-      Parent::checkCollisions(remaining, status, stats);
+      // Within a pocket's reach no contact marks its lip: a ball turned by a cushion
+      // or a ball there would cross the pocket unseen. It stops at the lip and the
+      // pocket takes it from there next step.
+      const F32 window = mPocketing ? timeToPocketLip(remaining) : remaining;
+      Parent::checkCollisions(window, status, stats);
       if (isGone(scene))
          return;
       // From the lip on the pocket moves the ball: a fast one would cross the whole
@@ -102,7 +106,7 @@ void m2dPoolBall::integrateWithCollisions(F32 elapsed, m2dSceneStats& stats)
          return;
       if (!status.handled)
       {
-         moveFor(remaining);
+         moveFor(window);
          return;
       }
       // The response moved the ball to the contact; an overlap pushed apart used no time.

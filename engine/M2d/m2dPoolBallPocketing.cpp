@@ -257,6 +257,19 @@ bool m2dPoolBall::approachPocket(m2dVector& position, const m2dVector& target, F
    return true;
 }
 
+F32 m2dPoolBall::timeToPocketLip(F32 elapsed) const
+{
+   // A ball stopped at the lip is on it: it moves on (and the lip pulls it) next step.
+   constexpr F32 OnTheLip = 0.01f;
+   const F32 lip = mDropRadius + getPocketingRadius();
+   const m2dVector position = getPosition();
+   if ((position - mPocketCentre).len() <= lip + OnTheLip)
+      return elapsed;
+   F32 t = 1.0f;
+   const m2dVector target = position + getPhysics().getLinearVelocity() * elapsed;
+   return segmentCircleIntersect(position, target, mPocketCentre, lip, t) ? t * elapsed : elapsed;
+}
+
 bool m2dPoolBall::reportDrop(const m2dVector& position)
 {
    SimObjectPtr<m2dPoolBall> self = this;

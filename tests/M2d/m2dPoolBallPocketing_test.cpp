@@ -162,6 +162,29 @@ TEST_F(M2dPoolBallPocketingTest, BallFastEnoughToCrossTheMouthInAStepStillDrops)
    }
 }
 
+TEST_F(M2dPoolBallPocketingTest, BallTurnedByACushionWithinAPocketsReachDropsAtTheLipNotBehindThePocket)
+{
+   // Hanging in the north-west pocket's mouth and struck at full speed into the end of
+   // the north cushion: it comes back off the cushion across the pocket within a step.
+   setTurnMode(RuxNet::ServerMode);
+   m2dSceneObject* corner = findPocket("NorthWestPocket");
+   ASSERT_NE(corner, nullptr);
+   m2dPoolBall* ball = place("Ball1", m2dVector(-39.7888f, -29.103f), m2dVector(88.86f, -233.2f));
+   ball->startPocketing(corner);
+   for (U32 step = 0; step < 10 && ball->getPocketingPhase() <= m2dPoolBall::Approaching; ++step)
+   {
+      stepTable();
+      // Behind the pocket's centre, away from the table, there is no bed.
+      if (ball->getPocketingPhase() <= m2dPoolBall::Approaching)
+         EXPECT_GT((ball->getPosition() - corner->getPosition()).dot(ball->getPocketDirection()), 0.0f) << step;
+   }
+   // The cushion's contact, then the drop.
+   ASSERT_EQ(sentRecords.size(), 2u);
+   ASSERT_EQ(sentRecords[1].kind, RuxCollisionRecord::BallPocket);
+   const m2dVector drop(sentRecords[1].contactX, sentRecords[1].contactY);
+   EXPECT_LE((drop - corner->getPosition()).len(), ball->getDropRadius() + 1.125f + 0.01f);
+}
+
 TEST_F(M2dPoolBallPocketingTest, LipPullsABallHangingHalfOverIt)
 {
    const F32 ballRadius = 1.125f;

@@ -7,6 +7,10 @@ struck the 8 first before the group was cleared, which the computer must never p
 Every match log must also keep the rules (checkMatchLog.py).
 
   poolSweep.py MORVEL [--seeds 1-200] [--levels hard,easy ...] [--race 1] [--jobs 8] [--game DIR]
+               [--keep DIR]
+
+Frames lost by an early 8 are counted for the player who lost them (with --levels,
+player 0 plays the first level). --keep writes each match's lines to DIR/LEVELS.SEED.match.
 
 Each --levels is one sweep ("" for the players' own configuration); the exit status is
 1 when a log breaks the rules, a ball left the table or a shot struck the 8 first (each
@@ -82,14 +86,17 @@ class Tally(checkMatchLog.Checker):
             cleared, first, shot = self.last_shot
             if m[2] != 'legal eight' and not cleared:
                 self.counts['lost by an early 8'] += 1
+                self.counts[f'player {1 - int(m[1])} lost by an early 8'] += 1
                 if first == 'Ball8':
                     self.counts['the 8 struck first'] += 1
         super().line(line)
 
 
-def sweep(morvel, game, seeds, race, levels, jobs):
+def sweep(morvel, game, seeds, race, levels, jobs, keep):
     counts = {key: 0 for key in ('frames', 'won by player 0', 'won by player 1', 'off the table',
-                                 'lost by an early 8', 'the 8 struck first', 'shots striking the 8 first')}
+                                 'lost by an early 8', 'player 0 lost by an early 8',
+                                 'player 1 lost by an early 8', 'the 8 struck first',
+                                 'shots striking the 8 first')}
     failures = []
     with ThreadPoolExecutor(jobs) as pool:
         results = pool.map(lambda seed: (seed, play(morvel, game, seed, race, levels)), seeds)
@@ -97,6 +104,9 @@ def sweep(morvel, game, seeds, race, levels, jobs):
             if error:
                 failures.append(f'seed {seed}: {error}')
                 continue
+            if keep:
+                with open(os.path.join(keep, f'{levels or "own"}.{seed}.match'), 'w', encoding='utf-8') as kept:
+                    kept.writelines(line + '\n' for line in lines)
             tally = Tally(counts)
             try:
                 for line in lines:
@@ -117,12 +127,16 @@ def main():
     parser.add_argument('--race', type=int, default=1)
     parser.add_argument('--jobs', type=int, default=8)
     parser.add_argument('--game', default=GAME, help="the game's folder (the repository's)")
+    parser.add_argument('--keep', help="a folder for the matches' lines")
     args = parser.parse_args()
     first, _, last = args.seeds.partition('-')
     seeds = range(int(first), int(last or first) + 1)
     bad = False
+    if args.keep:
+        os.makedirs(args.keep, exist_ok=True)
     for levels in args.levels or ['']:
-        counts, failures = sweep(os.path.abspath(args.morvel), args.game, seeds, args.race, levels, args.jobs)
+        counts, failures = sweep(os.path.abspath(args.morvel), args.game, seeds, args.race, levels, args.jobs,
+                                 args.keep)
         print(f'levels {levels or "own"}, seeds {args.seeds}: ' + ', '.join(f'{k} {v}' for k, v in counts.items()))
         for failure in failures:
             print('  ' + failure)

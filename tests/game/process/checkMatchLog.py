@@ -69,6 +69,8 @@ class Checker:
             self.fail(line, f'frame {self.frame} expected')
         if shooter != self.shooter or inhand != self.inhand:
             self.fail(line, f'expected shooter {self.shooter} with ball in hand {self.inhand}')
+        if first != 'none' and first not in self.table:
+            self.fail(line, f'{first} was struck first but was not on the table')
         fouls = self.fouls(shooter, first, cushion, pots, scratch, self.off_table)
         # A ball that left the table is spotted: it is still on it, and was not potted.
         for ball in self.off_table:

@@ -4,7 +4,9 @@
 // Everything printed is logged to "console.log"; quit(); ends the session.
 // Options: -autoplay plays a pool match of the computer against itself (on the table
 // screen when there is a window); -headless opens no window and quits when the match is
-// over; -seed N replays a match; -race N sets the frames a player needs to win.
+// over; -seed N replays a match; -race N sets the frames a player needs to win; -levels
+// L plays the computer at level L ("easy", "normal" or "hard"), or each player at his own
+// ("hard,easy": player 0 hard, player 1 easy).
 
 setLogMode(2);
 exec("defaults.cs");
@@ -62,13 +64,15 @@ function readOptions()
          $Game::autoplay = true;
       else if (%option $= "-headless")
          $Game::headless = true;
-      else if ((%option $= "-seed" || %option $= "-race") && %i + 1 < $Game::argc)
+      else if ((%option $= "-seed" || %option $= "-race" || %option $= "-levels") && %i + 1 < $Game::argc)
       {
          %i++;
          if (%option $= "-seed")
             $Game::seed = $Game::argv[%i];
-         else
+         else if (%option $= "-race")
             $Game::race = $Game::argv[%i];
+         else
+            $Game::levels = $Game::argv[%i];
       }
       else
          warn("Unknown option " @ %option);
@@ -85,10 +89,11 @@ function startAutoplay()
 {
    if (!$Game::headless)
    {
-      watchComputerMatch($Game::seed, $Game::race);
+      watchComputerMatch($Game::seed, $Game::race, $Game::levels);
       return;
    }
    exec("pool/pool.cs");
+   seatComputerPlayers($Game::levels);
    startPoolMatch($Game::seed, $Game::race);
 }
 

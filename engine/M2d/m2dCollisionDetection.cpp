@@ -207,7 +207,9 @@ bool m2dPhysics::testCircles(F32 elapsed, m2dCollisionStatus& status)
    const m2dVector apart = b.mPosition - a.mPosition;
    const F32 reach = radiusA + radiusB;
    const F32 c = apart.lenSquared() - reach * reach;
-   if (c < 0.0f)
+   // Circles that only touch (to rounding) are met by the sweep below at time 0 when
+   // they close, and not at all when they part: only a real overlap is one.
+   if (c < -m2dTolerance * reach * reach)
    {
       m2dVector normal = -apart;
       normal.normalise();
@@ -227,7 +229,7 @@ bool m2dPhysics::testCircles(F32 elapsed, m2dCollisionStatus& status)
    const F32 discriminant = qb * qb - qa * c;
    if (discriminant < 0.0f)
       return false;
-   const F32 t = (-qb - std::sqrt(discriminant)) / qa;
+   const F32 t = std::max((-qb - std::sqrt(discriminant)) / qa, 0.0f);
    if (t > 1.0f)
       return false;
    const m2dVector centre = a.mPosition + displacement * t;

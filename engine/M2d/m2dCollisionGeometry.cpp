@@ -39,33 +39,65 @@ bool m2dSolveQuadratic(F32 a, F32 b, F32 c, F32 tmax, F32& root)
 bool m2dUnitCircleOverlapPoly(const m2dVector* vertices, U32 count, F32 outwardSign, const m2dVector& centre,
                               m2dUnitCircleContact& contact)
 {
-   F32 best = 1.0f;
-   bool found = false;
+   // Outside the polygon the nearest boundary point decides, and the circle is pushed
+   // away from it (along the edge's normal at an edge, straight out from a vertex).
+   // A centre inside lies behind every edge: the edge it lies least deep behind is the
+   // way out, and the circle must cross it whole.
+   F32 nearest = 1.0f;
+   bool near = false;
+   m2dVector nearNormal, nearPoint;
+   bool inside = count >= 3;
+   bool behindAnEdge = false;
+   F32 shallowest = 0.0f;
+   m2dVector insideNormal;
    for (U32 i = 0, previous = count - 1; i < count; previous = i++)
    {
       const m2dVector& vertex = vertices[i];
       const m2dVector edge = vertices[previous] - vertex;
       const F32 edgeLengthSquared = edge.lenSquared();
-      const F32 k = (centre - vertex).dot(edge);
       // An edge without length has no side for the circle to lie against.
-      if (k > edgeLengthSquared || edgeLengthSquared == 0.0f)
+      if (edgeLengthSquared == 0.0f)
          continue;
-      const m2dVector closest = k < 0.0f ? vertex : vertex + edge * (k / edgeLengthSquared);
-      const F32 distanceSquared = (closest - centre).lenSquared();
-      if (distanceSquared < best && m2dIsNotZero(best - distanceSquared))
+      m2dVector outward = edgeNormal(vertices[previous], vertex, outwardSign);
+      outward.normalise();
+      const F32 height = (centre - vertex).dot(outward);
+      if (height >= 0.0f)
+         inside = false;
+      else if (inside && (!behindAnEdge || height > shallowest))
       {
-         best = distanceSquared;
-         contact.polygonPoint = closest;
-         contact.normal = edgeNormal(vertices[previous], vertex, outwardSign);
-         found = true;
+         behindAnEdge = true;
+         shallowest = height;
+         insideNormal = outward;
+      }
+      const F32 k = (centre - vertex).dot(edge);
+      const m2dVector closest = k <= 0.0f                ? vertex
+                                : k >= edgeLengthSquared ? vertices[previous]
+                                                         : vertex + edge * (k / edgeLengthSquared);
+      const F32 distanceSquared = (closest - centre).lenSquared();
+      if (distanceSquared < nearest && m2dIsNotZero(nearest - distanceSquared))
+      {
+         nearest = distanceSquared;
+         nearPoint = closest;
+         nearNormal = centre - closest;
+         // A centre on the boundary takes the edge's own normal.
+         if (!(nearNormal.normalise() > 0.0f))
+            nearNormal = outward;
+         near = true;
       }
    }
-   if (!found)
+   if (inside && behindAnEdge)
+   {
+      contact.normal = insideNormal;
+      contact.polygonPoint = centre - insideNormal * shallowest;
+   }
+   else if (near)
+   {
+      contact.normal = nearNormal;
+      contact.polygonPoint = nearPoint;
+   }
+   else
       return false;
-   contact.normal.normalise();
-   m2dVector towards = contact.polygonPoint - centre;
-   towards.setLength(1.0f);
-   contact.circlePoint = centre + towards;
+   contact.circlePoint = centre - contact.normal;
    contact.fraction = -1.0f;
    return true;
 }
@@ -73,52 +105,72 @@ bool m2dUnitCircleOverlapPoly(const m2dVector* vertices, U32 count, F32 outwardS
 bool m2dUnitCircleSweepPoly(const m2dVector* vertices, U32 count, F32 outwardSign, const m2dVector& centre,
                             const m2dVector& direction, m2dUnitCircleContact& contact)
 {
+   // Only a circle closing on an edge or a vertex meets it: one already touching and
+   // moving away, or one that would have to pass through first, does not.
    F32 best = 1.0f;
    bool found = false;
-   m2dVector touch;
+   const F32 travelSquared = direction.lenSquared();
+   if (travelSquared == 0.0f)
+      return false;
    for (U32 i = 0, previous = count - 1; i < count; previous = i++)
    {
       const m2dVector& vertex = vertices[i];
       const m2dVector edge = vertices[previous] - vertex;
+
+      // The circle's centre reaching distance 1 from the vertex, from outside.
       const m2dVector offset = vertex - centre;
-
-      // The circle's centre reaching distance 1 from the vertex.
-      const F32 a1 = -direction.lenSquared();
-      const F32 b1 = 2.0f * offset.dot(direction);
-      const F32 c1 = 1.0f - offset.lenSquared();
-      F32 t;
-      if (m2dSolveQuadratic(a1, b1, c1, best, t))
+      const F32 closing = offset.dot(direction);
+      const F32 gapSquared = offset.lenSquared() - 1.0f;
+      if (closing > 0.0f)
       {
-         best = t;
-         touch = vertex;
-         contact.normal = edgeNormal(vertices[previous], vertex, outwardSign);
-         found = true;
-      }
-
-      // ... and distance 1 from the edge's line, between its ends.
-      const F32 edgeLengthSquared = edge.lenSquared();
-      const F32 along = edge.dot(direction);
-      const F32 start = edge.dot(offset);
-      const F32 a2 = edgeLengthSquared * a1 + along * along;
-      const F32 b2 = edgeLengthSquared * b1 - 2.0f * start * along;
-      const F32 c2 = edgeLengthSquared * c1 + start * start;
-      if (m2dSolveQuadratic(a2, b2, c2, best, t))
-      {
-         const F32 u = along * t - start;
-         if (u >= 0.0f && u <= edgeLengthSquared)
+         F32 t = -1.0f;
+         if (!m2dIsNotZero(gapSquared) || gapSquared < 0.0f)
+            t = 0.0f;
+         else
+         {
+            const F32 discriminant = closing * closing - travelSquared * gapSquared;
+            if (discriminant >= 0.0f)
+               t = gapSquared / (closing + std::sqrt(discriminant));
+         }
+         if (t >= 0.0f && t <= best)
          {
             best = t;
-            touch = vertex + edge * (u / edgeLengthSquared);
-            contact.normal = edgeNormal(vertices[previous], vertex, outwardSign);
+            contact.normal = centre + direction * t - vertex;
+            contact.normal.normalise();
+            contact.polygonPoint = vertex;
             found = true;
          }
+      }
+
+      // ... and distance 1 in front of the edge, between its ends.
+      const F32 edgeLengthSquared = edge.lenSquared();
+      if (edgeLengthSquared == 0.0f)
+         continue;
+      m2dVector outward = edgeNormal(vertices[previous], vertex, outwardSign);
+      outward.normalise();
+      const F32 rate = direction.dot(outward);
+      if (!(rate < 0.0f))
+         continue;
+      const F32 height = (centre - vertex).dot(outward) - 1.0f;
+      // Deeper than the overlap test lets pass: behind the edge already.
+      if (height < -m2dTolerance)
+         continue;
+      const F32 t = height > 0.0f ? height / -rate : 0.0f;
+      if (t > best)
+         continue;
+      const m2dVector touch = centre + direction * t - outward;
+      const F32 u = (touch - vertex).dot(edge);
+      if (u >= 0.0f && u <= edgeLengthSquared)
+      {
+         best = t;
+         contact.normal = outward;
+         contact.polygonPoint = touch;
+         found = true;
       }
    }
    if (!found)
       return false;
-   contact.normal.normalise();
-   contact.circlePoint = touch;
-   contact.polygonPoint = touch;
+   contact.circlePoint = contact.polygonPoint;
    contact.fraction = best;
    return true;
 }

@@ -8,9 +8,9 @@
 /// The smallest root of a·t² + b·t + c in [0, tmax].
 bool m2dSolveQuadratic(F32 a, F32 b, F32 c, F32 tmax, F32& root);
 
-/// Where a unit circle meets a polygon. The normal is the polygon edge's, pointing out
-/// of the polygon; fraction is −1 for an overlap at the start, else the part of the
-/// sweep (0..1) at first contact.
+/// Where a unit circle meets a polygon. The normal points out of the polygon: an edge's
+/// own normal at an edge, from the vertex to the circle's centre at a vertex; fraction
+/// is −1 for an overlap at the start, else the part of the sweep (0..1) at first contact.
 struct m2dUnitCircleContact
 {
    m2dVector normal;
@@ -19,11 +19,14 @@ struct m2dUnitCircleContact
    F32 fraction = 0.0f;
 };
 
-/// The unit circle at `centre` overlapping the polygon: the edge nearest to the centre
-/// wins. `outwardSign` turns the edge normals out of the polygon (m2dPhysics).
+/// The unit circle at `centre` overlapping the polygon: the boundary point nearest to
+/// the centre wins; a centre inside the polygon leaves by the nearest edge, its circle
+/// point the one deepest behind that edge. `outwardSign` turns the edge normals out of
+/// the polygon (m2dPhysics).
 bool m2dUnitCircleOverlapPoly(const m2dVector* vertices, U32 count, F32 outwardSign, const m2dVector& centre,
                               m2dUnitCircleContact& contact);
-/// The first touch of the unit circle moving from `centre` by `direction` (t in 0..1).
+/// The first touch of the unit circle moving from `centre` by `direction` (t in 0..1),
+/// closing on the polygon from outside; a touch at the start counts at t = 0.
 bool m2dUnitCircleSweepPoly(const m2dVector* vertices, U32 count, F32 outwardSign, const m2dVector& centre,
                             const m2dVector& direction, m2dUnitCircleContact& contact);
 

@@ -7,8 +7,11 @@
 // putting them back (m2dPoolAISearch.cpp), ranks and selects one, makes it human
 // (m2dPoolAISelect.cpp) and hands its heading and power to the cue variables.
 //
-// The object named "cueBall" is the cue ball of every search. Without a usable
-// datablock every search and selection warns once and gives 0 or false.
+// The object named "cueBall" is the cue ball of every search. Balls to keep off (the 8
+// while the player's group is on the table) are never struck first by the line a shot
+// is played along, and a shot whose cue ball, or whose object ball on a safety, would
+// run into one of them next is not taken. Without a usable datablock every search and
+// selection warns once and gives 0 or false.
 #include "M2d/m2dPoolAIDatablock.h"
 #include "M2d/m2dPoolAIGeometry.h"
 #include "M2d/m2dSceneObject.h"
@@ -102,6 +105,7 @@ public:
    static bool appendIds(Vector<S32>& list, const char* text);
    Vector<S32>& getBallList() { return mBallList; }
    Vector<S32>& getValidBallList() { return mValidBallList; }
+   Vector<S32>& getAvoidBallList() { return mAvoidBallList; }
    Vector<S32>& getComboBallList() { return mComboBallList; }
    Vector<S32>& getSmoothyIds() { return mSmoothyIds; }
    const Vector<PoolAIPocket>& getPockets() const { return mPockets; }
@@ -225,6 +229,24 @@ private:
    void searchSafeShotsAround(const SearchContext& search, S32 ball, const m2dVector& point);
    void searchComboShotsFor(const SearchContext& search, S32 comboBall, const PoolAIPathResult& toTarget,
                             const m2dVector& target, S32 pocket);
+   /// Whether a ball sent from `from` along the heading meets no ball to keep off
+   /// first; a run shorter than `MinRunOff` is no run.
+   bool runsClear(const SearchContext& search, S32 ball, const m2dVector& from, const m2dVector& run);
+   /// The cue ball arriving along `arrival` at the contact position `contact` with the
+   /// ball at `objectBall` runs off along the tangent line: clear of balls to keep off.
+   bool cueRunOffIsClear(const SearchContext& search, const m2dVector& contact, F32 arrival,
+                         const m2dVector& objectBall);
+   /// The ball the line of a heading from where the cue ball lies, followed round at
+   /// most that many cushions and across the pockets, meets first; 0 for none (needs
+   /// the cue ball).
+   S32 firstBallStruck(const SearchContext& search, F32 heading, U32 cushions);
+   /// A heading (every 2°) whose line strikes a ball it may strike first within a few
+   /// cushions, else one whose line strikes no ball to keep off first, and the ball it
+   /// strikes (0 for none); false when there is no such heading.
+   bool findKickHeading(const SearchContext& search, F32& heading, S32& struck);
+   /// That line meets a ball it may strike first, or none (always, without a
+   /// valid-ball list).
+   bool strikesLegally(const SearchContext& search, F32 heading);
 
    /// Choosing by preferred and fallback type (a preferred type 0 ranks every shot);
    /// `preferredFound` tells whether the preferred type had shots.
@@ -254,6 +276,7 @@ private:
    SimObjectPtr<m2dBaseDatablock> mConfig;
    Vector<S32> mBallList;
    Vector<S32> mValidBallList;
+   Vector<S32> mAvoidBallList;
    Vector<S32> mComboBallList;
    U32 mCastCount = 0;
    m2dStreamLevel mStreamLevel{m2dStreamTag("2DAI"), 1};

@@ -51,6 +51,13 @@ ConsoleMethod(m2dPoolAI, setValidBallList, void, 3, 3, "Sets The List of Valid B
       Con::warnf("m2dPoolAI::setValidBallList - List Empty!");
 }
 
+ConsoleMethod(m2dPoolAI, setAvoidBallList, void, 3, 3,
+              "(ballIds) - Sets the balls a shot must keep off: never struck first, nor run into next.")
+{
+   if (!m2dPoolAI::appendIds(object->getAvoidBallList(), argv[2]))
+      Con::warnf("m2dPoolAI::setAvoidBallList - List Empty!");
+}
+
 ConsoleMethod(m2dPoolAI, addComboBall, void, 3, 3, "adds a ball that should be considered for combo shots.")
 {
    if (m2dGetStringElementCount(argv[2]) != 1)

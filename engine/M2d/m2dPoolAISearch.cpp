@@ -22,6 +22,14 @@ constexpr F32 SafeBankTolerance = 0.5f;
 constexpr F32 SafeDirectTolerance = 6.0f;
 constexpr F32 CutWindow = 90.0f;
 constexpr F32 ComboCutWindow = 60.0f;
+/// Below this share of its speed left across the line of centres a cue ball nearly
+/// stops or follows the object ball: it has no run of its own to check.
+constexpr F32 MinRunOff = 0.1f;
+/// The cushions a struck line is followed round before its first ball: more than a
+/// cue ball struck at full power comes off before it stops (it runs some 1,400 units).
+constexpr U32 MaxCushionsBeforeContact = 40;
+/// The cushions a kick shot may take.
+constexpr U32 MaxKickCushions = 3;
 
 m2dSceneObject* findBall(S32 id)
 {
@@ -398,7 +406,7 @@ void m2dPoolAI::searchCueShots(const SearchContext& search, S32 objectBall, cons
       if (!checkBankShot(search, mKeptBankPoints[k], ghost, objectBall, ShotTolerance, bank))
          continue;
       const F32 cut = sideCheck(bank.secondHeading, ghostToTarget, CutWindow, search.debug);
-      if (cut > 0.0f)
+      if (cut > 0.0f && cueRunOffIsClear(search, ghost, bank.secondHeading, toTarget.start))
          addShot({.ball = objectBall, .heading = bank.heading, .objectHeading = ghostToTarget, .pocket = pocket,
                   .distanceA = bank.distance, .distanceB = toTarget.distance, .pathDistance = toTarget.distance,
                   .cutAngle = cut, .shotType = PoolAIShot::Bank, .aimX = ghost.x, .aimY = ghost.y, .hitKind = 1,
@@ -420,6 +428,8 @@ void m2dPoolAI::searchCueShots(const SearchContext& search, S32 objectBall, cons
    const F32 cut = sideCheck(straight.heading, toTarget.heading, CutWindow, search.debug);
    if (!(cut > 0.0f))
       return;
+   if (!cueRunOffIsClear(search, ghost, straight.heading, toTarget.start))
+      return search.note("the cue ball would run into a ball to keep off");
    search.note("constructing a new shot");
    addShot({.ball = objectBall, .heading = straight.heading, .objectHeading = toTarget.heading, .pocket = pocket,
             .distanceA = toTarget.distance, .distanceB = straight.distance, .pathDistance = straight.distance,
@@ -456,13 +466,17 @@ void m2dPoolAI::searchSafeShotsAround(const SearchContext& search, S32 ball, con
    if (!object)
       return;
    const m2dVector ballPosition = object->getPosition();
+   // The struck ball goes off along the line of centres.
+   if (!runsClear(search, ball, ballPosition, ballPosition - point))
+      return search.note("the object ball would run into a ball to keep off");
    findBankPoints(search, search.cueId, point);
    if (search.debug)
       Con::printf("found %d legal banks", mKeptBankPoints.size());
    for (U32 k = 0; k < mKeptBankPoints.size(); ++k)
    {
       PoolAIPathResult bank;
-      if (!checkBankShot(search, mKeptBankPoints[k], point, ball, SafeBankTolerance, bank))
+      if (!checkBankShot(search, mKeptBankPoints[k], point, ball, SafeBankTolerance, bank) ||
+          !cueRunOffIsClear(search, bank.contact, bank.secondHeading, ballPosition))
          continue;
       search.note("constructing a new shot");
       addShot({.ball = ball, .heading = bank.heading, .objectHeading = 1.0f,
@@ -475,12 +489,80 @@ void m2dPoolAI::searchSafeShotsAround(const SearchContext& search, S32 ball, con
 
    const PoolAIPathResult direct = checkPath(search, search.cueId, point);
    if (direct.kind != PoolAIPathHit::None && direct.hit == ball &&
-       distanceBetween(direct.contact, point) < SafeDirectTolerance)
+       distanceBetween(direct.contact, point) < SafeDirectTolerance &&
+       cueRunOffIsClear(search, direct.contact, direct.heading, ballPosition))
       addShot({.ball = ball, .heading = direct.heading, .objectHeading = 1.0f,
                .pocket = findPocketByAngle(ballPosition, point), .distanceA = direct.distance, .distanceB = 0.0f,
                .pathDistance = 0.0f, .cutAngle = 1.0f, .shotType = PoolAIShot::Straight, .aimX = point.x,
                .aimY = point.y, .hitKind = S32(direct.kind), .firstHit = direct.hit},
               search.config.mMaxCutAngle);
+}
+
+bool m2dPoolAI::runsClear(const SearchContext& search, S32 ball, const m2dVector& from, const m2dVector& run)
+{
+   if (mAvoidBallList.empty() || run.len() < MinRunOff)
+      return true;
+   const PoolAIPathResult path =
+      castPath(search, ball, CastStart::Moved, from, computeHeading(m2dVector::zero, run));
+   return path.kind != PoolAIPathHit::Ball || !contains(mAvoidBallList, path.hit);
+}
+
+bool m2dPoolAI::cueRunOffIsClear(const SearchContext& search, const m2dVector& contact, F32 arrival,
+                                 const m2dVector& objectBall)
+{
+   m2dVector centres = objectBall - contact;
+   centres.normalise();
+   const m2dVector along = headingDirection(arrival);
+   return runsClear(search, search.cueId, contact, along - centres * along.dot(centres));
+}
+
+S32 m2dPoolAI::firstBallStruck(const SearchContext& search, F32 heading, U32 cushions)
+{
+   // Without english the cue ball runs straight and leaves each cushion as a mirror
+   // would, and nothing else moves before it meets a ball: its line, cushion after
+   // cushion, finds the ball it meets first. The line crosses the pockets: a ball that
+   // only touches one rolls on.
+   m2dSceneObject& cue = *search.cueBall;
+   const U32 groups = cue.getCollisionGroupMask();
+   U32 pocketGroups = 0;
+   for (const PoolAIPocket& pocket : mPockets)
+      if (const m2dSceneObject* object = findBall(pocket.id))
+         pocketGroups |= object->getGroupBit();
+   cue.setCollisionMasks(groups & ~pocketGroups, cue.getCollisionLayerMask());
+   PoolAIPathResult line = castPath(search, search.cueId, CastStart::WhereItLies, cue.getPosition(), heading);
+   for (U32 cushion = 0; cushion < cushions && line.kind == PoolAIPathHit::Other; ++cushion)
+   {
+      const m2dVector in = headingDirection(line.heading);
+      const m2dVector out = in - line.normal * (2.0f * in.dot(line.normal));
+      line = castPath(search, search.cueId, CastStart::FromRail, line.contact, computeHeading(m2dVector::zero, out));
+   }
+   cue.setCollisionMasks(groups, cue.getCollisionLayerMask());
+   return line.kind == PoolAIPathHit::Ball ? line.hit : 0;
+}
+
+bool m2dPoolAI::findKickHeading(const SearchContext& search, F32& heading, S32& struck)
+{
+   if (!search.cueBall)
+      return false;
+   for (const bool legal : {true, false})
+      for (S32 degrees = 0; degrees < 360; degrees += 2)
+      {
+         struck = firstBallStruck(search, F32(degrees), legal ? MaxKickCushions : MaxCushionsBeforeContact);
+         if (legal ? contains(mValidBallList, struck) : !contains(mAvoidBallList, struck))
+         {
+            heading = F32(degrees);
+            return true;
+         }
+      }
+   return false;
+}
+
+bool m2dPoolAI::strikesLegally(const SearchContext& search, F32 heading)
+{
+   if (mValidBallList.empty() || !search.cueBall)
+      return true;
+   const S32 struck = firstBallStruck(search, heading, MaxCushionsBeforeContact);
+   return struck == 0 || contains(mValidBallList, struck);
 }
 
 void m2dPoolAI::searchComboShots(const SearchContext& search)

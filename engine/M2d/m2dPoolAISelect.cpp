@@ -97,7 +97,18 @@ bool m2dPoolAI::selectShotByRank(const m2dPoolAIDatablock& config, const Vector<
    const F32 spread = computeMojoAccuracy(config, config.mAccuracy);
    // Drawn even without a spread, so the sequence of draws never depends on the mojo.
    const F32 scatter = -spread + drawFraction() * 2.0f * spread;
-   shot.heading = wrapHeading(shot.heading + offset + scatter);
+   // The aim may be off, but never so that the line struck first meets a ball it may
+   // not strike: then the error shrinks until the line is legal (at worst none).
+   const SearchContext search(config);
+   for (const F32 share : {1.0f, 0.5f, 0.0f})
+   {
+      const F32 heading = wrapHeading(shot.heading + (offset + scatter) * share);
+      if (share == 0.0f || strikesLegally(search, heading))
+      {
+         shot.heading = heading;
+         break;
+      }
+   }
    shot.power = computeShotPower(config, shot.pathDistance + shot.totalDistance, shot.cutAngle);
    return true;
 }
@@ -248,16 +259,41 @@ bool m2dPoolAI::selectSafeShot()
 
 bool m2dPoolAI::selectRandomSafeShot(const SearchContext& search)
 {
-   if (!search.cueBall || mBallList.empty())
+   // Only a ball it may strike first: a safety is no excuse for an illegal shot.
+   const Vector<S32>& candidates = mValidBallList.empty() ? mBallList : mValidBallList;
+   if (!search.cueBall || candidates.empty())
       return false;
-   const S32 ball = mBallList[Math::randomInRange(0, S32(mBallList.size()) - 1)];
+   S32 ball = candidates[Math::randomInRange(0, S32(candidates.size()) - 1)];
    // A ball that no longer exists has no points around it.
-   const Vector<Point2F>& ring = generateBallTargetList(ball);
-   if (ring.size() < 8)
+   if (generateBallTargetList(ball).size() < 8)
       return false;
-   const m2dVector point(ring[Math::randomInRange(0, 7)]);
+   m2dVector point(mTargetPoints[Math::randomInRange(0, 7)]);
+   const m2dVector cue = search.cueBall->getPosition();
+   // A drawn point whose line meets a ball it may not strike gives way to the first
+   // point around a ball it may strike whose line is legal, else to a kick.
+   const auto findLegalPoint = [&] {
+      for (S32 candidate : candidates)
+         for (const Point2F& around : generateBallTargetList(candidate))
+            if (strikesLegally(search, computeHeading(cue, m2dVector(around))))
+            {
+               ball = candidate;
+               point = m2dVector(around);
+               return;
+            }
+      F32 kick;
+      S32 struck;
+      if (!findKickHeading(search, kick, struck))
+         return;
+      point = cue + headingDirection(kick) * search.cueWidth;
+      if (struck != 0)
+         ball = struck;
+   };
+   if (!strikesLegally(search, computeHeading(cue, point)))
+      findLegalPoint();
    const m2dSceneObject* object = dynamic_cast<m2dSceneObject*>(Sim::findObject(SimObjectId(ball)));
-   const F32 heading = computeHeading(search.cueBall->getPosition(), point);
+   if (!object)
+      return false;
+   const F32 heading = computeHeading(cue, point);
    addShot({.ball = ball, .heading = heading, .objectHeading = 1.0f,
             .pocket = findPocketByAngle(object->getPosition(), point), .distanceA = 1.0f, .distanceB = 1.0f,
             .pathDistance = 1.0f, .cutAngle = 1.0f, .shotType = PoolAIShot::Straight, .aimX = point.x,

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/objects/simBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -58,6 +59,7 @@ bool m2dPoolBall::onAdd()
 void m2dPoolBall::applyDatablock()
 {
    Parent::applyDatablock();
+   getPhysics().setMaxLinearVelocity(std::min(getPhysics().getMaxLinearVelocity(), MaxSpeed));
    mConfig = dynamic_cast<m2dPoolBallDatablock*>(getConfigDatablock());
    if (mConfig && !mConfig->isUsable())
       Con::warnf("m2dPoolBall::onAdd() - m2dPoolBall Datablock is invalid! (%s)", getIdString());
@@ -82,6 +84,30 @@ void m2dPoolBall::resetBallMotion()
    setPlanarVelocity(m2dVector::zero);
    mEnglish = Point3F(0.0f, 0.0f, 0.0f);
    mMotionState = Unclassified;
+}
+
+namespace
+{
+/// A restitution in 0..1 (a NaN is none), else the method's warning.
+bool isRestitution(F32 restitution, const char* method)
+{
+   if (restitution >= 0.0f && restitution <= 1.0f)
+      return true;
+   Con::warnf("m2dPoolBall::%s() - Restitution must be in the range (0->1)! (%f)", method, restitution);
+   return false;
+}
+} // namespace
+
+void m2dPoolBall::setBallRestitution(F32 restitution)
+{
+   if (isRestitution(restitution, "setBallRestitution"))
+      mBallRestitution = restitution;
+}
+
+void m2dPoolBall::setBumperRestitution(F32 restitution)
+{
+   if (isRestitution(restitution, "setBumperRestitution"))
+      mBumperRestitution = restitution;
 }
 
 void m2dPoolBall::setEnglish(F32 angle, F32 length)

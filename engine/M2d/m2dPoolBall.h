@@ -70,6 +70,11 @@ public:
       LayerCount = 6,
    };
 
+   /// The fastest a ball goes: at 62.5 steps a second it then moves 4 units a step, no
+   /// more than a pocket is wide, so a pocket's lip is met in some step. Faster, a ball
+   /// could cross a pocket's mouth between two steps and leave the table.
+   static constexpr F32 MaxSpeed = 250.0f;
+
    m2dPoolBall();
    ~m2dPoolBall() override;
 
@@ -86,10 +91,16 @@ public:
    static void consoleInit();
 
    void applyDatablock() override;
+   /// Nothing: the ball's contacts are all met within its step.
+   bool checkCollisions(F32 elapsed, m2dCollisionStatus& status, m2dSceneStats& stats) override;
    void resolveCollision(m2dCollisionStatus& status, m2dSceneStats& stats) override;
    bool usesFixedTimeStep() override { return true; }
    void interpolateRemainder(F32 sceneTime, F32 leftover, m2dSceneStats& stats) override;
    void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats) override;
+   /// Every contact of the step in the order of its time, each met where the swept
+   /// path reaches it, the step's time going on after it: no part of a step is moved
+   /// unswept, so nothing a ball bounces towards is passed through.
+   void integrateWithCollisions(F32 elapsed, m2dSceneStats& stats) override;
    bool hasUnderlay() override { return true; }
    /// The shadow, under every layer from 18 up.
    void renderUnderlay() override;
@@ -221,8 +232,11 @@ public:
    void setRollScale(F32 scale) { mRollScale = scale; }
    void setSlideFriction(F32 friction) { mSlideFriction = friction; }
    void setRollFriction(F32 friction) { mRollFriction = friction; }
-   void setBallRestitution(F32 restitution) { mBallRestitution = restitution; }
-   void setBumperRestitution(F32 restitution) { mBumperRestitution = restitution; }
+   /// Restitutions outside 0..1 are refused with a warning, as scene objects do.
+   void setBallRestitution(F32 restitution);
+   void setBumperRestitution(F32 restitution);
+   F32 getBallRestitution() const { return mBallRestitution; }
+   F32 getBumperRestitution() const { return mBumperRestitution; }
 
    DECLARE_CONOBJECT(m2dPoolBall);
 
@@ -250,6 +264,9 @@ private:
    /// The pocketing phases: each moves the step's position P towards its target T and
    /// takes the time it uses from the step's time left.
    bool approachPocket(m2dVector& position, const m2dVector& target, F32& timeLeft);
+   /// Of `elapsed`, the time the ball moves straight on before it reaches the lip of the
+   /// pocket it approaches; all of it when it does not, or already hangs on the lip.
+   F32 timeToPocketLip(F32 elapsed) const;
    void fallInPocket(m2dVector& position, const m2dVector& target, F32& timeLeft);
    void circlePocketRim(m2dVector& position, F32& timeLeft);
    /// A falling ball sinks for `used` seconds at P; once nearly sunk it is drawn out
@@ -275,8 +292,11 @@ private:
    /// side part pushes it sideways (at a cushion in proportion to the speed); both are
    /// then kept by the rest shares given.
    void useEnglish(F32 topRest, F32 sideRest, bool sideScalesWithSpeed);
+   /// The response to whatever the contact is with; false when there is nothing to
+   /// report (a ball or cushion that is not closing, a partner of no pool kind).
+   bool respond(m2dCollisionStatus& status, m2dPoolBall* partnerBall, const m2dPoolBallDatablock& config);
    /// The response to a ball, and to a cushion or tray; false when the contact had no
-   /// relative speed (nothing to report).
+   /// relative speed or the two are already parting (nothing to report).
    bool respondToBall(m2dCollisionStatus& status, m2dPoolBall& partner, const m2dPoolBallDatablock& config);
    bool respondToRail(m2dCollisionStatus& status, const m2dPoolBallDatablock& config);
 

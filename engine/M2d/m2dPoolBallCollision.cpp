@@ -50,6 +50,17 @@ bool m2dPoolBall::isCueBall(SimObject* object)
    return type && Platform::stricmp(type, "cueball") == 0;
 }
 
+bool m2dPoolBall::checkCollisions(F32, m2dCollisionStatus& status, m2dSceneStats&)
+{
+   // A ball meets what lies in its way within its own step (integrateWithCollisions):
+   // the scene's look ahead after the step would carry it on before its time, past the
+   // pocket's lip or into the next contact unstepped.
+   status.handled = false;
+   status.collided = false;
+   status.sourceAdvanced = false;
+   return false;
+}
+
 void m2dPoolBall::resolveCollision(m2dCollisionStatus& status, m2dSceneStats& stats)
 {
    const m2dPoolBallDatablock* config = getUsableConfig();
@@ -82,6 +93,9 @@ void m2dPoolBall::resolveCollision(m2dCollisionStatus& status, m2dSceneStats& st
    {
       m2dPhysics::resolveOverlap(status, true);
       status.mergeContacts();
+      // Pushed apart and still closing: they meet now, or the next step presses them
+      // together again.
+      respond(status, partnerBall, *config);
       if (!simulating)
          dispatchCollision(status);
       return;
@@ -89,25 +103,22 @@ void m2dPoolBall::resolveCollision(m2dCollisionStatus& status, m2dSceneStats& st
    status.mergeContacts();
    if (m2dIsNotZero(status.time) && status.time > 0.0f)
       m2dPhysics::advanceToCollision(status);
-
-   if (partnerBall)
-   {
-      if (!respondToBall(status, *partnerBall, *config))
-         return;
-   }
-   else if (type & (RailType | TrayType))
-   {
-      if (!respondToRail(status, *config))
-         return;
-   }
-   else if (!(type & PocketType))
-   {
-      mMotionState = Unclassified;
+   if (!respond(status, partnerBall, *config))
       return;
-   }
    mMotionState = Unclassified;
    if (!simulating)
       dispatchCollision(status);
+}
+
+bool m2dPoolBall::respond(m2dCollisionStatus& status, m2dPoolBall* partnerBall, const m2dPoolBallDatablock& config)
+{
+   const U32 type = status.targetObject->getType();
+   if (partnerBall)
+      return respondToBall(status, *partnerBall, config);
+   if (type & (RailType | TrayType))
+      return respondToRail(status, config);
+   mMotionState = Unclassified;
+   return (type & PocketType) != 0;
 }
 
 bool m2dPoolBall::respondToBall(m2dCollisionStatus& status, m2dPoolBall& partner, const m2dPoolBallDatablock& config)
@@ -117,12 +128,13 @@ bool m2dPoolBall::respondToBall(m2dCollisionStatus& status, m2dPoolBall& partner
    const m2dVector sourceBefore = source.getLinearVelocity();
    const m2dVector targetBefore = target.getLinearVelocity();
    const m2dVector relative = sourceBefore - targetBefore;
-   if (relative.lenSquared() < m2dTolerance)
+   const m2dVector& normal = status.normal;
+   // Balls already parting are not pushed together again.
+   if (relative.lenSquared() < m2dTolerance || relative.dot(normal) >= 0.0f)
    {
       mMotionState = Unclassified;
       return false;
    }
-   const m2dVector& normal = status.normal;
    const F32 inverseMassSum = source.getInverseMass() + target.getInverseMass();
    const F32 denominator = normal.dot(normal) * inverseMassSum;
    // Two bodies without mass take no impulse.
@@ -155,7 +167,8 @@ bool m2dPoolBall::respondToRail(m2dCollisionStatus& status, const m2dPoolBallDat
 {
    m2dPhysics& source = *status.sourcePhysics;
    const m2dVector relative = source.getLinearVelocity() - status.targetPhysics->getLinearVelocity();
-   if (relative.len() < m2dTolerance)
+   // A ball already leaving the cushion is not sent back into it.
+   if (relative.len() < m2dTolerance || relative.dot(status.normal) >= 0.0f)
    {
       mMotionState = Unclassified;
       return false;

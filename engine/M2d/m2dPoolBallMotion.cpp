@@ -1,10 +1,12 @@
 // One fixed step of a pool ball: sliding with friction until its spin reaches natural
-// roll, rolling with a smaller friction, and the english curve; the stuck guard and
-// the drawn position between the last two steps.
+// roll, rolling with a smaller friction, and the english curve; the move through the
+// step's contacts, the stuck guard and the drawn position between the last two steps.
 #include "M2d/m2dPoolBall.h"
 
+#include "M2d/m2dCollisionStatus.h"
 #include "M2d/m2dSceneGraph.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -14,6 +16,9 @@ constexpr F32 RoundingScale = 999.99994f;
 /// The single-precision value just below 62.5, the steps per second.
 constexpr F32 StepsPerSecond = 62.499996f;
 constexpr F32 MinSpinSquared = 0.0001f;
+/// Contacts met in one step at the most (a ball pressed between others may meet them
+/// over and over without moving).
+constexpr U32 MaxContactsPerStep = 8;
 
 /// A speed rounded to thousandths, as every rolling test compares them.
 F32 roundSpeed(F32 x)
@@ -58,16 +63,61 @@ void m2dPoolBall::updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats)
       return;
 
    m2dVector position = getPosition();
-   // A ball that should have moved but stands exactly where it stood is pushed on.
+   // A ball that should have moved but stands exactly where it stood is pushed on, as
+   // far as nothing stands in its way: a ball pressed against another or a cushion
+   // stays.
    if (mStepStartVelocity.lenSquared() >= m2dTolerance && startVelocity.lenSquared() >= m2dTolerance &&
        position == mPreviousPosition)
    {
-      position += getPhysics().getLinearVelocity() * elapsed;
+      m2dCollisionStatus blocker;
+      const F32 free = castCollision(elapsed, blocker) ? std::max(blocker.time, 0.0f) : elapsed;
+      position += getPhysics().getLinearVelocity() * free;
       setPosition(position);
    }
    mStepDelta = mPreviousPosition - position;
    mPreviousPosition = position;
    mStepStartVelocity = startVelocity;
+}
+
+void m2dPoolBall::integrateWithCollisions(F32 elapsed, m2dSceneStats& stats)
+{
+   if (!getCollisionActiveSend() || getCollisionSuppress())
+   {
+      Parent::integrateWithCollisions(elapsed, stats);
+      return;
+   }
+   updateSpatialConfig(false);
+   const m2dSceneGraph* scene = getSceneGraph();
+   const bool pocketingBefore = mPocketing;
+   F32 remaining = elapsed;
+   m2dCollisionStatus status;
+   for (U32 contact = 0; contact < MaxContactsPerStep; ++contact)
+   {
+      // Within a pocket's reach no contact marks its lip: a ball turned by a cushion
+      // or a ball there would cross the pocket unseen. It stops at the lip and the
+      // pocket takes it from there next step.
+      const F32 window = mPocketing ? timeToPocketLip(remaining) : remaining;
+      Parent::checkCollisions(window, status, stats);
+      if (isGone(scene))
+         return;
+      // From the lip on the pocket moves the ball: a fast one would cross the whole
+      // pocket in the rest of the step.
+      if (mPocketing && !pocketingBefore)
+         return;
+      if (!status.handled)
+      {
+         moveFor(window);
+         return;
+      }
+      // The response moved the ball to the contact; an overlap pushed apart used no time.
+      // The container learns where the ball now is before it offers the next candidates.
+      if (status.sourceAdvanced)
+         remaining -= status.time;
+      updateSpatialConfig(false);
+      if (!m2dIsNotZero(remaining) || remaining < 0.0f)
+         return;
+   }
+   // Pressed from every side: the rest of the step is not moved.
 }
 
 void m2dPoolBall::turnOrientation(F32 dt)
@@ -95,6 +145,14 @@ void m2dPoolBall::updateMotion(F32 dt)
    mRadius = getPhysics().getSize().len() * 0.5f;
    // The scene object's own turning never turns a ball.
    getPhysics().setMaxAngularVelocity(0.0f);
+   // However the speed was set (a raised body limit, a loaded scene), the step moves no
+   // faster than its model holds.
+   if (getPhysics().getLinearVelocity().len() > MaxSpeed)
+   {
+      m2dVector bounded = getPhysics().getLinearVelocity();
+      bounded.setLength(MaxSpeed);
+      setPlanarVelocity(bounded);
+   }
    const m2dVector& velocity = getPhysics().getLinearVelocity();
    const F32 speed = velocity.len();
    if (std::fabs(speed) < m2dTolerance)

@@ -4,6 +4,7 @@
 // pocket's inward direction for script to collect ("finishPocketBall").
 #include "M2d/m2dPoolBall.h"
 
+#include "M2d/m2dCollisionGeometry.h"
 #include "M2d/m2dCollisionStatus.h"
 #include "M2d/m2dPoolFrame.h"
 #include "M2d/ruxBallHandOff.h"
@@ -200,34 +201,47 @@ void m2dPoolBall::applyDrawScale(const m2dPoolBallDatablock& config)
 bool m2dPoolBall::approachPocket(m2dVector& position, const m2dVector& target, F32& timeLeft)
 {
    const F32 ballRadius = getPocketingRadius();
+   const F32 lip = mDropRadius + ballRadius;
    const F32 distance = (position - mPocketCentre).len();
+   // The nearest the step's path comes: a fast ball crosses the lip within one step.
+   const F32 nearest = (m2dClosestPointOnSegment(mPocketCentre, position, target) - mPocketCentre).len();
    setRenderScale(1.0f);
-   if (distance > mDropRadius + 3.0f * ballRadius)
+   if (nearest > mDropRadius + 3.0f * ballRadius)
    {
       // Rolled on past the pocket: an ordinary ball again.
       clearPocketAnimation();
       return false;
    }
-   if (distance > mDropRadius + ballRadius)
+   if (nearest > lip)
    {
       mDrawScale = 1.0f;
       mDrawScaleVelocity = 0.0f;
       return false;
    }
+   // Where along the step the ball is over the lip (0 when it starts there).
+   F32 overLip = 0.0f;
+   if (distance > lip)
+      segmentCircleIntersect(position, target, mPocketCentre, lip, overLip);
    const F32 fromCentreNow = mPocketDirection.dot(unitOf(position - mPocketCentre));
    const F32 fromCentreThen = mPocketDirection.dot(unitOf(target - mPocketCentre));
    F32 t = 0.0f;
-   if (fromCentreNow < LipConeCosine || fromCentreThen < LipConeCosine)
+   if (distance <= mDropRadius)
+   {
+      // Over the hole already (pulled in past the drop circle within a step).
+   }
+   else if (fromCentreNow < LipConeCosine || fromCentreThen < LipConeCosine)
    {
       // Over the side of the pocket: it drops where it leaves the cone, or at once.
       const F32 turn = fromCentreNow - fromCentreThen;
       t = turn > 0.001f ? (fromCentreNow - LipConeCosine) / turn : 0.0f;
       t = std::min(t, 1.0f);
-      if (!(t > 0.0f))
-         t = 0.0f;
+      if (!(t > overLip))
+         t = overLip;
    }
    else if (!segmentCircleIntersect(position, target, mPocketCentre, mDropRadius, t))
    {
+      if (distance > lip)
+         return false;
       // On the lip: pulled towards the centre the more, the deeper it hangs over.
       const F32 hang = clampF(ballRadius + mDropRadius - distance, 0.05f * ballRadius, 0.99f * ballRadius);
       const F32 width = std::sqrt(ballRadius * ballRadius - hang * hang);
@@ -241,6 +255,19 @@ bool m2dPoolBall::approachPocket(m2dVector& position, const m2dVector& target, F
    timeLeft -= t * timeLeft;
    position += (target - position) * t;
    return true;
+}
+
+F32 m2dPoolBall::timeToPocketLip(F32 elapsed) const
+{
+   // A ball stopped at the lip is on it: it moves on (and the lip pulls it) next step.
+   constexpr F32 OnTheLip = 0.01f;
+   const F32 lip = mDropRadius + getPocketingRadius();
+   const m2dVector position = getPosition();
+   if ((position - mPocketCentre).len() <= lip + OnTheLip)
+      return elapsed;
+   F32 t = 1.0f;
+   const m2dVector target = position + getPhysics().getLinearVelocity() * elapsed;
+   return segmentCircleIntersect(position, target, mPocketCentre, lip, t) ? t * elapsed : elapsed;
 }
 
 bool m2dPoolBall::reportDrop(const m2dVector& position)

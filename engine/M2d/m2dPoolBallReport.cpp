@@ -45,7 +45,9 @@ void m2dPoolBall::reportCollision(m2dSceneObject* partner, const m2dCollisionSta
          addPendingGain(BallHitBallSound, contactGain((otherVelocity - velocity).len(), globals.ballGain));
       SimObjectPtr<m2dPoolBall> self = this;
       SimObjectPtr<m2dPoolBall> partnerRef = other;
-      if (isCueBall(this))
+      // Balls in the tray have left the table: a cue ball that rolls in among them
+      // after a scratch has struck no ball of the shot.
+      if (isCueBall(this) && !mPocketed && !other->mPocketed)
       {
          if (gPoolFrame.breakShot && !globals.noBreakshotSound && !globals.hitObjectYet)
             addPendingGain(RackBreakSound, 2.0f * gPoolFrame.cuePower);

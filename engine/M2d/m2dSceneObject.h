@@ -378,14 +378,14 @@ protected:
    /// While clear, a queued safe deletion waits (a particle effect still playing).
    void setDeleteReady(bool ready) { mDeleteReady = ready; }
    void setLeftoverTime(F32 leftover) { mLeftoverTime = leftover; }
-
-private:
-   /// The figures of updateSpatialConfig from the body.
-   void computeSpatialFigures();
    /// Damping and integration over dt, then the figures.
    void moveFor(F32 dt);
    /// Whether a callback deleted this object or took it out of its scene.
    bool isGone(const m2dSceneGraph* scene) const { return isRemoved() || mSceneGraph != scene; }
+
+private:
+   /// The figures of updateSpatialConfig from the body.
+   void computeSpatialFigures();
    /// Which candidates a collision test takes: a check only those that receive
    /// collisions and are not queued for deletion, a cast every one not suppressed.
    enum class CandidateTest

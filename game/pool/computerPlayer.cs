@@ -1,8 +1,11 @@
 // The computer player. Each decision asks a fresh m2dPoolAI (its lists only grow),
 // configured by the player's config datablock, in the table's scene graph, told the
-// balls, the balls the referee lets it strike first, the pockets with their targets and
-// its run of pots as mojo; the chosen shot reaches the cue variables through
-// adjustCueStick.
+// balls, the balls the referee lets it strike first, the 8 as a ball to keep off until
+// its group is cleared, the pockets with their targets and its run of pots as mojo; the
+// chosen shot reaches the cue variables through adjustCueStick.
+
+// The share of a full-power shot the computer strikes with, short shots and long ones.
+$ComputerPlayer::power = "0.3 0.7";
 
 datablock m2dPoolAIDatablock(PoolAIConfig)
 {
@@ -10,6 +13,7 @@ datablock m2dPoolAIDatablock(PoolAIConfig)
    shotDelay = 2800;
    // Its thinking in the log ($pref::Pool::debugLog in prefs/prefs.cs).
    debug = $pref::Pool::debugLog;
+   power = $ComputerPlayer::power;
 };
 
 // Where the computer puts the cue ball in hand: the first free spot from which it finds
@@ -25,14 +29,19 @@ function ComputerPlayer::newAI(%this, %frame)
    %balls = PoolTable.ballsOnTable();
    %ai.setBallList(%balls);
    %valid = "";
+   %avoid = "";
    for (%i = 0; %i < getWordCount(%balls); %i++)
    {
       %ball = getWord(%balls, %i);
       if (refereeMayHitFirst(%frame, %ball.ballType))
          %valid = trim(%valid SPC %ball);
+      else if (%ball.ballType $= "eight")
+         %avoid = %ball;
    }
    if (%valid !$= "")
       %ai.setValidBallList(%valid);
+   if (%avoid !$= "")
+      %ai.setAvoidBallList(%avoid);
    for (%i = 0; %i < getWordCount(PoolTable.pockets); %i++)
    {
       %pocket = getWord(PoolTable.pockets, %i);

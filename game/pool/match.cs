@@ -2,6 +2,7 @@
 // alternating. Each shot logs one line; the frame ends and the match result follow.
 //
 //   frame F: player P breaks
+//   shot N frame F: off the table B,B          (only when balls left the table)
 //   shot N frame F: shooter S inhand H first B cushion yes|no pots B,B|none scratch yes|no foul F next P
 //   groups: player P solid|stripe
 //   frame F: player W wins (legal eight|early eight|fouled eight)
@@ -116,12 +117,13 @@ function Match::strike(%this)
 
 function Match::waitForRest(%this)
 {
+   PoolTable.liftOffTableBalls(ShotStats);
    if (!PoolTable.allAtRest())
    {
       %this.pending = %this.schedule($Match::restCheck, "waitForRest");
       return;
    }
-   PoolTable.collectStrayBalls(ShotStats);
+   PoolTable.spotOffTableBalls(ShotStats);
    Game.mode = 0;
    %this.endShot();
 }
@@ -131,6 +133,9 @@ function Match::endShot(%this)
    %shooter = Frame.shooter;
    %groupsBefore = Frame.group[%shooter];
    judgeShot(Frame, ShotStats);
+   if (ShotStats.offTableBallsList !$= "")
+      echo("shot " @ %this.shots @ " frame " @ %this.frameNumber @ ": off the table "
+           @ ballNames(ShotStats.offTableBallsList));
    echo("shot " @ %this.shots @ " frame " @ %this.frameNumber @ ": shooter " @ %shooter
         @ " inhand " @ %this.ballInHand
         @ " first " @ ballNames(ShotStats.firstHitObject)

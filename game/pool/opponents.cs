@@ -1,7 +1,10 @@
 // The computer opponent's three levels. skill 3 takes the easiest-ranked shot it finds,
 // any other value the hardest; baseAccuracy is the aiming error (degrees, one of its two
 // values either way) always applied; accuracy spreads the aim further only while the
-// computer's run of pots is above mojoThreshold (mojoEffect 1).
+// computer's run of pots is above mojoThreshold (mojoEffect 1). power is the share of a
+// full-power shot it strikes with, short shots the first, long ones the second: at full
+// power the balls run round the table again and again and sooner or later knock the 8
+// in.
 
 datablock m2dPoolAIDatablock(PoolOpponentEasy)
 {
@@ -12,6 +15,7 @@ datablock m2dPoolAIDatablock(PoolOpponentEasy)
    mojoThreshold = 1;
    shotDelay = 2800;
    debug = $pref::Pool::debugLog;
+   power = $ComputerPlayer::power;
 };
 
 datablock m2dPoolAIDatablock(PoolOpponentNormal)
@@ -23,6 +27,7 @@ datablock m2dPoolAIDatablock(PoolOpponentNormal)
    mojoThreshold = 3;
    shotDelay = 2400;
    debug = $pref::Pool::debugLog;
+   power = $ComputerPlayer::power;
 };
 
 datablock m2dPoolAIDatablock(PoolOpponentHard)
@@ -32,6 +37,7 @@ datablock m2dPoolAIDatablock(PoolOpponentHard)
    mojoEffect = 0;
    shotDelay = 2000;
    debug = $pref::Pool::debugLog;
+   power = $ComputerPlayer::power;
 };
 
 // A level's name: "easy", "normal" or "hard"; another name is taken as "normal".

@@ -10,6 +10,7 @@ exec("./shotStats.cs");
 exec("./table.cs");
 exec("./shot.cs");
 exec("./computerPlayer.cs");
+exec("./opponents.cs");
 exec("./match.cs");
 
 datablock m2dPoolBallDatablock(PoolBallConfig)
@@ -44,4 +45,21 @@ function startPoolMatch(%seed, %race)
 {
    setRandomSeed(%seed $= "" ? getRealTime() : %seed);
    Match.start(%race $= "" ? $Match::race : %race);
+}
+
+// The computer against itself. %levels: empty for the players' own configuration, a
+// level ("easy", "normal" or "hard") for both, or two joined by a comma, player 0's
+// first.
+function seatComputerPlayers(%levels)
+{
+   %levels = strreplace(%levels, ",", " ");
+   for (%i = 0; %i < 2; %i++)
+   {
+      %level = getWord(%levels, getWordCount(%levels) > 1 ? %i : 0);
+      %player = "ComputerPlayer" @ %i;
+      %player.config = %level $= "" ? PoolAIConfig : poolOpponent(%level);
+      Match.player[%i] = %player;
+      Match.playerName[%i] = %level $= "" ? "Computer " @ (%i + 1)
+                                          : "Computer " @ (%i + 1) @ " (" @ poolOpponentLevel(%level) @ ")";
+   }
 }

@@ -13,6 +13,8 @@ $Referee::scratch = 1;
 $Referee::noHit = 2;
 $Referee::wrongFirstContact = 4;
 $Referee::noCushion = 8;
+// A ball left the table (it is spotted again).
+$Referee::offTable = 16;
 
 // The fouls of a mask as words, "none" without one.
 function refereeFoulNames(%mask)
@@ -26,6 +28,8 @@ function refereeFoulNames(%mask)
       %names = %names SPC "wrongFirstContact";
    if (%mask & $Referee::noCushion)
       %names = %names SPC "noCushion";
+   if (%mask & $Referee::offTable)
+      %names = %names SPC "offTable";
    return %names $= "" ? "none" : strreplace(trim(%names), " ", ",");
 }
 
@@ -46,6 +50,8 @@ function refereeFoulMask(%frame, %stats)
    %mask = 0;
    if (%stats.cueballPocketed)
       %mask |= $Referee::scratch;
+   if (%stats.offTableBallsList !$= "")
+      %mask |= $Referee::offTable;
    %first = %stats.firstHitObject;
    if (%first $= "" || !isObject(%first))
       return %mask | $Referee::noHit;

@@ -284,6 +284,8 @@ function scoreFoulText(%mask)
          %words = "no ball hit";
       case "wrongFirstContact":
          %words = "wrong ball first";
+      case "offTable":
+         %words = "ball off the table";
       default:
          %words = "no cushion after the hit";
       }

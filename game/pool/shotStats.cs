@@ -1,10 +1,11 @@
 // The current player's shot record. The balls call cueballHitBall, ballHitRail and
 // addPocketedBall on the object named by $Game::currentPlayerShotStats while a shot
-// runs; the referee reads the fields afterwards.
+// runs, the table adds the balls that left it; the referee reads the fields afterwards.
 
 function ShotStats::reset(%this)
 {
    %this.pocketedBallsList = "";
+   %this.offTableBallsList = "";
    %this.pocketList = "";
    %this.numBallsPocketed = 0;
    %this.cueballPocketed = 0;
@@ -60,4 +61,11 @@ function ShotStats::addPocketedBall(%this, %ball, %pocket)
    }
    %this.pocketedBallsList = trim(%this.pocketedBallsList SPC %ball);
    %this.numBallsPocketed++;
+}
+
+// A ball that came to rest off the table; it counts once.
+function ShotStats::addOffTableBall(%this, %ball)
+{
+   if (strstr(" " @ %this.offTableBallsList @ " ", " " @ %ball @ " ") < 0)
+      %this.offTableBallsList = trim(%this.offTableBallsList SPC %ball);
 }

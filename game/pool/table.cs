@@ -147,11 +147,13 @@ function PoolTable::rack(%this)
    %this.placeBall(CueBall, $Table::headString SPC $Table::centreY);
 }
 
-// Puts a ball on the table at rest, out of the tray if it lay there.
+// Puts a ball on the table at rest, out of the tray if it lay there, back in play if it
+// had left the table.
 function PoolTable::placeBall(%this, %ball, %position)
 {
    if (%ball.getBallPocketed())
       Tray.removeBall(%ball);
+   %ball.offTable = false;
    %ball.resetBall();
    %ball.setAtRest();
    %ball.setPosition(%position);
@@ -185,23 +187,74 @@ function PoolTable::ballsOnTable(%this)
    return %list;
 }
 
-// Balls that came to rest off the bed (through a cushion at a pocket's lip, or stopped
-// inside a pocket) count as pocketed: the shot record gets them and they go to the tray.
-function PoolTable::collectStrayBalls(%this, %stats)
+// Whether a ball lies off the bed: its centre beyond a bank line and clear of every
+// pocket's mouth (where a ball on its way in crosses the bank lines).
+function PoolTable::isOffTable(%this, %ball)
 {
-   %margin = 0.3;
+   %margin = 0.05;
+   %x = getWord(%ball.getPosition(), 0);
+   %y = getWord(%ball.getPosition(), 1);
+   if (%x > $Table::west - %margin && %x < $Table::east + %margin &&
+       %y > $Table::north - %margin && %y < $Table::south + %margin)
+      return false;
+   for (%i = 0; %i < getWordCount(%this.pockets); %i++)
+   {
+      %pocket = getWord(%this.pockets, %i);
+      %mouth = getWord(%pocket.getSize(), 0) / 2 + $Table::ballSize / 2;
+      if (m2dVectorDistance(%pocket.getPosition(), %ball.getPosition()) < %mouth)
+         return false;
+   }
+   return true;
+}
+
+// Balls off the bed have left the table: the shot record gets them (a foul, not a pot)
+// and they are lifted out of play, in a row beyond the tray, until the shot ends.
+function PoolTable::liftOffTableBalls(%this, %stats)
+{
    for (%i = 0; %i < getWordCount(%this.balls); %i++)
    {
       %ball = getWord(%this.balls, %i);
-      %x = getWord(%ball.getPosition(), 0);
-      %y = getWord(%ball.getPosition(), 1);
-      if (%ball.getBallPocketed() || (%x > $Table::west - %margin && %x < $Table::east + %margin &&
-                                      %y > $Table::north - %margin && %y < $Table::south + %margin))
+      if (%ball.getBallPocketed() || %ball.offTable || !%this.isOffTable(%ball))
          continue;
+      %stats.addOffTableBall(%ball);
       %ball.clearPocketAnimation();
-      %stats.addPocketedBall(%ball, 0);
-      Tray.addBall(%ball);
+      %this.placeBall(%ball, $Tray::start + 3 * getWordCount(%stats.offTableBallsList) SPC $Tray::y + 10);
+      %ball.offTable = true;
    }
+}
+
+// At the end of the shot the balls that left the table are spotted, the cue ball behind
+// the head string.
+function PoolTable::spotOffTableBalls(%this, %stats)
+{
+   for (%i = 0; %i < getWordCount(%stats.offTableBallsList); %i++)
+   {
+      %ball = getWord(%stats.offTableBallsList, %i);
+      if (%ball.ballType $= "cueball")
+         %this.spotBall(%ball, $Table::headString, -1);
+      else
+         %this.spotBall(%ball, $Table::footSpot, 1);
+   }
+}
+
+// Puts a ball on the long string through the table's middle: on %x when that is free,
+// else on the nearest free place from there towards the end rail %direction (1 east,
+// -1 west) points to, else towards the other end.
+function PoolTable::spotBall(%this, %ball, %x, %direction)
+{
+   %step = 0.1;
+   for (%pass = 0; %pass < 2; %pass++)
+   {
+      %end = %direction > 0 ? $Table::east : $Table::west;
+      for (%spot = %x; (%end - %spot) * %direction >= 0; %spot += %direction * %step)
+         if (%this.isSpotFree(%spot SPC $Table::centreY, %ball))
+         {
+            %this.placeBall(%ball, %spot SPC $Table::centreY);
+            return;
+         }
+      %direction = -%direction;
+   }
+   %this.placeBall(%ball, %x SPC $Table::centreY);
 }
 
 function PoolTable::allAtRest(%this)

@@ -7,7 +7,6 @@ exec("./ballImages.cs");
 exec("./pool.cs");
 exec("./tablePicture.cs");
 exec("./sounds.cs");
-exec("./opponents.cs");
 exec("./tableScreen.gui");
 exec("./humanPlayer.cs");
 
@@ -76,16 +75,12 @@ function playAgainstComputer(%level, %name)
    startPoolMatch("", $Match::race);
 }
 
-// The computer against itself on the table screen (the -autoplay option with a window).
-function watchComputerMatch(%seed, %race)
+// The computer against itself on the table screen (the -autoplay option with a window),
+// at the levels seatComputerPlayers takes.
+function watchComputerMatch(%seed, %race, %levels)
 {
    stopPoolGame();
-   ComputerPlayer0.config = PoolAIConfig;
-   ComputerPlayer1.config = PoolAIConfig;
-   Match.player[0] = ComputerPlayer0;
-   Match.player[1] = ComputerPlayer1;
-   Match.playerName[0] = "Computer 1";
-   Match.playerName[1] = "Computer 2";
+   seatComputerPlayers(%levels);
    Canvas.setContent(PoolScreen);
    startPoolMatch(%seed, %race);
 }

@@ -236,6 +236,47 @@ TEST_F(M2dCollisionDetectionTest, AClockwisePolygonActsAsItsCounterClockwiseTwin
    }
 }
 
+TEST_F(M2dCollisionDetectionTest, ABallMeetsABoxOnlyWhileClosingOnIt)
+{
+   // The box's corners at ±2; the ball's radius 1, moving 1.6 a step diagonally or
+   // straight. A corner is met along the line from it to the ball's centre; a ball
+   // touching a side meets it at once when it presses on and not at all when it leaves;
+   // a centre inside the box leaves by the nearest side, the whole ball pushed across.
+   m2dPhysics box = body().sized({4.0f, 4.0f});
+   const F32 diagonal = 1.0f / std::sqrt(2.0f);
+   struct Case
+   {
+      const char* name;
+      m2dVector position, velocity;
+      bool hits;
+      F32 time;
+      m2dVector normal, ballPoint, boxPoint;
+   };
+   const Case cases[] = {
+      {"onto a corner", {-4.0f, 4.0f}, {100.0f, -100.0f}, true, (2.0f - diagonal) / 100.0f, {-diagonal, diagonal},
+       {-2.0f, 2.0f}, {-2.0f, 2.0f}},
+      {"touching a side, pressing on", {0.0f, 2.999997f}, {0.0f, -100.0f}, true, 0.0f, {0.0f, 1.0f}, {0.0f, 2.0f},
+       {0.0f, 2.0f}},
+      {"touching a side, leaving", {0.0f, 3.0f}, {0.0f, 100.0f}, false},
+      {"touching a corner, leaving", {-2.0f - diagonal, 2.0f + diagonal}, {-100.0f, 100.0f}, false},
+      {"centre inside, near a side", {1.5f, 0.0f}, {0.0f, 0.0f}, true, -0.016f, {1.0f, 0.0f}, {0.5f, 0.0f},
+       {2.0f, 0.0f}},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.name);
+      m2dPhysics ball = circle(c.position, 1.0f, c.velocity);
+      m2dCollisionStatus status = pairOf(ball, box);
+      ASSERT_EQ(m2dPhysics::processCollision(0.016f, status), c.hits);
+      if (!c.hits)
+         continue;
+      EXPECT_NEAR(status.time, c.time, 1e-5f);
+      expectNear(status.normal, c.normal);
+      expectNear(status.sourceContacts[0], c.ballPoint);
+      expectNear(status.targetContacts[0], c.boxPoint);
+   }
+}
+
 TEST_F(M2dCollisionDetectionTest, AnEllipseWithoutRadiusNeverCollides)
 {
    m2dPhysics flat = circle({-10.0f, 0.0f}, 5.0f, {2000.0f, 0.0f});

@@ -118,6 +118,26 @@ TEST_F(M2dPoolAISearchTest, ObstructedCueLineRecordsNoStraightShot)
    EXPECT_TRUE(hasLine("target obstructed by another ball"));
 }
 
+TEST_F(M2dPoolAISearchTest, ACueBallRunningOffIntoABallToKeepOffRecordsNoStraightShot)
+{
+   // Cutting Ball1 up the table, the cue ball runs off east along the tangent line from
+   // the ghost position, into Ball2 there.
+   for (const bool keepOff : {false, true})
+   {
+      SCOPED_TRACE(keepOff);
+      ai->clearShotList();
+      ai->getBallList().clear();
+      ai->getValidBallList().clear();
+      ai->getAvoidBallList().clear();
+      setUpStraightShot();
+      placeAt("Ball2", ghost + m2dVector(10.0f, 0.0f));
+      if (keepOff)
+         ai->getAvoidBallList().push_back(idOf("Ball2"));
+      ai->findPotentialShots();
+      EXPECT_EQ(shotsOfType(PoolAIShot::Straight).size(), keepOff ? 0u : 1u);
+   }
+}
+
 TEST_F(M2dPoolAISearchTest, ObjectBallBlockedFromThePocketRecordsNothingUnlessSafe)
 {
    setUpStraightShot();

@@ -3,6 +3,9 @@
 // fallbacks, and the cue variables it writes.
 #include "m2dPoolAITestSupport.h"
 
+#include <cmath>
+
+using namespace m2dPoolAIGeometry;
 using m2dPoolAITest::idOf;
 using m2dPoolAITest::placeAt;
 
@@ -117,6 +120,38 @@ TEST_F(M2dPoolAISelectTest, SpreadStaysWithinTheMojoAccuracy)
       ASSERT_TRUE(ai->selectShotByRank(allIds(*ai)));
       EXPECT_GE(ai->getSelectedShot()->heading, 176.0f);
       EXPECT_LE(ai->getSelectedShot()->heading, 184.0f);
+   }
+}
+
+TEST_F(M2dPoolAISelectTest, TheAimErrorNeverMakesTheStruckLineMeetABallItMayNotStrikeFirst)
+{
+   // Aimed at Ball1; Ball2 and Ball3 lie 20° to either side, nearer, where an error of
+   // 20° (or half of it) sends the cue ball. With Ball1 the only ball it may strike the
+   // error is dropped; without a valid-ball list it stands.
+   m2dPoolAITest::parkBallsExcept({"Ball1", "Ball2", "Ball3"});
+   const m2dVector cue(-10.0f, 0.0f);
+   placeAt("CueBall", cue);
+   placeAt("Ball1", m2dVector(0.0f, -15.0f));
+   const F32 aimed = computeHeading(cue, m2dVector(0.0f, -15.0f));
+   placeAt("Ball2", cue + headingDirection(aimed + 20.0f) * 10.0f);
+   placeAt("Ball3", cue + headingDirection(aimed - 20.0f) * 10.0f);
+   m2dPoolAITest::describeBalls(*ai);
+   config().mBaseAccuracy = Point2F(20.0f, 20.0f);
+   for (const bool valid : {true, false})
+   {
+      SCOPED_TRACE(valid);
+      ai->getValidBallList().clear();
+      if (valid)
+         ai->getValidBallList().push_back(idOf("Ball1"));
+      for (S32 seed : {1, 58, 977})
+      {
+         Math::setRandomSeed(seed);
+         ai->clearShotList();
+         ai->addShot({.heading = aimed}, 85.0f);
+         ASSERT_TRUE(ai->selectShotByRank(allIds(*ai)));
+         const F32 error = std::fabs(wrapHeading(ai->getSelectedShot()->heading - aimed + 180.0f) - 180.0f);
+         EXPECT_NEAR(error, valid ? 0.0f : 20.0f, 1e-3f) << seed;
+      }
    }
 }
 
@@ -262,6 +297,35 @@ TEST_F(M2dPoolAISelectTest, SafeShotFallsBackToARandomBall)
    EXPECT_GE(shot.power, 0.3f);
    EXPECT_LT(shot.power, 1.0f);
    EXPECT_EQ(eval("return AI.isSafeShot();"), "1");
+}
+
+TEST_F(M2dPoolAISelectTest, ASafetyPlaysOnlyABallItMayStrikeAlongALegalLine)
+{
+   // Ball1 lies half behind Ball2 from the cue ball, with an aim error that would send
+   // some lines into Ball2, which it may not strike: the line taken never meets it first.
+   m2dPoolAITest::parkBallsExcept({"Ball1", "Ball2"});
+   config().mBaseAccuracy = Point2F(3.0f, 6.0f);
+   placeAt("CueBall", m2dVector(-20.0f, 0.0f));
+   placeAt("Ball2", m2dVector(-5.0f, 1.5f));
+   placeAt("Ball1", m2dVector(5.0f, 0.0f));
+   m2dPoolAITest::describeBalls(*ai);
+   for (S32 seed = 1; seed <= 20; ++seed)
+   {
+      SCOPED_TRACE(seed);
+      Math::setRandomSeed(seed);
+      ai->getValidBallList().clear();
+      ai->getValidBallList().push_back(idOf("Ball1"));
+      ai->clearShotList();
+      ASSERT_TRUE(ai->selectSafeShot());
+      const PoolAIShot& shot = *ai->getSelectedShot();
+      EXPECT_EQ(shot.ball, idOf("Ball1"));
+      m2dSceneObject* cue = m2dSceneObject::findSceneObject("CueBall");
+      cue->getPhysics().setLinearVelocity(headingDirection(shot.heading) * 100.0f);
+      m2dCollisionStatus first;
+      const bool meets = cue->castCollision(1.0f, first);
+      cue->getPhysics().setLinearVelocity(m2dVector::zero);
+      EXPECT_TRUE(!meets || first.targetObject != m2dSceneObject::findSceneObject("Ball2"));
+   }
 }
 
 TEST_F(M2dPoolAISelectTest, MissingPiecesWarnOrFailCleanly)

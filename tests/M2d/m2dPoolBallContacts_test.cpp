@@ -183,6 +183,33 @@ TEST_F(M2dPoolBallContactTest, BreakShotsFirstCueContactPlaysTheBreakInsteadOfAC
    EXPECT_EQ(m2dPoolBall::getPendingGain(m2dPoolBall::RackBreakSound), -1.0f);
 }
 
+TEST_F(M2dPoolBallContactTest, BallsInTheTrayAreNoFirstContactOfTheShot)
+{
+   // A cue ball that scratched rolls into the tray against the balls already there;
+   // on the table the same contact is the shot's.
+   gPoolFrame.inPlay = true;
+   makeShotStats();
+   m2dPoolBall* cue = ball(m2dVector(0.0f, 0.0f), m2dVector::zero, "Cue");
+   m2dPoolBall* object = ball(m2dVector(2.25f, 0.0f), m2dVector::zero, "Two");
+   eval("Cue.ballType = \"cueball\";");
+   const struct
+   {
+      bool cueInTray, objectInTray;
+      bool counted;
+   } cases[] = {{false, true, false}, {true, true, false}, {false, false, true}};
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(testing::Message() << c.cueInTray << c.objectInTray);
+      eval("$calls = \"\";");
+      cue->setPocketed(c.cueInTray);
+      object->setPocketed(c.objectInTray);
+      cue->getPhysics().setLinearVelocity(m2dVector(10.0f, 0.0f));
+      object->getPhysics().setLinearVelocity(m2dVector::zero);
+      hit(cue, object, m2dVector(-1.0f, 0.0f));
+      EXPECT_EQ(eval("return $calls;").rfind("hit Two ", 0) == 0, c.counted);
+   }
+}
+
 TEST_F(M2dPoolBallContactTest, CushionGainGrowsWithSpeedFromTheBallGain)
 {
    gPoolFrame.inPlay = true;

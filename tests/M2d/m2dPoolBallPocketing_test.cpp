@@ -127,26 +127,62 @@ TEST_F(M2dPoolBallPocketingTest, WithoutShotStatisticsTheDropCallsNoScript)
    EXPECT_EQ(calls(), "");
 }
 
-TEST_F(M2dPoolBallPocketingTest, BallComingOverTheSideOfThePocketDropsAtOnce)
+TEST_F(M2dPoolBallPocketingTest, BallComingOverTheSideOfThePocketDropsWhereItReachesTheLip)
 {
    setTurnMode(RuxNet::ServerMode);
    // Rolling straight in 1.6 beside the pocket's centre line, clear of the cushion: over
    // the lip it is outside the 50° cone.
    m2dPoolBall* ball = place("Ball1", north->getPosition() + m2dVector(-1.6f, 2.5f), m2dVector(0.0f, -10.0f));
    ball->startPocketing(north);
-   m2dVector stepStart = ball->getPosition();
-   while (ball->getPocketingPhase() == m2dPoolBall::Approaching &&
-          (stepStart - north->getPosition()).len() > ball->getDropRadius() + 1.125f)
-   {
-      stepTable();
-      stepStart = ball->getPosition();
-   }
-   // The first step that starts over the lip drops it where it starts.
-   stepTable();
+   stepWhileInPhase(ball, m2dPoolBall::Approaching);
    EXPECT_NE(ball->getPocketingPhase(), m2dPoolBall::Approaching);
    ASSERT_EQ(sentRecords.size(), 1u);
-   EXPECT_EQ(sentRecords[0].contactX, stepStart.x);
-   EXPECT_EQ(sentRecords[0].contactY, stepStart.y);
+   const m2dVector drop(sentRecords[0].contactX, sentRecords[0].contactY);
+   EXPECT_NEAR(drop.x, north->getPosition().x - 1.6f, 1e-4f);
+   EXPECT_NEAR((drop - north->getPosition()).len(), ball->getDropRadius() + 1.125f, 1e-3f);
+}
+
+TEST_F(M2dPoolBallPocketingTest, BallFastEnoughToCrossTheMouthInAStepStillDrops)
+{
+   // At the fastest a ball goes it moves 4 units a step, as far as a pocket is wide:
+   // straight in, and across the mouth near its edge.
+   const struct
+   {
+      const char* ball;
+      F32 across;
+   } cases[] = {{"Ball1", 0.0f}, {"Ball2", 1.2f}, {"Ball3", -1.2f}};
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.across);
+      m2dPoolBall* ball = place(c.ball, m2dVector(c.across, -20.0f), m2dVector(0.0f, -m2dPoolBall::MaxSpeed));
+      stepWhileInPhase(ball, m2dPoolBall::NotPocketing, 20);
+      stepWhileInPhase(ball, m2dPoolBall::Approaching, 20);
+      EXPECT_GE(ball->getPocketingPhase(), m2dPoolBall::FallingIn);
+      EXPECT_LT((ball->getPosition() - north->getPosition()).len(), 2.0f);
+   }
+}
+
+TEST_F(M2dPoolBallPocketingTest, BallTurnedByACushionWithinAPocketsReachDropsAtTheLipNotBehindThePocket)
+{
+   // Hanging in the north-west pocket's mouth and struck at full speed into the end of
+   // the north cushion: it comes back off the cushion across the pocket within a step.
+   setTurnMode(RuxNet::ServerMode);
+   m2dSceneObject* corner = findPocket("NorthWestPocket");
+   ASSERT_NE(corner, nullptr);
+   m2dPoolBall* ball = place("Ball1", m2dVector(-39.7888f, -29.103f), m2dVector(88.86f, -233.2f));
+   ball->startPocketing(corner);
+   for (U32 step = 0; step < 10 && ball->getPocketingPhase() <= m2dPoolBall::Approaching; ++step)
+   {
+      stepTable();
+      // Behind the pocket's centre, away from the table, there is no bed.
+      if (ball->getPocketingPhase() <= m2dPoolBall::Approaching)
+         EXPECT_GT((ball->getPosition() - corner->getPosition()).dot(ball->getPocketDirection()), 0.0f) << step;
+   }
+   // The cushion's contact, then the drop.
+   ASSERT_EQ(sentRecords.size(), 2u);
+   ASSERT_EQ(sentRecords[1].kind, RuxCollisionRecord::BallPocket);
+   const m2dVector drop(sentRecords[1].contactX, sentRecords[1].contactY);
+   EXPECT_LE((drop - corner->getPosition()).len(), ball->getDropRadius() + 1.125f + 0.01f);
 }
 
 TEST_F(M2dPoolBallPocketingTest, LipPullsABallHangingHalfOverIt)

@@ -72,6 +72,46 @@ TEST_F(M2dPoolBallScriptTest, SettingsAndPocketedFlagReachTheBall)
    EXPECT_EQ(eval("return Cue.getBallPocketed();"), "1");
 }
 
+TEST_F(M2dPoolBallScriptTest, RestitutionsOutsideZeroToOneAreRefusedWithTheSceneObjectsWarning)
+{
+   m2dPoolBall* cue = ball(m2dVector(0.0f, 0.0f), m2dVector::zero, "Cue");
+   for (const char* method : {"setBallRestitution", "setBumperRestitution"})
+   {
+      SCOPED_TRACE(method);
+      const auto restitution = [&] {
+         return std::string(method) == "setBallRestitution" ? cue->getBallRestitution() : cue->getBumperRestitution();
+      };
+      eval(std::string("Cue.") + method + "(0.5);");
+      const std::pair<const char*, const char*> refused[] = {{"2", "2.000000"}, {"-0.1", "-0.100000"},
+                                                             {"1.001", "1.001000"}};
+      for (const auto& [value, shown] : refused)
+      {
+         SCOPED_TRACE(value);
+         eval(std::string("Cue.") + method + "(" + value + ");");
+         EXPECT_EQ(restitution(), 0.5f);
+         EXPECT_TRUE(hasLine(lines(), std::string("m2dPoolBall::") + method +
+                                         "() - Restitution must be in the range (0->1)! (" + shown + ")"));
+      }
+      for (const F32 taken : {0.0f, 1.0f})
+      {
+         eval(std::string("Cue.") + method + "(" + std::to_string(taken) + ");");
+         EXPECT_EQ(restitution(), taken);
+      }
+   }
+}
+
+TEST_F(M2dPoolBallScriptTest, ABallGoesNoFasterThanItsMotionHolds)
+{
+   // However the speed is given: set on the ball, or with the body's own limit raised.
+   m2dPoolBall* cue = ball(m2dVector(0.0f, 0.0f), m2dVector::zero, "Cue");
+   eval("Cue.setLinearVelocity(\"500 0\");");
+   EXPECT_EQ(cue->getPhysics().getLinearVelocity().len(), m2dPoolBall::MaxSpeed);
+   eval("Cue.setMaxLinearVelocity(1000); Cue.setLinearVelocity(\"0 -600\");");
+   step();
+   EXPECT_LE(cue->getPhysics().getLinearVelocity().len(), m2dPoolBall::MaxSpeed);
+   EXPECT_GT(cue->getPhysics().getLinearVelocity().len(), m2dPoolBall::MaxSpeed - 1.0f);
+}
+
 TEST_F(M2dPoolBallScriptTest, ConfigurationOfAnotherKindLeavesTheBallOutOfTheSimulation)
 {
    eval("datablock m2dSceneGraphDatablock(WrongKind) { containerBinSize = 20; };");

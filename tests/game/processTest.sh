@@ -516,6 +516,110 @@ matchSeeds)
       playMatch "$seed" 2 "seed$seed"
    done
    ;;
+offTable)
+   # A ball found at rest off the bed (here put behind a corner pocket, clear of it) is
+   # not a pot: the shot is a foul, the ball is spotted on the foot spot, the other
+   # player has the cue ball in hand, and the match goes on by the rules.
+   cp -r "$src/../../../game/." .
+   cat >offTable.cs <<'EOF'
+setLogMode(2); $timeAdvance = 16; exec("pool/pool.cs");
+package OffTable
+{
+   function Match::waitForRest(%m)
+   {
+      if (%m.shots == 2 && PoolTable.allAtRest() && $OffTable::ball $= "")
+      {
+         $OffTable::ball = getWord(PoolTable.ballsOnTable(), 1);
+         PoolTable.placeBall($OffTable::ball, "-45 23");
+      }
+      Parent::waitForRest(%m);
+   }
+   function Match::endShot(%m)
+   {
+      Parent::endShot(%m);
+      if (%m.shots == 2)
+         echo("spotted " @ $OffTable::ball.getName() SPC $OffTable::ball.getPosition());
+   }
+};
+activatePackage(OffTable);
+function onMatchOver() { quit(); }
+startPoolMatch(3, 1);
+EOF
+   timeout 900 "$morvel" offTable.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   tr -d '\r' <console.log >log.txt
+   grep -E '^(match|frame [0-9]+|shot [0-9]+ frame [0-9]+|groups): ' log.txt >played.match
+   python3 "$src/checkMatchLog.py" played.match || fail "the log breaks the rules"
+   read -r _ ball x y <<<"$(grep '^spotted ' log.txt)"
+   grep -qE "^shot 2 frame 1: off the table $ball$" played.match || fail "no off-the-table line for $ball"
+   grep -qE '^shot 2 frame 1: shooter .* foul ([a-zA-Z]+,)*offTable(,[a-zA-Z]+)* next ' played.match ||
+      fail "shot 2 was no foul: $(grep '^shot 2 ' played.match)"
+   grep -qE "^shot 2 frame 1: .* pots ([^ ]*,)?$ball(,[^ ]*)? " played.match && fail "$ball counted as a pot"
+   grep -qE '^shot 3 frame 1: shooter [01] inhand anywhere ' played.match || fail "no cue ball in hand after the foul"
+   awk -v x="$x" -v y="$y" 'BEGIN { exit !(x >= 20 && x < 40.35 && y == -5.308) }' ||
+      fail "$ball was not spotted on the foot string: $x $y"
+   ;;
+sweep)
+   # Headless matches of a few fixed seeds (tests/game/poolSweep.py plays as many as
+   # asked): no ball leaves the table, the computer never strikes the 8 first before
+   # its group is cleared, and every log keeps the rules.
+   python3 "$src/../poolSweep.py" "$morvel" --seeds 1-3 --levels "" --levels hard,easy --jobs 3 | tee sweep.txt
+   [ "${PIPESTATUS[0]}" = 0 ] || fail "the sweep found faults"
+   ;;
+ballLimits)
+   # Settings a script should not get away with: restitutions above 1 are refused with a
+   # warning, and a cue ball struck at 500 units a second goes only as fast as a ball's
+   # motion holds; through the break that follows no ball leaves the table.
+   cp -r "$src/../../../game/." .
+   cat >limits.cs <<'EOF'
+setLogMode(2); $timeAdvance = 16; exec("pool/pool.cs");
+for (%i = 0; %i < getWordCount(PoolTable.balls); %i++)
+{
+   getWord(PoolTable.balls, %i).setBallRestitution(2);
+   getWord(PoolTable.balls, %i).setBumperRestitution(2);
+}
+setRandomSeed(1);
+PoolTable.rack();
+ShotStats.reset();
+Game.mode = 2;
+CueBall.setLinearVelocity("500 0.3");
+echo("struck at " @ mFloor(m2dVectorLength(CueBall.getLinearVelocity())));
+function watch()
+{
+   for (%i = 0; %i < getWordCount(PoolTable.balls); %i++)
+   {
+      %ball = getWord(PoolTable.balls, %i);
+      if (!%ball.getBallPocketed() && PoolTable.isOffTable(%ball))
+         echo("off the table: " @ %ball.getName() SPC %ball.getPosition());
+   }
+   if (PoolTable.allAtRest())
+   {
+      echo("at rest");
+      quit();
+      return;
+   }
+   schedule(16, 0, watch);
+}
+schedule(16, 0, watch);
+EOF
+   timeout 600 "$morvel" limits.cs </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   tr -d '\r' <console.log >log.txt
+   for method in setBallRestitution setBumperRestitution; do
+      [ "$(grep -c "^m2dPoolBall::$method() - Restitution must be in the range (0->1)! (2.000000)$" log.txt)" = 16 ] ||
+         fail "$method(2) was not refused for every ball"
+   done
+   grep -q '^struck at 250$' log.txt || fail "the cue ball's speed was not bounded: $(grep '^struck' log.txt)"
+   grep -q '^at rest$' log.txt || fail "the balls did not come to rest"
+   grep '^off the table: ' log.txt && fail "balls left the table"
+   ;;
+randomShots)
+   # Random shots on the game's table, at up to 500 units a second, every ball looked at
+   # every frame: none ever lies off the bed.
+   cp -r "$src/../../../game/." . && cp "$src/randomShots.cs" .
+   timeout 900 "$morvel" randomShots.cs 12 1 500 </dev/null >out.txt 2>err.txt || fail "exit code $?"
+   tr -d '\r' <console.log >log.txt
+   grep '^off the table: ' log.txt && fail "balls left the table"
+   grep -q '^random shots: 12 shots, 0 balls off the table$' log.txt || fail "the shots did not all run: $(tail -3 log.txt)"
+   ;;
 dressedTable)
    # The table's pictures and cue stick are only looked at: the first shots of a match on
    # the table dressed as the window shows it are those of the same match on the bare one.

@@ -3,6 +3,7 @@ foreach(_scenario
     aimHolds
     audio
     autoplayWindow
+    ballLimits
     breakSounds
     console
     dressedTable
@@ -16,14 +17,17 @@ foreach(_scenario
     network
     nodevice
     noInput
+    offTable
     options
     ownScript
     playShot
     pool
     poolAssets
     prints
+    randomShots
     signals
     spinBreaks
+    sweep
     syntax-error
     tableShots
     taggedStrings
@@ -69,7 +73,7 @@ add_test(NAME game.process.login
 set_tests_properties(game.process.login PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 
 # Whole pool matches take minutes under the sanitizers.
-set_tests_properties(game.process.match game.process.matchSeeds PROPERTIES TIMEOUT 1800)
+set_tests_properties(game.process.match game.process.matchSeeds game.process.sweep PROPERTIES TIMEOUT 1800)
 
 # The committed images and sounds are what their generators make.
 foreach(_generator editorImages:editor/ui/makeImages.py poolPictures:pool/makePictures.py

@@ -26,18 +26,24 @@ function newFrame(%setup)
    return %frame;
 }
 
+// The ids of the named objects.
+function idsOf(%names)
+{
+   %ids = "";
+   for (%i = 0; %i < getWordCount(%names); %i++)
+      %ids = trim(%ids SPC nameToID(getWord(%names, %i)));
+   return %ids;
+}
+
 // first: the cue ball's first contact ("" for none); pots: names of object balls
 // pocketed; cushion: a ball touched a cushion after the contact; scratch: the cue ball
-// was pocketed.
-function shot(%label, %setup, %first, %pots, %cushion, %scratch)
+// was pocketed; offTable: names of balls that left the table.
+function shot(%label, %setup, %first, %pots, %cushion, %scratch, %offTable)
 {
    %frame = newFrame(%setup);
-   %ids = "";
-   for (%i = 0; %i < getWordCount(%pots); %i++)
-      %ids = trim(%ids SPC nameToID(getWord(%pots, %i)));
    %stats = new ScriptObject() { firstHitObject = %first $= "" ? "" : nameToID(%first);
-                                 pocketedBallsList = %ids; railHitAfterObjectBallHit = %cushion;
-                                 cueballPocketed = %scratch; };
+                                 pocketedBallsList = idsOf(%pots); railHitAfterObjectBallHit = %cushion;
+                                 cueballPocketed = %scratch; offTableBallsList = idsOf(%offTable); };
    judgeShot(%frame, %stats);
    echo(%label @ ": foul " @ refereeFoulNames(%frame.foulMask) @ " (mask " @ %stats.foulMask @ ")"
         @ ", in hand " @ %frame.ballInHand @ ", next " @ %frame.nextShooter
@@ -69,6 +75,9 @@ shot("8 on a scratched break", "break", Solid1, "Eight", 1, 1);
 shot("break with a scratch", "break", Solid1, "Solid2", 1, 1);
 shot("break with a pot", "break", Solid1, "Stripe9", 1, 0);
 shot("break without a pot", "break", Solid1, "", 1, 0);
+shot("object ball off the table", "solids", Solid1, "", 1, 0, "Stripe9");
+shot("8 off the table", "solids", Solid1, "", 1, 0, "Eight");
+shot("cue ball off the table on the break", "break", Solid1, "Stripe9", 1, 0, "Cue");
 
 // The names the engine calls on the game's objects, called here from script: the shot
 // record's methods, "Game", the shot set-up and the pocketing ends.

@@ -7,6 +7,7 @@ import sys
 
 SHOT = re.compile(r'^shot (\d+) frame (\d+): shooter (\d) inhand (\S+) first (\S+) cushion (yes|no) '
                   r'pots (\S+) scratch (yes|no) foul (\S+) next (\d)$')
+OFF_TABLE = re.compile(r'^shot (\d+) frame (\d+): off the table (\S+)$')
 
 
 def group_of(name):
@@ -22,6 +23,7 @@ class Checker:
         self.wins = [0, 0]
         self.expect_line = None   # the frame-end line the last shot calls for
         self.match_over = False
+        self.off_table = []       # the balls the next shot line says left the table
 
     def fail(self, line, why):
         sys.exit(f'{why}\n  at: {line}')
@@ -34,10 +36,12 @@ class Checker:
         self.inhand = 'none'
         self.breaker = breaker
 
-    def fouls(self, shooter, first, cushion, pots, scratch):
+    def fouls(self, shooter, first, cushion, pots, scratch, off_table):
         found = set()
         if scratch:
             found.add('scratch')
+        if off_table:
+            found.add('offTable')
         if first == 'none':
             return found | {'noHit'}
         own = self.groups.get(shooter)
@@ -65,7 +69,14 @@ class Checker:
             self.fail(line, f'frame {self.frame} expected')
         if shooter != self.shooter or inhand != self.inhand:
             self.fail(line, f'expected shooter {self.shooter} with ball in hand {self.inhand}')
-        fouls = self.fouls(shooter, first, cushion, pots, scratch)
+        if first != 'none' and first not in self.table:
+            self.fail(line, f'{first} was struck first but was not on the table')
+        fouls = self.fouls(shooter, first, cushion, pots, scratch, self.off_table)
+        # A ball that left the table is spotted: it is still on it, and was not potted.
+        for ball in self.off_table:
+            if ball != 'CueBall' and (ball not in self.table or ball in pots):
+                self.fail(line, f'{ball} left the table but was not on it')
+        self.off_table = []
         if fouls != logged:
             self.fail(line, f'fouls should be {sorted(fouls) or "none"}')
         own_before = self.groups.get(shooter)
@@ -103,6 +114,12 @@ class Checker:
     def line(self, line):
         if line.startswith('match: race to '):
             self.race = int(line.split()[-1])
+            return
+        m = OFF_TABLE.match(line)
+        if m:
+            if self.off_table:
+                self.fail(line, 'two off-the-table lines for one shot')
+            self.off_table = m[3].split(',')
             return
         m = SHOT.match(line)
         if m:

@@ -649,7 +649,7 @@ login)
    typeLine 'ruxHideBrowser(); loginShot("shots/gone.png");'
    waitForLog '^login: shot shots/gone.png$' 30
    closeGame
-   stopReading server
+   stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
    python3 "$src/../loginPixels.py" shown shots/shown1.png shots/shown2.png || fail "the login panel was not drawn"
    python3 "$src/../loginPixels.py" gone shots/gone.png || fail "the login panel stayed after ruxHideBrowser"
    grep -q '^login: page loaded$' log.txt || fail "no page loaded: $(grep '^login' log.txt)"
@@ -707,7 +707,7 @@ tableList)
    travelAndClick "$bobsX" "$bobsY"
    waitForLog "^tableList: play here $bobsTable\$" 30
    closeGame
-   for name in Bob Cid Dee server; do stopReading $name; done
+   for name in Bob Cid Dee server; do stopReading $name || fail "$name ended with $?: $(tail -3 $name.txt)"; done
    python3 "$src/../tableListPixels.py" shots/list.png || fail "the list was not drawn in its scroll view"
    [ "$(grep -c '^tableList: play here' log.txt)" -eq 2 ] || fail "calls: $(grep '^tableList: play here' log.txt)"
    noErrors

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the morvel program on small scripts and checks what it prints and leaves:
-#   processTest.sh MORVEL SOURCE_DIR WORK_DIR SCENARIO [TOOL]
+#   processTest.sh MORVEL SOURCE_DIR WORK_DIR SCENARIO [TOOL...]
 # (netRelay runs the test build of the program, with the UDP relay as TOOL; serverQuery
-# the program with the fake master server as TOOL.)
+# the program with the fake master server as TOOL; login the lobby server; tableList the
+# lobby server and the lobby test client.)
 set -uo pipefail
 morvel=$1 src=$2 work=$3 scenario=$4
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -233,6 +234,59 @@ stopPeers() {
       grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error' $side.err && fail "the $side: $(head -5 $side.err)"
    done
    return 0
+}
+
+# Programs in the background that read commands from a pipe this shell holds open, and
+# end at its end: startReading NAME COMMAND... runs the command on the pipe NAME.in,
+# its lines going to NAME.txt; tellReader NAME LINE sends it a line; stopReading NAME
+# closes the pipe and waits for the end. Each starts with the others' pipes closed, so
+# that only this shell holds them; a display or game started later would hold them too,
+# so openGameWindow comes first.
+declare -A readerInput readerPid
+startReading() {
+   local name=$1 input
+   shift
+   mkfifo "$name.in"
+   (
+      for input in "${readerInput[@]}"; do exec {input}>&-; done
+      exec "$@" <"$name.in" >"$name.txt" 2>&1
+   ) &
+   readerPid[$name]=$!
+   exec {input}>"$name.in"
+   readerInput[$name]=$input
+}
+tellReader() { echo "$2" >&"${readerInput[$1]}"; }
+stopReading() {
+   local input=${readerInput[$1]}
+   exec {input}>&-
+   unset "readerInput[$1]"
+   wait "${readerPid[$1]}"
+}
+# Waits up to $3 seconds for a line of the file $1 matching the extended pattern $2.
+waitInFile() {
+   for _ in $(seq $(($3 * 5))); do
+      grep -qE "$2" "$1" 2>/dev/null && return 0
+      sleep 0.2
+   done
+   fail "no line $2 in $1: $(tail -3 "$1")"
+}
+# The lobby server program $1 (its lines in server.txt) on a settings file of its own
+# with the accounts that follow (name, token, name, token, ...); stopReading server
+# ends it.
+startLobbyServer() {
+   local tool=$1
+   shift
+   printf '[account]\nname = %s\ntoken = %s\n' "$@" >lobby.settings
+   startReading server "$tool" --settings lobby.settings
+   waitInFile server.txt '^ready$' 10
+}
+# The port the lobby server printed for its service $1.
+lobbyServerPort() { sed -n "s/^$1 127.0.0.1://p" server.txt; }
+# A copy of the lobby test client $1, read as $2 (its lines in $2.txt), logged on with
+# the token $3 and in the lobby.
+startTestClient() {
+   startReading "$2" env LOBBY_TOKEN="$3" "$1" 127.0.0.1 "$(lobbyServerPort lobby)"
+   waitInFile "$2.txt" '^lobby connect: 1$' 30
 }
 
 case $scenario in
@@ -684,15 +738,9 @@ login)
    # The login window against the lobby server ($5): the panel drawn at (225, 160) of the
    # 800 x 600 window frame after frame, gone after ruxHideBrowser; the page's token, host
    # and port log on to the server's lobby, and the token is printed nowhere.
-   printf '[account]\nname = Ann\ntoken = ann-page-token\n' >lobby.settings
-   mkfifo serverScript
-   "$5" --settings lobby.settings <serverScript >server.txt 2>&1 &
-   server=$!
-   exec 3>serverScript
-   for _ in $(seq 50); do grep -q '^ready$' server.txt && break; sleep 0.1; done
-   loginPort=$(sed -n 's/^login 127.0.0.1://p' server.txt)
-   [ -n "$loginPort" ] || fail "the lobby server did not start: $(cat server.txt)"
    openGameWindow
+   startLobbyServer "$5" Ann ann-page-token
+   loginPort=$(lobbyServerPort login)
    cp "$src/login.cs" .
    mkdir shots
    typeLine 'exec("login.cs");'
@@ -705,16 +753,67 @@ login)
    typeLine 'ruxHideBrowser(); loginShot("shots/gone.png");'
    waitForLog '^login: shot shots/gone.png$' 30
    closeGame
-   exec 3>&-
-   wait "$server"
+   stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
    python3 "$src/../loginPixels.py" shown shots/shown1.png shots/shown2.png || fail "the login panel was not drawn"
    python3 "$src/../loginPixels.py" gone shots/gone.png || fail "the login panel stayed after ruxHideBrowser"
    grep -q '^login: page loaded$' log.txt || fail "no page loaded: $(grep '^login' log.txt)"
-   grep -q "^login: SUCCESS at 127.0.0.1:$(sed -n 's/^lobby 127.0.0.1://p' server.txt)\$" log.txt ||
+   grep -q "^login: SUCCESS at 127.0.0.1:$(lobbyServerPort lobby)\$" log.txt ||
       fail "the page's result did not arrive: $(grep '^login' log.txt)"
    grep -q '^login: lobby connect 1$' log.txt || fail "the lobby was not reached"
    grep -q 'ann-page-token' log.txt out.txt err.txt server.txt && fail "the token was printed"
    grep -q '^login page for Ann$' server.txt || fail "the server served no login page"
+   noErrors
+   ;;
+tableList)
+   # The online table list in the game window, logged on to the lobby server ($5) as Ann
+   # while copies of the lobby test client ($6) sit at its tables: Bob alone at the first,
+   # Cid and Dee at the second. The list shows both in a scroll view, with Play Here
+   # buttons in the first row and in Bob's free seat; the pointer goes to the first row's
+   # and clicks, then to Bob's, and the script hears no table, then Bob's.
+   openGameWindow
+   startLobbyServer "$5" Ann ann-token Bob bob-token Cid cid-token Dee dee-token
+   for name in Bob Cid; do
+      startTestClient "$6" $name "${name,,}-token"
+      tellReader $name 'join 0 -3'
+      waitInFile $name.txt '^game connect: 1$' 30
+   done
+   startTestClient "$6" Dee dee-token
+   for _ in $(seq 50); do
+      tellReader Dee tables
+      sleep 0.2
+      grep -qE '^table: [0-9]+ Cid $' Dee.txt && break
+   done
+   bobsTable=$(sed -n 's/^table: \([0-9]*\) Bob $/\1/p' Dee.txt | head -1)
+   cidsTable=$(sed -n 's/^table: \([0-9]*\) Cid $/\1/p' Dee.txt | head -1)
+   [ -n "$bobsTable" ] && [ -n "$cidsTable" ] || fail "the tables were not made: $(tail -3 Dee.txt)"
+   # The list keeps the lobby's order: Bob's table, made first, comes first.
+   [ "$bobsTable" -lt "$cidsTable" ] || fail "Bob's table $bobsTable after Cid's $cidsTable"
+   tellReader Dee "join $cidsTable -3"
+   waitInFile Dee.txt '^game connect: 1$' 30
+   cp "$src/tableList.cs" .
+   mkdir shots
+   typeLine 'exec("tableList.cs");'
+   typeLine "ruxCreateNet(); ruxLogOn(\"ann-token\", \"127.0.0.1\", $(lobbyServerPort lobby));"
+   waitForLog '^tableList: shown$' 60
+   typeLine 'tableListShot("shots/list.png");'
+   waitForLog '^tableList: shot shots/list.png$' 30
+   xdotool key grave
+   sleep 0.3
+   # The buttons come in the list's order: the first row's two, then the one in Bob's
+   # free seat, a row lower.
+   tr -d '\r' <console.log | sed -n 's/^tableList: button //p' >buttons.txt
+   [ "$(wc -l <buttons.txt)" -eq 3 ] || fail "buttons at $(tr '\n' , <buttons.txt)"
+   read -r firstX firstY < <(sed -n 1p buttons.txt)
+   read -r bobsX bobsY < <(sed -n 3p buttons.txt)
+   [ "$bobsY" -eq $((firstY + 24)) ] && [ "$bobsX" -gt 400 ] || fail "buttons at $(tr '\n' , <buttons.txt)"
+   travelAndClick "$firstX" "$firstY"
+   waitForLog '^tableList: play here $' 30
+   travelAndClick "$bobsX" "$bobsY"
+   waitForLog "^tableList: play here $bobsTable\$" 30
+   closeGame
+   for name in Bob Cid Dee server; do stopReading $name || fail "$name ended with $?: $(tail -3 $name.txt)"; done
+   python3 "$src/../tableListPixels.py" shots/list.png || fail "the list was not drawn in its scroll view"
+   [ "$(grep -c '^tableList: play here' log.txt)" -eq 2 ] || fail "calls: $(grep '^tableList: play here' log.txt)"
    noErrors
    ;;
 menu)

@@ -71,6 +71,13 @@ add_test(NAME game.process.login
                  ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/login login
                  $<TARGET_FILE:lobbyServer>)
 set_tests_properties(game.process.login PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+# The online table list, logged on to the lobby server program while test clients sit
+# at its tables.
+add_test(NAME game.process.tableList
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
+                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/tableList tableList
+                 $<TARGET_FILE:lobbyServer> $<TARGET_FILE:lobbyTestClient>)
+set_tests_properties(game.process.tableList PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 
 # Whole pool matches take minutes under the sanitizers.
 set_tests_properties(game.process.match game.process.matchSeeds game.process.sweep PROPERTIES TIMEOUT 1800)

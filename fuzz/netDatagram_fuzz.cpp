@@ -3,6 +3,7 @@
 // Input: datagrams, each preceded by a source byte (0 peer A, 1 peer B, 2 the peer of a
 // pending connection, else 127.0.0.<byte>) and a length byte; a frame runs after each.
 #include "console/objects/simBase.h"
+#include "fuzzRecords.h"
 #include "harness/consoleStartup.h"
 #include "harness/testNetConnection.h"
 #include "harness/virtualNetwork.h"
@@ -45,16 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       network.runUntil([&] { return initiator && initiator->isEstablishedConnection(); }, 2000);
       SimObjectPtr<TestNetConnection> pending = startConnect("IP:127.0.0.5:28000");
 
-      size_t offset = 0;
-      while (offset + 2 <= size)
+      FuzzRecordReader records(data, size);
+      for (FuzzRecord record; records.next(record);)
       {
-         const NetAddress source = sourceFor(data[offset]);
-         size_t length = data[offset + 1];
-         offset += 2;
-         if (length > size - offset)
-            length = size - offset;
-         network.inject(source, std::vector<U8>(data + offset, data + offset + length));
-         offset += length;
+         network.inject(sourceFor(record.selector),
+                        std::vector<U8>(record.payload, record.payload + record.length));
          network.runFrame();
       }
 

@@ -12,6 +12,7 @@
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
 #include "core/resManager.h"
+#include "fuzzRecords.h"
 #include "harness/consoleStartup.h"
 #include "harness/scratchDir.h"
 #include "harness/testNetConnection.h"
@@ -66,16 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       morvel::test::LocalConnectionPair pair;
       pair.server->activateGhosting();
       pair.exchange();
-      size_t offset = 0;
-      while (offset + 2 <= size && pair.client && pair.server)
+      FuzzRecordReader records(data, size);
+      for (FuzzRecord record; pair.client && pair.server && records.next(record);)
       {
-         const uint8_t operation = data[offset] % 6;
-         size_t length = data[offset + 1];
-         offset += 2;
-         if (length > size - offset)
-            length = size - offset;
-         const uint8_t* payload = data + offset;
-         offset += length;
+         const uint8_t operation = record.selector % 6;
+         const uint8_t* payload = record.payload;
+         const size_t length = record.length;
          const bool toServer = operation == 1 || operation == 2 || (operation == 4 && length && (payload[0] & 128));
          NetConnection* from = toServer ? static_cast<NetConnection*>(pair.client) : pair.server;
          NetConnection* to = toServer ? static_cast<NetConnection*>(pair.server) : pair.client;

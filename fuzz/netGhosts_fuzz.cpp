@@ -7,6 +7,7 @@
 //   3: one packet each way between the two ends.
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
+#include "fuzzRecords.h"
 #include "harness/consoleStartup.h"
 #include "harness/testNetConnection.h"
 #include "sim/netObject.h"
@@ -35,16 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    morvel::test::startObjectModel();
    {
       morvel::test::LocalConnectionPair pair;
-      size_t offset = 0;
-      while (offset + 2 <= size && pair.client && pair.server)
+      FuzzRecordReader records(data, size);
+      for (FuzzRecord record; pair.client && pair.server && records.next(record);)
       {
-         const uint8_t operation = data[offset] % 4;
-         size_t length = data[offset + 1];
-         offset += 2;
-         if (length > size - offset)
-            length = size - offset;
-         const uint8_t* payload = data + offset;
-         offset += length;
+         const uint8_t operation = record.selector % 4;
+         const uint8_t* payload = record.payload;
+         const size_t length = record.length;
          if (operation == 3)
          {
             NetObject::collapseDirtyList();

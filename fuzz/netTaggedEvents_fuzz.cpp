@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
+#include "fuzzRecords.h"
 #include "game/net/remoteCommandEvent.h"
 #include "harness/consoleStartup.h"
 #include "harness/testNetConnection.h"
@@ -53,21 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    const U32 idsBefore = liveIds();
    {
       morvel::test::LocalConnectionPair pair;
-      size_t offset = 0;
-      while (offset + 2 <= size && pair.client && pair.server)
+      FuzzRecordReader records(data, size);
+      for (FuzzRecord record; pair.client && pair.server && records.next(record);)
       {
-         const uint8_t selector = data[offset];
-         size_t length = data[offset + 1];
-         offset += 2;
-         if (length > size - offset)
-            length = size - offset;
          AbstractClassRep* rep =
-            selector & 1 ? NetStringEvent::getStaticClassRep() : RemoteCommandEvent::getStaticClassRep();
-         if (selector & 2)
-            sendEvent(pair.server, pair.client, rep, data + offset, length);
+            record.selector & 1 ? NetStringEvent::getStaticClassRep() : RemoteCommandEvent::getStaticClassRep();
+         if (record.selector & 2)
+            sendEvent(pair.server, pair.client, rep, record.payload, record.length);
          else
-            sendEvent(pair.client, pair.server, rep, data + offset, length);
-         offset += length;
+            sendEvent(pair.client, pair.server, rep, record.payload, record.length);
          pair.exchange();
       }
    }

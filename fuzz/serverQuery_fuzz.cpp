@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
+#include "fuzzRecords.h"
 #include "game/demoNetInterface.h"
 #include "game/net/infoPacket.h"
 #include "game/net/serverQueryState.h"
@@ -62,23 +63,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       Con::setVariable("Pref::Server::Name", "Fuzz");
       Con::evaluate("queryMasterServer(0, \"Any\", \"Any\", 0, 255, 255, 1, 0, 0, 0);");
 
-      size_t offset = 0;
-      while (offset + 2 <= size)
+      FuzzRecordReader records(data, size);
+      for (FuzzRecord record; records.next(record);)
       {
-         const U8 type = U8(2 + 2 * ((data[offset] & 0x7F) % 11));
-         const U8 flags = data[offset] & 0x80 ? InfoPacket::ShortTexts : 0;
-         size_t length = data[offset + 1];
-         offset += 2;
-         if (length > size - offset)
-            length = size - offset;
+         const U8 type = U8(2 + 2 * ((record.selector & 0x7F) % 11));
+         const U8 flags = record.selector & 0x80 ? InfoPacket::ShortTexts : 0;
          U8 buffer[1500];
          BitStream stream(buffer, sizeof(buffer));
          stream.writeU8(type);
          stream.writeU8(flags);
          stream.writeU32(expectedKey(type));
-         stream.write(U32(length), data + offset);
+         stream.write(U32(record.length), record.payload);
          network.inject(sourceFor(type), std::vector<U8>(buffer, buffer + stream.getPosition()));
-         offset += length;
          network.runFrame(100);
       }
       ServerQuery::cancelServerQuery();

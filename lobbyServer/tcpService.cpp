@@ -1,7 +1,9 @@
 #include "tcpService.h"
 
+#include "tcpListener.h"
+
 #include <algorithm>
-#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -35,24 +37,8 @@ TcpService::~TcpService()
 
 bool TcpService::listen(uint32_t host, uint16_t port)
 {
-   mListener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-   if (mListener < 0)
-      return false;
-   const int reuse = 1;
-   ::setsockopt(mListener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
-   sockaddr_in address{};
-   address.sin_family = AF_INET;
-   address.sin_port = htons(port);
-   address.sin_addr.s_addr = host;
-   socklen_t length = sizeof(address);
-   if (::bind(mListener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
-       ::listen(mListener, 16) != 0 || ::getsockname(mListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-   {
-      refuse();
-      return false;
-   }
-   mPort = ntohs(address.sin_port);
-   return true;
+   mListener = openTcpListener(host, port, &mPort);
+   return mListener >= 0;
 }
 
 bool TcpService::watch(std::vector<pollfd>& waits) const

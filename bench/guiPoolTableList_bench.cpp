@@ -7,8 +7,8 @@
 
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiTextListCtrl.h"
-#include "gui/game/guiPoolTableListCtrl.h"
-#include "gui/game/poolLobbySource.h"
+#include "pool/gui/guiPoolTableListCtrl.h"
+#include "pool/gui/poolLobbySource.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // against Box2D 2.4's time of impact on the same translating pairs in the same run: the
 // ratio printed at the end is our time over Box2D's (processor time; 1 = as fast).
 // Box2D answers only the time; ours also gives the normal and the contact points.
-#include "M2d/m2dPhysics.h"
+#include "M2d/physics/m2dPhysics.h"
 #include "benchRandom.h"
 #include "harness/consoleStartup.h"
 #include "ratioReporter.h"

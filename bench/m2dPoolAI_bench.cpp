@@ -8,9 +8,9 @@
 //    taken after both.
 // The ratio printed is the decision's time over the time of the same number of bare
 // castCollision calls (processor time; 1 = the search costs no more than its casts).
-#include "../tests/M2d/m2dPoolAITable.h"
-#include "../tests/M2d/m2dPoolTableFixture.h"
-#include "M2d/m2dSceneStats.h"
+#include "../tests/pool/m2dPoolAITable.h"
+#include "../tests/pool/m2dPoolTableFixture.h"
+#include "M2d/scene/m2dSceneStats.h"
 #include "harness/consoleStartup.h"
 #include "math/mRandom.h"
 #include "ratioReporter.h"

@@ -4,9 +4,9 @@
 // measured in the same run, is 625 fixed steps of the cue ball rolling alone on the
 // table: the most motion steps a simulated prediction makes for the cue ball. Goal:
 // under 1 ms a frame; the ratios are reported, never asserted.
-#include "M2d/m2dPoolBall.h"
-#include "M2d/m2dPoolPrediction.h"
-#include "M2d/m2dSceneGraph.h"
+#include "pool/balls/m2dPoolBall.h"
+#include "pool/guide/m2dPoolPrediction.h"
+#include "M2d/scene/m2dSceneGraph.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"

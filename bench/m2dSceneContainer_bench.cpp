@@ -10,8 +10,8 @@
 // boxes that hold the line's start, which ours reports (the "found" columns differ by
 // those). Each side runs several times, in random order with the other's runs; the
 // medians and quartiles are reported.
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneObject.h"
 #include "benchRandom.h"
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"

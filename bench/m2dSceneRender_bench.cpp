@@ -4,8 +4,8 @@
 // the same run. Needs a display (the test script's virtual one will do). The counter
 // ratio_to_plain_gl is the render pass's frames per second over the plain loop's
 // (1 = as fast).
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneObject.h"
 #include "benchRandom.h"
 #include "benchWindow.h"
 #include "console/objects/simBase.h"

@@ -8,11 +8,11 @@
 // velocity and 3 position iterations, at a tenth of the scale so its margins, made for
 // metres, fit); the ratios printed at the end are our processor time over Box2D's, of
 // the medians of several runs in random order (each case sets up all it uses).
-#include "M2d/m2dPoolBall.h"
-#include "M2d/m2dPoolFrame.h"
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneStats.h"
-#include "../tests/M2d/m2dPoolTableFixture.h"
+#include "pool/balls/m2dPoolBall.h"
+#include "pool/table/m2dPoolFrame.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneStats.h"
+#include "../tests/pool/m2dPoolTableFixture.h"
 #include "benchRandom.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"

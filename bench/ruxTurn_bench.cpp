@@ -7,12 +7,12 @@
 // - the shot's way from the shooter's ruxSendShot to the other side's ruxOnShotUpdate
 //   through the lobby server, over an ENet game connection and over a TCP one in the same
 //   run; the counter enet_over_tcp is the ENet time over the TCP time.
-#include "M2d/m2dOnlinePump.h"
-#include "M2d/m2dPoolBall.h"
-#include "M2d/m2dPoolFrame.h"
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneStats.h"
-#include "../tests/M2d/m2dPoolTableFixture.h"
+#include "M2d/scene/m2dOnlinePump.h"
+#include "pool/balls/m2dPoolBall.h"
+#include "pool/table/m2dPoolFrame.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneStats.h"
+#include "../tests/pool/m2dPoolTableFixture.h"
 #include "benchProgram.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"

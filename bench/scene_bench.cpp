@@ -8,8 +8,8 @@
 //   2 ms and at most Box2D's time;
 // - 16 balls with 6 rails, a break racked again every 4 s; goal: 0.05 ms;
 // - one 1,024 ms frame (64 fixed steps) of 200 movers at 2,500 u/s.
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneObject.h"
 #include "benchRandom.h"
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"

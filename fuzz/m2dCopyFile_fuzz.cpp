@@ -1,9 +1,9 @@
 // Any bytes read as a copy file from memory into an object of a scene, the physics
 // stream inside included: whatever arrives, the object keeps a collision polygon of 1 to
 // 64 vertices and its layer in range.
-#include "M2d/m2dPhysics.h"
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneObject.h"
+#include "M2d/physics/m2dPhysics.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneObject.h"
 #include "console/objects/simBase.h"
 #include "core/memStream.h"
 #include "harness/consoleStartup.h"

@@ -1,7 +1,7 @@
 // Any bytes read as a graph field's stream: whatever arrives, the graph keeps its keys
 // in strictly increasing time within its time range, a value range with some width,
 // and reads a value at any time without leaving its keys.
-#include "M2d/m2dGraphField.h"
+#include "M2d/particles/m2dGraphField.h"
 #include "core/memStream.h"
 #include "harness/consoleStartup.h"
 

@@ -2,9 +2,9 @@
 // effect of a scene that has image maps and an animation; the effect then plays,
 // updates, draws to the recording GL table, runs for some seconds within the scene's
 // particle bound (m2dSceneRun) and is deleted.
-#include "M2d/m2dParticleEffect.h"
-#include "M2d/m2dParticleEmitter.h"
-#include "M2d/m2dSceneGraph.h"
+#include "M2d/particles/m2dParticleEffect.h"
+#include "M2d/particles/m2dParticleEmitter.h"
+#include "M2d/scene/m2dSceneGraph.h"
 #include "console/objects/simBase.h"
 #include "core/memStream.h"
 #include "core/resManager.h"

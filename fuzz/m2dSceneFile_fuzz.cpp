@@ -2,7 +2,7 @@
 // load succeeds or fails with a warning, and a failed load leaves the scene empty. A
 // scene that loads is stepped for a few seconds and every object casts its collision,
 // within the bounds of m2dSceneRun (particles, tile walks), then it is cleared.
-#include "M2d/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneGraph.h"
 #include "console/objects/simBase.h"
 #include "core/memStream.h"
 #include "harness/consoleStartup.h"

@@ -3,10 +3,10 @@
 // object's collision, and hold it to the bounds a hostile file must not break: no scene
 // holds more particle records than its bound, no tile layer offers more collision shapes
 // than one walk visits.
-#include "M2d/m2dParticleEffect.h"
-#include "M2d/m2dParticleEmitter.h"
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dTileLayer.h"
+#include "M2d/particles/m2dParticleEffect.h"
+#include "M2d/particles/m2dParticleEmitter.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/tiles/m2dTileLayer.h"
 #include "console/console.h"
 
 #include <initializer_list>

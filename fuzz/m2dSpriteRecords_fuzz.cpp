@@ -2,11 +2,11 @@
 // sprite (the first byte picks the class) in a scene with image maps, an animation and
 // a chunked image: the load succeeds or fails, and once the object is gone no lock on
 // any of them is left.
-#include "M2d/m2dAnimatedSprite.h"
-#include "M2d/m2dChunkedSprite.h"
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dScroller.h"
-#include "M2d/m2dStaticSprite.h"
+#include "M2d/sprites/m2dAnimatedSprite.h"
+#include "M2d/sprites/m2dChunkedSprite.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/sprites/m2dScroller.h"
+#include "M2d/sprites/m2dStaticSprite.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "core/memStream.h"

@@ -5,11 +5,11 @@
 // steps with an object moving over the layers and every object casts its collision
 // within the walk's bound (m2dSceneRun), and once the layers are gone no image map lock
 // is left behind.
-#include "M2d/m2dActiveTile.h"
-#include "M2d/m2dImageMapDatablock.h"
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dTileLayer.h"
-#include "M2d/m2dTileMap.h"
+#include "M2d/tiles/m2dActiveTile.h"
+#include "M2d/sprites/m2dImageMapDatablock.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/tiles/m2dTileLayer.h"
+#include "M2d/tiles/m2dTileMap.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "core/memStream.h"

@@ -3,8 +3,8 @@
 // statistics, tray and aiming guide. Input: a byte for the type (0 to 12, 12 being no
 // type), then the body (at most a packet's 1500 bytes). No ball may end up with a
 // position or velocity that is not a finite number.
-#include "M2d/m2dPoolBall.h"
-#include "M2d/m2dPoolTableFixture.h"
+#include "pool/balls/m2dPoolBall.h"
+#include "pool/m2dPoolTableFixture.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"

@@ -24,6 +24,7 @@ FLOORS = [
     ["vgx", "audio"],
     ["gui"],
     ["M2d"],
+    ["pool"],
     ["game", "online"],
 ]
 FLOOR_OF = {folder: level for level, names in enumerate(FLOORS) for folder in names}

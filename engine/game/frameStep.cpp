@@ -1,7 +1,7 @@
 #include "game/frameStep.h"
 
-#include "M2d/m2dPoolFrame.h"
-#include "M2d/m2dSceneTicker.h"
+#include "pool/table/m2dPoolFrame.h"
+#include "M2d/scene/m2dSceneTicker.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/objects/simBase.h"

@@ -1,9 +1,9 @@
 #include "game/onlineGameServices.h"
 
-#include "M2d/m2dOnlinePump.h"
-#include "M2d/ruxBallHandOff.h"
+#include "M2d/scene/m2dOnlinePump.h"
+#include "pool/balls/ruxBallHandOff.h"
 #include "game/gameServices.h"
-#include "gui/game/poolLobbySource.h"
+#include "pool/gui/poolLobbySource.h"
 #include "online/ruxNetManager.h"
 #include "online/ruxSdk.h"
 

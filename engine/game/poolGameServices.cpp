@@ -1,6 +1,6 @@
 #include "game/poolGameServices.h"
 
-#include "M2d/m2dPoolBall.h"
+#include "pool/balls/m2dPoolBall.h"
 #include "game/gameServices.h"
 
 void GameServices::installPool()

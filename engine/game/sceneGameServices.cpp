@@ -1,6 +1,6 @@
 #include "game/sceneGameServices.h"
 
-#include "M2d/m2dSceneTicker.h"
+#include "M2d/scene/m2dSceneTicker.h"
 #include "game/gameServices.h"
 
 void GameServices::installScenes()

@@ -3,7 +3,7 @@
 // every body, and each body's writer and reader. Bodies are bit streams (at most 1500
 // bytes, the shared packet stream's size); a reader over a short body reads the missing
 // bits as zeros and stops a list once the stream has run out.
-#include "M2d/ruxBallHandOff.h"
+#include "pool/balls/ruxBallHandOff.h"
 #include "core/bitStream.h"
 
 #include <string>

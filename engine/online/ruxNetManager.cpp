@@ -1,6 +1,6 @@
 #include "online/ruxNetManager.h"
 
-#include "M2d/m2dPoolSceneGraph.h"
+#include "pool/table/m2dPoolSceneGraph.h"
 #include "console/console.h"
 #include "online/client/decimalText.h"
 #include "online/ruxBase64.h"

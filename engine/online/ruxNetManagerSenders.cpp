@@ -1,5 +1,5 @@
 // The shooter's packets: what each one reads from the script's variables and the table.
-#include "M2d/m2dPoolBall.h"
+#include "pool/balls/m2dPoolBall.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "online/ruxNetManager.h"

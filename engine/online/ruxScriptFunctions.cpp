@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "console/objects/simBase.h"
-#include "M2d/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneObject.h"
 #include "online/client/decimalText.h"
 #include "online/ruxNetManager.h"
 #include "online/ruxTable.h"

@@ -1,6 +1,6 @@
 #include "online/ruxShotStatsObject.h"
 
-#include "M2d/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneObject.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "online/client/decimalText.h"

@@ -1,7 +1,7 @@
 #include "online/ruxTable.h"
 
-#include "M2d/m2dPoolBall.h"
-#include "M2d/m2dPoolSceneGraph.h"
+#include "pool/balls/m2dPoolBall.h"
+#include "pool/table/m2dPoolSceneGraph.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
 

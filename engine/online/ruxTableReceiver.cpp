@@ -1,8 +1,8 @@
 #include "online/ruxTableReceiver.h"
 
-#include "M2d/m2dCollisionStatus.h"
-#include "M2d/m2dPoolBall.h"
-#include "M2d/m2dPoolSceneGraph.h"
+#include "M2d/physics/m2dCollisionStatus.h"
+#include "pool/balls/m2dPoolBall.h"
+#include "pool/table/m2dPoolSceneGraph.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "online/ruxNetManager.h"

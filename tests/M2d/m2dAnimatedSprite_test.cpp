@@ -1,7 +1,7 @@
 // Animated sprites: the one report of an animation's end, stops, the script's dynamic
 // plays with their defaults, the configuration's start animation and the drawn frame.
-#include "M2d/m2dAnimatedSprite.h"
-#include "M2d/m2dSceneStats.h"
+#include "M2d/sprites/m2dAnimatedSprite.h"
+#include "M2d/scene/m2dSceneStats.h"
 #include "m2dSpriteTestSupport.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // Frame animations: the datablock's frame list, the controller's frame choice over
 // time, ends and restores, dynamic plays, random starts and the "2DAC" stream.
-#include "M2d/m2dAnimationController.h"
+#include "M2d/sprites/m2dAnimationController.h"
 #include "core/memStream.h"
 #include "m2dSpriteTestSupport.h"
 

@@ -1,5 +1,5 @@
 // The blend factor names: each table's values by name in any letter case, and back.
-#include "M2d/m2dBlendFactors.h"
+#include "M2d/scene/m2dBlendFactors.h"
 
 #include <gtest/gtest.h>
 

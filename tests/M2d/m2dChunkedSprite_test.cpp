@@ -1,6 +1,6 @@
 // Chunked sprites: the image they show and its shared, counted texture, their repeats,
 // and the chunk quads laid out in image pixels over the object or its grid of copies.
-#include "M2d/m2dChunkedSprite.h"
+#include "M2d/sprites/m2dChunkedSprite.h"
 #include "m2dSpriteTestSupport.h"
 
 namespace

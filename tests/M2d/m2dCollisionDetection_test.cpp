@@ -1,6 +1,6 @@
 // The narrow phase on small fixed cases: circles, ellipses and polygons in each pairing
 // of detection modes, overlaps at the start, contacts, the axis choice, and segment casts.
-#include "M2d/m2dCollisionGeometry.h"
+#include "M2d/physics/m2dCollisionGeometry.h"
 #include "harness/consoleHarness.h"
 #include "m2dTestSupport.h"
 

@@ -1,6 +1,6 @@
 // Responses to collisions found by the narrow phase: pushes out of overlaps, the move up
 // to the impact, and the rigid, bounce, clamp, sticky, kill and custom reactions.
-#include "M2d/m2dPhysicsOwner.h"
+#include "M2d/physics/m2dPhysicsOwner.h"
 #include "harness/consoleHarness.h"
 #include "m2dTestSupport.h"
 

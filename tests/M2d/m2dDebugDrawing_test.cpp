@@ -1,6 +1,6 @@
 // The base scene object's drawing: debug overlays by mask in their fixed order, the
 // collision shapes, and the blend set-up with its script methods.
-#include "M2d/m2dBlendFactors.h"
+#include "M2d/scene/m2dBlendFactors.h"
 #include "harness/recordingGL.h"
 #include "m2dSceneTestSupport.h"
 #include "platformSDL/glConstants.h"

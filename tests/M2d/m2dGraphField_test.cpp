@@ -1,6 +1,6 @@
 // Graph fields: the curve between keys with its repeat, the bound checks, key editing,
 // the base-variation samplers and the "2DGF" stream.
-#include "M2d/m2dGraphField.h"
+#include "M2d/particles/m2dGraphField.h"
 #include "core/growableMemStream.h"
 #include "math/mRandom.h"
 #include "../console/simTestSupport.h"

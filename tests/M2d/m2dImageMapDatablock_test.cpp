@@ -1,6 +1,6 @@
 // Image maps: frames found in FULL, CELL and KEY mode from images the tests write,
 // refused set-ups, the frame lookup, and the texture's locks and binding.
-#include "M2d/m2dImageMapDatablock.h"
+#include "M2d/sprites/m2dImageMapDatablock.h"
 #include "console/objects/simBase.h"
 #include "core/color.h"
 #include "platformSDL/glConstants.h"

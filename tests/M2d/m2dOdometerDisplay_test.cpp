@@ -1,6 +1,6 @@
 // An odometer on the real window: the frame picture shows around the wheels, and each
 // wheel shows the cell of its digit column that holds its digit.
-#include "M2d/m2dOdometer.h"
+#include "M2d/text/m2dOdometer.h"
 #include "gui/controls/controlDrawing.h"
 #include "m2dSceneDisplayTest.h"
 

@@ -1,8 +1,8 @@
 // Odometers: numbers put on the wheels, and the run to a destination with the
 // rightmost wheel spinning and carries rolling the others on. The digit column is a
 // CELL image map of ten digits, one above the other.
-#include "M2d/m2dOdometer.h"
-#include "M2d/m2dSceneStats.h"
+#include "M2d/text/m2dOdometer.h"
+#include "M2d/scene/m2dSceneStats.h"
 #include "console/objects/simBase.h"
 #include "vgx/textureTestSupport.h"
 

@@ -1,8 +1,8 @@
 // Particles on the real window (Mesa under the test display): single particles of a
 // solid texture stacked on one spot of a black backdrop, so the blending shows in the
 // pixel under them.
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneWindow.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneWindow.h"
 #include "m2dSceneDisplayTest.h"
 #include "vgx/imageFiles.h"
 

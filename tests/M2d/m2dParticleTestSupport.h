@@ -1,9 +1,9 @@
 #pragma once
 // Fixture of the particle tests: the sprite fixture's image maps and scene, effects
 // made with a number of emitters, and scene updates that step them.
-#include "M2d/m2dParticleEffect.h"
-#include "M2d/m2dParticleEmitter.h"
-#include "M2d/m2dSceneStats.h"
+#include "M2d/particles/m2dParticleEffect.h"
+#include "M2d/particles/m2dParticleEmitter.h"
+#include "M2d/scene/m2dSceneStats.h"
 #include "m2dSpriteTestSupport.h"
 
 #include <vector>

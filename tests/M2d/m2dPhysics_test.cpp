@@ -1,6 +1,6 @@
 // A body's state: set-up, clamps of size and velocities, rotation, collision polygons
 // with their mass and inertia, forces, damping and integration, and its owner.
-#include "M2d/m2dPhysicsOwner.h"
+#include "M2d/physics/m2dPhysicsOwner.h"
 #include "console/objects/simBase.h"
 #include "harness/consoleHarness.h"
 #include "m2dTestSupport.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Random bodies for the property and determinism tests, from a generator of our own:
 // the same seed makes the same bodies in every build.
-#include "M2d/m2dPhysics.h"
+#include "M2d/physics/m2dPhysics.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // graph walks its objects: clearing, removal of the graph, the release of mounted
 // objects and safe deletions. Every walk ends cleanly (the sanitizer build checks that
 // nothing freed is touched) and the scene keeps working afterwards.
-#include "M2d/m2dSceneTicker.h"
+#include "M2d/scene/m2dSceneTicker.h"
 #include "m2dSceneTestSupport.h"
 
 namespace

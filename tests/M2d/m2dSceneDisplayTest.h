@@ -3,9 +3,9 @@
 // display): a backdrop (red unless a test asks for another) holding the scene window View
 // (800 x 600), which shows the scene graph Board through a camera over (0, 0)-(100, 75):
 // 8 window pixels per world unit, world (50, 37.5) at window pixel (400, 300).
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneObject.h"
-#include "M2d/m2dSceneWindow.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneWindow.h"
 #include "gui/harness/guiWindowTest.h"
 
 #include <cmath>

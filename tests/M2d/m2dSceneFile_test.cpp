@@ -2,7 +2,7 @@
 // older stream versions, header, class and bin faults, cut and damaged files, saves
 // that fail, and callbacks that delete objects or the scene while a file is read or
 // written.
-#include "M2d/m2dSceneContainer.h"
+#include "M2d/scene/m2dSceneContainer.h"
 #include "m2dStreamTestObject.h"
 #include "m2dStreamTestSupport.h"
 

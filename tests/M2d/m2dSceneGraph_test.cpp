@@ -1,6 +1,6 @@
 // The scene graph: draw-order keys and their reordering, the process list, the
 // constant force, configuration, safe deletion and its script methods.
-#include "M2d/m2dSceneGraphDatablock.h"
+#include "M2d/scene/m2dSceneGraphDatablock.h"
 #include "m2dSceneTestSupport.h"
 #include "m2dTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The scene object datablock: every field reaching the object, refusals of single
 // settings, an unusable datablock, and re-application when a field changes.
-#include "M2d/m2dSceneObjectDatablock.h"
+#include "M2d/scene/m2dSceneObjectDatablock.h"
 #include "m2dSceneTestSupport.h"
 #include "m2dTestSupport.h"
 #include "math/mathTypes.h"

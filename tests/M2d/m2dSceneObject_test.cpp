@@ -1,6 +1,6 @@
 // The scene object's life (defaults, namespaces, layers, safe deletion), its spatial
 // figures and geometric helpers, and the checking setters of collision and material.
-#include "M2d/m2dCollisionMaterialDatablock.h"
+#include "M2d/physics/m2dCollisionMaterialDatablock.h"
 #include "m2dSceneTestSupport.h"
 #include "m2dTestSupport.h"
 

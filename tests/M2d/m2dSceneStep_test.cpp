@@ -1,8 +1,8 @@
 // The scene's update: fixed steps from an accumulator, which objects get which calls
 // and when, the online pump, pauses, statistics, forces, lifetimes and the collision
 // iterations of one step.
-#include "M2d/m2dOnlinePump.h"
-#include "M2d/m2dSceneStats.h"
+#include "M2d/scene/m2dOnlinePump.h"
+#include "M2d/scene/m2dSceneStats.h"
 #include "console/script/stringStack.h"
 #include "m2dSceneTestSupport.h"
 #include "m2dTestSupport.h"

@@ -2,8 +2,8 @@
 // Shared pieces of the scene tests: the object model started around each test, scene
 // graphs and placed objects made in one call, and queries collected into lists.
 #include "../console/simTestSupport.h"
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneObject.h"
 
 #include <vector>
 

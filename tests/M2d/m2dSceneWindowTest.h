@@ -2,9 +2,9 @@
 // The fixture of the scene window tests: a canvas (800 x 600) whose content is the
 // scene window View, showing the scene graph Board through the default camera
 // (-50, -37.5, 100, 75), drawn into the recording GL table.
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneObject.h"
-#include "M2d/m2dSceneWindow.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneWindow.h"
 #include "gui/harness/guiTest.h"
 
 class M2dSceneWindowTest : public morvel::test::GuiTest

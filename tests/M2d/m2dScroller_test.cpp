@@ -1,8 +1,8 @@
 // Scrollers: the image map they accept, repeats and speeds as script sets them, the
 // scroll position over time, the texture region and wrapping they draw with, and the
 // configuration taken when they are added.
-#include "M2d/m2dSceneStats.h"
-#include "M2d/m2dScroller.h"
+#include "M2d/scene/m2dSceneStats.h"
+#include "M2d/sprites/m2dScroller.h"
 #include "m2dSpriteTestSupport.h"
 #include "platformSDL/glBinding.h"
 

@@ -2,11 +2,11 @@
 // display), over a red backdrop with a camera of 8 pixels per world unit: the colours of
 // the frames shown, the scroller's image after it moved, and a chunked image that shows
 // no seam where its chunks meet.
-#include "M2d/m2dAnimatedSprite.h"
-#include "M2d/m2dChunkedSprite.h"
-#include "M2d/m2dSceneStats.h"
-#include "M2d/m2dScroller.h"
-#include "M2d/m2dStaticSprite.h"
+#include "M2d/sprites/m2dAnimatedSprite.h"
+#include "M2d/sprites/m2dChunkedSprite.h"
+#include "M2d/scene/m2dSceneStats.h"
+#include "M2d/sprites/m2dScroller.h"
+#include "M2d/sprites/m2dStaticSprite.h"
 #include "m2dSceneDisplayTest.h"
 #include "vgx/gBitmap.h"
 

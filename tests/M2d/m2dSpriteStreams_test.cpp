@@ -1,10 +1,10 @@
 // The records of sprites, scrollers and chunked sprites in object streams: each round
 // trips and writes the bytes its format gives, once per save run; a foreign tag or
 // version, a short record and a missing datablock are handled as outside input.
-#include "M2d/m2dAnimatedSprite.h"
-#include "M2d/m2dChunkedSprite.h"
-#include "M2d/m2dScroller.h"
-#include "M2d/m2dStaticSprite.h"
+#include "M2d/sprites/m2dAnimatedSprite.h"
+#include "M2d/sprites/m2dChunkedSprite.h"
+#include "M2d/sprites/m2dScroller.h"
+#include "M2d/sprites/m2dStaticSprite.h"
 #include "m2dSpriteTestSupport.h"
 #include "m2dStreamTestSupport.h"
 

@@ -3,8 +3,8 @@
 // manager under a recording GL table, a CELL image map of four 16 × 16 frames
 // ("Cells"), a FULL one ("Whole") and a scene graph to add objects to; the textured
 // quads drawn are read back from the recording.
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneObject.h"
 #include "console/objects/simBase.h"
 #include "math/mRandom.h"
 #include "vgx/textureTestSupport.h"

@@ -1,6 +1,6 @@
 // Static sprites: choosing the image map and frame (and keeping them on a refusal),
 // the configuration, the image-map lock, and the drawn quad with clip and render scale.
-#include "M2d/m2dStaticSprite.h"
+#include "M2d/sprites/m2dStaticSprite.h"
 #include "m2dSpriteTestSupport.h"
 
 namespace

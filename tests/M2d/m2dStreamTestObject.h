@@ -2,7 +2,7 @@
 // A scene object class with a stream level of its own after the scene object's, as the
 // pool and object type classes have: tag "2DTS", version 2 (1 deprecated), a body of
 // bytes of any length. A version without a handler makes its saves fail half-way.
-#include "M2d/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneObject.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the physics tests: a body set up from a short description, and a
 // status pairing a source with a target.
-#include "M2d/m2dPhysics.h"
+#include "M2d/physics/m2dPhysics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Text objects on the real window (Mesa under the test display), in the fixture font:
 // glyphs are solid 6 x 8 boxes on a pen advance of 7, so drawn text covers known pixels.
-#include "M2d/m2dTextObject.h"
+#include "M2d/text/m2dTextObject.h"
 #include "m2dSceneDisplayTest.h"
 
 using namespace morvel::test;

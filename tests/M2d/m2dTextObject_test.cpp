@@ -1,6 +1,6 @@
 // Text objects laid out through a scene window whose camera sets the world units per
 // pixel, in the fixture font (fixed pitch: every character advances the pen alike).
-#include "M2d/m2dTextObject.h"
+#include "M2d/text/m2dTextObject.h"
 #include "m2dSceneWindowTest.h"
 #include "platformSDL/videoManager.h"
 

@@ -2,9 +2,9 @@
 // columns, a flipped tile mirrored, and auto pan moving the tiles. The camera shows
 // (0, 0, 100, 75) at 8 pixels per unit; tiles are 5 units (40 pixels) square and each
 // frame a solid colour, sampled at tile centres.
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneWindow.h"
-#include "M2d/m2dTileLayer.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneWindow.h"
+#include "M2d/tiles/m2dTileLayer.h"
 #include "m2dSceneDisplayTest.h"
 #include "vgx/imageFiles.h"
 

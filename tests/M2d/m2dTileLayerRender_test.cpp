@@ -1,7 +1,7 @@
 // Tile layers drawn, picked and collided with: the cell arithmetic under pans, wrap,
 // flips, tile scripts, grid lines, turned layers and the collision shapes offered.
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dTileGrid.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/tiles/m2dTileGrid.h"
 #include "m2dTileTestSupport.h"
 
 #include <cmath>

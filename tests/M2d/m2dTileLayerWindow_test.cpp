@@ -1,7 +1,7 @@
 // A tile layer drawn by a scene window: its own viewport and projection clip the tiles
 // to the layer's rectangle and are put back afterwards. The window (800 x 600) shows the
 // default camera (-50, -37.5, 100, 75): 8 pixels per unit, the origin at (400, 300).
-#include "M2d/m2dTileLayer.h"
+#include "M2d/tiles/m2dTileLayer.h"
 #include "m2dSceneWindowTest.h"
 
 using namespace morvel::test;

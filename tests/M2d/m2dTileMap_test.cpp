@@ -1,6 +1,6 @@
 // Tile maps and their layers: shared content nodes, the editing methods and their
 // refusals, grids too large to make, and active tiles as tile content.
-#include "M2d/m2dActiveTile.h"
+#include "M2d/tiles/m2dActiveTile.h"
 #include "m2dTileTestSupport.h"
 
 namespace

@@ -2,9 +2,9 @@
 // Fixture of the tile map tests: the sprite fixture's image maps ("Cells" of four
 // frames, "Whole") and scene graph, an animation "Loop" over the cells, and a tile map
 // "Map" in the graph with the layers made through its script methods.
-#include "M2d/m2dAnimationController.h"
-#include "M2d/m2dTileLayer.h"
-#include "M2d/m2dTileMap.h"
+#include "M2d/sprites/m2dAnimationController.h"
+#include "M2d/tiles/m2dTileLayer.h"
+#include "M2d/tiles/m2dTileMap.h"
 #include "m2dSpriteTestSupport.h"
 
 class M2dTileTest : public M2dSpriteTest

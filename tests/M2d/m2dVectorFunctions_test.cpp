@@ -1,6 +1,6 @@
 // The scene engine's script functions: version and 2D vector texts, with their
 // warnings for vectors of fewer than two elements; and the element lists they read.
-#include "M2d/m2dStringElements.h"
+#include "M2d/scene/m2dStringElements.h"
 #include "harness/consoleHarness.h"
 
 #include <gtest/gtest.h>

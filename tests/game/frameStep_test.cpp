@@ -1,7 +1,7 @@
 // The per-frame step: the order of its calls, the clamp and scales of its time, frame
 // skipping, pause, the "Game" object's flags and the frame-rate figures.
-#include "M2d/m2dPoolFrame.h"
-#include "M2d/m2dSceneTicker.h"
+#include "pool/table/m2dPoolFrame.h"
+#include "M2d/scene/m2dSceneTicker.h"
 #include "console/objects/simObject.h"
 #include "core/tickable.h"
 #include "game/frameStep.h"

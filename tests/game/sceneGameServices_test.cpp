@@ -1,8 +1,8 @@
 // The scene engine in the frame: the ticker made at start-up is advanced by the
 // frame's scaled time, the pool's pending sounds play only when it advanced, and the
 // simulation's pause flag is the ticker's.
-#include "M2d/m2dSceneGraph.h"
-#include "M2d/m2dSceneTicker.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneTicker.h"
 #include "game/frameStep.h"
 #include "game/gameServices.h"
 #include "game/sceneGameServices.h"

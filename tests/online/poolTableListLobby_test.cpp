@@ -2,15 +2,15 @@
 // program: the script's manager logs on while Bob waits alone at one table and Cid and
 // Dee play at another; the list shows the first row and both tables, a button only in
 // Bob's free seat, and pressing it calls the script with Bob's table.
-#include "M2d/m2dOnlinePump.h"
-#include "M2d/ruxBallHandOff.h"
+#include "M2d/scene/m2dOnlinePump.h"
+#include "pool/balls/ruxBallHandOff.h"
 #include "client/childProcess.h"
 #include "game/gameServices.h"
 #include "game/onlineGameServices.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
-#include "gui/game/guiPoolTableListCtrl.h"
-#include "gui/game/poolLobbySource.h"
+#include "pool/gui/guiPoolTableListCtrl.h"
+#include "pool/gui/poolLobbySource.h"
 #include "gui/harness/guiTest.h"
 #include "online/ruxNetManager.h"
 

@@ -1,7 +1,7 @@
 // Game packet bodies and their carriage: the exact bits of an aiming packet, what a
 // pocketed ball and a missing object cost, names cut to 24 characters, every body read
 // back as written, and the user messages packets and acknowledgements ride in.
-#include "M2d/m2dPoolTestSupport.h"
+#include "pool/m2dPoolTestSupport.h"
 #include "harness/consoleStartup.h"
 #include "online/client/asyncClient.h"
 #include "online/ruxBase64.h"

@@ -1,7 +1,7 @@
 // Profile slots: empty, filled and editing states, selection within a group, the
 // script callbacks, and drawing the frame and the text inside its margins.
 #include "gui/game/guiProfileEditCtrl.h"
-#include "gui/game/poolFixtures.h"
+#include "pool/poolFixtures.h"
 #include "platformSDL/keyCodes.h"
 #include "vgx/vgx.h"
 

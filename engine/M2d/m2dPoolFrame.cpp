@@ -1,3 +1,0 @@
-#include "M2d/m2dPoolFrame.h"
-
-m2dPoolFrameState gPoolFrame;

@@ -1,0 +1,731 @@
+#include "M2d/scene/m2dSceneContainer.h"
+
+#include "M2d/scene/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneStats.h"
+#include "console/console.h"
+#include "console/objects/simRecordPool.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <new>
+
+namespace
+{
+bool isUsableBinSize(F32 binSize)
+{
+   return std::isfinite(binSize) && binSize > 0.0f;
+}
+
+static_assert(m2dSceneContainer::MaxBinCount <= 1024, "bin places keep ranges in 10 bits");
+static_assert(sizeof(m2dBinPlace) == 32, "two bin places to a cache line");
+
+/// The object filter of the pick queries, in its order, up to the test whether the
+/// query saw the object already.
+bool passesPickFilter(const m2dBinPlace& place, U32 layerMask, U32 groupMask, bool includeInvisible,
+                      bool pickableOnly)
+{
+   if (!place.enabled || place.deleteRequested)
+      return false;
+   if (pickableOnly && !place.pickable)
+      return false;
+   if (!includeInvisible && !place.visible)
+      return false;
+   return (place.groupBit() & groupMask) && (place.layerBit() & layerMask);
+}
+
+/// The record pool of the objects' spatial states: records of objects made one after
+/// another lie side by side.
+using SpatialStatePool = SimRecordPool<m2dSpatialState, 64 * 1024>;
+
+/// The first index at or after a range's start (below the count) that lies in the
+/// circular range of `span + 1` indices from `first`; past the count it stands for the
+/// index modulo the count. Without divisions: this runs for every place a query meets.
+U32 firstInRange(U32 start, U32 first, U32 span, U32 count)
+{
+   const U32 offset = start >= first ? start - first : start + count - first;
+   if (offset <= span)
+      return start;
+   return start + (first >= start ? first - start : first + count - start);
+}
+
+} // namespace
+
+/// The filter and the exact test of one line query.
+struct m2dSceneContainer::LineQuery
+{
+   LineQuery(const m2dVector& inStart, const m2dVector& inEnd, U32 inLayerMask, U32 inGroupMask,
+             bool inIncludeInvisible, Callback inCallback, void* inData)
+      : start(inStart), end(inEnd), layerMask(inLayerMask), groupMask(inGroupMask),
+        includeInvisible(inIncludeInvisible), callback(inCallback), data(inData),
+        low(std::min(inStart.x, inEnd.x), std::min(inStart.y, inEnd.y)),
+        high(std::max(inStart.x, inEnd.x), std::max(inStart.y, inEnd.y)),
+        normal(inStart.y - inEnd.y, inEnd.x - inStart.x)
+   {
+      // Rounding must never reject a box the exact shape test would meet; the slack
+      // grows with the segment as the products of the separation test do.
+      slack = 0.0001f * (std::fabs(normal.x) + std::fabs(normal.y));
+   }
+
+   /// Whether the segment may meet the box: a separating-axis test on the box's axes
+   /// and the segment's normal, without a division. Only a prefilter: the object's
+   /// own cast decides.
+   bool mayMeet(const RectF& box) const
+   {
+      if (box.point.x > high.x || box.point.y > high.y || box.point.x + box.extent.x < low.x ||
+          box.point.y + box.extent.y < low.y)
+         return false;
+      const F32 halfX = box.extent.x * 0.5f;
+      const F32 halfY = box.extent.y * 0.5f;
+      const F32 distance = normal.x * (box.point.x + halfX - start.x) + normal.y * (box.point.y + halfY - start.y);
+      const F32 reach = std::fabs(normal.x) * halfX + std::fabs(normal.y) * halfY;
+      return std::fabs(distance) <= reach + slack;
+   }
+
+   /// True the first time an object is offered. An object lying in several bins is
+   /// offered once from each: the objects offered so far are kept here, so that telling
+   /// the repeats costs no read of the objects' own memory (a cache miss each, which
+   /// weighed most on a busy machine); past the table's room the object's query key
+   /// takes over.
+   bool firstOffer(m2dSceneObject* object, U32 queryKey)
+   {
+      const uintptr_t bits = reinterpret_cast<uintptr_t>(object);
+      U32 slot = U32((bits >> 4) ^ (bits >> 12)) & (OfferedSlots - 1);
+      for (;; slot = (slot + 1) & (OfferedSlots - 1))
+      {
+         if (offered[slot] == object)
+            return false;
+         if (!offered[slot])
+            break;
+      }
+      if (offeredCount < MaxOffered)
+      {
+         offered[slot] = object;
+         ++offeredCount;
+         return true;
+      }
+      m2dContainerEntry& entry = object->mState.entry;
+      if (entry.queryKey == queryKey)
+         return false;
+      entry.queryKey = queryKey;
+      return true;
+   }
+
+   m2dVector start;
+   m2dVector end;
+   U32 layerMask;
+   U32 groupMask;
+   bool includeInvisible;
+   Callback callback;
+   void* data;
+   bool found = false;
+
+private:
+   static constexpr U32 OfferedSlots = 128;
+   /// Kept three quarters full at most, so that a search ends at an empty slot.
+   static constexpr U32 MaxOffered = OfferedSlots * 3 / 4;
+   m2dSceneObject* offered[OfferedSlots] = {};
+   U32 offeredCount = 0;
+   m2dVector low;
+   m2dVector high;
+   m2dVector normal;
+   F32 slack = 0.0f;
+};
+
+m2dSceneContainer::~m2dSceneContainer()
+{
+   destroyBins();
+}
+
+void m2dSceneContainer::initialise(m2dSceneStats* stats, F32 binSize, S32 binCount)
+{
+   destroyBins();
+   if (!isUsableBinSize(binSize) || binCount < 1 || binCount > S32(MaxBinCount))
+   {
+      Con::warnf("m2dSceneContainer::initialise() - Invalid bin size '%g' or bin count '%d'; using %g and %u!",
+                 binSize, binCount, DefaultBinSize, DefaultBinCount);
+      binSize = DefaultBinSize;
+      binCount = S32(DefaultBinCount);
+   }
+   mStats = stats;
+   mBinSize = binSize;
+   mBinCount = U32(binCount);
+   mTotalSize = binSize * F32(binCount);
+   const U32 bins = mBinCount * mBinCount;
+   mBins = new Bin[bins];
+   mBinStamps = new U32[bins]();
+}
+
+void m2dSceneContainer::destroyBins()
+{
+   for (U32 i = 0; mBins && i < mBinCount * mBinCount; ++i)
+      for (const m2dBinPlace& place : places(mBins[i]))
+         place.object->mState.entry = m2dContainerEntry();
+   for (const m2dBinPlace& place : places(mOverflow))
+      place.object->mState.entry = m2dContainerEntry();
+   for (m2dSceneObject* object : mAlwaysScope)
+      object->mState.entry = m2dContainerEntry();
+   delete[] mBins;
+   mBins = nullptr;
+   delete[] mBinStamps;
+   mBinStamps = nullptr;
+   mOverflow = Bin();
+   mPlaces.clear();
+   mLivePlaces = 0;
+   mCompactionSize = FirstCompactionSize;
+   for (std::vector<U32>& blocks : mFreeBlocks)
+      blocks.clear();
+   mAlwaysScope.clear();
+   mBinCount = 0;
+}
+
+m2dSpatialState* m2dSpatialState::create(m2dSceneObject* object)
+{
+   m2dSpatialState* state = new (SpatialStatePool::alloc()) m2dSpatialState;
+   state->object = object;
+   return state;
+}
+
+void m2dSpatialState::destroy(m2dSpatialState* state)
+{
+   state->~m2dSpatialState();
+   SpatialStatePool::release(state);
+}
+
+void m2dSpatialState::filterChanged()
+{
+   if (entry.container)
+      entry.container->refreshPlaceFilters(object);
+}
+
+void m2dBinPlace::copyFilter(const m2dSpatialState& state)
+{
+   layer = U32(std::countr_zero(state.layerBit));
+   group = U32(std::countr_zero(state.groupBit));
+   enabled = state.enabled;
+   visible = state.visible;
+   pickable = state.pickable;
+   deleteRequested = state.deleteRequested;
+}
+
+//------------------------------------------------------------------------------
+// Bin ranges
+
+F32 m2dSceneContainer::wrap(F32 value) const
+{
+   // Most positions lie in the first wrap, where the remainder is the value itself.
+   if (value >= 0.0f && value < mTotalSize)
+      return value;
+   if (!std::isfinite(value))
+      return 0.0f;
+   // One wrap either side (a scene centred on the origin): the remainder fmod would give
+   // is exact there, value itself below zero and value − wrap length above it, so the
+   // results agree to the bit without the division.
+   F32 wrapped;
+   if (value < 0.0f && value > -mTotalSize)
+      wrapped = value;
+   else if (value >= mTotalSize && value < 2.0f * mTotalSize)
+      wrapped = value - mTotalSize;
+   else
+      wrapped = std::fmod(value, mTotalSize);
+   if (wrapped < 0.0f)
+      wrapped += mTotalSize;
+   if (wrapped >= mTotalSize)
+      wrapped = mTotalSize - 0.01f;
+   return wrapped;
+}
+
+U32 m2dSceneContainer::binIndex(F32 wrapped) const
+{
+   // The quotient of a value below the wrap length may still round up to the count (or
+   // overflow, when the wrap length does).
+   const F32 bin = wrapped / mBinSize;
+   return bin < F32(mBinCount) ? U32(bin) : mBinCount - 1;
+}
+
+m2dBinRange m2dSceneContainer::getBinRange(F32 min, F32 max) const
+{
+   if (!std::isfinite(min))
+      min = 0.0f;
+   if (!std::isfinite(max))
+      max = 0.0f;
+   const F32 low = wrap(min);
+   m2dBinRange range;
+   range.first = binIndex(low);
+   // A span of the whole wrap length covers every column, not the one it starts in.
+   if (!(max - min < mTotalSize))
+   {
+      range.last = range.first + mBinCount - 1;
+      return range;
+   }
+   const F32 high = wrap(max);
+   range.last = binIndex(high);
+   // A range that wraps ends past the count, never more than one wrap after its start.
+   if (high < low)
+      range.last = std::min(range.last + mBinCount, range.first + mBinCount - 1);
+   return range;
+}
+
+void m2dSceneContainer::getBinRanges(const RectF& rect, m2dBinRange& columns, m2dBinRange& rows) const
+{
+   columns = getBinRange(rect.point.x, rect.point.x + rect.extent.x);
+   rows = getBinRange(rect.point.y, rect.point.y + rect.extent.y);
+}
+
+//------------------------------------------------------------------------------
+// Adding and removing
+
+template <class Visit>
+void m2dSceneContainer::forEachBinOf(const m2dContainerEntry& entry, Visit&& visit)
+{
+   if (entry.where == m2dContainerEntry::Overflow)
+   {
+      visit(mOverflow, 0u, OverflowColumn, 0u);
+      return;
+   }
+   U32 slot = 0;
+   for (U32 row = entry.firstRow; row <= entry.lastRow; ++row)
+      for (U32 column = entry.firstColumn; column <= entry.lastColumn; ++column)
+         visit(binAt(column, row), slot++, wrapIndex(column), wrapIndex(row));
+}
+
+U32 m2dSceneContainer::slotOf(const m2dBinPlace& place, U32 column, U32 row) const
+{
+   if (column == OverflowColumn)
+      return 0;
+   // Offsets from the range's start around the grid, without a division.
+   const U32 firstColumn = U32(place.firstColumn);
+   const U32 firstRow = U32(place.firstRow);
+   const U32 columnOffset = column >= firstColumn ? column - firstColumn : column + mBinCount - firstColumn;
+   const U32 rowOffset = row >= firstRow ? row - firstRow : row + mBinCount - firstRow;
+   return rowOffset * (U32(place.columnSpan) + 1) + columnOffset;
+}
+
+void m2dSceneContainer::insertWithRanges(m2dSceneObject* object, const m2dBinRange& columns, const m2dBinRange& rows)
+{
+   m2dContainerEntry& entry = object->mState.entry;
+   entry.firstColumn = columns.first;
+   entry.lastColumn = columns.last;
+   entry.firstRow = rows.first;
+   entry.lastRow = rows.last;
+   const bool coversGrid = columns.last - columns.first + 1 >= mBinCount && rows.last - rows.first + 1 >= mBinCount;
+   entry.where = coversGrid ? m2dContainerEntry::Overflow : m2dContainerEntry::Bins;
+   entry.container = this;
+   entry.placeBounds = object->getWorldClipRect();
+   m2dBinPlace place;
+   place.object = object;
+   place.bounds = entry.placeBounds;
+   place.firstColumn = columns.first % mBinCount;
+   place.columnSpan = columns.last - columns.first;
+   place.firstRow = rows.first % mBinCount;
+   place.rowSpan = rows.last - rows.first;
+   place.copyFilter(object->mState);
+   entry.placeIndices.resize(coversGrid ? 1 : (columns.last - columns.first + 1) * (rows.last - rows.first + 1));
+   forEachBinOf(entry, [&](Bin& bin, U32 slot, U32, U32) { entry.placeIndices[slot] = pushPlace(bin, place); });
+}
+
+U32 m2dSceneContainer::pushPlace(Bin& bin, const m2dBinPlace& place)
+{
+   if (bin.count == bin.capacity)
+   {
+      // Moves to a block twice the size: a recycled one, else a new one at the arena's
+      // end; an arena grown to twice its size after the last layout is first laid out
+      // anew. Measured from that size, not from the places held: a fresh layout rounds
+      // every block up to a power of two and may already lie near twice the places,
+      // and would then be laid out again after a few moves.
+      const U32 capacity = bin.capacity ? bin.capacity * 2 : 2;
+      std::vector<U32>& recycled = mFreeBlocks[std::countr_zero(capacity)];
+      U32 offset;
+      if (!recycled.empty())
+      {
+         offset = recycled.back();
+         recycled.pop_back();
+      }
+      else
+      {
+         if (mPlaces.size() >= mCompactionSize)
+         {
+            compactPlaces();
+            return pushPlace(bin, place);
+         }
+         offset = U32(mPlaces.size());
+         mPlaces.resize(mPlaces.size() + capacity);
+      }
+      std::copy_n(mPlaces.data() + bin.offset, bin.count, mPlaces.data() + offset);
+      if (bin.capacity)
+         mFreeBlocks[std::countr_zero(bin.capacity)].push_back(bin.offset);
+      bin.offset = offset;
+      bin.capacity = capacity;
+   }
+   mPlaces[bin.offset + bin.count] = place;
+   ++mLivePlaces;
+   return bin.count++;
+}
+
+void m2dSceneContainer::compactPlaces()
+{
+   // In bin order: the bins a query visits along a row lie side by side. Each block
+   // keeps its order, so the objects' place indices stay true.
+   std::vector<m2dBinPlace> laidOut;
+   laidOut.reserve(2 * mLivePlaces + 1024);
+   auto layOut = [&](Bin& bin) {
+      if (!bin.count)
+      {
+         bin = Bin();
+         return;
+      }
+      const U32 capacity = std::max(2u, std::bit_ceil(bin.count));
+      const U32 offset = U32(laidOut.size());
+      laidOut.insert(laidOut.end(), mPlaces.begin() + bin.offset, mPlaces.begin() + bin.offset + bin.count);
+      laidOut.resize(offset + capacity);
+      bin.offset = offset;
+      bin.capacity = capacity;
+   };
+   for (U32 i = 0; i < mBinCount * mBinCount; ++i)
+      layOut(mBins[i]);
+   layOut(mOverflow);
+   mPlaces.swap(laidOut);
+   mCompactionSize = 2 * U32(mPlaces.size()) + 1024;
+   for (std::vector<U32>& blocks : mFreeBlocks)
+      blocks.clear();
+}
+
+void m2dSceneContainer::removePlace(Bin& bin, U32 index, U32 column, U32 row)
+{
+   m2dBinPlace* held = mPlaces.data() + bin.offset;
+   const U32 last = bin.count - 1;
+   if (index != last)
+   {
+      held[index] = held[last];
+      held[index].object->mState.entry.placeIndices[slotOf(held[index], column, row)] = index;
+   }
+   bin.count = last;
+   --mLivePlaces;
+   if (!bin.count)
+   {
+      // An emptied bin gives its block back: moving objects keep entering bins that
+      // were empty, and would otherwise grow the arena until a compaction.
+      mFreeBlocks[std::countr_zero(bin.capacity)].push_back(bin.offset);
+      bin = Bin();
+   }
+}
+
+template <class Change>
+void m2dSceneContainer::forEachPlaceOf(const m2dSceneObject* object, Change&& change)
+{
+   const m2dContainerEntry& entry = object->mState.entry;
+   forEachBinOf(entry, [&](Bin& bin, U32 slot, U32, U32) {
+      change(mPlaces[bin.offset + entry.placeIndices[slot]]);
+   });
+}
+
+void m2dSceneContainer::refreshPlaceFilters(m2dSceneObject* object)
+{
+   const m2dContainerEntry& entry = object->mState.entry;
+   if (entry.where == m2dContainerEntry::Bins || entry.where == m2dContainerEntry::Overflow)
+      forEachPlaceOf(object, [&](m2dBinPlace& place) { place.copyFilter(object->mState); });
+}
+
+void m2dSceneContainer::removeFromBins(m2dSceneObject* object)
+{
+   const m2dContainerEntry& entry = object->mState.entry;
+   forEachBinOf(entry, [&](Bin& bin, U32 slot, U32 column, U32 row) {
+      removePlace(bin, entry.placeIndices[slot], column, row);
+   });
+}
+
+void m2dSceneContainer::addSceneObject(m2dSceneObject* object)
+{
+   if (!isInitialised() || object->mState.entry.isInContainer())
+      return;
+   if (object->isAlwaysScope())
+   {
+      mAlwaysScope.push_back(object);
+      object->mState.entry.where = m2dContainerEntry::AlwaysScope;
+      object->mState.entry.container = this;
+      return;
+   }
+   m2dBinRange columns, rows;
+   getBinRanges(object->getWorldClipRect(), columns, rows);
+   insertWithRanges(object, columns, rows);
+}
+
+void m2dSceneContainer::removeSceneObject(m2dSceneObject* object)
+{
+   m2dContainerEntry& entry = object->mState.entry;
+   // Decided by where the object was entered, so a flag changed since never strands
+   // it in the bins.
+   if (entry.where == m2dContainerEntry::AlwaysScope)
+   {
+      const S32 index = mAlwaysScope.find_next(object);
+      if (index < 0)
+      {
+         Con::warnf("m2dSceneContainer::removeSceneObject() - Object 'Always Scope' but not in Scope-List! (%s)",
+                    object->getIdString());
+         return;
+      }
+      mAlwaysScope[U32(index)] = mAlwaysScope.last();
+      mAlwaysScope.decrement();
+   }
+   else if (entry.isInContainer())
+      removeFromBins(object);
+   entry.where = m2dContainerEntry::Outside;
+   entry.container = nullptr;
+}
+
+bool m2dSceneContainer::checkSceneObjectBins(m2dSceneObject* object)
+{
+   if (!isInitialised() || !object->isEnabled())
+      return false;
+   m2dContainerEntry& entry = object->mState.entry;
+   if (!entry.isInContainer())
+   {
+      addSceneObject(object);
+      return true;
+   }
+   if (entry.where == m2dContainerEntry::AlwaysScope)
+      return true;
+   m2dBinRange columns, rows;
+   getBinRanges(object->getWorldClipRect(), columns, rows);
+   if (columns.first == entry.firstColumn && columns.last == entry.lastColumn && rows.first == entry.firstRow &&
+       rows.last == entry.lastRow)
+   {
+      if (entry.placeBounds != object->getWorldClipRect())
+      {
+         entry.placeBounds = object->getWorldClipRect();
+         forEachPlaceOf(object, [&](m2dBinPlace& place) { place.bounds = entry.placeBounds; });
+      }
+      return true;
+   }
+   removeFromBins(object);
+   insertWithRanges(object, columns, rows);
+   ++mStats->binRelocations;
+   return true;
+}
+
+//------------------------------------------------------------------------------
+// Rectangle queries
+
+bool m2dSceneContainer::isFirstVisit(const m2dBinPlace& place, U32 column, U32 row, const m2dBinRange& columns,
+                                      const m2dBinRange& rows) const
+{
+   return column == firstInRange(columns.first, place.firstColumn, place.columnSpan, mBinCount) &&
+          row == firstInRange(rows.first, place.firstRow, place.rowSpan, mBinCount);
+}
+
+template <class Visit>
+void m2dSceneContainer::visitPlacesIn(const RectF& rect, U32& binsVisited, Visit&& visit)
+{
+   m2dBinRange columns, rows;
+   getBinRanges(rect, columns, rows);
+   for (U32 row = rows.first; row <= rows.last; ++row)
+   {
+      // The blocks of a row lie apart in the arena: asking for them all first lets
+      // their loads overlap.
+      for (U32 column = columns.first; column <= columns.last; ++column)
+         __builtin_prefetch(mPlaces.data() + binAt(column, row).offset);
+      for (U32 column = columns.first; column <= columns.last; ++column)
+      {
+         ++binsVisited;
+         for (const m2dBinPlace& place : places(binAt(column, row)))
+            if (place.bounds.overlaps(rect) && isFirstVisit(place, column, row, columns, rows))
+               visit(place);
+      }
+   }
+   for (const m2dBinPlace& place : places(mOverflow))
+   {
+      ++binsVisited;
+      if (place.bounds.overlaps(rect))
+         visit(place);
+   }
+}
+
+U32 m2dSceneContainer::findObjectsInRect(const RectF& rect, U32 layerMask, U32 groupMask, bool includeInvisible,
+                                         bool pickableOnly, Callback callback, void* data)
+{
+   if (!isInitialised())
+      return 0;
+   U32 count = 0;
+   visitPlacesIn(rect, mStats->binSearches, [&](const m2dBinPlace& place) {
+      if (!passesPickFilter(place, layerMask, groupMask, includeInvisible, pickableOnly))
+         return;
+      callback(place.object, data);
+      ++count;
+   });
+   // Reported wherever they are, without the bounds test.
+   for (U32 i = 0; i < mAlwaysScope.size(); ++i)
+   {
+      ++mStats->binSearches;
+      m2dBinPlace unbinned;
+      unbinned.copyFilter(mAlwaysScope[i]->mState);
+      if (!passesPickFilter(unbinned, layerMask, groupMask, includeInvisible, pickableOnly))
+         continue;
+      callback(mAlwaysScope[i], data);
+      ++count;
+   }
+   return count;
+}
+
+U32 m2dSceneContainer::pickPoint(const m2dVector& point, U32 layerMask, U32 groupMask, bool includeInvisible,
+                                 Callback callback, void* data)
+{
+   return findObjectsInRect(RectF(point.x, point.y, 1.0f, 1.0f), layerMask, groupMask, includeInvisible, true,
+                            callback, data);
+}
+
+U32 m2dSceneContainer::pickArea(const RectF& rect, U32 layerMask, U32 groupMask, bool includeInvisible,
+                                Callback callback, void* data)
+{
+   return findObjectsInRect(rect, layerMask, groupMask, includeInvisible, true, callback, data);
+}
+
+//------------------------------------------------------------------------------
+// Line queries
+
+void m2dSceneContainer::offerToLine(const m2dBinPlace& place, bool testBounds, LineQuery& query)
+{
+   if (testBounds && !query.mayMeet(place.bounds))
+      return;
+   if (!passesPickFilter(place, query.layerMask, query.groupMask, query.includeInvisible, true))
+      return;
+   m2dSceneObject* object = place.object;
+   if (!query.firstOffer(object, mQueryKey))
+      return;
+   m2dVector normal;
+   F32 time;
+   if (!object->getPhysics().castLine(query.start, query.end, normal, time))
+      return;
+   object->mState.entry.pickFraction = time;
+   query.callback(object, query.data);
+   query.found = true;
+}
+
+void m2dSceneContainer::visitLineBin(U32 column, U32 row, LineQuery& query)
+{
+   U32& stamp = stampAt(column, row);
+   if (stamp == mQueryKey)
+      return;
+   stamp = mQueryKey;
+   ++mStats->binSearches;
+   for (const m2dBinPlace& place : places(binAt(column, row)))
+      offerToLine(place, true, query);
+}
+
+bool m2dSceneContainer::findObjectsOnLine(const m2dVector& start, const m2dVector& end, U32 layerMask, U32 groupMask,
+                                          bool includeInvisible, Callback callback, void* data)
+{
+   if (!isInitialised())
+      return false;
+   ++mQueryKey;
+   LineQuery query{start, end, layerMask, groupMask, includeInvisible, callback, data};
+   for (const m2dBinPlace& place : places(mOverflow))
+   {
+      ++mStats->binSearches;
+      offerToLine(place, false, query);
+   }
+   if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(end.x) || !std::isfinite(end.y))
+      return query.found;
+
+   const m2dVector& left = start.x <= end.x ? start : end;
+   const m2dVector& right = start.x <= end.x ? end : start;
+   const m2dBinRange columns = getBinRange(left.x, right.x);
+   const m2dBinRange rows = getBinRange(std::min(left.y, right.y), std::max(left.y, right.y));
+   const F32 width = right.x - left.x;
+   const F32 height = std::fabs(right.y - left.y);
+   if (width < mTotalSize && columns.first == columns.last)
+   {
+      for (U32 row = rows.first; row <= rows.last; ++row)
+         visitLineBin(columns.first, row, query);
+      return query.found;
+   }
+   if (height < mTotalSize && rows.first == rows.last)
+   {
+      for (U32 column = columns.first; column <= columns.last; ++column)
+         visitLineBin(column, rows.first, query);
+      return query.found;
+   }
+
+   // Cut the segment at every column border; each piece lies in one column and visits
+   // the rows between its ends. A segment with more pieces than there are bins visits
+   // every bin once instead.
+   const F64 binSize = mBinSize;
+   const F64 firstPiece = std::floor(F64(left.x) / binSize);
+   const F64 lastPiece = std::floor(F64(right.x) / binSize);
+   if (lastPiece - firstPiece + 1.0 > F64(mBinCount) * F64(mBinCount))
+   {
+      for (U32 row = 0; row < mBinCount; ++row)
+         for (U32 column = 0; column < mBinCount; ++column)
+            visitLineBin(column, row, query);
+      return query.found;
+   }
+   const F64 slope = F64(right.y - left.y) / F64(width);
+   const S64 pieces = S64(lastPiece - firstPiece) + 1;
+   for (S64 piece = 0; piece < pieces; ++piece)
+   {
+      const F64 cell = firstPiece + F64(piece);
+      const F64 x0 = std::max(F64(left.x), cell * binSize);
+      const F64 x1 = std::min(F64(right.x), (cell + 1.0) * binSize);
+      const F32 y0 = F32(F64(left.y) + (x0 - F64(left.x)) * slope);
+      const F32 y1 = F32(F64(left.y) + (x1 - F64(left.x)) * slope);
+      const S64 count = S64(mBinCount);
+      const U32 column = U32(((S64(cell) % count) + count) % count);
+      const m2dBinRange pieceRows = getBinRange(std::min(y0, y1), std::max(y0, y1));
+      for (U32 row = pieceRows.first; row <= pieceRows.last; ++row)
+         visitLineBin(column, row, query);
+   }
+   return query.found;
+}
+
+//------------------------------------------------------------------------------
+// The swept broad phase
+
+U32 m2dSceneContainer::findPotentialCollisions(m2dSceneObject* object, F32 elapsed, Callback callback, void* data,
+                                               RectF& sweptRect)
+{
+   if (!isInitialised() || !object->getCollisionActiveSend() || object->getCollisionSuppress() ||
+       !object->isEnabled())
+      return 0;
+   const m2dPhysics& body = object->getPhysics();
+   RectF rect = object->getWorldClipRect();
+   const m2dCollisionDetection detection = body.getCollisionDetection();
+   if ((detection == m2dCollisionDetection::Full || detection == m2dCollisionDetection::Ellipse) &&
+       body.getCollisionEllipseSuperscribed())
+   {
+      // The superscribed ellipse reaches past the box.
+      const m2dVector& half = body.getHalfSize();
+      const m2dVector& scale = body.getCollisionEllipseScale();
+      const F32 reach = 2.0f * std::max(m2dSqrt2 * half.x * scale.x, m2dSqrt2 * half.y * scale.y);
+      if (rect.extent.x < reach)
+      {
+         rect.point.x -= (reach - rect.extent.x) * 0.5f;
+         rect.extent.x = reach;
+      }
+      if (rect.extent.y < reach)
+      {
+         rect.point.y -= (reach - rect.extent.y) * 0.5f;
+         rect.extent.y = reach;
+      }
+   }
+   const m2dVector move = body.getLinearVelocity() * elapsed;
+   if (move.x < 0.0f)
+      rect.point.x += move.x;
+   rect.extent.x += std::fabs(move.x);
+   if (move.y < 0.0f)
+      rect.point.y += move.y;
+   rect.extent.y += std::fabs(move.y);
+   sweptRect = rect;
+
+   const U32 groupMask = object->getCollisionGroupMask();
+   const U32 layerMask = object->getCollisionLayerMask();
+   U32 count = 0;
+   auto offer = [&](const m2dBinPlace& other) {
+      if (other.object == object || !other.enabled || other.deleteRequested)
+         return;
+      if (!(other.groupBit() & groupMask) || !(other.layerBit() & layerMask))
+         return;
+      callback(other.object, data);
+      ++count;
+   };
+   visitPlacesIn(rect, mStats->binCollisionTests, offer);
+   return count;
+}

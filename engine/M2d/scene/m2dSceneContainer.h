@@ -1,0 +1,253 @@
+#pragma once
+// m2dSceneContainer: the spatial index of one scene graph. A square grid of bins that
+// wraps around in both directions, so every world position falls into some bin; each
+// object is entered into every bin its bounding rectangle covers (one that covers the
+// whole grid into an overflow bin). The container answers rectangle, point and line
+// queries and the swept broad phase of the collision step.
+//
+// A bin is a contiguous block of places, each with a copy of what the queries test of
+// its object (bounds, layer, group and flags), so a query reads nothing else of the
+// objects it passes by or reports. The blocks of
+// all bins share one compact arena and are recycled by size, so objects move between
+// bins without allocating after warm-up. Each object knows where its place lies in
+// every bin it covers, so a move or a change of its flags writes its places directly
+// instead of searching the bins for them.
+// Queries stamp every object they see with a per-query key instead of keeping a
+// visited set, so a callback must not start another query of the same container.
+#include "M2d/scene/m2dVector.h"
+#include "core/tVector.h"
+#include "math/mRect.h"
+
+#include <span>
+#include <vector>
+
+class m2dSceneContainer;
+class m2dSceneObject;
+struct m2dSceneStats;
+
+/// What the container keeps of each scene object.
+struct m2dContainerEntry
+{
+   enum Where : U8
+   {
+      Outside,     ///< not in a container
+      Bins,        ///< in the bins of its range
+      Overflow,    ///< covers the whole grid
+      AlwaysScope, ///< in the list of objects every rectangle query reports
+   };
+   Where where = Outside;
+   /// The container it is in (null while outside).
+   m2dSceneContainer* container = nullptr;
+   U32 queryKey = 0;
+   U32 firstColumn = 0;
+   U32 firstRow = 0;
+   U32 lastColumn = 0;
+   U32 lastRow = 0;
+   /// The bounds its places hold.
+   RectF placeBounds;
+   /// For each bin of its range (rows outer, columns inner; the overflow bin alone), the
+   /// index of its place in that bin. An index changes only when the place that held
+   /// the bin's last index fills a gap left by a removal.
+   std::vector<U32> placeIndices;
+   /// Where along the last line query that found it the line meets the object (0..1).
+   F32 pickFraction = 0.0f;
+
+   bool isInContainer() const { return where != Outside; }
+};
+
+/// What the container keeps and reads of a scene object, apart from the (large) object
+/// in a compact pool; the object reads and writes these through its own accessors.
+/// The bin places copy the enabled, visible, pickable and delete-requested flags and the
+/// layer and group bits: whoever changes one calls `filterChanged`.
+struct m2dSpatialState
+{
+   m2dSceneObject* object = nullptr;
+   bool enabled = true;
+   bool visible = true;
+   bool pickable = true;
+   bool deleteRequested = false;
+   bool alwaysScope = false;
+   bool collisionActiveSend = false;
+   bool collisionSuppress = false;
+   U32 layerBit = 1;
+   U32 groupBit = 1;
+   U32 collisionLayerMask = ~0u;
+   U32 collisionGroupMask = ~0u;
+   RectF worldClipRect;
+   m2dContainerEntry entry;
+   m2dSpatialState* next = nullptr; ///< the pool's free list
+
+   /// The places of the object take its current flags, layer and group.
+   void filterChanged();
+
+   static m2dSpatialState* create(m2dSceneObject* object);
+   static void destroy(m2dSpatialState* state);
+};
+
+/// One place of an object in one bin: the object's bounds, its bin range (so a query
+/// reports the object from the first of its bins it visits, and a place that moves
+/// within its bin finds its entry among the object's place indices) and its filter
+/// fields. Bit fields keep it at half a cache line.
+struct m2dBinPlace
+{
+   m2dSceneObject* object = nullptr;
+   RectF bounds; ///< the object's world clip rectangle
+   U64 firstColumn : 10 = 0; ///< modulo the bin count
+   U64 columnSpan : 10 = 0;  ///< last column − first column
+   U64 firstRow : 10 = 0;
+   U64 rowSpan : 10 = 0;
+   U64 layer : 5 = 0;
+   U64 group : 5 = 0;
+   U64 enabled : 1 = 0;
+   U64 visible : 1 = 0;
+   U64 pickable : 1 = 0;
+   U64 deleteRequested : 1 = 0;
+
+   void copyFilter(const m2dSpatialState& state);
+   U32 layerBit() const { return 1u << layer; }
+   U32 groupBit() const { return 1u << group; }
+};
+
+/// First and last bin along one axis; indices past the bin count stand for the index
+/// modulo the count, so a range that wraps is still ascending.
+struct m2dBinRange
+{
+   U32 first = 0;
+   U32 last = 0;
+   bool operator==(const m2dBinRange&) const = default;
+};
+
+class m2dSceneContainer
+{
+public:
+   using Callback = void (*)(m2dSceneObject* object, void* data);
+
+   enum : U32
+   {
+      MaxBinCount = 1024,
+   };
+   static constexpr F32 DefaultBinSize = 20.0f;
+   static constexpr U32 DefaultBinCount = 256;
+
+   m2dSceneContainer() = default;
+   virtual ~m2dSceneContainer();
+   m2dSceneContainer(const m2dSceneContainer&) = delete;
+   m2dSceneContainer& operator=(const m2dSceneContainer&) = delete;
+
+   /// Sets up empty bins; the statistics receive the container's counters. A bin size
+   /// that is not finite and positive, or a count outside 1..1024, warns and uses 20
+   /// and 256.
+   void initialise(m2dSceneStats* stats, F32 binSize, S32 binCount);
+   /// Frees every bin; the objects' entries are cleared.
+   void destroyBins();
+
+   void addSceneObject(m2dSceneObject* object);
+   void removeSceneObject(m2dSceneObject* object);
+   /// After the object moved or changed size: re-bins it when its bin range changed.
+   /// False (and nothing done) for a disabled object.
+   bool checkSceneObjectBins(m2dSceneObject* object);
+   /// After the object's flags, layer or group changed: its places take them.
+   void refreshPlaceFilters(m2dSceneObject* object);
+
+   /// Objects whose bounds overlap the rectangle (always-scope objects without the
+   /// test); the count reported.
+   U32 findObjectsInRect(const RectF& rect, U32 layerMask, U32 groupMask, bool includeInvisible, bool pickableOnly,
+                         Callback callback, void* data);
+   /// Pickable objects whose bounds a 1 × 1 rectangle with its corner at the point overlaps.
+   U32 pickPoint(const m2dVector& point, U32 layerMask, U32 groupMask, bool includeInvisible, Callback callback,
+                 void* data);
+   U32 pickArea(const RectF& rect, U32 layerMask, U32 groupMask, bool includeInvisible, Callback callback,
+                void* data);
+   /// Pickable objects whose collision shape the segment meets, each with its pick
+   /// fraction set; true when any was found. Every bin is visited at most once.
+   bool findObjectsOnLine(const m2dVector& start, const m2dVector& end, U32 layerMask, U32 groupMask,
+                          bool includeInvisible, Callback callback, void* data);
+   /// The swept broad phase: the objects that `object`, moving for elapsed seconds, may
+   /// meet (its collision masks admit them, their bounds overlap the swept rectangle).
+   U32 findPotentialCollisions(m2dSceneObject* object, F32 elapsed, Callback callback, void* data,
+                               RectF& sweptRect);
+
+   m2dBinRange getBinRange(F32 min, F32 max) const;
+   void getBinRanges(const RectF& rect, m2dBinRange& columns, m2dBinRange& rows) const;
+
+   F32 getBinSize() const { return mBinSize; }
+   U32 getBinCount() const { return mBinCount; }
+   F32 getTotalSize() const { return mTotalSize; }
+   bool isInitialised() const { return mBins != nullptr; }
+
+private:
+   /// A bin's block of places in the arena.
+   struct Bin
+   {
+      U32 offset = 0;
+      U32 count = 0;
+      U32 capacity = 0;
+   };
+   struct LineQuery;
+
+   std::span<m2dBinPlace> places(const Bin& bin) { return {mPlaces.data() + bin.offset, bin.count}; }
+   /// Appends the place to the bin; its index there.
+   U32 pushPlace(Bin& bin, const m2dBinPlace& place);
+   /// Takes out the place at the index; the bin's last place fills the gap and its
+   /// object learns its new index. The bin lies at (column, row), or is the overflow bin.
+   void removePlace(Bin& bin, U32 index, U32 column, U32 row);
+   /// Lays every bin's places out anew, in bin order and without gaps between blocks.
+   void compactPlaces();
+
+   /// The wrapped position: in [0, total size); a value that is not finite counts as 0.
+   F32 wrap(F32 value) const;
+   /// The bin of a wrapped value.
+   U32 binIndex(F32 wrapped) const;
+   /// A range index (below twice the count) as a bin index, without a division.
+   U32 wrapIndex(U32 index) const { return index >= mBinCount ? index - mBinCount : index; }
+   U32 binNumber(U32 column, U32 row) const { return wrapIndex(row) * mBinCount + wrapIndex(column); }
+   Bin& binAt(U32 column, U32 row) { return mBins[binNumber(column, row)]; }
+   U32& stampAt(U32 column, U32 row) { return mBinStamps[binNumber(column, row)]; }
+
+   /// The column that stands for the overflow bin where a bin's column is asked for.
+   static constexpr U32 OverflowColumn = ~0u;
+   /// Calls visit(bin, slot, column, row) for every bin of the stored range (column and
+   /// row below the bin count), or for the overflow bin (column `OverflowColumn`); slot
+   /// counts the bins in the order of the entry's place indices.
+   template <class Visit>
+   void forEachBinOf(const m2dContainerEntry& entry, Visit&& visit);
+   /// Which of the place's object's place indices belongs to the bin at (column, row).
+   U32 slotOf(const m2dBinPlace& place, U32 column, U32 row) const;
+   /// Calls change(place) for the object's place in each of its bins.
+   template <class Change>
+   void forEachPlaceOf(const m2dSceneObject* object, Change&& change);
+   void insertWithRanges(m2dSceneObject* object, const m2dBinRange& columns, const m2dBinRange& rows);
+   /// Takes the object out of its bins (or the overflow bin).
+   void removeFromBins(m2dSceneObject* object);
+
+   /// Calls visit(place) once for every object whose bounds overlap the rectangle
+   /// (bins and the overflow bin), counting the bins it visits.
+   template <class Visit>
+   void visitPlacesIn(const RectF& rect, U32& binsVisited, Visit&& visit);
+   /// Whether the bin at (column, row) of a query's ranges is the first of the place's
+   /// object that the query visits (rows outer, columns inner).
+   bool isFirstVisit(const m2dBinPlace& place, U32 column, U32 row, const m2dBinRange& columns,
+                     const m2dBinRange& rows) const;
+   /// The line query's filter and exact test for one place.
+   void offerToLine(const m2dBinPlace& place, bool testBounds, LineQuery& query);
+   /// The objects of one bin, unless this line query visited the bin already.
+   void visitLineBin(U32 column, U32 row, LineQuery& query);
+
+   m2dSceneStats* mStats = nullptr;
+   F32 mBinSize = DefaultBinSize;
+   U32 mBinCount = 0;
+   F32 mTotalSize = 0.0f;
+   Bin* mBins = nullptr;
+   /// Every bin's places; blocks of each power-of-two size that bins gave up, for reuse.
+   std::vector<m2dBinPlace> mPlaces;
+   std::vector<U32> mFreeBlocks[32];
+   U32 mLivePlaces = 0;
+   /// The arena size at which it is next laid out anew.
+   static constexpr U32 FirstCompactionSize = 1024;
+   U32 mCompactionSize = FirstCompactionSize;
+   /// Per bin, the key of the last line query that visited it.
+   U32* mBinStamps = nullptr;
+   Bin mOverflow;
+   Vector<m2dSceneObject*> mAlwaysScope;
+   U32 mQueryKey = 1;
+};

@@ -1,0 +1,133 @@
+// The render pass of a scene graph and the scene windows that show it.
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneObject.h"
+#include "M2d/scene/m2dSceneWindow.h"
+#include "gui/core/guiDeferredDelete.h"
+
+#include <algorithm>
+
+namespace
+{
+/// Underlays are drawn just before this layer: above the layers behind it.
+constexpr U32 UnderlayLayer = 18;
+
+/// The objects of every graph's current pass that reported an underlay.
+Vector<m2dSceneObject*> gUnderlays;
+
+struct RenderGathering
+{
+   Vector<m2dSceneObject*>* layers;
+   bool found = false;
+};
+
+void gatherForRender(m2dSceneObject* object, void* data)
+{
+   RenderGathering& gathering = *static_cast<RenderGathering*>(data);
+   gathering.found = true;
+   gathering.layers[object->getLayer()].push_back(object);
+   if (object->hasUnderlay())
+      gUnderlays.push_back(object);
+}
+
+bool drawsBefore(const m2dSceneObject* a, const m2dSceneObject* b)
+{
+   return a->getDrawOrderKey() < b->getDrawOrderKey();
+}
+} // namespace
+
+void m2dSceneGraph::renderScene(const RectF& view, U32 layerMask, U32 groupMask, m2dSceneStats& stats)
+{
+   // The hook and objects drawing may run script that deletes them, or this graph:
+   // freed only after the pass.
+   GuiDeferredDelete::Scope scope;
+   onPreRenderScene(view, layerMask, groupMask, stats);
+   stats.renderConsidered = 0;
+   stats.renderDrawn = 0;
+   stats.renderSorted = 0;
+   for (Vector<m2dSceneObject*>& layer : mRenderLayers)
+      layer.clear();
+   gUnderlays.clear();
+
+   RenderGathering gathering{mRenderLayers};
+   mContainer.findObjectsInRect(view, layerMask, groupMask, false, false, gatherForRender, &gathering);
+   if (gathering.found)
+   {
+      for (S32 layerIndex = S32(m2dSceneObject::MaxLayers) - 1; layerIndex >= 0; --layerIndex)
+      {
+         const U32 layer = U32(layerIndex);
+         if (layer == UnderlayLayer)
+            for (m2dSceneObject* object : gUnderlays)
+               if (!object->isRemoved())
+                  object->renderUnderlay();
+         Vector<m2dSceneObject*>& objects = mRenderLayers[layer];
+         if (mUseLayerSorting && objects.size() > 1)
+         {
+            std::stable_sort(objects.begin(), objects.end(), drawsBefore);
+            stats.renderSorted += objects.size();
+         }
+         for (m2dSceneObject* object : objects)
+         {
+            ++stats.renderConsidered;
+            if (object->isRemoved() || object->isDeleteRequested() || !object->hasUpdated())
+               continue;
+            RectF clip = view;
+            if (!object->isAlwaysScope() && !clip.intersect(object->getWorldClipRect()))
+               continue;
+            object->renderObject(view, object->isAlwaysScope() ? view : clip);
+            ++stats.renderDrawn;
+         }
+         onLayerRendered(view, layer, stats);
+      }
+      m2dSceneObject::resetBlendOptions();
+   }
+   stats.renderHitPercent =
+      stats.renderConsidered ? 100.0f / F32(stats.renderConsidered) * F32(stats.renderDrawn) : 100.0f;
+}
+
+//------------------------------------------------------------------------------
+// Scene windows
+
+void m2dSceneGraph::attachSceneWindow(m2dSceneWindow* window)
+{
+   if (!isSceneWindowAttached(window))
+      mSceneWindows.push_back(window);
+}
+
+void m2dSceneGraph::detachSceneWindow(m2dSceneWindow* window)
+{
+   for (U32 i = 0; i < mSceneWindows.size();)
+   {
+      if (mSceneWindows[i].isNull() || mSceneWindows[i] == window)
+         mSceneWindows.erase(i);
+      else
+         ++i;
+   }
+}
+
+bool m2dSceneGraph::isSceneWindowAttached(m2dSceneWindow* window) const
+{
+   for (const SimObjectPtr<m2dSceneWindow>& attached : mSceneWindows)
+      if (attached == window)
+         return true;
+   return false;
+}
+
+void m2dSceneGraph::detachSceneWindows()
+{
+   // Each window takes itself out of the list.
+   const Vector<SimObjectPtr<m2dSceneWindow>> windows = mSceneWindows;
+   for (m2dSceneWindow* window : windows)
+      if (window)
+         window->resetSceneGraph();
+   mSceneWindows.clear();
+}
+
+m2dSceneWindow* m2dSceneGraph::getCurrentRenderWindow() const
+{
+   return mCurrentRenderWindow;
+}
+
+void m2dSceneGraph::setCurrentRenderWindow(m2dSceneWindow* window)
+{
+   mCurrentRenderWindow = window;
+}

@@ -1,0 +1,113 @@
+// The scene graph's update: safe deletions, the fixed-step loop over its objects, the
+// online pump once per full step, the statistics and the update's script callback.
+#include "M2d/scene/m2dOnlinePump.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneObject.h"
+#include "console/console.h"
+#include "gui/core/guiDeferredDelete.h"
+
+#include <algorithm>
+
+void m2dSceneGraph::onUpdateScene(F32 elapsed)
+{
+   // Callbacks of the step may delete any object or this graph: they leave at once and
+   // are freed when the update is over.
+   GuiDeferredDelete::Scope scope;
+   mFrameTime = 0.0f;
+   if (mScenePaused)
+      return;
+   processDeleteRequests(false);
+   if (isRemoved())
+      return;
+   mStats.clear();
+   const F32 fps = Con::getFloatVariable("$fps::real");
+   if (m2dIsNotZero(fps))
+   {
+      mMinFPS = std::min(mMinFPS, fps);
+      mMaxFPS = std::max(mMaxFPS, fps);
+   }
+   updatePhysics(elapsed, mStats);
+   if (isRemoved())
+      return;
+   mFrameTime = elapsed;
+   mStats.physicsIterations = 1;
+   mStats.physicsIterationTime = elapsed;
+   mStats.unfinishedPhysicsTime = 0.0f;
+   mStats.overflowPhysicsTime = 0.0f;
+   mStats.collisionHitPercent =
+      mStats.potentialCollisions ? 100.0f / F32(mStats.potentialCollisions) * F32(mStats.actualCollisions) : 100.0f;
+   mMaxBinRelocations = std::max(mMaxBinRelocations, mStats.binRelocations);
+   mMaxBinCollisionTests = std::max(mMaxBinCollisionTests, mStats.binCollisionTests);
+   Con::executef(this, 2, "onUpdateScene", Con::getFloatArg(elapsed));
+}
+
+void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
+{
+   F32 stepTime = mSceneTime;
+   mSceneTime += elapsed;
+   mStepAccumulator += elapsed;
+   bool firstPass = true;
+   for (;;)
+   {
+      const bool partial = mStepAccumulator < FixedStep;
+      if (mObjectCount)
+      {
+         // Every object's forces of the step come before any object of it moves.
+         walkProcessList([&](m2dSceneObject* object) {
+            if (!object->isEnabled())
+               return;
+            if (object->usesFixedTimeStep())
+            {
+               if (!partial)
+                  object->applyForces(stepTime, FixedStep, stats);
+            }
+            else if (firstPass)
+               object->applyForces(mSceneTime, elapsed, stats);
+         });
+         walkProcessList([&](m2dSceneObject* object) {
+            if (!object->isEnabled() || object->isDeleteRequested())
+               return;
+            const bool fixed = object->usesFixedTimeStep();
+            if (fixed)
+            {
+               if (partial)
+               {
+                  object->interpolateRemainder(mSceneTime, mStepAccumulator, stats);
+                  return;
+               }
+               object->updateObject(stepTime, FixedStep, stats);
+            }
+            else
+            {
+               if (!firstPass)
+                  return;
+               object->updateObject(mSceneTime, elapsed, stats);
+            }
+            if (object->isRemoved() || object->getSceneGraph() != this)
+               return;
+            if (allowCollisionCheck(object) && object->isEnabled() && object->hasUpdated() &&
+                object->getCollisionActiveSend() && !object->getCollisionSuppress())
+            {
+               m2dCollisionStatus status;
+               object->checkCollisions(fixed ? FixedStep : elapsed, status, stats);
+            }
+         });
+      }
+      if (isRemoved())
+         return;
+      if (!partial)
+      {
+         m2dOnlinePump::run(*this);
+         ++mStepCounter;
+      }
+      mStepAccumulator -= FixedStep;
+      firstPass = false;
+      stepTime += FixedStep;
+      if (partial)
+      {
+         // The accumulator keeps the remainder, always below one step.
+         mStepAccumulator += FixedStep;
+         return;
+      }
+   }
+}

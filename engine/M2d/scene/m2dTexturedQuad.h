@@ -1,0 +1,14 @@
+#pragma once
+// Drawing one textured quad, the way every textured scene object draws its picture:
+// 2D texturing on with the texture modulated by the current colour, then a region of
+// the texture spread over four corners.
+#include "M2d/sprites/m2dImageMapDatablock.h"
+#include "M2d/scene/m2dVector.h"
+
+/// 2D texturing on, the texture bound and modulated.
+void m2dBeginTexture(U32 glName);
+/// The same for an image map's texture, each axis clamped or repeating.
+void m2dBeginImageMap(const m2dImageMapDatablock& imageMap, bool clampX, bool clampY);
+/// One quad: (minX, minY) at corner 0, (maxX, minY) at corner 1, (maxX, maxY) at
+/// corner 2 and (minX, maxY) at corner 3.
+void m2dDrawTexturedQuad(const m2dVector corners[4], const m2dImageMapRegion& region);

@@ -1,0 +1,155 @@
+// The image map datablock's registration, its texture lock and binding, its frames as
+// users read them and its script methods. How the frames are found is in
+// m2dImageMapFrames.cpp.
+#include "M2d/sprites/m2dImageMapDatablock.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "platform/platform.h"
+#include "platform/scriptConversions.h"
+#include "platformSDL/glBinding.h"
+
+#include <iterator>
+
+IMPLEMENT_CO_DATABLOCK_V1(m2dImageMapDatablock);
+
+namespace
+{
+const EnumTable::Enums ImageMapModes[] = {
+   {m2dImageMapDatablock::Full, "FULL"},
+   {m2dImageMapDatablock::Key, "KEY"},
+   {m2dImageMapDatablock::Cell, "CELL"},
+};
+const EnumTable ImageMapModeTable(S32(std::size(ImageMapModes)), ImageMapModes);
+
+// Fields that name an image map hold the interned name, as a plain string field does.
+const char* getImageMapName(void* dptr, const EnumTable* table, U32 flag)
+{
+   return Con::getData(TypeString, dptr, 0, table, flag);
+}
+
+void setImageMapName(void* dptr, S32 argc, const char** argv, const EnumTable* table, U32 flag)
+{
+   Con::setData(TypeString, dptr, 0, argc, argv, table, flag);
+}
+} // namespace
+
+m2dImageMapDatablock::~m2dImageMapDatablock() = default;
+
+void m2dImageMapDatablock::initPersistFields()
+{
+   Parent::initPersistFields();
+   typedef m2dImageMapDatablock Self;
+   addField("mode", TypeEnum, Offset(mMode, Self), 1, &ImageMapModeTable);
+   addField("textureName", TypeFilename, Offset(mTextureName, Self));
+   addField("imageCount", TypeS32, Offset(mImageCount, Self));
+   addField("cellWidth", TypeS32, Offset(mCellWidth, Self));
+   addField("cellHeight", TypeS32, Offset(mCellHeight, Self));
+   addField("cellCountX", TypeS32, Offset(mCellCountX, Self));
+   addField("cellCountY", TypeS32, Offset(mCellCountY, Self));
+   addField("inset", TypeF32, Offset(mInset, Self));
+   Con::registerType("m2dImageMapDatablock", Typem2dImageMapDatablock, sizeof(const char*), getImageMapName,
+                     setImageMapName);
+}
+
+bool m2dImageMapDatablock::onAdd()
+{
+   calculateImageMap();
+   if (!isValid())
+      return false;
+   if (Parent::onAdd())
+      return true;
+   setValid(false);
+   return false;
+}
+
+//------------------------------------------------------------------------------
+// The texture
+
+bool m2dImageMapDatablock::lock()
+{
+   if (mLockCount == 0)
+   {
+      if (!TextureManager::isCreated())
+      {
+         Con::errorf("m2dImageMapDatablock::lock() - Failed to load Texture for ImageMap! (%s)", mTextureName);
+         return false;
+      }
+      mTexture = std::make_unique<TextureHandle>(mTextureName, BitmapKeepTexture, true);
+   }
+   ++mLockCount;
+   return true;
+}
+
+void m2dImageMapDatablock::unlock()
+{
+   if (mLockCount == 0)
+      return;
+   if (--mLockCount == 0)
+      mTexture.reset();
+}
+
+TextureHandle m2dImageMapDatablock::getImageMapTexture() const
+{
+   return mTexture ? *mTexture : TextureHandle();
+}
+
+void m2dImageMapDatablock::bindTexture(bool clampX, bool clampY) const
+{
+   if (!mTexture)
+      return;
+   glBindTexture(GL_TEXTURE_2D, mTexture->getGLName());
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(textureWrapMode(clampX)));
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(textureWrapMode(clampY)));
+}
+
+//------------------------------------------------------------------------------
+// Frames as users read them
+
+const m2dImageMapRegion& m2dImageMapDatablock::getImageMapRegion(S32 frame) const
+{
+   if (frame < 0 || U32(frame) >= mFrames.size())
+   {
+      Con::warnf("m2dImageMapDatablock::getImageMapRegion() - Invalid Frame (%d)!  Only %d frames available.", frame,
+                 S32(mFrames.size()));
+      // A map without frames never registers; a caller holding one anyway gets nothing.
+      static const m2dImageMapRegion none;
+      return mFrames.empty() ? none : mFrames[0];
+   }
+   return mFrames[U32(frame)];
+}
+
+//------------------------------------------------------------------------------
+// Script methods
+
+ConsoleMethod(m2dImageMapDatablock, getImageMapMode, const char*, 2, 2, "Get ImageMap Mode.")
+{
+   for (const EnumTable::Enums& mode : ImageMapModes)
+      if (mode.index == object->getImageMapMode())
+         return mode.label;
+   return "";
+}
+
+ConsoleMethod(m2dImageMapDatablock, getImageMapFrameCount, S32, 2, 2, "Get ImageMap Frame Count.")
+{
+   return S32(object->getImageMapFrameCount());
+}
+
+ConsoleMethod(m2dImageMapDatablock, getImageMapBitmapSize, const char*, 2, 2, "Get ImageMap Size.")
+{
+   char* text = Con::getReturnBuffer(32);
+   Platform::sprintf(text, 32, "%d %d", S32(object->getBitmapWidth()), S32(object->getBitmapHeight()));
+   return text;
+}
+
+ConsoleMethod(m2dImageMapDatablock, getImageMapFrameSize, const char*, 3, 3,
+              "(int frame) - Get ImageMap Frame Size.")
+{
+   const m2dImageMapRegion& region = object->getImageMapRegion(scriptAtoi(argv[2]));
+   // A registered map has found a bitmap, so neither size is 0.
+   char* text = Con::getReturnBuffer(64);
+   Platform::sprintf(text, 64, "%f %f",
+                     (region.maxX - region.minX) * F32(object->getTextureWidth()) / F32(object->getBitmapWidth()),
+                     (region.maxY - region.minY) * F32(object->getTextureHeight()) / F32(object->getBitmapHeight()));
+   return text;
+}

@@ -1,0 +1,180 @@
+// How an image map finds its frames: the whole image, a grid of cells, or areas
+// separated by a key colour.
+#include "M2d/sprites/m2dImageMapDatablock.h"
+
+#include "M2d/scene/m2dMath.h"
+#include "console/console.h"
+#include "core/color.h"
+#include "core/powerOfTwo.h"
+#include "vgx/gBitmap.h"
+
+void m2dImageMapDatablock::calculateImageMap()
+{
+   mFrames.clear();
+   setValid(false);
+   if (mMode != Full && mMode != Key && mMode != Cell)
+   {
+      Con::warnf("m2dImageMapDatablock::calculateImageMap() - Invalid ImageMap Mode!");
+      return;
+   }
+   if (!lock())
+      return;
+   const GBitmap* bitmap = mTexture->getBitmap();
+   if (!mTexture->isValid() || !bitmap)
+   {
+      Con::warnf("m2dImageMapDatablock::calculateImageMap() - Unable to reference bitmap!");
+      unlock();
+      return;
+   }
+   mTextureWidth = mTexture->getWidth();
+   mTextureHeight = mTexture->getHeight();
+   mBitmapWidth = mTexture->getBitmapWidth();
+   mBitmapHeight = mTexture->getBitmapHeight();
+   mTexelWidth = 1.0f / F32(mTextureWidth);
+   mTexelHeight = 1.0f / F32(mTextureHeight);
+   if (nextPowerOfTwo(mBitmapWidth) != mBitmapWidth || nextPowerOfTwo(mBitmapHeight) != mBitmapHeight)
+      Con::warnf("m2dImageMapDatablock(%s) - Non POT bitmap loaded padding with approx %d bytes of video ram!",
+                 mTextureName,
+                 S32((mTextureWidth - mBitmapWidth) * (mTextureHeight - mBitmapHeight) * bitmap->getBytesPerPixel()));
+
+   switch (mMode)
+   {
+   case Full:
+      calculateFullImageMap();
+      break;
+   case Cell:
+      calculateCellImageMap();
+      break;
+   default:
+      calculateKeyImageMap(*bitmap);
+      break;
+   }
+
+   const S32 found = S32(mFrames.size());
+   if (found == 0)
+   {
+      Con::warnf("m2dImageMapDatablock::calculateImageMap() - No frames have been acquired! (%s)", getName());
+      unlock();
+      return;
+   }
+   if (mImageCount != -1 && mImageCount > found)
+      Con::warnf("m2dImageMapDatablock::calculateImageMap() - Failed to find the correct number of imageMap "
+                 "elements! (Expected:%d / Found:%d)",
+                 mImageCount, found);
+   else if (mImageCount != -1 && mImageCount < found)
+      Con::warnf("m2dImageMapDatablock::calculateImageMap() - Found more imageMap elements than expected! (%s [%s]) "
+                 "(Expected:%d / Found:%d)",
+                 getName(), getIdString(), mImageCount, found);
+   unlock();
+   setValid(true);
+}
+
+void m2dImageMapDatablock::addFrame(F32 minX, F32 minY, F32 maxX, F32 maxY)
+{
+   m2dImageMapRegion region{minX * mTexelWidth, minY * mTexelHeight, maxX * mTexelWidth, maxY * mTexelHeight};
+   // An inset that would leave exactly nothing of an axis is skipped for that axis.
+   const F32 insetX = mInset * mTexelWidth;
+   const F32 insetY = mInset * mTexelHeight;
+   if (m2dIsNotZero(region.maxX - region.minX - 2.0f * insetX))
+   {
+      region.minX += insetX;
+      region.maxX -= insetX;
+   }
+   if (m2dIsNotZero(region.maxY - region.minY - 2.0f * insetY))
+   {
+      region.minY += insetY;
+      region.maxY -= insetY;
+   }
+   mFrames.push_back(region);
+}
+
+void m2dImageMapDatablock::calculateFullImageMap()
+{
+   mImageCount = 1;
+   addFrame(0.0f, 0.0f, F32(mBitmapWidth), F32(mBitmapHeight));
+}
+
+void m2dImageMapDatablock::calculateCellImageMap()
+{
+   mImageCount = -1;
+   if (mCellWidth < 1 || mBitmapWidth < U32(mCellWidth))
+   {
+      Con::warnf("m2dImageMapDatablock::calculateCellImageMap() - Invalid Cell Width of %d (%s)", mCellWidth,
+                 getIdString());
+      return;
+   }
+   if (mCellHeight < 1 || mBitmapHeight < U32(mCellHeight))
+   {
+      Con::warnf("m2dImageMapDatablock::calculateCellImageMap() - Invalid Cell Height of %d (%s)", mCellHeight,
+                 getIdString());
+      return;
+   }
+   if (mCellCountX == -1)
+      mCellCountX = S32(mBitmapWidth / U32(mCellWidth));
+   if (mCellCountY == -1)
+      mCellCountY = S32(mBitmapHeight / U32(mCellHeight));
+   // In 64 bits: a large count times a large cell wraps in 32 and would pass.
+   const S64 spanX = S64(mCellCountX) * mCellWidth;
+   const S64 spanY = S64(mCellCountY) * mCellHeight;
+   if (mCellCountX < 1 || spanX > S64(mBitmapWidth))
+   {
+      Con::warnf("m2dImageMapDatablock::calculateCellImageMap() - Invalid Cell CountX/Width of %dx%d=%lld [only %d "
+                 "width] (%s)",
+                 mCellCountX, mCellWidth, (long long)spanX, S32(mBitmapWidth), getIdString());
+      return;
+   }
+   if (mCellCountY < 1 || spanY > S64(mBitmapHeight))
+   {
+      Con::warnf("m2dImageMapDatablock::calculateCellImageMap() - Invalid Cell CountY/Height of %dx%d=%lld [only %d "
+                 "height] (%s)",
+                 mCellCountY, mCellHeight, (long long)spanY, S32(mBitmapHeight), getIdString());
+      return;
+   }
+   mImageCount = mCellCountX * mCellCountY;
+   for (S32 row = 0; row < mCellCountY; ++row)
+      for (S32 column = 0; column < mCellCountX; ++column)
+         addFrame(F32(column * mCellWidth), F32(row * mCellHeight), F32((column + 1) * mCellWidth),
+                  F32((row + 1) * mCellHeight));
+}
+
+void m2dImageMapDatablock::calculateKeyImageMap(const GBitmap& bitmap)
+{
+   // A pixel the bitmap cannot name a colour for reads as transparent black.
+   auto colourAt = [&bitmap](U32 x, U32 y) {
+      ColorI colour(0, 0, 0, 0);
+      bitmap.getColor(x, y, colour);
+      return colour;
+   };
+   const U32 width = mBitmapWidth;
+   const U32 height = mBitmapHeight;
+   const ColorI key = colourAt(0, 0);
+   U32 row = 0;
+   while (row < height)
+   {
+      // Key rows separate the bands.
+      while (row < height && colourAt(0, row) == key)
+         ++row;
+      if (row == height)
+         break;
+      // Inside a band, key columns separate the frames; each frame reaches down to
+      // the first key pixel below its left edge.
+      U32 x = 0;
+      while (x < width)
+      {
+         if (colourAt(x, row) == key)
+         {
+            ++x;
+            continue;
+         }
+         const U32 left = x;
+         while (x < width && colourAt(x, row) != key)
+            ++x;
+         U32 bottom = row;
+         while (bottom < height && colourAt(left, bottom) != key)
+            ++bottom;
+         addFrame(F32(left + 1), F32(row + 1), F32(x) - 1.0f, F32(bottom) - 1.0f);
+      }
+      while (row < height && colourAt(0, row) != key)
+         ++row;
+   }
+}

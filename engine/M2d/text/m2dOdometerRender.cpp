@@ -1,0 +1,63 @@
+// Drawing the odometer: the frame picture, then the wheels from the right edge leftward,
+// each a window onto its digit column scrolled by the wheel's position.
+#include "M2d/text/m2dOdometer.h"
+#include "M2d/scene/m2dTexturedQuad.h"
+#include "platformSDL/glBinding.h"
+
+namespace
+{
+void texturedQuad(const m2dVector corners[4], const m2dImageMapRegion& region, F32 offset)
+{
+   m2dDrawTexturedQuad(corners, {region.minX, region.minY + offset, region.maxX, region.maxY + offset});
+}
+
+/// Digits overlap their neighbours by this much and sit this far inside the top and
+/// bottom edges, in world units.
+constexpr F32 DigitOverlap = 0.15f;
+constexpr F32 DigitInset = 0.6f;
+} // namespace
+
+void m2dOdometer::renderObject(const RectF& view, const RectF& clip)
+{
+   if (mFrameImage)
+   {
+      m2dBeginImageMap(*mFrameImage, true, true);
+      setBlendOptions();
+      texturedQuad(getWorldCorners(), mFrameImage->getImageMapRegion(0), 0.0f);
+      glDisable(GL_TEXTURE_2D);
+   }
+   if (mDigitImageB && mDigitImageW && !mWheels.empty())
+      renderDigits();
+   resetBlendOptions();
+   Parent::renderObject(view, clip);
+}
+
+void m2dOdometer::renderDigits()
+{
+   const m2dVector* c = getWorldCorners();
+   const m2dImageMapRegion& region = mDigitImageB->getImageMapRegion(0);
+   const F32 digitWidth = getPhysics().getSize().x * 0.1428571f;
+   const F32 firstOffset = 1.2f * digitWidth;
+   const F32 step = digitWidth - DigitOverlap;
+
+   m2dBeginImageMap(*mDigitImageB, false, false);
+   setBlendOptions();
+   for (U32 i = 0; i < WheelCount; i++)
+   {
+      if (i == 1)
+      {
+         mDigitImageB->bindTexture(true, true);
+         m2dBeginImageMap(*mDigitImageW, false, false);
+      }
+      const F32 g = firstOffset + F32(i) * step;
+      const m2dVector corners[4] = {
+         m2dVector(c[1].x - g, c[0].y + DigitInset),
+         m2dVector(c[1].x - g + digitWidth, c[1].y + DigitInset),
+         m2dVector(c[2].x - g + digitWidth, c[2].y - DigitInset),
+         m2dVector(c[2].x - g, c[3].y - DigitInset),
+      };
+      texturedQuad(corners, region, mWheels[i].position);
+   }
+   glDisable(GL_TEXTURE_2D);
+   mDigitImageW->bindTexture(true, true);
+}

@@ -1,8 +1,0 @@
-#include "gui/game/guiPoolFadeCtrl.h"
-
-IMPLEMENT_CONOBJECT(GuiPoolFadeCtrl);
-
-GuiPoolFadeCtrl::GuiPoolFadeCtrl()
-{
-   mBlendColor = ColorI(255, 255, 255, 0);
-}

@@ -1,6 +1,0 @@
-#include "gui/game/poolPicture.h"
-
-TextureHandle loadPoolPicture(const char* name)
-{
-   return *name ? TextureHandle(name, BitmapTexture, true) : TextureHandle();
-}

@@ -1,0 +1,285 @@
+// Drawing a pool ball: its skin on a sphere flattened onto the screen, turned with the
+// ball and fading toward its rim, framed by flat overlays (shadow, shading, specular
+// highlight, environment, pocketing shadow, number) that follow one light. What is
+// drawn is worked out in m2dPoolBallLook.cpp; here it goes to GL.
+#include "pool/balls/m2dPoolBall.h"
+
+#include "M2d/sprites/m2dImageMapQuad.h"
+#include "M2d/scene/m2dSceneGraph.h"
+#include "M2d/scene/m2dSceneWindow.h"
+#include "console/console.h"
+#include "console/consoleTypes.h"
+#include "platformSDL/glBinding.h"
+#include "platformSDL/glStateCache.h"
+#include "platformSDL/windowCreation.h"
+#include "vgx/vgx.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+static_assert(sizeof(ColorF) == 4 * sizeof(F32), "vertex colours go to GL as packed quadruples");
+static_assert(sizeof(Point3F) == 3 * sizeof(F32) && sizeof(Point2F) == 2 * sizeof(F32),
+              "mesh arrays go to GL packed");
+
+namespace
+{
+/// $debugAlphaRamp shows the sphere's edge ramp in red, untextured.
+bool gDebugAlphaRamp = false;
+/// $xFoo, $yFoo, $zFoo: a nudge of the sphere in its own turned space.
+F32 gSphereNudgeX = 0.01f;
+F32 gSphereNudgeY = 0.0f;
+F32 gSphereNudgeZ = -0.003f;
+
+/// The sphere every ball is drawn on, built at the first draw and shared.
+struct SphereMesh
+{
+   Vector<Point3F> positions;
+   Vector<Point2F> texCoords;
+   Vector<U16> indices;
+   /// Tips the mesh's poles onto the viewing axis before the ball's own turn.
+   MatrixF tilt;
+   /// Where the driver keeps buffers: the positions followed by the texture
+   /// coordinates, and the indices, made in the context `context` counts.
+   GLuint buffers[2] = {0, 0};
+   U32 context = 0;
+};
+
+SphereMesh& sphereMesh()
+{
+   static SphereMesh mesh = [] {
+      SphereMesh built;
+      vgxBuildSphereMesh(0.0f, 0.0f, 0.0f, 0.4f, 20, &built.positions, &built.texCoords, nullptr, &built.indices);
+      built.tilt.set(Point3F(-1.5707964f, 0.0f, 0.0f));
+      return built;
+   }();
+   return mesh;
+}
+
+/// Points the vertex and texture-coordinate arrays at the mesh, in the driver's buffers
+/// when it keeps them (made once per context, as the mesh never changes); the indices
+/// to draw with (an offset into the bound index buffer, or the mesh's own).
+const void* pointArraysAtMesh(SphereMesh& mesh)
+{
+   const dsize_t positionBytes = mesh.positions.size() * sizeof(Point3F);
+   if (!gGLCaps.vertexBufferObject)
+   {
+      glVertexPointer(3, GL_FLOAT, 0, mesh.positions.address());
+      glTexCoordPointer(2, GL_FLOAT, 0, mesh.texCoords.address());
+      return mesh.indices.address();
+   }
+   if (!mesh.buffers[0] || mesh.context != GLStateCache::contextCount())
+   {
+      glGenBuffersARB(2, mesh.buffers);
+      mesh.context = GLStateCache::contextCount();
+      std::vector<U8> vertices(positionBytes + mesh.texCoords.size() * sizeof(Point2F));
+      std::memcpy(vertices.data(), mesh.positions.address(), positionBytes);
+      std::memcpy(vertices.data() + positionBytes, mesh.texCoords.address(), vertices.size() - positionBytes);
+      glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.buffers[0]);
+      glBufferDataARB(GL_ARRAY_BUFFER_ARB, GLsizeiptrARB(vertices.size()), vertices.data(), GL_STATIC_DRAW_ARB);
+      glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, mesh.buffers[1]);
+      glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, GLsizeiptrARB(mesh.indices.size() * sizeof(U16)),
+                      mesh.indices.address(), GL_STATIC_DRAW_ARB);
+   }
+   glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.buffers[0]);
+   glVertexPointer(3, GL_FLOAT, 0, nullptr);
+   glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void*>(positionBytes));
+   // The colours come from memory: no array buffer bound when their pointer is set.
+   glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+   glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, mesh.buffers[1]);
+   return nullptr;
+}
+
+/// Back to arrays in memory, as every other draw uses them.
+void releaseMeshBuffers()
+{
+   if (gGLCaps.vertexBufferObject)
+      glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+}
+
+/// Lays the ball's vertical axis along the viewing axis: (x, y, z) -> (x, z, −y).
+MatrixF viewFromTable()
+{
+   MatrixF view;
+   view(1, 1) = 0.0f;
+   view(1, 2) = 1.0f;
+   view(2, 1) = -1.0f;
+   view(2, 2) = 0.0f;
+   return view;
+}
+} // namespace
+
+void m2dPoolBall::consoleInit()
+{
+   Parent::consoleInit();
+   Con::addVariable("debugAlphaRamp", TypeBool, &gDebugAlphaRamp);
+   Con::addVariable("xFoo", TypeF32, &gSphereNudgeX);
+   Con::addVariable("yFoo", TypeF32, &gSphereNudgeY);
+   Con::addVariable("zFoo", TypeF32, &gSphereNudgeZ);
+}
+
+m2dVector m2dPoolBall::getDrawPosition() const
+{
+   return mPocketing || isAtRest() ? getRenderPosition() : mRenderPosition;
+}
+
+m2dPoolBallLighting m2dPoolBall::computeLighting(const m2dPoolBallDatablock& config) const
+{
+   return m2dComputeBallLighting(config, getDrawPosition(), getPhysics().getSize().x, mLightRadius);
+}
+
+void m2dPoolBall::drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting, U32 layer,
+                            bool setUp, bool tearDown)
+{
+   if (setUp)
+      m2dBeginImageMapQuads();
+   m2dPoolBallFade fade;
+   fade.blendAlpha = getBlendColour().alpha;
+   fade.pocketing = mPocketing;
+   fade.pocketDrawScale = mDrawScale;
+   const F32 alpha = m2dGetBallLayerAlpha(config, lighting, layer, fade);
+   const OverlayLayer* overlay = layer < LayerCount ? &mLayers[layer] : nullptr;
+   m2dImageMapDatablock* imageMap = overlay ? overlay->imageMap : nullptr;
+   if (m2dIsBallLayerDrawn(layer, alpha, overlay && overlay->enabled, imageMap))
+   {
+      glColor4f(1.0f, 1.0f, 1.0f, alpha);
+      m2dVector corners[4];
+      m2dGetBallLayerQuad(config, lighting, layer, corners);
+      m2dScaleBallQuad(corners, getRenderScale());
+      m2dDrawImageMapQuad(*imageMap, overlay->frame, corners);
+   }
+   if (tearDown)
+      m2dEndImageMapQuads();
+}
+
+void m2dPoolBall::renderUnderlay()
+{
+   const m2dPoolBallDatablock* config = getUsableConfig();
+   if (!config || !mLayers[ShadowLayer].enabled)
+      return;
+   drawLayer(*config, computeLighting(*config), ShadowLayer, true, true);
+}
+
+const Vector<ColorF>& m2dPoolBall::sphereColours(const Vector<Point3F>& positions, const MatrixF& turn,
+                                                 F32 rampConstant)
+{
+   SphereColours& cache = mSphereColours;
+   const F32 blendAlpha = getBlendColour().alpha;
+   if (cache.colours.size() == positions.size() && std::memcmp(&cache.turn, &turn, sizeof(MatrixF)) == 0 &&
+       cache.rampConstant == rampConstant && cache.blendAlpha == blendAlpha && cache.debugRamp == gDebugAlphaRamp)
+      return cache.colours;
+   cache.colours.setSize(positions.size());
+   for (U32 i = 0; i < positions.size(); ++i)
+   {
+      Point3F position = positions[i];
+      turn.mulV(position);
+      cache.colours[i] = m2dSphereVertexColour(position, rampConstant, blendAlpha, gDebugAlphaRamp);
+   }
+   cache.turn = turn;
+   cache.rampConstant = rampConstant;
+   cache.blendAlpha = blendAlpha;
+   cache.debugRamp = gDebugAlphaRamp;
+   return cache.colours;
+}
+
+void m2dPoolBall::renderObject(const RectF& view, const RectF& clip)
+{
+   const m2dPoolBallDatablock* config = getUsableConfig();
+   m2dSceneGraph* graph = getSceneGraph();
+   m2dSceneWindow* window = graph ? graph->getCurrentRenderWindow() : nullptr;
+   if (!config || !window)
+   {
+      Parent::renderObject(view, clip);
+      return;
+   }
+   SphereMesh& mesh = sphereMesh();
+   const m2dPoolBallLighting lighting = computeLighting(*config);
+   RectI savedViewport;
+   vgxGetViewport(&savedViewport);
+
+   // The ball's box and draw position in canvas pixels.
+   const m2dVector boxMin = window->worldToWindowPoint(m2dVector(getWorldMinX(), getWorldMinY()));
+   const m2dVector boxMax = window->worldToWindowPoint(m2dVector(getWorldMaxX(), getWorldMaxY()));
+   const Point2I windowOrigin = window->localToGlobalCoord(Point2I(0, 0));
+   const m2dVector windowPoint = window->worldToWindowPoint(getDrawPosition());
+   const Point2F canvasPoint(windowPoint.x + F32(windowOrigin.x), windowPoint.y + F32(windowOrigin.y));
+   const Point2I canvasSize = Platform::getWindowSize();
+   const m2dPoolBallPlacement placement =
+      m2dPlaceBallSphere(canvasPoint, boxMax.x - boxMin.x, boxMax.y - boxMin.y, canvasSize);
+
+   glEnableClientState(GL_VERTEX_ARRAY);
+   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+   glEnableClientState(GL_COLOR_ARRAY);
+   glEnable(GL_BLEND);
+   glEnable(GL_CULL_FACE);
+   glCullFace(GL_FRONT);
+   glDisable(GL_DEPTH_TEST);
+   glDisable(GL_ALPHA_TEST);
+   glMatrixMode(GL_PROJECTION);
+   glPushMatrix();
+   glLoadIdentity();
+   vgxSetViewport(RectI(0, 0, canvasSize.x, canvasSize.y));
+   glMatrixMode(GL_MODELVIEW);
+   glPushMatrix();
+   glLoadIdentity();
+   MatrixF tableView = viewFromTable();
+   vgxMultMatrix(&tableView);
+
+   // The orientation carried on over the leftover time, as the position is.
+   const F32 turn = M_PI_F * getLeftoverTime();
+   QuatF orientation = mOrientation;
+   QuatF leftoverTurn;
+   leftoverTurn.setFromEuler(Point3F(-mSpin.x * turn, mSpin.y * turn, mSpin.z * turn));
+   orientation.mul(leftoverTurn);
+   orientation.normalize();
+
+   glTranslatef(placement.translation.x, placement.translation.y, placement.translation.z);
+   glScalef(placement.scale.x, placement.scale.y, placement.scale.z);
+   MatrixF turned;
+   orientation.setMatrix(turned);
+   turned.mul(mesh.tilt);
+   vgxMultMatrix(&turned);
+
+   if (gDebugAlphaRamp)
+      glDisable(GL_TEXTURE_2D);
+   else
+      glEnable(GL_TEXTURE_2D);
+   mSkin.setClamp(true);
+   glBindTexture(GL_TEXTURE_2D, mSkin.getGLName());
+
+   const Vector<ColorF>& colours = sphereColours(mesh.positions, turned, config->mAlphaRampConstant);
+   const void* indices = pointArraysAtMesh(mesh);
+   glColorPointer(4, GL_FLOAT, 0, colours.address());
+   const bool lockArrays = gGLCaps.compiledVertexArrays;
+   if (lockArrays)
+      glLockArraysEXT(0, GLsizei(mesh.positions.size()));
+
+   Point3F nudge(gSphereNudgeX, gSphereNudgeY, gSphereNudgeZ);
+   turned.mulV(nudge);
+   glTranslatef(nudge.x, nudge.y, nudge.z);
+   const F32 drawFactor = getRenderScale();
+   glScalef(drawFactor, drawFactor, drawFactor);
+   glDrawElements(GL_TRIANGLE_STRIP, GLsizei(mesh.indices.size()), GL_UNSIGNED_SHORT, indices);
+   if (lockArrays)
+      glUnlockArraysEXT();
+   releaseMeshBuffers();
+
+   glDisable(GL_CULL_FACE);
+   glDisable(GL_TEXTURE_2D);
+   glDisableClientState(GL_VERTEX_ARRAY);
+   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+   glDisableClientState(GL_COLOR_ARRAY);
+   glPopMatrix();
+   glMatrixMode(GL_PROJECTION);
+   glPopMatrix();
+   glMatrixMode(GL_MODELVIEW);
+   vgxSetViewport(savedViewport);
+
+   drawLayer(*config, lighting, NumberLayer, true, false);
+   drawLayer(*config, lighting, ShadingLayer, false, false);
+   drawLayer(*config, lighting, SpecularLayer, false, false);
+   drawLayer(*config, lighting, EnvOverlayLayer, false, false);
+   drawLayer(*config, lighting, PocketingShadowLayer, false, true);
+
+   Parent::renderObject(view, clip);
+}

@@ -1,0 +1,93 @@
+// What a ball's contact tells the game while a game is in play: the click, cushion
+// and break sounds of the frame, the current player's shot statistics, balls stopped
+// in the tray, and the pocketing that a touched pocket starts.
+#include "pool/balls/m2dPoolBall.h"
+
+#include "pool/table/m2dPoolFrame.h"
+#include "console/console.h"
+#include "platform/platform.h"
+
+namespace
+{
+/// The speed at which a contact sounds at full gain is half of this.
+F32 loudSpeedScale()
+{
+   return gPoolFrame.breakShot ? 480.0f : 250.0f;
+}
+
+/// Louder with the speed; $Tweak::BallGain is the gain of the softest touch.
+F32 contactGain(F32 speed, F32 ballGain)
+{
+   const F32 share = speed / loudSpeedScale() * 2.0f;
+   return share + (1.0f - share) * ballGain;
+}
+
+bool isPocketStopper(SimObject* ball, StringTableEntry field)
+{
+   return Platform::atoi(ball->getDataField(field, nullptr)) != 0;
+}
+} // namespace
+
+void m2dPoolBall::reportCollision(m2dSceneObject* partner, const m2dCollisionStatus& status)
+{
+   if (!gPoolFrame.inPlay || !partner)
+      return;
+   const m2dPoolBallGlobals& globals = bindGlobals();
+   const U32 type = partner->getType();
+   if (type & BallType)
+   {
+      m2dPoolBall* other = asBall(partner);
+      if (!other)
+         return;
+      const m2dVector& velocity = getPhysics().getLinearVelocity();
+      const m2dVector& otherVelocity = other->getPhysics().getLinearVelocity();
+      if (!isAtRest() && !other->isAtRest())
+         addPendingGain(BallHitBallSound, contactGain((otherVelocity - velocity).len(), globals.ballGain));
+      SimObjectPtr<m2dPoolBall> self = this;
+      SimObjectPtr<m2dPoolBall> partnerRef = other;
+      // Balls in the tray have left the table: a cue ball that rolls in among them
+      // after a scratch has struck no ball of the shot.
+      if (isCueBall(this) && !mPocketed && !other->mPocketed)
+      {
+         if (gPoolFrame.breakShot && !globals.noBreakshotSound && !globals.hitObjectYet)
+            addPendingGain(RackBreakSound, 2.0f * gPoolFrame.cuePower);
+         if (SimObject* shotStats = globals.shotStats)
+         {
+            char* contact = Con::getArgBuffer(64);
+            Platform::sprintf(contact, 64, "%f %f", status.sourceContacts[0].x, status.sourceContacts[0].y);
+            Con::executef(shotStats, 4, "cueballHitBall", Con::getIntArg(S32(other->getId())), contact,
+                          Con::getFloatArg(otherVelocity.len() / loudSpeedScale()));
+         }
+      }
+      // The script call may have deleted either ball.
+      if (!self || !partnerRef)
+         return;
+      if (mPocketed && other->mPocketed &&
+          (isPocketStopper(this, globals.pocketStopperField) || isPocketStopper(other, globals.pocketStopperField)))
+      {
+         setAtRest();
+         other->setAtRest();
+      }
+      return;
+   }
+   if (type & RailType)
+   {
+      if (isAtRest())
+         return;
+      addPendingGain(BallHitRailSound, contactGain(getPhysics().getLinearVelocity().len(), globals.ballGain));
+      if (SimObject* shotStats = globals.shotStats)
+         Con::executef(shotStats, 3, "ballHitRail", Con::getIntArg(S32(getId())), Con::getIntArg(S32(partner->getId())));
+      return;
+   }
+   if (type & PocketType)
+   {
+      startPocketing(partner);
+      return;
+   }
+   const char* tag = partner->getDataField(globals.tagField, nullptr);
+   if (tag && Platform::stricmp(tag, "trayBoundEast") == 0)
+   {
+      setAtRest();
+      setDataField(globals.hitPocketStopperField, nullptr, "1");
+   }
+}

@@ -1,0 +1,6 @@
+#include "pool/gui/poolPicture.h"
+
+TextureHandle loadPoolPicture(const char* name)
+{
+   return *name ? TextureHandle(name, BitmapTexture, true) : TextureHandle();
+}

@@ -1,0 +1,3 @@
+#include "pool/table/m2dPoolFrame.h"
+
+m2dPoolFrameState gPoolFrame;

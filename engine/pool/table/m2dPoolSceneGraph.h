@@ -1,0 +1,26 @@
+#pragma once
+// m2dPoolSceneGraph: the pool table's scene graph. It can be linked to one aiming
+// guide: before it draws a frame the guide predicts the shot, and after each layer the
+// guide draws its arrows on the layers it names. The pool balls' contact response asks
+// it whether the guide is running a prediction on them.
+#include "pool/guide/m2dPoolPrediction.h"
+#include "M2d/scene/m2dSceneGraph.h"
+
+class m2dPoolSceneGraph : public m2dSceneGraph
+{
+   typedef m2dSceneGraph Parent;
+
+public:
+   void onPreRenderScene(const RectF& view, U32 layerMask, U32 groupMask, m2dSceneStats& stats) override;
+   void onLayerRendered(const RectF& view, U32 layer, m2dSceneStats& stats) override;
+
+   /// Links the guide, which records this graph as its own.
+   void setPrediction(m2dPoolPrediction* prediction);
+   /// The linked guide while it exists: a deleted guide leaves the graph a plain one.
+   m2dPoolPrediction* getPrediction() const { return mPrediction; }
+
+   DECLARE_CONOBJECT(m2dPoolSceneGraph);
+
+private:
+   SimObjectPtr<m2dPoolPrediction> mPrediction;
+};

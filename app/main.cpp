@@ -10,13 +10,13 @@
 #include "game/inputGameServices.h"
 #include "game/netGameServices.h"
 #include "game/onlineGameServices.h"
-#include "game/poolGameServices.h"
 #include "game/sceneGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
 #include "platformSDL/redbook.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
+#include "pool/table/poolGame.h"
 
 namespace
 {
@@ -33,7 +33,7 @@ int main(int argc, char** argv)
    GameServices::installInput();
    GameServices::installGui();
    GameServices::installScenes();
-   GameServices::installPool();
+   PoolGame::install();
    GameServices::installAudio();
    GameServices::installNetworking();
    GameServices::installOnline();

@@ -1,12 +1,9 @@
 #include "game/frameStep.h"
 
-#include "pool/table/m2dPoolFrame.h"
 #include "M2d/scene/m2dSceneTicker.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/objects/simBase.h"
-#include "console/objects/simObject.h"
-#include "core/stringTable.h"
 #include "core/tickable.h"
 #include "game/demoNetInterface.h"
 #include "game/gameServices.h"
@@ -39,25 +36,6 @@ U32 scaledMilliseconds(U32 elapsed)
    return U32(scaled);
 }
 
-/// The pool game's in-play and break-shot flags from the object named "Game".
-void readGameFlags()
-{
-   SimObject* game = Sim::findObject("Game");
-   if (!game)
-   {
-      gPoolFrame.inPlay = false;
-      gPoolFrame.breakShot = false;
-      return;
-   }
-   const char* mode = Con::executef(game, 1, "getGameMode");
-   if (mode && *mode)
-      gPoolFrame.inPlay = Platform::atoi(mode) == 2;
-   // The query may have deleted the object.
-   game = Sim::findObject("Game");
-   gPoolFrame.breakShot =
-      game && Platform::strToBool(game->getDataField(StringTable->insert("breakshot"), nullptr));
-}
-
 void renderFrame()
 {
    GameServices::Hooks& services = GameServices::hooks();
@@ -77,9 +55,6 @@ void bindVariables()
    Con::addVariable("timeScale", TypeF32, &gFrameSettings.timeScale);
    Con::addVariable("timeAdvance", TypeS32, &gFrameSettings.timeAdvance);
    Con::addVariable("frameSkip", TypeS32, &gFrameSettings.frameSkip);
-   Con::addVariable("cueAngle", TypeF32, &gPoolFrame.cueAngle);
-   Con::addVariable("cueEnglish", TypePoint2F, &gPoolFrame.cueEnglish);
-   Con::addVariable("cuePower", TypeF32, &gPoolFrame.cuePower);
    Con::addVariable("ruxGameType", TypeString, &gFrameSettings.onlineGameType);
    Con::addVariable("ruxLoginURL", TypeString, &gFrameSettings.onlineLoginURL);
    // The settings' login page is where the login window opens until the script says otherwise.
@@ -146,20 +121,15 @@ void setSimPaused(bool paused)
 
 bool advanceGameTime(U32 ms)
 {
-   GameServices::Hooks& services = GameServices::hooks();
-   services.resetPendingBallSounds();
+   m2dSceneTicker::beginFrame();
    if (!isSimPaused())
-   {
       Sim::advanceTime(ms);
-      readGameFlags();
-   }
-   if (services.advanceScenes(F32(ms) * 0.001f))
-      services.playPendingBallSounds();
+   m2dSceneTicker::advanceScenes(F32(ms) * 0.001f);
    ITickable::advanceAll(ms);
    const U32 now = gRealClock();
    if (now - gFrameLoop.lastAudioUpdate >= AudioUpdateMs)
    {
-      services.updateAudio();
+      GameServices::hooks().updateAudio();
       gFrameLoop.lastAudioUpdate = now;
    }
    return true;
@@ -206,7 +176,5 @@ void setRealClock(U32 (*clock)())
 void reset()
 {
    gFrameLoop = FrameLoopState();
-   gPoolFrame.inPlay = false;
-   gPoolFrame.breakShot = false;
 }
 } // namespace FrameStep

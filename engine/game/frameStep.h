@@ -22,8 +22,7 @@ struct FrameLoopState
 };
 extern FrameLoopState gFrameLoop;
 
-/// Script-bound settings of the frame step (the shot controls' settings are the pool
-/// game's, gPoolFrame).
+/// Script-bound settings of the frame step.
 struct FrameSettings
 {
    F32 timeScale = 1.0f;

@@ -17,10 +17,6 @@ void ignoreEvent(E*)
 {
 }
 void renderNothing(bool, bool) {}
-bool advanceNothing(F32)
-{
-   return false;
-}
 
 const GameServices::Hooks StandIns = {
    doNothing,                            // createTextures
@@ -52,9 +48,6 @@ const GameServices::Hooks StandIns = {
    ignoreEvent<MouseMoveEvent>,          // canvasProcessMouseMoveEvent
    doNothing,                            // createScenes
    doNothing,                            // destroyScenes
-   advanceNothing,                       // advanceScenes
-   doNothing,                            // resetPendingBallSounds
-   doNothing,                            // playPendingBallSounds
    doNothing,                            // updateAudio
    doNothing,                            // shutdownAudio
    doNothing,                            // destroyCDAudio

@@ -52,14 +52,10 @@ struct Hooks
    bool (*canvasProcessInputEvent)(InputEvent* event);
    void (*canvasProcessMouseMoveEvent)(MouseMoveEvent* event);
 
-   // Scenes, pool balls, audio.
+   // Scenes, audio.
    /// Makes the scene ticker once the object model runs, and destroys it after.
    void (*createScenes)();
    void (*destroyScenes)();
-   /// Advances the scene graphs; true when the scene ticker advanced.
-   bool (*advanceScenes)(F32 seconds);
-   void (*resetPendingBallSounds)();
-   void (*playPendingBallSounds)();
    void (*updateAudio)();
    /// Stops every sound and closes the audio driver, while the files that streams
    /// read are still open.

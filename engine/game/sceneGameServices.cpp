@@ -8,8 +8,4 @@ void GameServices::installScenes()
    Hooks& services = hooks();
    services.createScenes = m2dSceneTicker::create;
    services.destroyScenes = m2dSceneTicker::destroy;
-   services.advanceScenes = [](F32 seconds) {
-      m2dSceneTicker* ticker = m2dSceneTicker::get();
-      return ticker && ticker->advanceTime(seconds);
-   };
 }

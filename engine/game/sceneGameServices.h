@@ -1,6 +1,6 @@
 #pragma once
 // Connects the scene engine to the application object: the scene ticker is made once
-// the object model runs, and every frame advances it by the frame's scaled time.
+// the object model runs and destroyed after it (the frame step advances it).
 
 namespace GameServices
 {

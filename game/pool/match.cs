@@ -108,8 +108,7 @@ function Match::strike(%this)
 {
    %this.shots++;
    ShotStats.reset();
-   Game.breakshot = Frame.breakshot;
-   Game.mode = 2;
+   startTableShot(Frame.breakshot);
    setupCueballForShot();
    %this.announce("shotStart");
    %this.pending = %this.schedule($Match::restCheck, "waitForRest");
@@ -124,7 +123,7 @@ function Match::waitForRest(%this)
       return;
    }
    PoolTable.spotOffTableBalls(ShotStats);
-   Game.mode = 0;
+   endTableShot();
    %this.endShot();
 }
 
@@ -185,7 +184,7 @@ function Match::stop(%this)
 {
    cancel(%this.pending);
    %this.over = true;
-   Game.mode = 0;
+   endTableShot();
 }
 
 function Match::finish(%this, %line)

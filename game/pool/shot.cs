@@ -1,6 +1,6 @@
-// A shot: the "Game" object tells the balls whether a shot is running and whether it is
-// the break; the cue ball takes its velocity from the cue variables; pocketed balls go to
-// the tray once their fall has ended.
+// A shot: the "Game" object and the table know whether a shot is running and whether it
+// is the break (the balls report their contacts while one runs); the cue ball takes its
+// velocity from the cue variables; pocketed balls go to the tray once their fall has ended.
 
 // The cue ball's speed at full power.
 $Shot::maxSpeed = 150;
@@ -11,6 +11,22 @@ new ScriptObject(Game) { mode = 0; breakshot = false; };
 function Game::getGameMode(%this)
 {
    return %this.mode;
+}
+
+// A shot starts on the table, the break or not.
+function startTableShot(%breakShot)
+{
+   Game.breakshot = %breakShot;
+   Game.mode = 2;
+   PoolTable.startShot(%breakShot);
+}
+
+// The shot on the table has ended (or the match stopped).
+function endTableShot()
+{
+   Game.mode = 0;
+   if (isObject(PoolTable))
+      PoolTable.endShot();
 }
 
 // While a player aims, the aiming guide shows the path at this power until a higher one

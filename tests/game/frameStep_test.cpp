@@ -1,6 +1,5 @@
 // The per-frame step: the order of its calls, the clamp and scales of its time, frame
-// skipping, pause, the "Game" object's flags and the frame-rate figures.
-#include "pool/table/m2dPoolFrame.h"
+// skipping, pause and the frame-rate figures.
 #include "M2d/scene/m2dSceneTicker.h"
 #include "console/objects/simObject.h"
 #include "core/tickable.h"
@@ -67,15 +66,14 @@ protected:
 TEST_F(FrameStepTest, OneFrameRunsItsStepsInOrder)
 {
    RecordingServices::canvas = true;
-   RecordingServices::scenesAdvance = true;
+   m2dSceneTicker::get()->advanceTime(0.0f); // the first time event of the process
    RecordingTicker ticker;
    Sim::postEvent(Sim::getRootGroup(), new RecordingSimEvent, Sim::getCurrentTime() + 10);
 
    FrameStep::run(16);
 
-   const std::vector<std::string> expected = {"resetBallSounds", "sim",    "scenes", "playBallSounds",
-                                              "tick",            "audio",  "online", "sends",
-                                              "render",          "timeouts"};
+   const std::vector<std::string> expected = {"beginScenes", "sim",    "scenesStepped", "tick",   "audio",
+                                              "online",      "sends",  "render",        "timeouts"};
    EXPECT_EQ(steps(), expected);
    EXPECT_FLOAT_EQ(Con::getFloatVariable("$Sim::Time"), F32(Platform::getVirtualMilliseconds()) * 0.001f);
 }
@@ -83,12 +81,15 @@ TEST_F(FrameStepTest, OneFrameRunsItsStepsInOrder)
 TEST_F(FrameStepTest, WithoutCanvasOrAdvancingScenesThoseStepsAreSkipped)
 {
    FrameStep::run(16);
-   const std::vector<std::string> expected = {"resetBallSounds", "scenes", "audio", "online", "sends", "timeouts"};
+   const std::vector<std::string> expected = {"beginScenes", "audio", "online", "sends", "timeouts"};
    EXPECT_EQ(steps(), expected);
 }
 
 TEST_F(FrameStepTest, ElapsedTimeIsClampedThenScaledForTheSimulationOnly)
 {
+   Con::evaluate("new m2dSceneGraph(Stage);"
+                 "function Stage::onUpdateScene(%this, %elapsed) { $sceneSeconds = %elapsed; }");
+   m2dSceneTicker::get()->advanceTime(0.0f); // the first time event of the process
    struct Case
    {
       U32 elapsed;
@@ -114,7 +115,7 @@ TEST_F(FrameStepTest, ElapsedTimeIsClampedThenScaledForTheSimulationOnly)
       EXPECT_EQ(Sim::getCurrentTime() - sim, c.simAdvance) << c.elapsed << " x " << c.timeScale;
       EXPECT_EQ(Platform::getVirtualMilliseconds() - clock, c.clockAdvance) << c.elapsed;
       EXPECT_EQ(RecordingServices::onlineMs, c.simAdvance);
-      EXPECT_FLOAT_EQ(RecordingServices::sceneSeconds, F32(c.simAdvance) * 0.001f);
+      EXPECT_FLOAT_EQ(Con::getFloatVariable("$sceneSeconds"), F32(c.simAdvance) * 0.001f);
    }
 }
 
@@ -169,11 +170,13 @@ TEST_F(FrameStepTest, FrameSkipOnlyPreparesTheFramesBetween)
    EXPECT_EQ(RecordingServices::renderSkips.size(), 3u);
 }
 
-TEST_F(FrameStepTest, PauseStopsSchedulesAndTheGameQueryButNotTheRest)
+TEST_F(FrameStepTest, PauseStopsSchedulesAndScenesButNotTheRestAndNoFrameAsksScript)
 {
    RecordingServices::canvas = true;
+   m2dSceneTicker::get()->advanceTime(0.0f); // the first time event of the process
    RecordingTicker ticker;
-   Con::evaluate("new ScriptObject(Game) { breakshot = true; };"
+   // The game's state is told to the engine, never asked for each frame.
+   Con::evaluate("new ScriptObject(Game);"
                  "function Game::getGameMode(%this) { $modeQueries++; return 2; }");
    Sim::postEvent(Sim::getRootGroup(), new RecordingSimEvent, Sim::getCurrentTime() + 5);
    Con::evaluate("setSimPause(true);");
@@ -181,29 +184,17 @@ TEST_F(FrameStepTest, PauseStopsSchedulesAndTheGameQueryButNotTheRest)
 
    gRealNow += 200;
    FrameStep::run(16);
-   const std::vector<std::string> paused = {"resetBallSounds", "scenes", "tick",   "audio",
-                                            "online",          "sends",  "render", "timeouts"};
+   const std::vector<std::string> paused = {"beginScenes", "tick",   "audio",   "online",
+                                            "sends",       "render", "timeouts"};
    EXPECT_EQ(steps(), paused);
-   EXPECT_EQ(Con::getIntVariable("$modeQueries"), 0);
-   EXPECT_FALSE(gPoolFrame.inPlay);
 
    Con::evaluate("setSimPause(false);");
    steps().clear();
    FrameStep::run(16);
    EXPECT_EQ(steps().at(1), "sim");
-   EXPECT_EQ(Con::getIntVariable("$modeQueries"), 1);
-   EXPECT_TRUE(gPoolFrame.inPlay);
-   EXPECT_TRUE(gPoolFrame.breakShot);
-
-   // While paused the flags keep their values; without a "Game" object both drop.
-   Con::evaluate("setSimPause(true); Game.delete();");
-   FrameStep::run(16);
-   EXPECT_TRUE(gPoolFrame.inPlay);
-   Con::evaluate("setSimPause(false);");
-   FrameStep::run(16);
-   EXPECT_FALSE(gPoolFrame.inPlay);
-   EXPECT_FALSE(gPoolFrame.breakShot);
-   Con::evaluate("setSimPause(false); deleteVariables(\"$modeQueries\");");
+   EXPECT_EQ(steps().at(2), "scenesStepped");
+   EXPECT_EQ(Con::getIntVariable("$modeQueries"), 0);
+   Con::evaluate("Game.delete(); deleteVariables(\"$modeQueries\");");
 }
 
 TEST_F(FrameStepTest, AudioIsUpdatedAtMostEvery125RealMilliseconds)

@@ -634,7 +634,7 @@ for (%i = 0; %i < getWordCount(PoolTable.balls); %i++)
 setRandomSeed(1);
 PoolTable.rack();
 ShotStats.reset();
-Game.mode = 2;
+startTableShot(false);
 CueBall.setLinearVelocity("500 0.3");
 echo("struck at " @ mFloor(m2dVectorLength(CueBall.getLinearVelocity())));
 function watch()

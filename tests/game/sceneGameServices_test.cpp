@@ -1,6 +1,6 @@
 // The scene engine in the frame: the ticker made at start-up is advanced by the
-// frame's scaled time, the pool's pending sounds play only when it advanced, and the
-// simulation's pause flag is the ticker's.
+// frame's scaled time, its after-scenes hook (the pool's pending sounds) runs only when
+// it advanced, and the simulation's pause flag is the ticker's.
 #include "M2d/scene/m2dSceneGraph.h"
 #include "M2d/scene/m2dSceneTicker.h"
 #include "game/frameStep.h"
@@ -40,7 +40,7 @@ protected:
       FrameStep::reset();
       gFrameSettings = FrameSettings();
    }
-   static U32 ballSoundFrames() { return U32(std::count(steps().begin(), steps().end(), "playBallSounds")); }
+   static U32 ballSoundFrames() { return U32(std::count(steps().begin(), steps().end(), "scenesStepped")); }
 
    RecordingServices services;
    RecordingNetInterface net;

@@ -4,6 +4,7 @@
 #include "console/consoleTypes.h"
 #include "console/objects/simBase.h"
 #include "core/stringTable.h"
+#include "math/mathTypes.h"
 #include "sim/netStringTable.h"
 
 #include <cstdlib>
@@ -18,6 +19,8 @@ void startConsole()
    started = true;
    StringTableClass::create();
    Con::registerBasicTypes();
+   // As in the program: classes bind point-typed variables when the console starts.
+   Math::registerConsoleTypes();
    Con::init();
    // Tagged literals and the tagged-string functions use the global table, as in the program.
    NetStringTable::create();

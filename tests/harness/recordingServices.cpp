@@ -1,5 +1,6 @@
 #include "harness/recordingServices.h"
 
+#include "M2d/scene/m2dSceneTicker.h"
 #include "game/gameServices.h"
 #include "platform/platformShell.h"
 
@@ -15,9 +16,7 @@ bool RecordingServices::canvas = false;
 bool RecordingServices::globalMapConsumes = false;
 bool RecordingServices::canvasConsumes = false;
 bool RecordingServices::mapsConsume = false;
-bool RecordingServices::scenesAdvance = false;
 std::vector<bool> RecordingServices::renderSkips;
-float RecordingServices::sceneSeconds = 0;
 unsigned RecordingServices::onlineMs = 0;
 
 namespace
@@ -31,9 +30,8 @@ void record(const char* name)
 RecordingServices::RecordingServices()
 {
    steps().clear();
-   canvas = globalMapConsumes = canvasConsumes = mapsConsume = scenesAdvance = false;
+   canvas = globalMapConsumes = canvasConsumes = mapsConsume = false;
    renderSkips.clear();
-   sceneSeconds = 0;
    onlineMs = 0;
 
    GameServices::Hooks& h = GameServices::hooks();
@@ -75,14 +73,11 @@ RecordingServices::RecordingServices()
       return canvasConsumes;
    };
    h.canvasProcessMouseMoveEvent = [](MouseMoveEvent*) { record("canvasMouse"); };
-   h.advanceScenes = [](F32 seconds) {
-      sceneSeconds = seconds;
-      record("scenes");
-      return scenesAdvance;
-   };
-   h.resetPendingBallSounds = [] { record("resetBallSounds"); };
-   h.playPendingBallSounds = [] { record("playBallSounds"); };
    h.updateAudio = [] { record("audio"); };
+   m2dSceneTicker::FrameHooks frame;
+   frame.beforeFrame = [] { record("beginScenes"); };
+   frame.afterScenes = [] { record("scenesStepped"); };
+   m2dSceneTicker::setFrameHooks(frame);
 
    PlatformShell::Hooks& p = PlatformShell::hooks();
    p.initInput = [] { record("initInput"); };
@@ -98,5 +93,6 @@ RecordingServices::~RecordingServices()
 {
    GameServices::resetHooks();
    PlatformShell::resetHooks();
+   m2dSceneTicker::setFrameHooks({});
 }
 } // namespace morvel::test

@@ -14,17 +14,15 @@ std::vector<std::string>& steps();
 
 /// Installs recording functions for every service of the frame step and the
 /// event handlers. `canvas` makes a canvas exist; the consume flags are the
-/// answers of the global action map, the canvas and the pushed action maps;
-/// `scenesAdvance` is the scene ticker's answer.
+/// answers of the global action map, the canvas and the pushed action maps. The
+/// scene ticker's frame hooks record the frame's start and a scene step that advanced.
 struct RecordingServices
 {
    static bool canvas;
    static bool globalMapConsumes;
    static bool canvasConsumes;
    static bool mapsConsume;
-   static bool scenesAdvance;
    static std::vector<bool> renderSkips; ///< preRenderOnly of every drawn frame
-   static float sceneSeconds;            ///< argument of the last scene advance
    static unsigned onlineMs;             ///< argument of the last online advance
 
    RecordingServices();

@@ -10,6 +10,7 @@ IMPLEMENT_CO_NETOBJECT_V1(m2dSceneTicker);
 namespace
 {
 m2dSceneTicker* gTicker = nullptr;
+m2dSceneTicker::FrameHooks gFrameHooks;
 
 bool isRegistered(SimObject* object)
 {
@@ -86,4 +87,24 @@ bool m2dSceneTicker::advanceTime(F32 elapsed)
       if (graph && !graph->isRemoved() && (!mSimPaused || graph->getDoUpdateWhenPaused()))
          graph->onUpdateScene(elapsed);
    return !mSimPaused;
+}
+
+void m2dSceneTicker::setFrameHooks(const FrameHooks& hooks)
+{
+   gFrameHooks = hooks;
+}
+
+void m2dSceneTicker::beginFrame()
+{
+   if (gFrameHooks.beforeFrame)
+      gFrameHooks.beforeFrame();
+}
+
+bool m2dSceneTicker::advanceScenes(F32 elapsed)
+{
+   if (!gTicker || !gTicker->advanceTime(elapsed))
+      return false;
+   if (gFrameHooks.afterScenes)
+      gFrameHooks.afterScenes();
+   return true;
 }

@@ -19,6 +19,21 @@ public:
    /// The ticker; null before create.
    static m2dSceneTicker* get();
 
+   /// What a game built on the scenes does around each frame's step (the pool its ball
+   /// sounds): `beforeFrame` before the frame's simulation events run, `afterScenes` once
+   /// the scenes stepped unpaused. Null entries do nothing; the game installs its own.
+   struct FrameHooks
+   {
+      void (*beforeFrame)() = nullptr;
+      void (*afterScenes)() = nullptr;
+   };
+   static void setFrameHooks(const FrameHooks& hooks);
+   /// The frame's start: runs `beforeFrame`.
+   static void beginFrame();
+   /// The frame's scene step: the ticker's advanceTime (nothing without a ticker), then
+   /// `afterScenes` when it advanced; true when it advanced.
+   static bool advanceScenes(F32 elapsed);
+
    /// Script cannot make another: the application advances only the one.
    bool onAdd() override;
 

@@ -1,8 +1,8 @@
 #pragma once
-// What the frame step tells the pool game about the current frame: whether a game is
-// in play and this is its break shot (from the script object "Game", kept while the
-// simulation is paused), and the shot the cue controls set ($cueAngle, $cuePower and
-// $cueEnglish, bound by the frame step).
+// The shot state of the pool table: whether a shot is running and whether it is the
+// break (set by the table's startShot and endShot when the game's scripts start and end
+// a shot), and the shot the cue controls set ($cueAngle, $cuePower and $cueEnglish,
+// bound with the table class). One table plays at a time, so the state is the process's.
 #include "math/mPoint.h"
 
 struct m2dPoolFrameState

@@ -1,8 +1,9 @@
 // No terminal console: the end of its input would quit before the scheduled check.
-// A break on the fixture table as the program's frames play it: the "Game" object's
-// mode puts the game in play, the contacts reach the shot statistics, and every ball
-// comes to rest.
+// A break on the fixture table as the program's frames play it: the table's break shot
+// puts the game in play, the contacts reach the shot statistics, and every ball comes to
+// rest.
 exec("table.cs");
+PoolTable.startShot(true);
 $cuePower = 0.5;
 CueBall.setLinearVelocity("150 0.3");
 function check()

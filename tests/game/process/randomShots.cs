@@ -48,7 +48,7 @@ function randomShot(%seed)
    }
    %heading = mDegToRad(getRandom() * 360);
    %speed = getRandom() * $RandomShots::topSpeed;
-   Game.mode = 2;
+   startTableShot(false);
    CueBall.setLinearVelocity(mSin(%heading) * %speed SPC -mCos(%heading) * %speed);
    CueBall.setBallEnglish(getRandom() * 360, getRandom());
    $RandomShots::frames = 0;
@@ -70,7 +70,7 @@ function watchRandomShot(%seed)
    // A shot runs 25 seconds at the most.
    if (PoolTable.allAtRest() || $RandomShots::frames++ > 1500)
    {
-      Game.mode = 0;
+      endTableShot();
       randomShot(%seed + 1);
       return;
    }

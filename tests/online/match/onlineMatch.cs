@@ -7,6 +7,8 @@
 // on the other's it replays what arrives. At the start of every turn, and after the
 // third, it prints the table: its pocketed balls and the places of the others.
 exec("table.cs");
+// Every contact is a shot's, as a break's.
+PoolTable.startShot(true);
 $token = $Game::argv[2];
 $port = $Game::argv[3];
 $name = $Game::argv[4];

@@ -2,7 +2,7 @@
 // Connects the pool game to the frame: the frame's ball sounds are cleared before the
 // simulation advances and played once the scenes stepped.
 
-namespace GameServices
+namespace PoolGame
 {
-void installPool();
-} // namespace GameServices
+void install();
+} // namespace PoolGame

@@ -57,6 +57,11 @@ void post(U32 message, U32 wParam = 0, U32 lParam = 0)
    Platform::postWindowMessage({message, wParam, lParam});
 }
 
+void postMouse(U32 message, S32 x, S32 y)
+{
+   Platform::postWindowMessage({message, 0, 0, x, y});
+}
+
 bool isGameWindow(U32 windowID)
 {
    SDL_Window* window = GameWindow::get();
@@ -123,13 +128,13 @@ void translateButton(const SDL_MouseButtonEvent& button)
    switch (button.button)
    {
    case SDL_BUTTON_LEFT:
-      post(down ? MsgLButtonDown : MsgLButtonUp, 0, makePointData(button.x, button.y));
+      postMouse(down ? MsgLButtonDown : MsgLButtonUp, button.x, button.y);
       break;
    case SDL_BUTTON_RIGHT:
-      post(down ? MsgRButtonDown : MsgRButtonUp, 0, makePointData(button.x, button.y));
+      postMouse(down ? MsgRButtonDown : MsgRButtonUp, button.x, button.y);
       break;
    case SDL_BUTTON_MIDDLE:
-      post(down ? MsgMButtonDown : MsgMButtonUp, 0, makePointData(button.x, button.y));
+      postMouse(down ? MsgMButtonDown : MsgMButtonUp, button.x, button.y);
       break;
    default:
       break;
@@ -186,7 +191,7 @@ void translate(const SDL_Event& event)
       break;
    case SDL_MOUSEMOTION:
       if (isGameWindow(event.motion.windowID))
-         post(MsgMouseMove, 0, makePointData(event.motion.x, event.motion.y));
+         postMouse(MsgMouseMove, event.motion.x, event.motion.y);
       break;
    case SDL_MOUSEBUTTONDOWN:
    case SDL_MOUSEBUTTONUP:

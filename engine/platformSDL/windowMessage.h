@@ -17,9 +17,9 @@ enum WindowMessageType : U32
    MsgKeyUp,
    MsgSysKeyDown, ///< a key pressed with alt held, or alt itself
    MsgSysKeyUp,
-   MsgMouseMove,          ///< lParam: the cursor position (see makePointData)
+   MsgMouseMove,          ///< x, y: the cursor position
    MsgNonClientMouseMove, ///< the cursor is over the frame or outside the window
-   MsgLButtonDown,
+   MsgLButtonDown, ///< buttons: x, y the cursor position
    MsgLButtonUp,
    MsgRButtonDown,
    MsgRButtonUp,
@@ -39,6 +39,9 @@ struct WindowMessage
    U32 message = MsgNone;
    U32 wParam = 0;
    U32 lParam = 0;
+   /// Mouse messages: the cursor position in the window, whole (never cut to 16 bits).
+   S32 x = 0;
+   S32 y = 0;
 };
 
 /// Key data of key messages: bits 16-23 the scan code, bit 24 extended, bit 30 the
@@ -56,12 +59,6 @@ constexpr U32 make(U32 scanCode, bool previouslyDown, bool released)
           (previouslyDown ? PreviouslyDownBit : 0) | (released ? ReleasedBit : 0);
 }
 } // namespace KeyData
-
-/// A position as the low (x) and high (y) signed 16-bit halves of one word.
-constexpr U32 makePointData(S32 x, S32 y)
-{
-   return (U32(U16(S16(x)))) | (U32(U16(S16(y))) << 16);
-}
 
 /// The wheel message's wParam for a delta.
 constexpr U32 makeWheelData(S32 delta)

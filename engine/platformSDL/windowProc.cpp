@@ -210,8 +210,8 @@ void processQueuedMessage(const WindowMessage& message)
          if (!gWindow.mouseLocked)
          {
             MouseMoveEvent event;
-            event.x = S16(message.lParam & 0xFFFF);
-            event.y = S16(message.lParam >> 16);
+            event.x = message.x;
+            event.y = message.y;
             event.modifier = U8(gWindow.modifiers);
             postEvent(&event);
          }

@@ -92,6 +92,11 @@ protected:
       Platform::windowProc({message, wParam, lParam});
       Platform::processWindowMessages();
    }
+   void moveTo(S32 x, S32 y)
+   {
+      Platform::windowProc({MsgMouseMove, 0, 0, x, y});
+      Platform::processWindowMessages();
+   }
    void key(U32 virtualKey, U32 scanCode, bool down, bool wasDown = false)
    {
       send(down ? MsgKeyDown : MsgKeyUp, virtualKey, KeyData::make(scanCode, wasDown, !down));
@@ -187,11 +192,11 @@ TEST_F(WindowProcTest, KeyboardMessagesAreLeftToActiveInputDevices)
 {
    WindowServices::hooks().isInputKeyboardActive = [] { return true; };
    key(VK_A, 0x1E, true);
-   send(MsgMouseMove, 0, makePointData(3, 4));
+   moveTo(3, 4);
    EXPECT_TRUE(game.inputs.empty());
    EXPECT_EQ(game.moves.size(), 1u);
    WindowServices::hooks().isInputMouseActive = [] { return true; };
-   send(MsgMouseMove, 0, makePointData(5, 6));
+   moveTo(5, 6);
    send(MsgLButtonDown);
    EXPECT_EQ(game.moves.size(), 1u);
    EXPECT_TRUE(game.inputs.empty());
@@ -201,7 +206,7 @@ TEST_F(WindowProcTest, MouseButtonsMotionAndWheel)
 {
    key(VK_SHIFT, 0x2A, true);
    game.inputs.clear();
-   send(MsgMouseMove, 0, makePointData(-5, 300));
+   moveTo(-5, 300);
    send(MsgLButtonDown);
    EXPECT_TRUE(system.captured);
    send(MsgLButtonUp);
@@ -215,6 +220,11 @@ TEST_F(WindowProcTest, MouseButtonsMotionAndWheel)
    EXPECT_EQ(game.moves[0].y, 300);
    EXPECT_EQ(game.moves[0].modifier, ModLShift);
    EXPECT_FALSE(system.cursorVisible);
+   // A position past 16 bits (a window spanning several large screens) arrives whole.
+   moveTo(40000, -40000);
+   ASSERT_EQ(game.moves.size(), 2u);
+   EXPECT_EQ(game.moves[1].x, 40000);
+   EXPECT_EQ(game.moves[1].y, -40000);
 
    struct View
    {
@@ -268,7 +278,7 @@ TEST_F(WindowProcTest, LockedMousePostsAxisMovesAndRecentres)
    EXPECT_TRUE(system.confined);
    system.cursorX = 105;
    system.cursorY = 50;
-   send(MsgMouseMove, 0, makePointData(105, 50));
+   moveTo(105, 50);
    send(MsgLButtonDown);
    EXPECT_FALSE(system.captured);
    EXPECT_TRUE(game.moves.empty());
@@ -295,9 +305,9 @@ TEST_F(WindowProcTest, LockedMousePostsAxisMovesAndRecentres)
 
 TEST_F(WindowProcTest, MessagesQueuedByOneDispatchAreHandledNewestFirst)
 {
-   Platform::windowProc({MsgMouseMove, 0, makePointData(1, 1)});
-   Platform::windowProc({MsgMouseMove, 0, makePointData(2, 2)});
-   Platform::windowProc({MsgMouseMove, 0, makePointData(3, 3)});
+   Platform::windowProc({MsgMouseMove, 0, 0, 1, 1});
+   Platform::windowProc({MsgMouseMove, 0, 0, 2, 2});
+   Platform::windowProc({MsgMouseMove, 0, 0, 3, 3});
    Platform::processWindowMessages();
    ASSERT_EQ(game.moves.size(), 3u);
    EXPECT_EQ(game.moves[0].x, 3);
@@ -305,7 +315,7 @@ TEST_F(WindowProcTest, MessagesQueuedByOneDispatchAreHandledNewestFirst)
 
    // Nothing is queued once queueing has ended.
    Platform::closeWindowMessages();
-   send(MsgMouseMove, 0, makePointData(4, 4));
+   moveTo(4, 4);
    EXPECT_EQ(game.moves.size(), 3u);
 }
 

@@ -10,7 +10,6 @@
 #include "game/inputGameServices.h"
 #include "game/netGameServices.h"
 #include "game/onlineGameServices.h"
-#include "game/sceneGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
 #include "platformSDL/redbook.h"
@@ -32,7 +31,6 @@ int main(int argc, char** argv)
    Video::setGameActivation({deactivateGame, reactivateGame});
    GameServices::installInput();
    GameServices::installGui();
-   GameServices::installScenes();
    PoolGame::install();
    GameServices::installAudio();
    GameServices::installNetworking();

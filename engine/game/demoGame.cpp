@@ -1,4 +1,5 @@
 #include "game/demoGame.h"
+#include "M2d/scene/m2dSceneTicker.h"
 
 #include "console/console.h"
 #include "console/core/consoleServices.h"
@@ -61,7 +62,7 @@ S32 DemoGame::main(U32 argc, const char** argv)
    if (Con::isFunction("onExit"))
       Con::executef(1, "onExit");
    Sim::shutdown();
-   GameServices::hooks().destroyScenes();
+   m2dSceneTicker::destroy();
    shutdownLibraries();
    return 0;
 }
@@ -101,7 +102,7 @@ bool initGame(U32 argc, const char** argv)
    FrameStep::bindVariables();
    GameServices::hooks().registerMasterServerAddress();
    Sim::init();
-   GameServices::hooks().createScenes();
+   m2dSceneTicker::create();
    GameServices::hooks().createGlobalActionMap();
    return runEntryScript(argc, argv);
 }

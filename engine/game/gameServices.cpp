@@ -46,8 +46,6 @@ const GameServices::Hooks StandIns = {
    renderNothing,                        // canvasRenderFrame
    consumeNothing,                       // canvasProcessInputEvent
    ignoreEvent<MouseMoveEvent>,          // canvasProcessMouseMoveEvent
-   doNothing,                            // createScenes
-   doNothing,                            // destroyScenes
    doNothing,                            // updateAudio
    doNothing,                            // shutdownAudio
    doNothing,                            // destroyCDAudio

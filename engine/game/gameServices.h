@@ -1,6 +1,6 @@
 #pragma once
 // What the application object and its frame step need of subsystems that sit beside
-// or above the game shell (textures, canvas, scenes, audio, action maps, networking,
+// or above the game shell (textures, canvas, audio, action maps, networking,
 // online play). Each subsystem installs its functions here; until one does, its
 // entries are stand-ins that do nothing and claim nothing (no canvas, nothing
 // consumed, nothing advanced).
@@ -52,10 +52,7 @@ struct Hooks
    bool (*canvasProcessInputEvent)(InputEvent* event);
    void (*canvasProcessMouseMoveEvent)(MouseMoveEvent* event);
 
-   // Scenes, audio.
-   /// Makes the scene ticker once the object model runs, and destroys it after.
-   void (*createScenes)();
-   void (*destroyScenes)();
+   // Audio.
    void (*updateAudio)();
    /// Stops every sound and closes the audio driver, while the files that streams
    /// read are still open.

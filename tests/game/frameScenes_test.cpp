@@ -4,8 +4,6 @@
 #include "M2d/scene/m2dSceneGraph.h"
 #include "M2d/scene/m2dSceneTicker.h"
 #include "game/frameStep.h"
-#include "game/gameServices.h"
-#include "game/sceneGameServices.h"
 #include "harness/recordingServices.h"
 
 #include "../console/simTestSupport.h"
@@ -17,7 +15,7 @@ using namespace morvel::test;
 
 namespace
 {
-class SceneGameServicesTest : public SimTest
+class FrameScenesTest : public SimTest
 {
 protected:
    void SetUp() override
@@ -25,8 +23,7 @@ protected:
       SimTest::SetUp();
       bindFrameVariablesOnce();
       FrameStep::reset();
-      GameServices::installScenes();
-      GameServices::hooks().createScenes();
+      m2dSceneTicker::create();
       Con::evaluate("new m2dSceneGraph(Stage) { doUpdateWhenPaused = false; };"
                     "new m2dSceneGraph(Overlay) { doUpdateWhenPaused = true; };"
                     "function Stage::onUpdateScene(%this, %elapsed) { $updates = $updates @ \"S\" @ %elapsed @ \" \"; }"
@@ -36,7 +33,7 @@ protected:
    void TearDown() override
    {
       SimTest::TearDown();
-      GameServices::hooks().destroyScenes();
+      m2dSceneTicker::destroy();
       FrameStep::reset();
       gFrameSettings = FrameSettings();
    }
@@ -46,7 +43,7 @@ protected:
    RecordingNetInterface net;
 };
 
-TEST_F(SceneGameServicesTest, FramesAdvanceTheTickerByTheirScaledTime)
+TEST_F(FrameScenesTest, FramesAdvanceTheTickerByTheirScaledTime)
 {
    Con::setVariable("$timeScale", "2");
    FrameStep::run(16); // the first time event of the process advances nothing
@@ -68,7 +65,7 @@ TEST_F(SceneGameServicesTest, FramesAdvanceTheTickerByTheirScaledTime)
    Con::setVariable("$timeScale", "1");
 }
 
-TEST_F(SceneGameServicesTest, TheTickerIsRegisteredWhileAGraphExists)
+TEST_F(FrameScenesTest, TheTickerIsRegisteredWhileAGraphExists)
 {
    m2dSceneTicker* ticker = m2dSceneTicker::get();
    ASSERT_NE(ticker, nullptr);

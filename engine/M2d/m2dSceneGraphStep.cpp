@@ -4,7 +4,7 @@
 #include "M2d/m2dSceneGraph.h"
 #include "M2d/m2dSceneObject.h"
 #include "console/console.h"
-#include "gui/core/guiDeferredDelete.h"
+#include "console/objects/simDeferredDelete.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ void m2dSceneGraph::onUpdateScene(F32 elapsed)
 {
    // Callbacks of the step may delete any object or this graph: they leave at once and
    // are freed when the update is over.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    mFrameTime = 0.0f;
    if (mScenePaused)
       return;

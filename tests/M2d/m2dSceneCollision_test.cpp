@@ -1,5 +1,5 @@
 // Collisions of scene objects: which candidate is resolved, the callbacks both sides
-// get, who responds, casting without moving, and world limits.
+// get and when they run, who responds, casting without moving, and world limits.
 #include "m2dSceneTestSupport.h"
 #include "m2dTestSupport.h"
 
@@ -62,6 +62,87 @@ TEST_F(M2dSceneCollisionTest, BothSidesHearOfACollisionWithThemselvesFirst)
              std::string(mover->getIdString()) +  " 0.05 -1.000000 -0.000000 2 10.000000 5.000000 10.000000 -5.000000");
    EXPECT_GE(graph->getStats().actualCollisions, 1u);
    EXPECT_GE(graph->getStats().potentialCollisions, 1u);
+}
+
+/// Mover runs into Target (one collision, both sides hear of it) and Roamer, last in
+/// the process list, bounces off its right world limit, all in one step.
+class M2dStepCallbackTest : public M2dSceneCollisionTest
+{
+protected:
+   void SetUp() override
+   {
+      M2dSceneCollisionTest::SetUp();
+      // Every callback logs whether Roamer has moved yet; afterCollision is each test's.
+      eval("function Scene::onCollision(%this, %other) {"
+           "  logCallback(%this.getName() @ \">\" @ %other.getName()); afterCollision(%this, %other); }"
+           "function Scene::onWorldLimit(%this, %mode, %side) { logCallback(%this.getName() SPC %mode SPC %side); }"
+           "function logCallback(%text) {"
+           "  %moved = isObject(Roamer) && getWord(Roamer.getPosition(), 0) != 40 ? \"moved\" : \"still\";"
+           "  $log = $log @ %text @ \" (Roamer \" @ %moved @ \"); \"; }"
+           "function afterCollision(%this, %other) {}");
+   }
+   void buildScene()
+   {
+      Con::setVariable("$log", "");
+      m2dSceneObject* mover = named("Mover", m2dVector(0.0f, 0.0f));
+      m2dSceneObject* target = named("Target", m2dVector(15.0f, 0.0f));
+      m2dSceneObject* roamer = named("Roamer", m2dVector(40.0f, 0.0f));
+      target->setCollisionActive(false, true);
+      mover->setCollisionPhysics(true, false);
+      mover->getPhysics().setLinearVelocity(m2dVector(100.0f, 0.0f));
+      roamer->setCollisionActive(false, false);
+      roamer->setWorldLimit(m2dWorldLimitMode::Bounce, m2dVector(-50.0f, -50.0f), m2dVector(50.0f, 50.0f), true);
+      roamer->getPhysics().setLinearVelocity(m2dVector(100.0f, 0.0f));
+      settle();
+   }
+};
+
+TEST_F(M2dStepCallbackTest, CallbacksOfAStepRunAfterItInTheOrderTheyWereRaised)
+{
+   buildScene();
+   graph->onUpdateScene(0.1f);
+   EXPECT_EQ(Con::getVariable("$log"), std::string("Mover>Target (Roamer moved); Target>Mover (Roamer moved); "
+                                                   "Roamer BOUNCE right (Roamer moved); "));
+   EXPECT_LE(m2dSceneObject::findSceneObject("Mover")->getWorldMaxX(), 10.001f);
+   expectNear(m2dSceneObject::findSceneObject("Roamer")->getPhysics().getLinearVelocity(), m2dVector(-100.0f, 0.0f));
+}
+
+TEST_F(M2dStepCallbackTest, CallbacksThatDeleteMeetAFinishedStep)
+{
+   struct Case
+   {
+      const char* action; // after Mover's onCollision
+      const char* log;
+      const char* gone;
+   } cases[] = {
+      // A deleted object hears nothing more; the others' callbacks still run.
+      {"%this.delete(); %other.delete();", "Mover>Target (Roamer moved); Roamer BOUNCE right (Roamer moved); ",
+       "Mover Target"},
+      {"Target.delete();", "Mover>Target (Roamer moved); Roamer BOUNCE right (Roamer moved); ", "Target"},
+      {"Arena.delete();", "Mover>Target (Roamer moved); ", "Mover Target Roamer"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.action);
+      graph = makeGraph("Arena");
+      buildScene();
+      eval(std::string("function afterCollision(%this, %other) { if (%this.getName() $= \"Mover\") {") + c.action +
+           "} }");
+      const SimObjectPtr<m2dSceneGraph> alive(graph);
+      graph->onUpdateScene(0.1f);
+      EXPECT_EQ(Con::getVariable("$log"), std::string(c.log));
+      std::string gone;
+      for (const char* name : {"Mover", "Target", "Roamer"})
+         if (!Sim::findObject(name))
+            gone += gone.empty() ? name : std::string(" ") + name;
+      EXPECT_EQ(gone, c.gone);
+      // A scene that is left steps on.
+      if (alive)
+      {
+         graph->onUpdateScene(0.1f);
+         graph->deleteObject();
+      }
+   }
 }
 
 TEST_F(M2dSceneCollisionTest, TheLastOfEqualHitsIsResolvedInNameOrderWhenDeterministic)

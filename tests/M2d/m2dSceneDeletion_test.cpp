@@ -127,9 +127,11 @@ TEST_F(M2dSceneDeletionTest, StepCallbacksDeleteAnythingAndTheStepsGoOn)
       const char* action;
       const char* gone; // after the frames
    } cases[] = {
-      // Far deletes itself at its world limit; Mover falls onto Bystander.
+      // Far deletes itself at its world limit; Mover falls onto Bystander. The objects
+      // start on top of each other; callbacks run after the step, so Bystander, deleted
+      // by Left's, has pushed Left away from Right by then.
       {"self", "Left Right Mover Far"},
-      {"partner", "Right Mover Bystander Far"},
+      {"partner", "Mover Bystander Far"},
       {"others", "Mover Bystander"},
       {"graph", "Arena Left Right Mover Bystander"},
       {"otherGraph", "Elsewhere Far"},

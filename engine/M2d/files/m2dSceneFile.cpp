@@ -5,9 +5,9 @@
 #include "M2d/scene/m2dSceneObject.h"
 #include "M2d/files/m2dSceneStreamFiles.h"
 #include "console/console.h"
+#include "console/objects/simDeferredDelete.h"
 #include "core/replacingFileWriter.h"
 #include "core/resManager.h"
-#include "gui/core/guiDeferredDelete.h"
 
 namespace
 {
@@ -57,7 +57,7 @@ bool m2dSceneGraph::saveScene(const char* path)
    }
 
    // "onSafeDelete" callbacks of the forced deletions may delete any object or the graph.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    processDeleteRequests(true);
    if (isRemoved())
    {
@@ -118,7 +118,7 @@ bool m2dSceneGraph::loadScene(Stream& stream, const char* path)
 {
    // Objects' callbacks ("onAdd", "onRemove" of the objects the load replaces) may
    // delete any object or the graph: all stay readable until the load is over.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    mLoading = true;
    const bool loaded = readScene(stream, path);
    // A failed load leaves nothing behind, objects held before it included.

@@ -200,7 +200,8 @@ bool m2dParticleEffect::fullStop()
    mPlaying = false;
    setDeleteReady(true);
    SimObjectPtr<m2dParticleEffect> self(this);
-   Con::executef(this, 1, "onStopEffect");
+   // Outside a step the callback runs now and may delete the effect.
+   postStepCallback("onStopEffect", {});
    return !self.isNull() && !isRemoved();
 }
 
@@ -264,9 +265,8 @@ void m2dParticleEffect::onSceneGraphChanged()
 
 void m2dParticleEffect::updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats)
 {
-   SimObjectPtr<m2dParticleEffect> self(this);
    Parent::updateObject(sceneTime, elapsed, stats);
-   if (self.isNull() || isRemoved() || !mPlaying)
+   if (!mPlaying)
       return;
 
    mAge += elapsed;

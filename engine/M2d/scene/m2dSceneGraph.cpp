@@ -11,8 +11,8 @@
 #include "console/consoleTypes.h"
 #include "console/objects/scriptNamespaces.h"
 #include "console/objects/simBase.h"
+#include "console/objects/simDeferredDelete.h"
 #include "core/stringTable.h"
-#include "gui/core/guiDeferredDelete.h"
 
 IMPLEMENT_CONOBJECT(m2dSceneGraph);
 
@@ -69,7 +69,7 @@ void m2dSceneGraph::onRemove()
       ticker->removeSceneGraph(this);
    Con::executef(this, 1, "onRemove");
    {
-      GuiDeferredDelete::Scope scope;
+      SimDeferredDelete::Scope scope;
       clearScene(true);
       processDeleteRequests(true);
       // Objects taken out of the process list stay in the scene until here; they only
@@ -84,8 +84,8 @@ void m2dSceneGraph::onRemove()
 
 void m2dSceneGraph::destroySelf()
 {
-   if (GuiDeferredDelete::isOpen())
-      GuiDeferredDelete::park(this);
+   if (SimDeferredDelete::isOpen())
+      SimDeferredDelete::park(this);
    else
       delete this;
 }
@@ -94,7 +94,7 @@ void m2dSceneGraph::initialise(F32 binSize, S32 binCount, bool useLayerSorting, 
 {
    if (mInitialised)
    {
-      GuiDeferredDelete::Scope scope;
+      SimDeferredDelete::Scope scope;
       clearScene(true);
       mContainer.destroyBins();
       mInitialised = false;
@@ -167,7 +167,7 @@ void m2dSceneGraph::removeFromScene(m2dSceneObject* object)
    }
    // Mounted objects' callbacks may delete anything, this object and graph included:
    // both stay readable until the removal is done.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    object->releaseMountedChildren();
    if (m2dSceneWindow* window = object->getCameraMountWindow())
       window->dismountMe(object);
@@ -185,7 +185,7 @@ void m2dSceneGraph::removeFromScene(m2dSceneObject* object)
 
 void m2dSceneGraph::clearScene(bool deleteObjects)
 {
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    while (mProcessHead.isLinked())
    {
       m2dSceneObject* object = mProcessHead.prev->object;
@@ -295,7 +295,7 @@ void m2dSceneGraph::processDeleteRequests(bool force)
       return;
    // Callbacks may queue more requests (they wait for the next pass) and delete any
    // object or this graph: deletions are held until the pass is over.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    const Vector<DeleteRequest> working = mDeleteRequests;
    const bool removing = isRemoved();
    for (const DeleteRequest& request : working)

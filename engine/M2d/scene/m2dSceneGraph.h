@@ -7,6 +7,7 @@
 #include "M2d/scene/m2dSceneContainer.h"
 #include "M2d/scene/m2dSceneLink.h"
 #include "M2d/scene/m2dSceneStats.h"
+#include "M2d/scene/m2dStepCallbacks.h"
 #include "M2d/files/m2dStreamScheme.h"
 #include "console/objects/simObject.h"
 #include "core/tVector.h"
@@ -145,6 +146,8 @@ public:
    F32 getFrameTime() const { return mFrameTime; }
    /// Full steps taken, counted from 1 (tile layers stamp their shapes with it).
    U32 getStepCounter() const { return mStepCounter; }
+   /// Where the objects' callbacks of the running step wait for its end.
+   m2dStepCallbacks& getStepCallbacks() { return mStepCallbacks; }
    void setScenePause(bool paused) { mScenePaused = paused; }
    /// The scene's own pause flag.
    bool getScenePause() const { return mScenePaused; }
@@ -272,6 +275,7 @@ private:
    F32 mStepAccumulator = 0.0f;
    F32 mFrameTime = 0.0f;
    U32 mStepCounter = 1;
+   m2dStepCallbacks mStepCallbacks;
    bool mScenePaused = false;
    bool mDoUpdateWhenPaused = false;
    F32 mMinFPS = 10000.0f;

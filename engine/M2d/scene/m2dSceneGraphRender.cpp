@@ -2,7 +2,7 @@
 #include "M2d/scene/m2dSceneGraph.h"
 #include "M2d/scene/m2dSceneObject.h"
 #include "M2d/scene/m2dSceneWindow.h"
-#include "gui/core/guiDeferredDelete.h"
+#include "console/objects/simDeferredDelete.h"
 
 #include <algorithm>
 
@@ -39,7 +39,7 @@ void m2dSceneGraph::renderScene(const RectF& view, U32 layerMask, U32 groupMask,
 {
    // The hook and objects drawing may run script that deletes them, or this graph:
    // freed only after the pass.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    onPreRenderScene(view, layerMask, groupMask, stats);
    stats.renderConsidered = 0;
    stats.renderDrawn = 0;

@@ -1,10 +1,11 @@
-// The scene graph's update: safe deletions, the fixed-step loop over its objects, the
-// online pump once per full step, the statistics and the update's script callback.
+// The scene graph's update: safe deletions, the fixed-step loop over its objects with
+// their script callbacks after each step, the online pump once per full step, the
+// statistics and the update's script callback.
 #include "M2d/scene/m2dOnlinePump.h"
 #include "M2d/scene/m2dSceneGraph.h"
 #include "M2d/scene/m2dSceneObject.h"
 #include "console/console.h"
-#include "gui/core/guiDeferredDelete.h"
+#include "console/objects/simDeferredDelete.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ void m2dSceneGraph::onUpdateScene(F32 elapsed)
 {
    // Callbacks of the step may delete any object or this graph: they leave at once and
    // are freed when the update is over.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    mFrameTime = 0.0f;
    if (mScenePaused)
       return;
@@ -52,6 +53,7 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
       const bool partial = mStepAccumulator < FixedStep;
       if (mObjectCount)
       {
+         mStepCallbacks.open();
          // Every object's forces of the step come before any object of it moves.
          walkProcessList([&](m2dSceneObject* object) {
             if (!object->isEnabled())
@@ -92,6 +94,7 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
                object->checkCollisions(fixed ? FixedStep : elapsed, status, stats);
             }
          });
+         mStepCallbacks.deliver();
       }
       if (isRemoved())
          return;

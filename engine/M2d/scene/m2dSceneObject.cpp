@@ -10,9 +10,9 @@
 #include "console/consoleTypes.h"
 #include "console/objects/scriptNamespaces.h"
 #include "console/objects/simBase.h"
+#include "console/objects/simDeferredDelete.h"
 #include "core/stringTable.h"
 #include "gui/core/guiControl.h"
-#include "gui/core/guiDeferredDelete.h"
 #include "gui/core/guiTypes.h"
 
 IMPLEMENT_CONOBJECT(m2dSceneObject);
@@ -74,8 +74,8 @@ void m2dSceneObject::onRemove()
 
 void m2dSceneObject::destroySelf()
 {
-   if (GuiDeferredDelete::isOpen())
-      GuiDeferredDelete::park(this);
+   if (SimDeferredDelete::isOpen())
+      SimDeferredDelete::park(this);
    else
       delete this;
 }

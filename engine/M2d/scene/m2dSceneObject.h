@@ -20,6 +20,7 @@
 #include "core/color.h"
 #include "math/mRect.h"
 
+#include <initializer_list>
 #include <memory>
 
 class GuiControl;
@@ -106,8 +107,12 @@ public:
    bool customCollisionDetection(F32 elapsed, m2dCollisionStatus& status) override;
    /// Marks the status handled.
    void customCollisionResponse(m2dCollisionStatus& status) override;
-   /// The script callback "onCollision", when the scene allows it.
+   /// The script callback "onCollision", when the scene allows it; it runs when the
+   /// step is over.
    virtual void onCollision(const m2dCollisionStatus& status);
+   /// Runs the script method when the scene's step is over (at once outside a step or a
+   /// scene).
+   void postStepCallback(const char* method, std::initializer_list<const char*> args);
    /// The earliest hit of a move of elapsed seconds, without moving or responding.
    virtual bool castCollision(F32 elapsed, m2dCollisionStatus& status);
    /// Every hit of such a move, by ascending time, left in the collision list.
@@ -401,8 +406,8 @@ private:
    /// The earliest hit of the collision list (the last among equal times).
    const m2dCollisionStatus& earliestHit() const;
    void checkWorldLimits(F32 elapsed);
-   /// The reaction at one side; false when a callback deleted the object.
-   bool reactToWorldLimit(m2dCollisionStatus& status, const char* side);
+   /// The reaction at one side.
+   void reactToWorldLimit(m2dCollisionStatus& status, const char* side);
    void stepLifetime(F32 elapsed);
 
    /// What the container's queries read, in the container's pool.

@@ -5,10 +5,10 @@
 #include "M2d/scene/m2dSceneObject.h"
 #include "M2d/files/m2dSceneStreamFiles.h"
 #include "console/console.h"
+#include "console/objects/simDeferredDelete.h"
 #include "core/growableMemStream.h"
 #include "core/replacingFileWriter.h"
 #include "core/resManager.h"
-#include "gui/core/guiDeferredDelete.h"
 
 namespace
 {
@@ -44,7 +44,7 @@ m2dSceneObject* m2dSceneObject::clone()
       return nullptr;
    }
    // The new object's "onAdd" may delete anything, this object and its scene included.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    m2dSceneGraph* graph = mSceneGraph;
    m2dSceneObject* made = m2dCreateSceneObject(getClassName());
    if (!made)
@@ -86,7 +86,7 @@ bool m2dSceneObject::copy(m2dSceneObject* source)
       return false;
    }
    // Leaving the old scene tells mounted objects, whose callbacks may delete anything.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    m2dSceneGraph* graph = source->mSceneGraph;
    if (mSceneGraph && mSceneGraph != graph)
       mSceneGraph->removeFromScene(this);

@@ -3,7 +3,7 @@
 #include "M2d/scene/m2dSceneGraph.h"
 #include "M2d/scene/m2dSceneObject.h"
 #include "console/console.h"
-#include "gui/core/guiDeferredDelete.h"
+#include "console/objects/simDeferredDelete.h"
 
 #include <cmath>
 
@@ -114,7 +114,7 @@ void m2dSceneObject::onMountParentRemoved(m2dSceneObject* parent)
 
 void m2dSceneObject::releaseMountedChildren()
 {
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    while (!mMountedChildren.empty())
    {
       m2dSceneObject* child = mMountedChildren.first().child;

@@ -1,5 +1,6 @@
 // One step of a scene object: forces, the move through its collisions, the collision
-// check against the other objects and the response with its script callbacks.
+// check against the other objects and the response; its script callbacks wait for the
+// end of the step.
 #include "M2d/scene/m2dSceneGraph.h"
 #include "M2d/scene/m2dSceneObject.h"
 #include "M2d/scene/m2dSceneStats.h"
@@ -120,6 +121,7 @@ void m2dSceneObject::updateObject(F32, F32 elapsed, m2dSceneStats& stats)
    if (mHasUpdated)
    {
       integrateWithCollisions(elapsed, stats);
+      // An override's own contact handling may run script that deletes the object.
       if (isGone(scene))
          return;
    }
@@ -128,11 +130,7 @@ void m2dSceneObject::updateObject(F32, F32 elapsed, m2dSceneStats& stats)
    if (isMounted())
       updateMount(elapsed);
    if (mWorldLimitMode != m2dWorldLimitMode::Off)
-   {
       checkWorldLimits(elapsed);
-      if (isGone(scene))
-         return;
-   }
    mHasUpdated = true;
    if (mLifetimeActive)
       stepLifetime(elapsed);
@@ -157,15 +155,12 @@ void m2dSceneObject::integrateWithCollisions(F32 elapsed, m2dSceneStats& stats)
       moveFor(elapsed);
       return;
    }
-   const m2dSceneGraph* scene = mSceneGraph;
    const U32 maxIterations = mPhysics.getCollisionMaxIterations();
    F32 remaining = elapsed;
    m2dCollisionStatus status;
    for (U32 iteration = 1;; ++iteration)
    {
       checkCollisions(remaining, status, stats);
-      if (isGone(scene))
-         return;
       const F32 time = status.time;
       if (!status.handled || !mPhysics.isOwnerAllowed() || mPhysics.getImmovable() ||
           !m2dIsNotZero(mPhysics.getMass()) || !m2dIsNotZero(time))
@@ -260,21 +255,16 @@ void m2dSceneObject::resolveCollision(m2dCollisionStatus& status, m2dSceneStats&
 {
    ++stats.actualCollisions;
    stats.contacts += status.contactCount;
-   // Callbacks may delete either object: what is gone is not touched again.
-   SimObjectPtr<m2dSceneObject> source = status.sourceObject;
-   SimObjectPtr<m2dSceneObject> target = status.targetObject;
-   const m2dSceneGraph* scene = mSceneGraph;
-   auto alive = [scene](m2dSceneObject* object) { return object && !object->isGone(scene); };
-   if (alive(source) && source->getCollisionCallback())
+   m2dSceneObject* source = status.sourceObject;
+   m2dSceneObject* target = status.targetObject;
+   if (source->getCollisionCallback())
       source->onCollision(status);
-   if (alive(target) && target->getCollisionCallback())
+   if (target->getCollisionCallback())
    {
       m2dCollisionStatus mirrored;
       m2dCollisionStatus::swapView(status, mirrored);
       target->onCollision(mirrored);
    }
-   if (!alive(source) || !alive(target))
-      return;
    auto responds = [](const m2dSceneObject* object, bool physicsFlag) {
       return physicsFlag && !object->mPhysics.getPhysicsSuppress() && !object->isRigidlyMounted();
    };
@@ -298,6 +288,14 @@ void m2dSceneObject::onCollision(const m2dCollisionStatus& status)
    else if (status.contactCount == 2)
       Platform::sprintf(contacts, 128, "%f %f %f %f", status.sourceContacts[0].x, status.sourceContacts[0].y,
                         status.sourceContacts[1].x, status.sourceContacts[1].y);
-   Con::executef(this, 8, "onCollision", Con::getIntArg(S32(other.getOwnerId())), mPhysics.getOwnerName(),
-                 other.getOwnerName(), Con::getFloatArg(status.time), normal, Con::getIntArg(S32(status.contactCount)), contacts);
+   postStepCallback("onCollision", {Con::getIntArg(S32(other.getOwnerId())), mPhysics.getOwnerName(), other.getOwnerName(),
+                                    Con::getFloatArg(status.time), normal, Con::getIntArg(S32(status.contactCount)), contacts});
+}
+
+void m2dSceneObject::postStepCallback(const char* method, std::initializer_list<const char*> args)
+{
+   if (mSceneGraph)
+      mSceneGraph->getStepCallbacks().post(this, method, args);
+   else
+      m2dStepCallbacks::call(this, method, args);
 }

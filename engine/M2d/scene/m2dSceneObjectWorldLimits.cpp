@@ -47,25 +47,19 @@ void m2dSceneObject::checkWorldLimits(F32 elapsed)
       if (!m2dPhysics::processCollision(elapsed, status))
          continue;
       hit = true;
-      if (!reactToWorldLimit(status, m2dWorldLimitBoundaries::SideNames[side]))
-         return;
+      reactToWorldLimit(status, m2dWorldLimitBoundaries::SideNames[side]);
    }
    if (hit)
       updateSpatialConfig(false);
 }
 
-bool m2dSceneObject::reactToWorldLimit(m2dCollisionStatus& status, const char* side)
+void m2dSceneObject::reactToWorldLimit(m2dCollisionStatus& status, const char* side)
 {
    // After the move the object overlaps the boundary, and the time is negative.
    if ((!m2dIsNotZero(status.time) || status.time > 0.0f) && mWorldLimitMode != m2dWorldLimitMode::Rigid)
-      return true;
+      return;
    if (mWorldLimitCallback)
-   {
-      const m2dSceneGraph* scene = mSceneGraph;
-      Con::executef(this, 3, "onWorldLimit", m2dWorldLimitModeToName(mWorldLimitMode), side);
-      if (isGone(scene))
-         return false;
-   }
+      postStepCallback("onWorldLimit", {m2dWorldLimitModeToName(mWorldLimitMode), side});
    status.mergeContacts();
    switch (mWorldLimitMode)
    {
@@ -90,5 +84,4 @@ bool m2dSceneObject::reactToWorldLimit(m2dCollisionStatus& status, const char* s
    case m2dWorldLimitMode::Kill: safeDelete(); break;
    default: break;
    }
-   return true;
 }

@@ -3,7 +3,7 @@
 #include "M2d/scene/m2dSceneGraph.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
-#include "gui/core/guiDeferredDelete.h"
+#include "console/objects/simDeferredDelete.h"
 
 IMPLEMENT_CO_NETOBJECT_V1(m2dSceneTicker);
 
@@ -79,7 +79,7 @@ bool m2dSceneTicker::advanceTime(F32 elapsed)
       return false;
    }
    // Graphs that a callback deletes meanwhile are skipped, and freed when all is done.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    Vector<SimObjectPtr<m2dSceneGraph>> graphs;
    for (m2dSceneGraph* graph : mGraphs)
       graphs.push_back(graph);

@@ -5,8 +5,8 @@
 #include "M2d/scene/m2dSceneGraph.h"
 #include "M2d/scene/m2dSceneObject.h"
 #include "M2d/scene/m2dSceneWindow.h"
+#include "console/objects/simDeferredDelete.h"
 #include "gui/core/guiCanvas.h"
-#include "gui/core/guiDeferredDelete.h"
 
 namespace
 {
@@ -82,7 +82,7 @@ void m2dSceneWindow::dispatchMouseEvent(const char* callback, const GuiEvent& ev
 void m2dSceneWindow::handleMouse(const char* callback, const GuiEvent& event, bool objectsToo)
 {
    // Callbacks may delete this window: it is freed only after the event.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    if (mUseWindowMouseEvents)
       sendWindowMouseEvent(callback, event);
    if (objectsToo && mUseObjectMouseEvents && !isRemoved())

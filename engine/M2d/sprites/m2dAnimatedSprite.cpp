@@ -51,6 +51,6 @@ void m2dAnimatedSprite::updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& 
    else if (!mEndReported)
    {
       mEndReported = true;
-      Con::executef(this, 1, "onAnimationEnd");
+      postStepCallback("onAnimationEnd", {});
    }
 }

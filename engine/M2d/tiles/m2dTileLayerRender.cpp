@@ -9,7 +9,7 @@
 #include "M2d/scene/m2dSceneWindow.h"
 #include "M2d/tiles/m2dTileLayer.h"
 #include "console/console.h"
-#include "gui/core/guiDeferredDelete.h"
+#include "console/objects/simDeferredDelete.h"
 #include "platformSDL/glBinding.h"
 #include "vgx/vgx.h"
 
@@ -153,7 +153,7 @@ void m2dTileLayer::renderObject(const RectF& view, const RectF& clip)
    if (!graph || !hasGrid())
       return;
    // Script run by the tiles may delete this layer: it stays readable until the draw ends.
-   GuiDeferredDelete::Scope scope;
+   SimDeferredDelete::Scope scope;
    const bool rotated = m2dIsNotZero(getPhysics().getRotation());
    m2dSceneWindow* window = graph->getCurrentRenderWindow();
    const bool clipped = !rotated && window;

@@ -2,10 +2,10 @@
 #include "gui/controls/guiFontColors.h"
 
 #include "console/consoleTypes.h"
+#include "console/objects/simDeferredDelete.h"
 #include "core/unicode.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/core/guiCanvas.h"
-#include "gui/core/guiDeferredDelete.h"
 #include "platform/scriptConversions.h"
 #include "platformSDL/keyCodes.h"
 #include "vgx/gFont.h"
@@ -110,7 +110,7 @@ void GuiPopUpBackgroundCtrl::onMouseDown(const GuiEvent&)
 
 void GuiPopUpBackgroundCtrl::dismiss()
 {
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    if (GuiCanvas* root = getRoot())
       root->popDialogControl(this);
    deleteObject();
@@ -282,7 +282,7 @@ void GuiPopUpMenuCtrl::evaluateCommand()
 
 void GuiPopUpMenuCtrl::setSelectedById(S32 id)
 {
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    SimObjectPtr<GuiPopUpMenuCtrl> self = this;
    const S32 index = findEntryById(id);
    if (index >= 0)
@@ -399,7 +399,7 @@ void GuiPopUpMenuCtrl::onAction()
       at.x -= width - getExtent().x;
    mSc->resize(at, Point2I(width - 1, height));
 
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    mSc->registerObject();
    mTl->registerObject();
    mBackground->registerObject();
@@ -423,7 +423,7 @@ void GuiPopUpMenuCtrl::onAction()
 
 void GuiPopUpMenuCtrl::dismissList()
 {
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    if (GuiPopUpTextListCtrl* list = mTl)
       list->mouseUnlock();
    if (GuiPopUpBackgroundCtrl* background = mBackground)
@@ -447,7 +447,7 @@ void GuiPopUpMenuCtrl::closeList()
       return;
    // The transients and this control may be deleted below (script callbacks): they
    // are freed only when this call is over.
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    SimObjectPtr<GuiPopUpMenuCtrl> self = this;
    const S32 row = mTl ? mTl->getSelectedCell().y : -1;
    S32 index = (mRevNum >= row && row != -1) ? mRevNum - row : row;

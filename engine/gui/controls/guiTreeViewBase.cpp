@@ -1,10 +1,10 @@
 #include "gui/controls/guiTreeViewBase.h"
 
+#include "console/objects/simDeferredDelete.h"
 #include "core/frameAllocator.h"
 #include "core/stringTable.h"
 #include "core/unicode.h"
 #include "gui/containers/guiScrollCtrl.h"
-#include "gui/core/guiDeferredDelete.h"
 #include "vgx/gFont.h"
 
 #include <algorithm>
@@ -353,7 +353,7 @@ bool GuiTreeViewBase::removeItem(S32 id)
    }
    // Every item leaves the tree before any object is deleted: deletion runs script
    // that may change the tree again, or delete it (then freed after this call).
-   GuiDeferredDelete::Scope keepAlive;
+   SimDeferredDelete::Scope keepAlive;
    std::vector<SimObjectPtr<SimObject>> doomed;
    releaseSubtree(item, &doomed);
    deleteObjects(doomed);

@@ -2,7 +2,7 @@
 // virtual parent whose children are made from its members while it is expanded.
 #include "gui/controls/guiTreeViewBase.h"
 
-#include "gui/core/guiDeferredDelete.h"
+#include "console/objects/simDeferredDelete.h"
 
 #include <cstring>
 
@@ -56,7 +56,7 @@ S32 GuiTreeViewBase::getClassIcon(const char* className)
 
 void GuiTreeViewBase::inspectObject(SimSet* set, bool okToEdit)
 {
-   GuiDeferredDelete::Scope keepAlive; // onDefineIcons may delete the tree
+   SimDeferredDelete::Scope keepAlive; // onDefineIcons may delete the tree
    SimObjectPtr<SimSet> shown = set;
    destroyTree();
    setFlag(IsEditable, okToEdit);

@@ -3,7 +3,7 @@
 // run script that may remove items, so the walks find their items again by id.
 #include "gui/controls/guiTreeViewBase.h"
 
-#include "gui/core/guiDeferredDelete.h"
+#include "console/objects/simDeferredDelete.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,7 +99,7 @@ void GuiTreeViewBase::removeSelection(S32 id)
 bool GuiTreeViewBase::setItemSelected(S32 id, bool select)
 {
    // The callbacks may delete the tree itself: it is freed after the walk.
-   GuiDeferredDelete::Scope keepAlive;
+   SimDeferredDelete::Scope keepAlive;
    Item* item = getItem(id);
    if (select)
       mSelected.insert(mSelected.begin(), id);
@@ -154,7 +154,7 @@ void GuiTreeViewBase::onItemSelected(Item* item)
 
 void GuiTreeViewBase::clearSelection()
 {
-   GuiDeferredDelete::Scope keepAlive;
+   SimDeferredDelete::Scope keepAlive;
    const bool newestFirst = mPolicy.clearSelectionNewestFirst;
    if (newestFirst)
       Con::printf("called clear selection");
@@ -172,7 +172,7 @@ void GuiTreeViewBase::clearSelection()
 
 void GuiTreeViewBase::deleteSelection()
 {
-   GuiDeferredDelete::Scope keepAlive;
+   SimDeferredDelete::Scope keepAlive;
    Con::executef(this, 1, "onDeleteSelection");
    if (!mSelectedItems.empty())
    {

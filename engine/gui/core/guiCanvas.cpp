@@ -1,7 +1,7 @@
 #include "gui/core/guiCanvas.h"
 
 #include "console/console.h"
-#include "gui/core/guiDeferredDelete.h"
+#include "console/objects/simDeferredDelete.h"
 #include "platform/event.h"
 #include "platform/platform.h"
 
@@ -101,7 +101,7 @@ F32 GuiCanvas::moveAxis(F32 position, F32 movement, S32 limit)
 
 bool GuiCanvas::processInputEvent(const InputEvent* event)
 {
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    if (mFirstResponder && mFirstResponder->onInputEvent(*event))
       return true;
 
@@ -226,7 +226,7 @@ void GuiCanvas::processMouseMoveEvent(const MouseMoveEvent* event)
 {
    if (!mCursorEnabled)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    mLastEvent.modifier = event->modifier;
    mCursorPt.x = moveAxis(mCursorPt.x, (F32(event->x) - mCursorPt.x) * mPixelsPerMickey, mBounds.extent.x);
    mCursorPt.y = moveAxis(mCursorPt.y, (F32(event->y) - mCursorPt.y) * mPixelsPerMickey, mBounds.extent.y);
@@ -609,7 +609,7 @@ void GuiCanvas::setContentControl(GuiControl* gui)
 {
    if (!gui)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    SimObjectPtr<GuiControl> content = gui;
    Vector<SimObjectPtr<GuiControl>> dropped;
    for (SimObject* object : *this)
@@ -655,7 +655,7 @@ void GuiCanvas::pushDialogControl(GuiControl* gui, S32 layer)
 {
    if (!gui)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    SimObjectPtr<GuiControl> dialog = gui;
    gui->setLayer(layer);
    addObject(gui);
@@ -687,7 +687,7 @@ void GuiCanvas::popDialogControl(GuiControl* gui)
       gui = static_cast<GuiControl*>(last());
    else if (gui->getGroup() != this)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    SimObjectPtr<GuiControl> dialog = gui;
    gui->onDialogPop();
    if (dialog && dialog->getGroup() == this)

@@ -1,7 +1,7 @@
 // One frame of the canvas: children stretched to the window, the pre-render walk, the
 // redraw area, the controls, the cursor, the login overlay, the swap and the finish.
+#include "console/objects/simDeferredDelete.h"
 #include "gui/core/guiCanvas.h"
-#include "gui/core/guiDeferredDelete.h"
 #include "platformSDL/glBinding.h"
 #include "platformSDL/videoManager.h"
 #include "platformSDL/windowCreation.h"
@@ -16,7 +16,7 @@ GuiCanvas::FrameHooks& GuiCanvas::frameHooks()
 
 void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
 {
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    glDrawBuffer(mRenderFront ? GL_FRONT : GL_BACK);
    const Point2I size = Platform::getWindowSize();
    if (size.x == 0 || size.y == 0)

@@ -2,9 +2,9 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/objects/simDeferredDelete.h"
 #include "core/stringTable.h"
 #include "gui/core/guiCanvas.h"
-#include "gui/core/guiDeferredDelete.h"
 #include "platform/event.h"
 #include "sim/actionMap.h"
 
@@ -151,8 +151,8 @@ void GuiControl::onRemove()
 
 void GuiControl::destroySelf()
 {
-   if (GuiDeferredDelete::isOpen())
-      GuiDeferredDelete::park(this);
+   if (SimDeferredDelete::isOpen())
+      SimDeferredDelete::park(this);
    else
       delete this;
 }
@@ -253,7 +253,7 @@ void GuiControl::awaken()
 {
    if (mAwake)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    // Children's wakes run script and may delete siblings: walk a weak snapshot.
    Vector<SimObjectPtr<GuiControl>> children;
    for (SimObject* object : *this)
@@ -276,7 +276,7 @@ void GuiControl::sleep()
 {
    if (!mAwake)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    Vector<SimObjectPtr<GuiControl>> children;
    for (SimObject* object : *this)
       children.push_back(static_cast<GuiControl*>(object));

@@ -1,7 +1,7 @@
 // Drawing of the base control: its opaque fill and border, its children under their
 // clip rectangles, and justified text.
+#include "console/objects/simDeferredDelete.h"
 #include "gui/core/guiControl.h"
-#include "gui/core/guiDeferredDelete.h"
 #include "platformSDL/glBinding.h"
 #include "vgx/gFont.h"
 #include "vgx/vgx.h"

@@ -1,10 +1,10 @@
 #include "gui/editor/guiEditCtrl.h"
 
 #include "console/console.h"
+#include "console/objects/simDeferredDelete.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "gui/core/guiCanvas.h"
-#include "gui/core/guiDeferredDelete.h"
 #include "platform/event.h"
 #include "platform/scriptConversions.h"
 #include "platformSDL/keyCodes.h"
@@ -162,7 +162,7 @@ void GuiEditCtrl::setRoot(GuiControl* root)
 
 void GuiEditCtrl::addNewCtrl(GuiControl* control)
 {
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    SimObjectPtr<GuiControl> added = control;
    GuiControl* addSet = addSetOrContent();
    if (!addSet)
@@ -241,7 +241,7 @@ void GuiEditCtrl::selectAll()
    GuiControl* addSet = mCurrentAddSet;
    if (!addSet)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    clearSelectionWithCallback();
    // Callbacks may change the add set's children: walk a weak snapshot.
    Vector<SimObjectPtr<GuiControl>> children;
@@ -273,7 +273,7 @@ std::string GuiEditCtrl::getSelectedText()
 
 void GuiEditCtrl::moveSelection(Point2I delta)
 {
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    pruneSelection();
    Vector<SimObjectPtr<GuiControl>> controls;
    for (const Selected& entry : mSelection)
@@ -305,7 +305,7 @@ void GuiEditCtrl::justify(S32 mode)
    }
    const S32 boundsWidth = right - left;
    const S32 boundsHeight = bottom - top;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    // Resizing may run script that deletes a control: move through weak references.
    Vector<SimObjectPtr<GuiControl>> order;
    for (GuiControl* control : controls)
@@ -377,7 +377,7 @@ void GuiEditCtrl::deleteSelection()
    // time their entry comes up, which the weak references show.
    Vector<Selected> doomed = mSelection;
    mSelection.clear();
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    for (const Selected& entry : doomed)
    {
       if (GuiControl* control = entry.control; control && !control->isDeleted())
@@ -414,7 +414,7 @@ void GuiEditCtrl::loadSelection(const char* fileName)
 {
    if (!addSetOrContent())
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    Con::executef(2, "exec", fileName);
    SimSet* clipboard = nullptr;
    if (!alive() || !Sim::findObject("guiClipboard", clipboard))
@@ -556,7 +556,7 @@ void GuiEditCtrl::onMouseDown(const GuiEvent& event)
    }
    if (mContentControl.isNull())
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    becomeFirstResponder();
    mouseLock();
    mLastMousePos = globalToLocalCoord(event.mousePoint);
@@ -691,7 +691,7 @@ void GuiEditCtrl::onMouseDragged(const GuiEvent& event)
 {
    if (!mActive)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    addSetOrContent();
    const Point2I mousePoint = globalToLocalCoord(event.mousePoint);
    pruneSelection();
@@ -717,7 +717,7 @@ void GuiEditCtrl::onMouseUp(const GuiEvent& event)
       Parent::onMouseUp(event);
       return;
    }
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    mouseUnlock();
    mDragStart.set(-1, -1);
    mLastMousePos = globalToLocalCoord(event.mousePoint);
@@ -758,7 +758,7 @@ void GuiEditCtrl::onRightMouseDown(const GuiEvent& event)
    }
    if (mContentControl.isNull())
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    becomeFirstResponder();
    SimObjectPtr<GuiControl> hit = mContentControl->findHitControl(globalToLocalCoord(event.mousePoint), getLayer() - 1);
    if (hit != mCurrentAddSet)
@@ -778,7 +778,7 @@ bool GuiEditCtrl::onKeyDown(const GuiEvent& event)
       return false;
    if (event.keyCode != KEY_BACKSPACE && event.keyCode != KEY_DELETE)
       return false;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    Con::executef(this, 1, "onDelete");
    if (alive())
       deleteSelection();

@@ -1,6 +1,7 @@
 #include "gui/editor/guiInspector.h"
 
 #include "console/consoleTypes.h"
+#include "console/objects/simDeferredDelete.h"
 #include "console/objects/simFieldDictionary.h"
 #include "console/script/lexer.h"
 #include "core/stringTable.h"
@@ -13,7 +14,6 @@
 #include "gui/controls/guiPopUpCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/controls/guiTextEditCtrl.h"
-#include "gui/core/guiDeferredDelete.h"
 
 #include <algorithm>
 #include <cctype>
@@ -199,7 +199,7 @@ void GuiInspector::inspect(SimObject* object)
 {
    if (mBuildingForm)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    SimObject* current = mTarget;
    bool rebuild = object != current;
    if (!rebuild && object)
@@ -511,7 +511,7 @@ void GuiInspector::apply(const char* newName)
 {
    if (mBuildingForm)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    SimObject* target = mTarget;
    if (!target)
    {
@@ -574,7 +574,7 @@ void GuiInspector::destroyForm(bool saveCollapseState)
    // The inspector deleted while it builds: buildForm drops the groups afterwards.
    if (mBuildingForm)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    // The states belong to the class the form was built for, not to a newly
    // inspected object's class.
    if (saveCollapseState && mTarget && mFormClass)

@@ -1,8 +1,8 @@
 #include "gui/editor/guiMenuBar.h"
 
 #include "console/console.h"
+#include "console/objects/simDeferredDelete.h"
 #include "gui/core/guiCanvas.h"
-#include "gui/core/guiDeferredDelete.h"
 #include "platform/scriptConversions.h"
 #include "platformSDL/keyCodes.h"
 #include "sim/actionMap.h"
@@ -62,7 +62,7 @@ void GuiMenuTextListCtrl::setSize(Point2I newSize)
 
 void GuiMenuTextListCtrl::onMouseDown(const GuiEvent& event)
 {
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    Parent::onMouseDown(event);
    if (GuiMenuBar* bar = mMenuBar; bar && !isRemoved())
       bar->closeDropDown();
@@ -80,7 +80,7 @@ bool GuiMenuTextListCtrl::onKeyDown(const GuiEvent& event)
       return false;
    if (event.modifier || (event.keyCode != KEY_RETURN && event.keyCode != KEY_ESCAPE))
       return Parent::onKeyDown(event);
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    if (event.keyCode == KEY_ESCAPE)
       mSelectedCell.set(-1, -1);
    if (GuiMenuBar* bar = mMenuBar)
@@ -127,14 +127,14 @@ GuiMenuBackgroundCtrl::GuiMenuBackgroundCtrl(GuiMenuBar* bar, GuiMenuTextListCtr
 
 void GuiMenuBackgroundCtrl::onMouseDown(const GuiEvent&)
 {
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    if (GuiMenuBar* bar = mMenuBar)
       bar->cancelDropDown();
 }
 
 void GuiMenuBackgroundCtrl::onMouseMove(const GuiEvent& event)
 {
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    if (GuiMenuBar* bar = mMenuBar)
       bar->switchToMenuAt(event);
 }
@@ -416,7 +416,7 @@ void GuiMenuBar::onAction()
    Menu* menu = mPressedMenu;
    if (!menu)
       return;
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    char idBuffer[16];
    Con::executef(this, 3, "onMenuSelect", intText(menu->id, idBuffer), menu->text.c_str());
    // The callback may have removed the menu, closed or deleted the bar.
@@ -506,7 +506,7 @@ void GuiMenuBar::cancelDropDown()
 
 void GuiMenuBar::closeDropDown()
 {
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    GuiMenuTextListCtrl* list = mList;
    const S32 row = list ? list->getSelectedCell().y : -1;
    if (GuiMenuBackgroundCtrl* background = mBackground)
@@ -592,7 +592,7 @@ void GuiMenuBar::acceleratorKeyPress(U32 index)
          MenuItem* item = itemEntry.get();
          if (item->acceleratorIndex != S32(index))
             continue;
-         GuiDeferredDelete::Scope deferFrees;
+         SimDeferredDelete::Scope deferFrees;
          char idBuffer[16];
          Con::executef(this, 3, "onMenuSelect", intText(menu->id, idBuffer), menu->text.c_str());
          // Only while the callback left the bar, the menu and the item in place.

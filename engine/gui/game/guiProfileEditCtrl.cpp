@@ -2,10 +2,10 @@
 #include "gui/controls/guiFontColors.h"
 
 #include "console/consoleTypes.h"
+#include "console/objects/simDeferredDelete.h"
 #include "core/stringTable.h"
 #include "core/unicode.h"
 #include "gui/controls/guiBitmapFrame.h"
-#include "gui/core/guiDeferredDelete.h"
 #include "vgx/vgx.h"
 
 IMPLEMENT_CONOBJECT(GuiProfileEditCtrl);
@@ -69,7 +69,7 @@ void GuiProfileEditCtrl::callScript(const char* method)
 void GuiProfileEditCtrl::select()
 {
    // "onSelect" may delete the slot; it is freed only when this call is over.
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    mSelected = true;
    messageSiblings(mGroupNum);
    callScript("onSelect");
@@ -127,7 +127,7 @@ void GuiProfileEditCtrl::onLoseFirstResponder()
 {
    // The validate command of the text edit's part may delete the slot; it is freed only
    // when this call is over.
-   GuiDeferredDelete::Scope deferFrees;
+   SimDeferredDelete::Scope deferFrees;
    if (!mAlwaysEdit)
    {
       mEditing = false;

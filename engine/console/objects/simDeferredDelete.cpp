@@ -1,4 +1,4 @@
-#include "gui/core/guiDeferredDelete.h"
+#include "console/objects/simDeferredDelete.h"
 
 #include "console/objects/simObject.h"
 #include "core/tVector.h"
@@ -9,12 +9,12 @@ U32 gOpenScopes = 0;
 Vector<SimObject*> gParked;
 } // namespace
 
-GuiDeferredDelete::Scope::Scope()
+SimDeferredDelete::Scope::Scope()
 {
    gOpenScopes++;
 }
 
-GuiDeferredDelete::Scope::~Scope()
+SimDeferredDelete::Scope::~Scope()
 {
    if (--gOpenScopes != 0)
       return;
@@ -29,12 +29,12 @@ GuiDeferredDelete::Scope::~Scope()
    gParked.clear();
 }
 
-bool GuiDeferredDelete::isOpen()
+bool SimDeferredDelete::isOpen()
 {
    return gOpenScopes != 0;
 }
 
-void GuiDeferredDelete::park(SimObject* object)
+void SimDeferredDelete::park(SimObject* object)
 {
    gParked.push_back(object);
 }

@@ -288,6 +288,29 @@ startTestClient() {
    startReading "$2" env LOBBY_TOKEN="$3" "$1" 127.0.0.1 "$(lobbyServerPort lobby)"
    waitInFile "$2.txt" '^lobby connect: 1$' 30
 }
+# A window of the game in the folder $1 of its own (its own lock folder too), logged on to
+# the lobby server with the token $2 and seated by tests/game/process/onlineSeat.cs as
+# role $3, playing up to $4 shots; its pid in seatPid[$1], its log in $1/console.log.
+declare -A seatPid
+startSeat() {
+   local name=$1 input
+   mkdir -p "$name" && cp -r "$src/../../../game/." "$name/" && mkdir -p "$name/prefs" && mkdir -m 700 "$name/run"
+   cp "$src/onlineSeat.cs" "$name/"
+   printf '$Seat::token = "%s";\n$Seat::port = %s;\n$Seat::role = "%s";\n$Seat::shots = %s;\n$Seat::pause = 300;\n%s\n' \
+      "$2" "$(lobbyServerPort lobby)" "$3" "$4" 'schedule(0, 0, exec, "onlineSeat.cs");' >"$name/prefs/prefs.cs"
+   (
+      for input in "${readerInput[@]}"; do exec {input}>&-; done
+      cd "$name" && XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 exec "$morvel" </dev/null >out.txt 2>err.txt
+   ) &
+   seatPid[$name]=$!
+}
+# No script error in the window $1's log.
+noScriptErrors() {
+   tr -d '\r' <"$1/console.log" >"$1/log.txt"
+   grep -qiE 'unknown command|unable to find|syntax error|script error' "$1/log.txt" &&
+      fail "script errors in $1: $(grep -iE 'unknown command|unable to find|syntax error|script error' "$1/log.txt" | head -3)"
+   return 0
+}
 
 case $scenario in
 prints)
@@ -815,6 +838,64 @@ tableList)
    python3 "$src/../tableListPixels.py" shots/list.png || fail "the list was not drawn in its scroll view"
    [ "$(grep -c '^tableList: play here' log.txt)" -eq 2 ] || fail "calls: $(grep '^tableList: play here' log.txt)"
    noErrors
+   ;;
+onlineTable)
+   # Two windows with the game's own scripts log on to the lobby server ($5), sit at one
+   # table by script and play four shots through playOnline, greeting each other in the
+   # game chat; after every shot both hold the same balls in the same places, and a third
+   # window that starts watching after the second shot holds them too after the fourth. A
+   # peer's long, control-laden name and chat line are shown cut and cleaned; a shot that
+   # cannot be applied leaves the tables as they are with one console line each. One
+   # window's process killed mid-match: the others show the departure, and the player's
+   # window offers the lobby, without a script error.
+   [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
+   source "$src/../../../scripts/xvfb.sh" && morvel_start_xvfb || fail "no display of its own"
+   startLobbyServer "$5" Ann ann-token Bob bob-token Cid cid-token
+   startSeat Ann ann-token create 4
+   waitInFile Ann/console.log '^online: seat left' 90
+   startSeat Bob bob-token join 4
+   waitInFile Bob/console.log '^online: seat right' 90
+   for name in Ann Bob; do waitInFile $name/console.log '^seat: balls 0' 60; done
+   # A name of 76 bytes and a chat line of 303, both with control characters.
+   longName=$(printf 'Zed%%01%%07%.0s' $(seq 25))
+   longLine=$(printf 'word%%01+%.0s' $(seq 50))
+   tellReader server "send game \$uplr:${longName}Z,0,-2,7"
+   tellReader server "send gameChat \$chat:${longLine}end,${longName}Z"
+   # A shot whose angle is no number.
+   tellReader server 'send game 2:0,0,AADAfwAAAD8AAAAAAAAAAA%3d%3d'
+   waitInFile Ann/console.log '^seat: balls 2' 120
+   startSeat Cid cid-token watch 0
+   waitInFile Cid/console.log '^online: seat watch' 90
+   for name in Ann Bob; do waitInFile $name/console.log '^seat: balls 4' 150; done
+   python3 "$src/../sameBalls.py" Ann/console.log Bob/console.log 1 2 3 4 || fail "the tables differ"
+   for _ in $(seq 100); do
+      python3 "$src/../sameBalls.py" Ann/console.log Cid/console.log last >/dev/null && break
+      sleep 0.2
+   done
+   python3 "$src/../sameBalls.py" Ann/console.log Cid/console.log last || fail "the spectator's table differs"
+   for name in Ann Bob; do
+      grep -q "^seat: chat $([ $name = Ann ] && echo Bob || echo Ann): hello from" $name/console.log ||
+         fail "$name did not show the other's greeting"
+      # The name cut to 63 bytes and the line to 240, neither with a control character.
+      grep -qE '^seat: chat (Zed){21} watches' $name/console.log || fail "$name: $(grep 'watches' $name/console.log)"
+      line=$(tr -d '\r' <$name/console.log | sed -n 's/^seat: chat \(Zed\)\{21\}: //p')
+      [ "$(printf %s "$line" | tr -d '[:cntrl:]')" = "$line" ] || fail "$name shows control characters"
+      [ "${#line}" -le 240 ] && [ "${#line}" -ge 150 ] && [ "${line:0:10}" = "word word " ] || fail "$name shows: $line"
+      [ "$(grep -c 'ignoring PacketShot: a value is not a finite number' $name/console.log)" -eq 1 ] ||
+         fail "$name: $(grep -c 'ignoring PacketShot' $name/console.log) lines for the bad shot"
+   done
+   kill -9 "${seatPid[Bob]}"
+   waitInFile Ann/console.log '^match: Bob left the table' 30
+   waitInFile Ann/console.log '^dialog: match over' 10
+   waitInFile Cid/console.log '^match: Bob left the table' 30
+   grep -q 'seat: chat Bob left the table' Ann/console.log || waitInFile Ann/console.log 'seat: chat Bob left the table' 5
+   for name in Ann Cid; do
+      kill -0 "${seatPid[$name]}" || fail "$name's window ended"
+      kill "${seatPid[$name]}"
+      wait "${seatPid[$name]}"
+      noScriptErrors $name
+   done
+   stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
    ;;
 menu)
    # The main menu opens at the start: a game asked for without a name asks for one, and

@@ -78,6 +78,12 @@ add_test(NAME game.process.tableList
                  ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/tableList tableList
                  $<TARGET_FILE:lobbyServer> $<TARGET_FILE:lobbyTestClient>)
 set_tests_properties(game.process.tableList PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+# Two windows play at one table of the lobby server program, a third watches.
+add_test(NAME game.process.onlineTable
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
+                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/onlineTable onlineTable
+                 $<TARGET_FILE:lobbyServer>)
+set_tests_properties(game.process.onlineTable PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 
 # Whole pool matches take minutes under the sanitizers.
 set_tests_properties(game.process.match game.process.matchSeeds game.process.sweep PROPERTIES TIMEOUT 1800)

@@ -952,6 +952,49 @@ $pref::Player::loginURL1 = "%s";
    stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
    grep -q 'ann-token\|bob-token' Ann/log.txt Bob/log.txt && fail "a token was printed"
    ;;
+onlineMenu)
+   # Log-ons from the menu that go nowhere, then one that reaches the lobby server ($5)
+   # and comes back: Ann's account page refuses her, and the menu shows the page's
+   # message as plain text; Bob has no account page, and the menu says where to set one;
+   # with the server's page Ann reaches the lobby, and "Back" logs her off to the menu.
+   startDisplay
+   startLobbyServer "$5" Ann ann-token
+   copyGame "$work/player"
+   mkdir -p "$work/player/prefs"
+   printf '<html><head><title>Log on</title></head><body><input id="MP_result" value="REFUSED">%s</body></html>\n' \
+      "<input id=\"MP_message\" value=\"Wrong &lt;color:ff0000&gt;token$(printf '\001') for Ann\">" >"$work/player/refused.html"
+   printf '$pref::Player::current = 1;\n$pref::Player::name1 = "Ann";\n$pref::Player::name2 = "Bob";\n%s\n' \
+      "\$pref::Player::loginURL1 = \"file://$work/player/refused.html\";" >"$work/player/prefs/players.cs"
+   cp "$src/tableProbes.cs" "$src/lobbyProbes.cs" "$work/player/"
+   openWindowIn player
+   typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs");'
+   xdotool key grave
+   askGame 'probePoint(online, MainMenuOnline);' online
+   travelAndClick $(probed online point)
+   waitForLog '^online: ended: ' 60
+   askGame 'probeShown(refused, MainMenuHint);' refused
+   # Bob's slot, the third.
+   travelAndClick 400 284
+   travelAndClick $(probed online point)
+   waitForLog '^menu: no account page$' 30
+   askGame 'probeShown(none, MainMenuHint);' none
+   askGame "\$pref::Player::loginURL1 = \"http://127.0.0.1:$(cd "$work" && lobbyServerPort login)/login/Ann\"; probeEcho(url, end);" url
+   travelAndClick 400 242
+   logOnThroughMenu
+   askGame 'probePoint(logoff, LobbyBack);' logoff
+   travelAndClick $(probed logoff point)
+   waitForLog '^online: ended: ' 60 2
+   askGame 'probeShown(loggedOff, MainMenuHint);' loggedOff
+   closeGame
+   cd "$work" && stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
+   cd "$work/player"
+   [ "$(probed refused text)" = "MainMenu|Wrong token for Ann" ] || fail "the refusal showed $(probed refused text | cat -v)"
+   [ "$(probed none text)" = 'MainMenu|No account page for this player: set $pref::Player::loginURL2 in prefs/players.cs.' ] ||
+      fail "without an account page the menu showed $(probed none text)"
+   [ "$(probed loggedOff text)" = "MainMenu|Logged off." ] || fail "Back showed $(probed loggedOff text)"
+   grep -q '^lobby: peer 1 closed' "$work/server.txt" || fail "the lobby connection stayed: $(tail -3 "$work/server.txt")"
+   noErrors
+   ;;
 menu)
    # The main menu opens at the start: a game asked for without a name asks for one, and
    # the selected empty slot takes it as typed; a name typed over "[New User]" in another

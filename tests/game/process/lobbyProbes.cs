@@ -73,3 +73,10 @@ function probeSeated(%tag)
    probeEcho(%tag, "seated", "");
    probeEcho(%tag, "end", "");
 }
+
+// What a text control shows, and the screen on the canvas: "probe TAG text SCREEN|TEXT".
+function probeShown(%tag, %ctrl)
+{
+   probeEcho(%tag, "text", Canvas.getContent().getName() @ "|" @ %ctrl.getValue());
+   probeEcho(%tag, "end", "");
+}

@@ -12,6 +12,7 @@
 //
 //   online: seat left|right|watch
 //   online: turn left|right SECONDS
+//   online: chat LINE                (as the chat view shows it)
 //   online: ignoring the command TEXT
 //   online: a shot arrived out of turn, the table stays as it is
 //   match: REASON                    (the match ended by the server, a departure or a draw)
@@ -34,7 +35,6 @@ function RemotePlayer::prepareShot(%this, %frame, %ballInHand)
 new ScriptObject(OnlineMatch) { active = false; };
 new SimSet(OnlineBalls);
 new MessageVector(OnlineChatLines);
-OnlineChatView.attach(OnlineChatLines);
 Match.addListener(OnlineMatch);
 
 function onlineSeatOf(%side)
@@ -130,8 +130,15 @@ function OnlineMatch::notePresence(%this, %name, %present)
    return true;
 }
 
+// A view follows its lines only while it is on the screen.
+function OnlineChatView::onWake(%this)
+{
+   %this.attach(OnlineChatLines);
+}
+
 function OnlineMatch::say(%this, %line)
 {
+   echo("online: chat " @ %line);
    OnlineChatLines.pushBackLine(%line);
    if (OnlineChatLines.getNumLines() > $Online::chatLines)
       OnlineChatLines.popFrontLine();
@@ -275,6 +282,8 @@ function OnlineMatch::sendChat(%this)
 {
    %text = trim(OnlineChatEntry.getText());
    OnlineChatEntry.setText("");
+   // The keys aim again.
+   OnlineChatEntry.makeFirstResponder(false);
    if (%text !$= "")
       ruxSendGameChat(%text);
 }

@@ -24,7 +24,6 @@ function LobbyScreen::onWake(%this)
 function LobbyScreen::onSleep(%this)
 {
    cancel(%this.lookEvent);
-   LobbyChat.detach();
 }
 
 // A name as shown: without markup or control bytes, at most 63 bytes.

@@ -126,3 +126,9 @@ new GuiControlProfile(LobbyEntryProfile : ConsoleEntryProfile)
    fontType = "DejaVu Sans";
    fontSize = 14;
 };
+
+// The game chat's line at the table: only a click gives it the keys, which aim otherwise.
+new GuiControlProfile(TableChatEntryProfile : LobbyEntryProfile)
+{
+   tab = false;
+};

@@ -338,7 +338,7 @@ declare -A seatPid
 startSeat() {
    local name=$1 input
    mkdir -p "$name" && cp -r "$src/../../../game/." "$name/" && mkdir -p "$name/prefs" && mkdir -m 700 "$name/run"
-   cp "$src/onlineSeat.cs" "$name/"
+   cp "$src/onlineSeat.cs" "$src/onlineProbes.cs" "$name/"
    printf '$Seat::token = "%s";\n$Seat::port = %s;\n$Seat::role = "%s";\n$Seat::shots = %s;\n$Seat::pause = 300;\n%s\n' \
       "$2" "$(lobbyServerPort lobby)" "$3" "$4" 'schedule(0, 0, exec, "onlineSeat.cs");' >"$name/prefs/prefs.cs"
    (
@@ -953,11 +953,11 @@ onlineTable)
    done
    python3 "$src/../sameBalls.py" Ann/console.log Cid/console.log last || fail "the spectator's table differs"
    for name in Ann Bob; do
-      grep -q "^seat: chat $([ $name = Ann ] && echo Bob || echo Ann): hello from" $name/console.log ||
+      grep -q "^online: chat $([ $name = Ann ] && echo Bob || echo Ann): hello from" $name/console.log ||
          fail "$name did not show the other's greeting"
       # The name cut to 63 bytes and the line to 240, neither with a control character.
-      grep -qE '^seat: chat (Zed){21} watches' $name/console.log || fail "$name: $(grep 'watches' $name/console.log)"
-      line=$(tr -d '\r' <$name/console.log | sed -n 's/^seat: chat \(Zed\)\{21\}: //p')
+      grep -qE '^online: chat (Zed){21} watches' $name/console.log || fail "$name: $(grep 'watches' $name/console.log)"
+      line=$(tr -d '\r' <$name/console.log | sed -n 's/^online: chat \(Zed\)\{21\}: //p')
       [ "$(printf %s "$line" | tr -d '[:cntrl:]')" = "$line" ] || fail "$name shows control characters"
       [ "${#line}" -le 240 ] && [ "${#line}" -ge 150 ] && [ "${line:0:10}" = "word word " ] || fail "$name shows: $line"
       [ "$(grep -c 'ignoring PacketShot: a value is not a finite number' $name/console.log)" -eq 1 ] ||
@@ -967,7 +967,7 @@ onlineTable)
    waitInFile Ann/console.log '^match: Bob left the table' 30
    waitInFile Ann/console.log '^dialog: match over' 10
    waitInFile Cid/console.log '^match: Bob left the table' 30
-   grep -q 'seat: chat Bob left the table' Ann/console.log || waitInFile Ann/console.log 'seat: chat Bob left the table' 5
+   waitInFile Ann/console.log '^online: chat Bob left the table' 5
    for name in Ann Cid; do
       kill -0 "${seatPid[$name]}" || fail "$name's window ended"
       kill "${seatPid[$name]}"
@@ -1032,6 +1032,99 @@ $pref::Player::loginURL1 = "%s";
    stopReading Eve || fail "Eve ended with $?: $(tail -3 Eve.txt)"
    stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
    grep -q 'ann-token\|bob-token' Ann/log.txt Bob/log.txt && fail "a token was printed"
+   ;;
+onlineMatch)
+   # A match between two windows through the lobby server ($5), played as users play it:
+   # Ann and Bob log on through "Play online", Ann opens a table with "Create table" and
+   # Bob sits down with its "Play Here" button. They take turns with the mouse and the
+   # power bar (playMatchByMouse.py's moves) for four shots; after each, both windows
+   # hold the same balls in the same places, and after the last their screen shots show
+   # the same balls at the same spots. Cid logs on after the second shot and watches:
+   # after the fourth his table is theirs too. Each player types a line into the game
+   # chat, which the other shows. Bob's process killed: Ann's window shows the departure,
+   # its dialog's button takes her back to the lobby, and no script error was printed.
+   startDisplay
+   startLobbyServer "$5" Ann ann-token Bob bob-token Cid cid-token
+   loginPort=$(lobbyServerPort login)
+   for player in Ann Bob Cid; do
+      copyGame "$work/$player"
+      mkdir -p "$work/$player/prefs"
+      printf '$pref::Player::current = 1;\n$pref::Player::name1 = "%s";\n$pref::Player::loginURL1 = "%s";\n' \
+         $player "http://127.0.0.1:$loginPort/login/$player" >"$work/$player/prefs/players.cs"
+      cp "$src/tableProbes.cs" "$src/lobbyProbes.cs" "$src/onlineProbes.cs" "$work/$player/"
+   done
+   for player in Ann Bob; do
+      openWindowIn $player
+      typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs"); exec("onlineProbes.cs");'
+      xdotool key grave
+      logOnThroughMenu
+   done
+   sitDownTogether Ann Bob
+   for shot in 1 2 3 4; do
+      # The shooter's window says so ("turn: player P aims") once the server gave it the turn.
+      for _ in $(seq 300); do
+         ann=$(grep -c '^turn: player 0 aims' "$work/Ann/console.log")
+         bob=$(grep -c '^turn: player 1 aims' "$work/Bob/console.log")
+         [ $((ann + bob)) -ge $shot ] && break
+         sleep 0.2
+      done
+      [ $((ann + bob)) -ge $shot ] || fail "nobody's turn for shot $shot"
+      shooter=Ann player=0
+      [ "$bob" -gt "$(grep -c '^shoot: ' "$work/Bob/console.log")" ] && shooter=Bob player=1
+      useWindow $shooter
+      python3 "$src/../playMatchByMouse.py" "$window" 300 $player 1 >>"$work/mouse.txt" ||
+         fail "shot $shot by $shooter: $(tail -2 "$work/mouse.txt")"
+      for player in Ann Bob; do waitInFile "$work/$player/console.log" "^seat: balls $shot " 120; done
+      python3 "$src/../sameBalls.py" "$work/Ann/console.log" "$work/Bob/console.log" $shot ||
+         fail "the tables differ after shot $shot"
+      if [ $shot = 2 ]; then
+         openWindowIn Cid
+         typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs"); exec("onlineProbes.cs");'
+         xdotool key grave
+         logOnThroughMenu
+         askGame 'ruxRefreshLobby(); ruxGameSpectate(ruxLobbyObj.getObject(0).tableId); probeEcho("spectate", "end", "");' spectate
+         waitForLog '^online: seat watch' 60
+      fi
+   done
+   for _ in $(seq 100); do
+      python3 "$src/../sameBalls.py" "$work/Ann/console.log" "$work/Cid/console.log" last >/dev/null && break
+      sleep 0.2
+   done
+   python3 "$src/../sameBalls.py" "$work/Ann/console.log" "$work/Cid/console.log" last || fail "Cid's table differs"
+   for player in Ann Bob; do
+      useWindow $player
+      mkdir -p shots
+      # Without the cue and the guide, which follow the aim of the pointer moving about.
+      askGame 'PoolCue.show(false); probeScreenShot(shot, "shots/table.png");' shot
+   done
+   python3 "$src/../sameTablePictures.py" "$work/Ann/shots/table.png" "$work/Bob/shots/table.png" \
+      "$work/Ann/console.log" 4 shot ||
+      fail "the screen shots differ"
+   for player in Ann Bob; do
+      useWindow $player
+      askGame 'probePoint(chat, OnlineChatEntry);' chat
+      travelAndClick $(probed chat point)
+      xdotool type --delay 15 "hello from $player"
+      xdotool key Return
+   done
+   waitInFile "$work/Ann/console.log" '^online: chat Bob: hello from Bob' 30
+   waitInFile "$work/Bob/console.log" '^online: chat Ann: hello from Ann' 30
+   kill -9 "${windowPid[Bob]}"
+   useWindow Ann
+   waitForLog '^match: Bob left the table$' 30
+   waitForLog '^dialog: match over$' 10
+   askGame 'probePoint("toLobby", MatchDialogMenu); probeEcho("toLobby", "text", MatchDialogMenu.getText());' toLobby
+   [ "$(probed toLobby text)" = Lobby ] || fail "the dialog offers $(probed toLobby text)"
+   travelAndClick $(probed toLobby point)
+   askGame 'probeEcho("backAt", "screen", Canvas.getContent().getName()); probeEcho("backAt", "end", "");' backAt
+   [ "$(probed backAt screen)" = LobbyScreen ] || fail "Ann went to $(probed backAt screen)"
+   for player in Ann Cid; do
+      useWindow $player
+      closeGame
+      noErrors
+   done
+   cd "$work" && stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
+   tr -d '\r' <Ann/console.log | grep -E '^(online|match|frame|shot|groups|turn|shoot|dialog): ' >match.log
    ;;
 onlineMenu)
    # Log-ons from the menu that go nowhere, then one that reaches the lobby server ($5)

@@ -84,6 +84,12 @@ add_test(NAME game.process.onlineTable
                  ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/onlineTable onlineTable
                  $<TARGET_FILE:lobbyServer>)
 set_tests_properties(game.process.onlineTable PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+# A match between two windows from their menus, a third watching.
+add_test(NAME game.process.onlineMatch
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
+                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/onlineMatch onlineMatch
+                 $<TARGET_FILE:lobbyServer>)
+set_tests_properties(game.process.onlineMatch PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 # Two game windows log on through their menus to the lobby server program, chat there
 # with a test client and meet at a table.
 add_test(NAME game.process.lobby

@@ -4,10 +4,8 @@
 // first listed). The game's ruxOnGameConnect then shows the table through playOnline. On
 // its turns it shoots through the player's own controls (the aim, the power bar let go)
 // after $Seat::pause ms, until the match has $Seat::shots shots; a player greets the table
-// in the game chat after the first shot. At the start of every turn it prints the balls, and
-// it prints each line the chat view shows:
-//   seat: balls SHOTS | BALL X Y | BALL pocketed ...
-//   seat: chat LINE
+// in the game chat after the first shot. At the start of every turn it prints the balls
+// (onlineProbes.cs).
 
 function ruxOnLobbyConnect(%success)
 {
@@ -35,19 +33,13 @@ function sitAtFirstTable()
       ruxGameJoin(%table.tableId);
 }
 
-new ScriptObject(SeatProbe);
-Match.addListener(SeatProbe);
-function SeatProbe::onMatchEvent(%this, %event)
+exec("onlineProbes.cs");
+new ScriptObject(SeatPlayer);
+Match.addListener(SeatPlayer);
+function SeatPlayer::onMatchEvent(%this, %event)
 {
    if (%event !$= "turnStart")
       return;
-   %line = "seat: balls " @ Match.shots;
-   for (%i = 0; %i < getWordCount(PoolTable.balls); %i++)
-   {
-      %ball = getWord(PoolTable.balls, %i);
-      %line = %line @ " | " @ %ball.getName() SPC (%ball.getBallPocketed() ? "pocketed" : %ball.getPosition());
-   }
-   echo(%line);
    // After the first shot, when both have long joined the game's chat.
    if (!$Seat::greeted && $Seat::role !$= "watch" && Match.shots > 0)
    {
@@ -83,17 +75,6 @@ function shootAtNearest()
    HumanPlayer.shoot();
 }
 
-$Seat::chatShown = 0;
-function printNewChat()
-{
-   while ($Seat::chatShown < OnlineChatLines.getNumLines())
-   {
-      echo("seat: chat " @ OnlineChatLines.getLineText($Seat::chatShown));
-      $Seat::chatShown++;
-   }
-   schedule(200, 0, printNewChat);
-}
-printNewChat();
 
 ruxCreateNet();
 ruxLogOn($Seat::token, "127.0.0.1", $Seat::port);

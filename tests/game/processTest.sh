@@ -1124,7 +1124,7 @@ onlineMatch)
       noErrors
    done
    cd "$work" && stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
-   tr -d '\r' <Ann/console.log | grep -E '^(online|match|frame|shot|groups|turn|shoot|dialog): ' >match.log
+   tr -d '\r' <Ann/console.log | grep -E '^(online|match|groups|turn|shoot|dialog): |^(frame|shot) [0-9]' >match.log
    ;;
 onlineMenu)
    # Log-ons from the menu that go nowhere, then one that reaches the lobby server ($5)

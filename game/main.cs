@@ -115,6 +115,9 @@ else if (hasDisplay() && createCanvas("Morvel"))
    exec("ui/mainScreen.gui");
    exec("ui/mainMenu.gui");
    exec("ui/mainMenu.cs");
+   exec("ui/logOn.cs");
+   exec("ui/lobby.gui");
+   exec("ui/lobby.cs");
    exec("ui/consoleDlg.gui");
    exec("ui/console.cs");
    exec("pool/tableScreen.cs");

@@ -76,6 +76,9 @@ void RuxNetManager::bindScriptCallbacks()
       if (const char* name = endReasonName(reason))
          callScript("ruxOnGameOver", {name});
    }));
+   client.SetOnDrawState(GameStats::DrawNotification([](bool leftOffers, bool rightOffers) {
+      callScript("ruxOnDrawState", {flagText(leftOffers), flagText(rightOffers)});
+   }));
    client.SetOnLobbyJoin(ChatMemberList::AddedNotification(
       [](const std::string& name, const std::string&, int avatarFlags, int number) {
          callScript("ruxOnLobbyJoin",
@@ -106,6 +109,10 @@ void RuxNetManager::onTurn(S32 seat, F32 seconds)
       Con::errorf("RECEVING TURN UPDATE FOR AN INVALID TABLESIDE(%d)", seat);
       return;
    }
+   // The players' acknowledgements pass the turn on, however far a spectator's replay
+   // has come: what it has not played yet of the turn plays now rather than never.
+   if (mLocalSeat == -2 && mMode == RuxNet::ClientMode)
+      mClientStream->playRest(*mReceiver);
    resetStreams();
    mMode = seat == mLocalSeat ? RuxNet::ServerMode : RuxNet::ClientMode;
    char secondsText[32];

@@ -145,6 +145,12 @@ RuxPacketGroup* RuxClientStream::findGroup(S32 sendId) const
    return nullptr;
 }
 
+void RuxClientStream::playRest(RuxPacketReceiver& receiver)
+{
+   if (RuxPacketGroup* group = findGroup(mCurrentSendId))
+      mWaiting -= group->process(~0u, receiver);
+}
+
 void RuxClientStream::playGroup(RuxPacketGroup& group, S32& tick, RuxPacketReceiver& receiver)
 {
    const U32 now = U32(tick);

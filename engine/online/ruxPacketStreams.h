@@ -67,6 +67,8 @@ public:
    /// One tick: plays the current send id's packets that are due at `tick`, which
    /// counts on by one, and moves on to the next send id when this one is exhausted.
    virtual void process(S32& tick, RuxPacketReceiver& receiver);
+   /// Plays at once every packet the current send id still holds.
+   void playRest(RuxPacketReceiver& receiver);
    /// Has the script function ruxBufferCheck called after the buffer time.
    void postBufferCheck();
 

@@ -108,6 +108,12 @@ ConsoleFunction(ruxGameResign, void, 1, 1, "ruxGameResign()")
       manager->getClient()->Resign();
 }
 
+ConsoleFunction(ruxGameOfferDraw, void, 2, 2, "ruxGameOfferDraw(offer)")
+{
+   if (RuxNetManager* manager = playingManager())
+      manager->getClient()->SendDraw(ReadDecimal(argv[1]) != 0);
+}
+
 ConsoleFunction(ruxIncSendId, void, 1, 1, "ruxIncSendId()")
 {
    if (RuxNetManager* manager = playingManager())

@@ -15,6 +15,8 @@
 // "shotEnd", "frameEnd" and "matchEnd". They read the state from Match (playerName[i],
 // wins[i], race, frameNumber, shots, winner, over) and Frame (shooter, group[i], run,
 // foulMask, result).
+// A gate (Match.gate, an object with mayStartTurn()) may hold a turn back until it calls
+// Match.startTurn() itself, as a table online waits for the server to give the turn.
 
 $Match::race = 3;
 $Match::maxShots = 3000;
@@ -28,7 +30,9 @@ new ScriptObject(ComputerPlayer0) { class = ComputerPlayer; config = PoolAIConfi
 new ScriptObject(ComputerPlayer1) { class = ComputerPlayer; config = PoolAIConfig; };
 Match.listeners = "";
 // Who plays each side: an object whose prepareShot(%frame, %ballInHand) returns the delay
-// before the strike, or -1 when it calls Match.strike() itself (a human player).
+// before the strike, or -1 when it calls Match.strike() itself (a human player). The shots
+// of a player whose replaysShots is true are not waited on: the balls end where its
+// shooter's table says, and whoever replays them calls Match.endShot().
 Match.player[0] = ComputerPlayer0;
 Match.player[1] = ComputerPlayer1;
 Match.playerName[0] = "Computer 1";
@@ -98,8 +102,14 @@ function Match::nextTurn(%this, %ballInHand)
       return;
    }
    %this.ballInHand = %ballInHand;
+   if (!isObject(%this.gate) || %this.gate.mayStartTurn())
+      %this.startTurn();
+}
+
+function Match::startTurn(%this)
+{
    %this.announce("turnStart");
-   %delay = %this.player[Frame.shooter].prepareShot(Frame, %ballInHand);
+   %delay = %this.player[Frame.shooter].prepareShot(Frame, %this.ballInHand);
    if (%delay >= 0)
       %this.pending = %this.schedule(%delay, "strike");
 }
@@ -111,7 +121,8 @@ function Match::strike(%this)
    startTableShot(Frame.breakshot);
    setupCueballForShot();
    %this.announce("shotStart");
-   %this.pending = %this.schedule($Match::restCheck, "waitForRest");
+   if (!%this.player[Frame.shooter].replaysShots)
+      %this.pending = %this.schedule($Match::restCheck, "waitForRest");
 }
 
 function Match::waitForRest(%this)

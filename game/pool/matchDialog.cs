@@ -1,5 +1,5 @@
 // The end of a match and leaving the table. At the end of a match MatchDialog says who
-// won and offers a rematch or the menu; Escape asks whether to leave the table while a
+// won and offers a rematch or the menu (online: the lobby); Escape asks whether to leave the table while a
 // match is on (LeaveDialog; Escape again plays on) and leaves at once once it is over
 // (TableKeys is pushed when a match starts and popped when the table is left).
 // Runs after matchDialog.gui and pool.cs.
@@ -27,13 +27,24 @@ function LeaveDialog::close(%this)
       Canvas.popDialog(%this);
 }
 
+// Back to the menu, or from a table online to the lobby.
 function leaveTable()
+{
+   %online = OnlineMatch.active;
+   closeTable();
+   if (%online)
+      showLobby();
+   else
+      Canvas.setContent(MainMenu);
+}
+
+// The match stops and its dialogs and keys go; the screen stays until another is shown.
+function closeTable()
 {
    TableKeys.pop();
    LeaveDialog.close();
    MatchDialog.close();
    stopPoolGame();
-   Canvas.setContent(MainMenu);
 }
 
 function MatchDialog::onMatchEvent(%this, %event)
@@ -57,7 +68,9 @@ function MatchDialog::open(%this)
 {
    if (Match.winner $= "")
    {
-      MatchDialogResult.setText("No winner");
+      // A match online may end by a departure, a resignation or a draw.
+      %reason = OnlineMatch.active ? OnlineMatch.endReason : "";
+      MatchDialogResult.setText(%reason $= "" ? "No winner" : %reason);
       MatchDialogReason.setText("");
    }
    else
@@ -66,6 +79,9 @@ function MatchDialog::open(%this)
                                 Match.wins[Match.winner] @ "-" @ Match.wins[1 - Match.winner]);
       MatchDialogReason.setText(frameResultText());
    }
+   // A rematch online needs a new table, which the lobby makes.
+   MatchDialogRematch.setVisible(!OnlineMatch.active);
+   MatchDialogMenu.setText(OnlineMatch.active ? "Lobby" : "Menu");
    MatchDialogFade.setBlendColour("0 0 0 120");
    Canvas.pushDialog(%this);
    echo("dialog: match over");

@@ -1,7 +1,8 @@
 // The scoreboard: a strip of its own scene, ScoreScene, shown in the table screen's
 // ScoreView. For each player: a marker while it is his turn, his name, his group, the
 // balls of his group he has pocketed, and an odometer of the frames he has won; between
-// them the frame and the race, and a note line with the last foul and the match's result.
+// them the frame and the race (online also whose turn it is, with its time), and a note
+// line with the last foul and the match's result.
 // Scoreboard listens to the match and updates the strip, and the mojo meter, on each
 // event. Runs after pool.cs (the match must exist).
 //
@@ -110,6 +111,8 @@ function Scoreboard::build(%this)
    }
    %this.frameLine = %this.addText(14, "center", 90);
    %this.raceLine = %this.addText(11, "center", 90);
+   %this.clock = %this.addText(11, "center", 150);
+   %this.showClock("");
    %this.note = %this.addText(14, "center", 380);
    %this.note.setFontColor($Scoreboard::noteColour);
    %this.setNote("");
@@ -142,6 +145,7 @@ function Scoreboard::layout(%this, %width)
    }
    %this.frameLine.setPosition(%middle SPC 22);
    %this.raceLine.setPosition(%middle SPC 44);
+   %this.clock.setPosition(%middle SPC 58);
    %this.note.setPosition(%middle SPC 74);
    // Between the rows of pocketed balls.
    %this.note.maxWidth = %width - 2 * 215;
@@ -197,6 +201,13 @@ function Scoreboard::setNote(%this, %text)
 {
    %this.note.setText(%text);
    %this.note.setVisible(%text !$= "");
+}
+
+// Whose turn it is online and the time the server gives it; empty: hidden.
+function Scoreboard::showClock(%this, %text)
+{
+   %this.clock.setText(%text);
+   %this.clock.setVisible(%text !$= "");
 }
 
 // Puts the scene into the table screen's strip.

@@ -1,5 +1,6 @@
 // The table screen and the games played on it: against the computer at one of three
-// levels (the human breaks the first frame), or the computer against itself. The table,
+// levels (the human breaks the first frame), the computer against itself, or online
+// (playOnline, in onlineMatch.cs). The table,
 // its picture, the players and the screen are made once; a game can be stopped at any
 // moment and another started.
 
@@ -9,6 +10,7 @@ exec("./tablePicture.cs");
 exec("./sounds.cs");
 exec("./tableScreen.gui");
 exec("./humanPlayer.cs");
+exec("./onlineMatch.cs");
 
 PoolTable.dress();
 TableView.setSceneGraph(PoolTable);
@@ -97,6 +99,7 @@ function restartPoolGame()
 // scheduled runs any more, the balls stand still and the controls are idle.
 function stopPoolGame()
 {
+   OnlineMatch.leave();
    Match.stop();
    HumanPlayer.stopAiming();
    PoolCue.show(false);

@@ -1,5 +1,7 @@
-// What the main menu does: the players' names kept in the preferences, one slot
-// selected, and a game against the computer started for the selected player.
+// What the main menu does: the players' names and account pages kept in the
+// preferences, one slot selected, and a game against the computer or online play started
+// for the selected player.
+// $pref::Player::loginURL[i] is the account page of slot i, where online play logs on.
 
 $MainMenu::slotCount = 4;
 $MainMenu::playersFile = "prefs/players.cs";
@@ -42,21 +44,55 @@ function MainMenu::savePlayers(%this)
    export("$pref::Player::*", $MainMenu::playersFile);
 }
 
-// %level: "easy", "normal" or "hard". A player without a name is asked to type one first.
-function MainMenu::play(%this, %level)
+// The selected player's name, saved with the others; "" (and the slot open for typing,
+// with %hint shown) while the slot has none.
+function MainMenu::namedPlayer(%this, %hint)
 {
    %slot = "MainMenuSlot" @ ($pref::Player::current + 0);
    %name = %this.slotName($pref::Player::current + 0);
    if (%name $= "")
    {
-      MainMenuHint.setText("Type your name, then choose a level.");
+      MainMenuHint.setText(%hint);
       echo("menu: a name is needed");
       %slot.setEdit();
-      return;
+      return "";
    }
    %slot.setText(%name);
    %this.savePlayers();
+   return %name;
+}
+
+// %level: "easy", "normal" or "hard". A player without a name is asked to type one first.
+function MainMenu::play(%this, %level)
+{
+   %name = %this.namedPlayer("Type your name, then choose a level.");
+   if (%name $= "")
+      return;
    // The table wants the whole screen; ~ brings the console back over it.
    hideConsole();
    playAgainstComputer(%level, %name);
+}
+
+// Online play logs on through the selected player's account page.
+function MainMenu::playOnline(%this)
+{
+   if (%this.namedPlayer("Type your name, then choose Play online.") $= "")
+      return;
+   %page = $pref::Player::loginURL[$pref::Player::current + 0];
+   if (%page $= "")
+   {
+      MainMenuHint.setText("No account page for this player: set $pref::Player::loginURL" @
+                           ($pref::Player::current + 0) @ " in " @ $MainMenu::playersFile @ ".");
+      echo("menu: no account page");
+      return;
+   }
+   hideConsole();
+   startOnlineLogOn(%page);
+}
+
+// Back on the menu after online play, with why it ended (%reason, shown as plain text).
+function MainMenu::showOnlineEnd(%this, %reason)
+{
+   Canvas.setContent(MainMenu);
+   MainMenuHint.setText(%reason);
 }

@@ -107,3 +107,28 @@ new GuiControlProfile(MenuButtonProfile : GuiDefaultProfile)
    justify = "center";
    fillColor = "30 60 42";
 };
+
+// The lobby: the table list writes its justification into its profile, so it has one of
+// its own; the chat's lines and the members' names read on the dark panels.
+new GuiControlProfile(LobbyTableListProfile : GuiDefaultProfile)
+{
+   fontColor = "20 20 20";
+};
+
+new GuiControlProfile(LobbyTextProfile : GuiDefaultProfile)
+{
+   modal = false;
+   fontColor = "230 230 230";
+};
+
+new GuiControlProfile(LobbyEntryProfile : ConsoleEntryProfile)
+{
+   fontType = "DejaVu Sans";
+   fontSize = 14;
+};
+
+// The game chat's line at the table: only a click gives it the keys, which aim otherwise.
+new GuiControlProfile(TableChatEntryProfile : LobbyEntryProfile)
+{
+   tab = false;
+};

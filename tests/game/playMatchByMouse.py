@@ -12,7 +12,9 @@ the arrow keys, on some shots clicks the spin picker for draw, follow or side sp
 drags and lets go of the power bar. It prints one line per shot and a summary; it fails
 when the match does not end in time, the game stops answering, or a shot leaves with
 another aim or spin than the one set.
-  playMatchByMouse.py WINDOW [SECONDS]"""
+  playMatchByMouse.py WINDOW [SECONDS [PLAYER TURNS]]
+With PLAYER and TURNS (a window at a table online) it plays the side PLAYER for TURNS
+turns, from the first turn after its last shot, and ends."""
 import math
 import re
 import subprocess
@@ -21,7 +23,9 @@ import time
 
 window = sys.argv[1]
 deadline = time.monotonic() + (float(sys.argv[2]) if len(sys.argv) > 2 else 1200)
-TURN = re.compile(r"^turn: player 0 aims \(inhand (\w+)\)$")
+PLAYER = sys.argv[3] if len(sys.argv) > 4 else "0"
+TURNS = int(sys.argv[4]) if len(sys.argv) > 4 else None
+TURN = re.compile(rf"^turn: player {PLAYER} aims \(inhand (\w+)\)$")
 END = re.compile(r"^match: (player|aborted)")
 SHOOT = re.compile(r"^shoot: angle ([-0-9.e]+) power [0-9.e]+ english ([-0-9.e]+) ([0-9.e]+)$")
 # The controls over the table, which a click meant for the table must miss.
@@ -296,7 +300,10 @@ def main():
     player = Player(game)
     started = time.monotonic()
     at, shots, results, spins = 0, 0, [], {}
-    while True:
+    if TURNS is not None:
+        log.read()
+        at = max((i + 1 for i, line in enumerate(log.lines) if line.startswith("shoot: ")), default=0)
+    while TURNS is None or shots < TURNS:
         match, at = log.wait(re.compile(TURN.pattern + "|" + END.pattern), at, 900)
         at += 1
         if match.group(0).startswith("match:"):
@@ -332,7 +339,7 @@ def main():
         if (spun is None) != (length < 0.05) or (spun is not None and abs(turn(english, spun)) > 10):
             raise RuntimeError(f"{kind} spin was set, the shot took {english:.1f} {length:.2f}")
         spins[kind] = spins.get(kind, 0) + 1
-        result, at = log.wait(re.compile(r"^shot \d+ frame \d+: shooter 0 .*"), at, 600)
+        result, at = log.wait(re.compile(rf"^shot \d+ frame \d+: shooter {PLAYER} .*"), at, 600)
         shots += 1
         results.append(result.group(0))
         print(f"shot {shots}: inhand {inhand}; {note}{what}, wanted {wanted:.2f} aimed {aimed:.2f}, "

@@ -3,7 +3,7 @@
 #   processTest.sh MORVEL SOURCE_DIR WORK_DIR SCENARIO [TOOL...]
 # (netRelay runs the test build of the program, with the UDP relay as TOOL; serverQuery
 # the program with the fake master server as TOOL; login the lobby server; tableList the
-# lobby server and the lobby test client.)
+# lobby server and the lobby test client, as does lobby.)
 set -uo pipefail
 morvel=$1 src=$2 work=$3 scenario=$4
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -18,20 +18,31 @@ same() { diff -u "$1" "$2" || fail "$3"; }
 # window, and windows of tests running beside this one would take the focus); startGame
 # sets $pid and $window. Arguments go to the program.
 openGameWindow() {
-   [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
-   command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
-   source "$src/../../../scripts/xvfb.sh" && morvel_start_xvfb || fail "no display of its own"
-   cp -r "$src/../../../game/." .
-   # The single-instance lock of its own: other window scenarios run beside this one.
-   mkdir -m 700 run
+   startDisplay
+   copyGame .
    startGame "$@"
 }
-# The game once more on the same display, after the last one ended.
+startDisplay() {
+   [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
+   command -v xdotool >/dev/null || { echo "SKIP: xdotool is not installed"; exit 77; }
+   [ -n "${MORVEL_XVFB_PID:-}" ] && return 0
+   source "$src/../../../scripts/xvfb.sh" && morvel_start_xvfb || fail "no display of its own"
+}
+# The game into the folder $1, with the single-instance lock folder of its own: other
+# window scenarios, and other windows of this one, run beside it.
+copyGame() {
+   mkdir -p "$1" && cp -r "$src/../../../game/." "$1/" && mkdir -m 700 "$1/run"
+}
+# The game once more on the same display, after the last one ended, in the current folder.
 startGame() {
    # The window system's libraries keep memory to the end; our own leaks are the
    # in-process window tests' to find.
    rm -f console.log
-   XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 "$morvel" "$@" </dev/null >out.txt 2>err.txt &
+   # The game holds none of the pipes of the programs that read them (startReading).
+   (
+      for input in "${readerInput[@]}"; do exec {input}>&-; done
+      XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 exec "$morvel" "$@"
+   ) </dev/null >out.txt 2>err.txt &
    pid=$!
    findGameWindow 60
    [ -n "$window" ] || { kill "$pid"; fail "no game window: $(tail -5 err.txt)"; }
@@ -46,16 +57,47 @@ startGame() {
    xdotool key grave
    sleep 0.5
 }
-# Sets $window to the game's visible window, waiting up to $1 seconds. A search that meets
-# a window closing under it (the window system's start-up makes and drops some) ends with
-# an X error, so it is simply asked again.
+# Sets $window to the visible window of the game's process $pid, waiting up to $1 seconds.
+# A search that meets a window closing under it (the window system's start-up makes and
+# drops some) ends with an X error, so it is simply asked again.
 findGameWindow() {
    window=
    for _ in $(seq $(($1 * 5))); do
-      window=$(xdotool search --onlyvisible --name '^Morvel$' 2>/dev/null | head -1)
+      window=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Morvel$' 2>/dev/null | head -1)
       [ -n "$window" ] && return 0
       sleep 0.2
    done
+}
+# Several windows at once: each runs in a folder of its own under the work folder (its
+# own copy of the game, so its own preferences, console.log and lock folder).
+# openWindowIn NAME [ARGUMENTS] starts the game in the folder NAME, made by copyGame
+# first (the caller may add to it, such as prefs/players.cs), and leaves it the window
+# in use; useWindow NAME makes a window the one the helpers above talk to: its folder
+# the current one, $pid and $window its own, raised over the others, the pointer in it
+# and focused. The windows stand apart, so that the pointer in the middle of one is
+# over no other (the display has no window manager, and the keys may follow the pointer).
+# The display (startDisplay) is started before any startReading, as with openGameWindow.
+declare -A windowPid windowId
+windowPlaces=("0 0" "480 424" "240 212")
+openWindowIn() {
+   local name=$1
+   shift
+   startDisplay
+   [ -d "$work/$name/run" ] || copyGame "$work/$name"
+   cd "$work/$name" || fail "no folder $name"
+   startGame "$@"
+   windowPid[$name]=$pid windowId[$name]=$window
+   # shellcheck disable=SC2086
+   xdotool windowmove "$window" ${windowPlaces[$((${#windowPid[@]} - 1))]}
+   useWindow "$name"
+}
+useWindow() {
+   cd "$work/$1" || fail "no window $1"
+   pid=${windowPid[$1]} window=${windowId[$1]}
+   xdotool windowraise "$window" 2>/dev/null
+   travelTo 400 300
+   focusWindow
+   sleep 0.3
 }
 focusWindow() {
    xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" 2>/dev/null
@@ -72,7 +114,8 @@ travelTo() {
    x0=$((x0 - X)) y0=$((y0 - Y))
    steps=${3:-$(awk -v dx=$(($1 - x0)) -v dy=$(($2 - y0)) 'BEGIN { s = int(sqrt(dx * dx + dy * dy) / 10); print s < 1 ? 1 : s }')}
    for i in $(seq "$steps"); do
-      xdotool mousemove --window "$window" $((x0 + ($1 - x0) * i / steps)) $((y0 + ($2 - y0) * i / steps))
+      # (A point left of or above the window is a negative number, no option.)
+      xdotool mousemove --window "$window" -- $((x0 + ($1 - x0) * i / steps)) $((y0 + ($2 - y0) * i / steps))
       sleep 0.01
    done
    sleep 0.1
@@ -287,6 +330,65 @@ lobbyServerPort() { sed -n "s/^$1 127.0.0.1://p" server.txt; }
 startTestClient() {
    startReading "$2" env LOBBY_TOKEN="$3" "$1" 127.0.0.1 "$(lobbyServerPort lobby)"
    waitInFile "$2.txt" '^lobby connect: 1$' 30
+}
+# A window of the game in the folder $1 of its own (its own lock folder too), logged on to
+# the lobby server with the token $2 and seated by tests/game/process/onlineSeat.cs as
+# role $3, playing up to $4 shots; its pid in seatPid[$1], its log in $1/console.log.
+declare -A seatPid
+startSeat() {
+   local name=$1 input
+   mkdir -p "$name" && cp -r "$src/../../../game/." "$name/" && mkdir -p "$name/prefs" && mkdir -m 700 "$name/run"
+   cp "$src/onlineSeat.cs" "$src/onlineProbes.cs" "$name/"
+   printf '$Seat::token = "%s";\n$Seat::port = %s;\n$Seat::role = "%s";\n$Seat::shots = %s;\n$Seat::pause = 300;\n%s\n' \
+      "$2" "$(lobbyServerPort lobby)" "$3" "$4" 'schedule(0, 0, exec, "onlineSeat.cs");' >"$name/prefs/prefs.cs"
+   (
+      for input in "${readerInput[@]}"; do exec {input}>&-; done
+      cd "$name" && XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 exec "$morvel" </dev/null >out.txt 2>err.txt
+   ) &
+   seatPid[$name]=$!
+}
+# No script error in the window $1's log.
+noScriptErrors() {
+   tr -d '\r' <"$1/console.log" >"$1/log.txt"
+   grep -qiE 'unknown command|unable to find|syntax error|script error' "$1/log.txt" &&
+      fail "script errors in $1: $(grep -iE 'unknown command|unable to find|syntax error|script error' "$1/log.txt" | head -3)"
+   return 0
+}
+
+# With the console dialog hidden, the window in use logs on through its menu's "Play
+# online" and reaches the lobby.
+logOnThroughMenu() {
+   askGame 'probePoint(online, MainMenuOnline);' online
+   travelAndClick $(probed online point)
+   waitForLog '^online: in the lobby$' 60
+}
+# The player $1 types the line $2 into the lobby's chat and sends it.
+sayInLobby() {
+   useWindow "$1"
+   askGame "probePoint(\"say$1\", LobbyChatEntry);" "say$1"
+   travelAndClick $(probed "say$1" point)
+   xdotool type --delay 15 "$2"
+   xdotool key Return
+}
+# Waits until the player $1's lobby chat shows a line starting with $3; the probe's tag
+# is $2, its line then "probe $2 chat LINE".
+heardInLobby() {
+   useWindow "$1"
+   askGame "probeChatLine($2, \"$3\");" "$2"
+}
+# The player $1 opens a table with "Create table"; the player $2 clicks the Play Here
+# button at $1's table once it is listed; both then sit at it with the game under way.
+sitDownTogether() {
+   useWindow "$1"
+   askGame 'probePoint(create, LobbyCreateTable);' create
+   travelAndClick $(probed create point)
+   useWindow "$2"
+   askGame "probePlayHereAt(join, \"$1\");" join
+   travelAndClick $(probed join point)
+   for player in "$1" "$2"; do
+      useWindow "$player"
+      askGame 'probeSeated(seated);' seated
+   done
 }
 
 case $scenario in
@@ -814,6 +916,257 @@ tableList)
    for name in Bob Cid Dee server; do stopReading $name || fail "$name ended with $?: $(tail -3 $name.txt)"; done
    python3 "$src/../tableListPixels.py" shots/list.png || fail "the list was not drawn in its scroll view"
    [ "$(grep -c '^tableList: play here' log.txt)" -eq 2 ] || fail "calls: $(grep '^tableList: play here' log.txt)"
+   noErrors
+   ;;
+onlineTable)
+   # Two windows with the game's own scripts log on to the lobby server ($5), sit at one
+   # table by script and play four shots through playOnline, greeting each other in the
+   # game chat; after every shot both hold the same balls in the same places, and a third
+   # window that starts watching after the second shot holds them too after the fourth. A
+   # peer's long, control-laden name and chat line are shown cut and cleaned; a shot that
+   # cannot be applied leaves the tables as they are with one console line each. One
+   # window's process killed mid-match: the others show the departure, and the player's
+   # window offers the lobby, without a script error.
+   [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
+   source "$src/../../../scripts/xvfb.sh" && morvel_start_xvfb || fail "no display of its own"
+   startLobbyServer "$5" Ann ann-token Bob bob-token Cid cid-token
+   startSeat Ann ann-token create 4
+   waitInFile Ann/console.log '^online: seat left' 90
+   startSeat Bob bob-token join 4
+   waitInFile Bob/console.log '^online: seat right' 90
+   for name in Ann Bob; do waitInFile $name/console.log '^seat: balls 0' 60; done
+   # A name of 76 bytes and a chat line of 303, both with control characters.
+   longName=$(printf 'Zed%%01%%07%.0s' $(seq 25))
+   longLine=$(printf 'word%%01+%.0s' $(seq 50))
+   tellReader server "send game \$uplr:${longName}Z,0,-2,7"
+   tellReader server "send gameChat \$chat:${longLine}end,${longName}Z"
+   # A shot whose angle is no number.
+   tellReader server 'send game 2:0,0,AADAfwAAAD8AAAAAAAAAAA%3d%3d'
+   waitInFile Ann/console.log '^seat: balls 2' 120
+   startSeat Cid cid-token watch 0
+   waitInFile Cid/console.log '^online: seat watch' 90
+   for name in Ann Bob; do waitInFile $name/console.log '^seat: balls 4' 150; done
+   python3 "$src/../sameBalls.py" Ann/console.log Bob/console.log 1 2 3 4 || fail "the tables differ"
+   for _ in $(seq 100); do
+      python3 "$src/../sameBalls.py" Ann/console.log Cid/console.log last >/dev/null && break
+      sleep 0.2
+   done
+   python3 "$src/../sameBalls.py" Ann/console.log Cid/console.log last || fail "the spectator's table differs"
+   for name in Ann Bob; do
+      grep -q "^online: chat $([ $name = Ann ] && echo Bob || echo Ann): hello from" $name/console.log ||
+         fail "$name did not show the other's greeting"
+      # The name cut to 63 bytes and the line to 240, neither with a control character.
+      grep -qE '^online: chat (Zed){21} watches' $name/console.log || fail "$name: $(grep 'watches' $name/console.log)"
+      line=$(tr -d '\r' <$name/console.log | sed -n 's/^online: chat \(Zed\)\{21\}: //p')
+      [ "$(printf %s "$line" | tr -d '[:cntrl:]')" = "$line" ] || fail "$name shows control characters"
+      [ "${#line}" -le 240 ] && [ "${#line}" -ge 150 ] && [ "${line:0:10}" = "word word " ] || fail "$name shows: $line"
+      [ "$(grep -c 'ignoring PacketShot: a value is not a finite number' $name/console.log)" -eq 1 ] ||
+         fail "$name: $(grep -c 'ignoring PacketShot' $name/console.log) lines for the bad shot"
+   done
+   kill -9 "${seatPid[Bob]}"
+   waitInFile Ann/console.log '^match: Bob left the table' 30
+   waitInFile Ann/console.log '^dialog: match over' 10
+   waitInFile Cid/console.log '^match: Bob left the table' 30
+   waitInFile Ann/console.log '^online: chat Bob left the table' 5
+   for name in Ann Cid; do
+      kill -0 "${seatPid[$name]}" || fail "$name's window ended"
+      kill "${seatPid[$name]}"
+      wait "${seatPid[$name]}"
+      noScriptErrors $name
+   done
+   stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
+   ;;
+lobby)
+   # Online play from the menus of two windows, Ann's and Bob's, each with its own game
+   # folder (preferences holding the player's name and account page) and lock folder,
+   # against the lobby server ($5): both log on through "Play online", meet in the lobby
+   # and chat; a copy of the lobby test client ($6), Eve, sends a line laden with markup
+   # and control bytes, longer than a line is shown. Ann opens a table with "Create
+   # table", Bob sees it and clicks its Play Here button, and both sit at the table.
+   # The display first: it would hold the server's pipe open (startReading).
+   startDisplay
+   startLobbyServer "$5" Ann ann-token Bob bob-token Eve eve-token
+   loginPort=$(lobbyServerPort login)
+   for player in Ann Bob; do
+      copyGame "$work/$player"
+      mkdir -p "$work/$player/prefs"
+      printf '$pref::Player::current = 1;
+$pref::Player::name1 = "%s";
+$pref::Player::loginURL1 = "%s";
+' \
+         $player "http://127.0.0.1:$loginPort/login/$player" >"$work/$player/prefs/players.cs"
+      cp "$src/tableProbes.cs" "$src/lobbyProbes.cs" "$work/$player/"
+      openWindowIn $player
+      typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs");'
+      # Until the game stops a match on a lost connection and sits down at a table by
+      # itself, stand-ins do.
+      if [ ! -e pool/onlineMatch.cs ]; then
+         cp "$src/lobbyTableStubs.cs" .
+         typeLine 'exec("lobbyTableStubs.cs");'
+      fi
+      xdotool key grave
+      logOnThroughMenu
+   done
+   cd "$work" && startTestClient "$6" Eve eve-token
+   sayInLobby Ann "hello from Ann"
+   sayInLobby Bob "hello from Bob"
+   heardInLobby Bob hA "Ann: hello from Ann"
+   heardInLobby Ann hB "Bob: hello from Bob"
+   useWindow Ann
+   askGame 'probeMember(m, "Bob");' m
+   probed m members | grep -qE '(^|,)Bob(,|$)' && probed m members | grep -qE '(^|,)Ann(,|$)' ||
+      fail "Ann's lobby lists $(probed m members)"
+   cd "$work" && tellReader Eve "chat $(printf '\002\033')<font:Arial:40>$(printf 'y%.0s' $(seq 300))"
+   heardInLobby Ann eve "Eve: "
+   shown=$(probed eve chat)
+   LC_ALL=C grep -q '[[:cntrl:]]' <<<"$shown" && fail "a control byte was shown: $(cat -v <<<"$shown")"
+   # Cut to 252 bytes, then cleaned of the markup: the y's that are left.
+   [[ "$shown" =~ ^Eve:\ y{200,252}$ ]] || fail "Eve's line was shown as ${#shown} bytes: ${shown:0:60}..."
+   sitDownTogether Ann Bob
+   for player in Ann Bob; do
+      useWindow $player
+      closeGame
+      noErrors
+   done
+   cd "$work"
+   stopReading Eve || fail "Eve ended with $?: $(tail -3 Eve.txt)"
+   stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
+   grep -q 'ann-token\|bob-token' Ann/log.txt Bob/log.txt && fail "a token was printed"
+   ;;
+onlineMatch)
+   # A match between two windows through the lobby server ($5), played as users play it:
+   # Ann and Bob log on through "Play online", Ann opens a table with "Create table" and
+   # Bob sits down with its "Play Here" button. They take turns with the mouse and the
+   # power bar (playMatchByMouse.py's moves) for four shots; after each, both windows
+   # hold the same balls in the same places, and after the last their screen shots show
+   # the same balls at the same spots. Cid logs on after the second shot and watches:
+   # after the fourth his table is theirs too. Each player types a line into the game
+   # chat, which the other shows. Bob's process killed: Ann's window shows the departure,
+   # its dialog's button takes her back to the lobby, and no script error was printed.
+   startDisplay
+   startLobbyServer "$5" Ann ann-token Bob bob-token Cid cid-token
+   loginPort=$(lobbyServerPort login)
+   for player in Ann Bob Cid; do
+      copyGame "$work/$player"
+      mkdir -p "$work/$player/prefs"
+      printf '$pref::Player::current = 1;\n$pref::Player::name1 = "%s";\n$pref::Player::loginURL1 = "%s";\n' \
+         $player "http://127.0.0.1:$loginPort/login/$player" >"$work/$player/prefs/players.cs"
+      cp "$src/tableProbes.cs" "$src/lobbyProbes.cs" "$src/onlineProbes.cs" "$work/$player/"
+   done
+   for player in Ann Bob; do
+      openWindowIn $player
+      typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs"); exec("onlineProbes.cs");'
+      xdotool key grave
+      logOnThroughMenu
+   done
+   sitDownTogether Ann Bob
+   for shot in 1 2 3 4; do
+      # The shooter's window says so ("turn: player P aims") once the server gave it the turn.
+      for _ in $(seq 300); do
+         ann=$(grep -c '^turn: player 0 aims' "$work/Ann/console.log")
+         bob=$(grep -c '^turn: player 1 aims' "$work/Bob/console.log")
+         [ $((ann + bob)) -ge $shot ] && break
+         sleep 0.2
+      done
+      [ $((ann + bob)) -ge $shot ] || fail "nobody's turn for shot $shot"
+      shooter=Ann player=0
+      [ "$bob" -gt "$(grep -c '^shoot: ' "$work/Bob/console.log")" ] && shooter=Bob player=1
+      useWindow $shooter
+      python3 "$src/../playMatchByMouse.py" "$window" 300 $player 1 >>"$work/mouse.txt" ||
+         fail "shot $shot by $shooter: $(tail -2 "$work/mouse.txt")"
+      for player in Ann Bob; do waitInFile "$work/$player/console.log" "^seat: balls $shot " 120; done
+      python3 "$src/../sameBalls.py" "$work/Ann/console.log" "$work/Bob/console.log" $shot ||
+         fail "the tables differ after shot $shot"
+      if [ $shot = 2 ]; then
+         openWindowIn Cid
+         typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs"); exec("onlineProbes.cs");'
+         xdotool key grave
+         logOnThroughMenu
+         askGame 'ruxRefreshLobby(); ruxGameSpectate(ruxLobbyObj.getObject(0).tableId); probeEcho("spectate", "end", "");' spectate
+         waitForLog '^online: seat watch' 60
+      fi
+   done
+   for _ in $(seq 100); do
+      python3 "$src/../sameBalls.py" "$work/Ann/console.log" "$work/Cid/console.log" last >/dev/null && break
+      sleep 0.2
+   done
+   python3 "$src/../sameBalls.py" "$work/Ann/console.log" "$work/Cid/console.log" last || fail "Cid's table differs"
+   for player in Ann Bob; do
+      useWindow $player
+      mkdir -p shots
+      # Without the cue and the guide, which follow the aim of the pointer moving about.
+      askGame 'PoolCue.show(false); probeScreenShot(shot, "shots/table.png");' shot
+   done
+   python3 "$src/../sameTablePictures.py" "$work/Ann/shots/table.png" "$work/Bob/shots/table.png" \
+      "$work/Ann/console.log" 4 shot ||
+      fail "the screen shots differ"
+   for player in Ann Bob; do
+      useWindow $player
+      askGame 'probePoint(chat, OnlineChatEntry);' chat
+      travelAndClick $(probed chat point)
+      xdotool type --delay 15 "hello from $player"
+      xdotool key Return
+   done
+   waitInFile "$work/Ann/console.log" '^online: chat Bob: hello from Bob' 30
+   waitInFile "$work/Bob/console.log" '^online: chat Ann: hello from Ann' 30
+   kill -9 "${windowPid[Bob]}"
+   useWindow Ann
+   waitForLog '^match: Bob left the table$' 30
+   waitForLog '^dialog: match over$' 10
+   askGame 'probePoint("toLobby", MatchDialogMenu); probeEcho("toLobby", "text", MatchDialogMenu.getText());' toLobby
+   [ "$(probed toLobby text)" = Lobby ] || fail "the dialog offers $(probed toLobby text)"
+   travelAndClick $(probed toLobby point)
+   askGame 'probeEcho("backAt", "screen", Canvas.getContent().getName()); probeEcho("backAt", "end", "");' backAt
+   [ "$(probed backAt screen)" = LobbyScreen ] || fail "Ann went to $(probed backAt screen)"
+   for player in Ann Cid; do
+      useWindow $player
+      closeGame
+      noErrors
+   done
+   cd "$work" && stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
+   tr -d '\r' <Ann/console.log | grep -E '^(online|match|groups|turn|shoot|dialog): |^(frame|shot) [0-9]' >match.log
+   ;;
+onlineMenu)
+   # Log-ons from the menu that go nowhere, then one that reaches the lobby server ($5)
+   # and comes back: Ann's account page refuses her, and the menu shows the page's
+   # message as plain text; Bob has no account page, and the menu says where to set one;
+   # with the server's page Ann reaches the lobby, and "Back" logs her off to the menu.
+   startDisplay
+   startLobbyServer "$5" Ann ann-token
+   copyGame "$work/player"
+   mkdir -p "$work/player/prefs"
+   printf '<html><head><title>Log on</title></head><body><input id="MP_result" value="REFUSED">%s</body></html>\n' \
+      "<input id=\"MP_message\" value=\"Wrong &lt;color:ff0000&gt;token$(printf '\001') for Ann\">" >"$work/player/refused.html"
+   printf '$pref::Player::current = 1;\n$pref::Player::name1 = "Ann";\n$pref::Player::name2 = "Bob";\n%s\n' \
+      "\$pref::Player::loginURL1 = \"file://$work/player/refused.html\";" >"$work/player/prefs/players.cs"
+   cp "$src/tableProbes.cs" "$src/lobbyProbes.cs" "$work/player/"
+   openWindowIn player
+   typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs");'
+   xdotool key grave
+   askGame 'probePoint(online, MainMenuOnline);' online
+   travelAndClick $(probed online point)
+   waitForLog '^online: ended: ' 60
+   askGame 'probeShown(refused, MainMenuHint);' refused
+   # Bob's slot, the third.
+   travelAndClick 400 284
+   travelAndClick $(probed online point)
+   waitForLog '^menu: no account page$' 30
+   askGame 'probeShown(none, MainMenuHint);' none
+   askGame "\$pref::Player::loginURL1 = \"http://127.0.0.1:$(cd "$work" && lobbyServerPort login)/login/Ann\"; probeEcho(url, end);" url
+   travelAndClick 400 242
+   logOnThroughMenu
+   askGame 'probePoint(logoff, LobbyBack);' logoff
+   travelAndClick $(probed logoff point)
+   waitForLog '^online: ended: ' 60 2
+   askGame 'probeShown(loggedOff, MainMenuHint);' loggedOff
+   closeGame
+   cd "$work" && stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
+   cd "$work/player"
+   [ "$(probed refused text)" = "MainMenu|Wrong token for Ann" ] || fail "the refusal showed $(probed refused text | cat -v)"
+   [ "$(probed none text)" = 'MainMenu|No account page for this player: set $pref::Player::loginURL2 in prefs/players.cs.' ] ||
+      fail "without an account page the menu showed $(probed none text)"
+   [ "$(probed loggedOff text)" = "MainMenu|Logged off." ] || fail "Back showed $(probed loggedOff text)"
+   grep -q '^lobby: peer 1 closed' "$work/server.txt" || fail "the lobby connection stayed: $(tail -3 "$work/server.txt")"
    noErrors
    ;;
 menu)

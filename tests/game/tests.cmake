@@ -78,6 +78,31 @@ add_test(NAME game.process.tableList
                  ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/tableList tableList
                  $<TARGET_FILE:lobbyServer> $<TARGET_FILE:lobbyTestClient>)
 set_tests_properties(game.process.tableList PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
+# Two windows play at one table of the lobby server program, a third watches.
+add_test(NAME game.process.onlineTable
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
+                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/onlineTable onlineTable
+                 $<TARGET_FILE:lobbyServer>)
+set_tests_properties(game.process.onlineTable PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+# A match between two windows from their menus, a third watching.
+add_test(NAME game.process.onlineMatch
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
+                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/onlineMatch onlineMatch
+                 $<TARGET_FILE:lobbyServer>)
+set_tests_properties(game.process.onlineMatch PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+# Two game windows log on through their menus to the lobby server program, chat there
+# with a test client and meet at a table.
+add_test(NAME game.process.lobby
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
+                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/lobby lobby
+                 $<TARGET_FILE:lobbyServer> $<TARGET_FILE:lobbyTestClient>)
+set_tests_properties(game.process.lobby PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+# Log-ons from the menu that fail, and one that reaches the lobby server and comes back.
+add_test(NAME game.process.onlineMenu
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
+                 ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/onlineMenu onlineMenu
+                 $<TARGET_FILE:lobbyServer>)
+set_tests_properties(game.process.onlineMenu PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 
 # Whole pool matches take minutes under the sanitizers.
 set_tests_properties(game.process.match game.process.matchSeeds game.process.sweep PROPERTIES TIMEOUT 1800)

@@ -347,6 +347,26 @@ TEST_F(RuxPacketStreamsTest, TheBufferTimeSetting)
    }
 }
 
+TEST_F(RuxPacketStreamsTest, ATurnPlaysWhatASpectatorHasNotPlayedYetAndDropsAPlayersRest)
+{
+   for (const S32 seat : {-2, 1})
+   {
+      receiver.played.clear();
+      manager->onLocalPlayerInfo(seat);
+      manager->setMode(ClientMode);
+      receive("2:0,0");
+      receive("11:0,200");
+      receive("0:0,300");
+      ticks(1);
+      ASSERT_EQ(playedTypes(), std::vector<U32>{RuxNet::PacketShot});
+      manager->onTurn(0, 60);
+      const std::vector<U32> played = seat == -2 ? std::vector<U32>{RuxNet::PacketShot, RuxNet::PacketStats, RuxNet::PacketTurn}
+                                                 : std::vector<U32>{RuxNet::PacketShot};
+      EXPECT_EQ(playedTypes(), played) << "seat " << seat;
+      EXPECT_EQ(manager->getClientStream().getWaitingCount(), 0u);
+   }
+}
+
 TEST_F(RuxPacketStreamsTest, ResettingEmptiesTheStreamsAndZeroesTheTicks)
 {
    manager->setMode(ClientMode);

@@ -51,6 +51,7 @@ public:
       ++resigns;
    }
    void SendLobbyChat(const std::string& text) override { requests.push_back("SendLobbyChat(" + text + ")"); }
+   void SendDraw(bool offer) override { requests.push_back(std::string("SendDraw(") + (offer ? "1" : "0") + ")"); }
    void SendUserMessage(const UserMessage& message, bool) override { sent.push_back(message); }
    void SetOnGameOver(const GameOverDelegate& delegate) override { gameOver = delegate; }
 
@@ -83,7 +84,7 @@ constexpr const char* CallbackNames[] = {
    "ruxOnPlayerJoin",       "ruxOnPlayerLeave",   "ruxOnGameStateChange", "ruxOnTurn",        "ruxOnGameOver",
    "ruxOnLobbyJoin",        "ruxOnLobbyLeave",    "ruxOnLobbyChatMessage", "ruxOnGameChatMessage", "ruxOnDisconnected",
    "ruxOnCueUpdate",        "ruxOnShotUpdate",    "ruxOnBallUpdate",    "ruxOnBiHMoveUpdate", "ruxOnBiHPlaceUpdate",
-   "ruxOnCalledUpdate",     "ruxOnCommand",
+   "ruxOnCalledUpdate",     "ruxOnCommand",       "ruxOnDrawState",
 };
 
 class RuxScriptInterfaceTest : public SimTest
@@ -257,6 +258,19 @@ TEST_F(RuxScriptInterfaceTest, GameStatesAndEndsReachTheScriptByName)
    client->gameOver(0, 1);
    EXPECT_EQ(calls(), "ruxOnGameConnect(1,,,);ruxOnGameStateChange(waiting,,,);ruxOnGameStateChange(waiting,,,);"
                       "ruxOnInitialize(,,,);ruxOnGameStateChange(playing,,,);ruxOnGameOver(outoftime,,,);");
+}
+
+TEST_F(RuxScriptInterfaceTest, DrawOffersGoOutOnlyInAGameAndComeBackPerSide)
+{
+   eval("ruxGameOfferDraw(1);");
+   EXPECT_TRUE(client->requests.empty()) << "no draw is offered from the lobby";
+   play(RuxNet::ClientMode);
+   eval("ruxGameOfferDraw(1); ruxGameOfferDraw(0);");
+   EXPECT_EQ(client->requests, (std::vector<std::string>{"SendDraw(1)", "SendDraw(0)"}));
+   client->enterGame();
+   client->receiveGame("$draw:1,1");
+   client->receiveGame("$draw:0,1");
+   EXPECT_NE(calls().find("ruxOnDrawState(0,1,,);ruxOnDrawState(1,1,,);"), std::string::npos) << calls();
 }
 
 TEST_F(RuxScriptInterfaceTest, RefreshingTheLobbyRebuildsItsTablesOnlyInTheLobby)

@@ -1,0 +1,184 @@
+// The lobby screen's behaviour. Nothing another player sends runs as script here: names
+// and chat lines are only shown, cleaned of markup and control bytes and cut.
+
+// The chat keeps this many lines, and a line at most this many bytes of its text.
+$Lobby::chatLines = 200;
+$Lobby::lineBytes = 252;
+// The client keeps its table list up to date by itself and tells nobody: the lobby
+// looks at it this often (ms) while it is up.
+$Lobby::lookInterval = 500;
+
+// Puts the lobby up and shows its tables as they are now.
+function showLobby()
+{
+   Canvas.setContent(LobbyScreen);
+   LobbyScreen.refreshTables();
+}
+
+function LobbyScreen::onWake(%this)
+{
+   LobbyChat.attach(LobbyChatLines);
+   %this.lookAtTables();
+}
+
+function LobbyScreen::onSleep(%this)
+{
+   cancel(%this.lookEvent);
+}
+
+// A name as shown: without markup or control bytes, at most 63 bytes.
+function lobbyShownName(%name)
+{
+   return StripMLControlChars(%name);
+}
+
+// A peer's line as shown: plain text without control bytes, cut to $Lobby::lineBytes.
+// It is cleaned a piece at a time, as the cleaner gives back 63 bytes at most.
+function lobbyShownLine(%text)
+{
+   %text = getSubStr(%text, 0, $Lobby::lineBytes);
+   %shown = "";
+   for (%at = 0; %at < strlen(%text); %at += 63)
+      %shown = %shown @ StripMLControlChars(getSubStr(%text, %at, 63));
+   return %shown;
+}
+
+function LobbyScreen::lookAtTables(%this)
+{
+   cancel(%this.lookEvent);
+   %this.refreshTables();
+   %this.lookEvent = %this.schedule($Lobby::lookInterval, lookAtTables);
+}
+
+// The list is built anew only when the tables changed: a rebuilt list drops the button
+// under the pointer.
+function LobbyScreen::refreshTables(%this)
+{
+   ruxRefreshLobby();
+   if (!isObject(ruxLobbyObj))
+      return;
+   %seen = "";
+   for (%i = 0; %i < ruxLobbyObj.getCount(); %i++)
+   {
+      %table = ruxLobbyObj.getObject(%i);
+      %seen = %seen @ %table.tableId @ "|" @ %table.nameLeft @ "|" @ %table.nameRight @ "|" @ %table.numSpecs @ "\n";
+   }
+   if (%seen $= %this.tablesSeen && LobbyTableList.getCount() > 0)
+      return;
+   %this.tablesSeen = %seen;
+   LobbyTableList.refreshList();
+   %this.listFullTables();
+}
+
+function lobbySeatTaken(%name)
+{
+   return %name !$= "" && %name !$= "?";
+}
+
+// The full tables, to watch: chosen in LobbyFullTables, by table id.
+function LobbyScreen::listFullTables(%this)
+{
+   %chosen = LobbyFullTables.getSelected();
+   LobbyFullTables.clear();
+   %first = "";
+   for (%i = 0; %i < ruxLobbyObj.getCount(); %i++)
+   {
+      %table = ruxLobbyObj.getObject(%i);
+      if (!lobbySeatTaken(%table.nameLeft) || !lobbySeatTaken(%table.nameRight))
+         continue;
+      LobbyFullTables.add(lobbyShownName(%table.nameLeft) @ " - " @ lobbyShownName(%table.nameRight), %table.tableId);
+      if (%first $= "")
+         %first = %table.tableId;
+   }
+   if (%first $= "")
+      LobbyFullTables.setText("No full table");
+   else
+      LobbyFullTables.setSelected(LobbyFullTables.getTextById(%chosen) !$= "" ? %chosen : %first);
+}
+
+function LobbyScreen::watchChosenTable(%this)
+{
+   if (LobbyFullTables.size() > 0)
+      ruxGameSpectate(LobbyFullTables.getSelected());
+}
+
+// A Play Here button: a seat at its table, or (the first row's) at any table with one.
+function thisIsCalledFromCodeToo(%tableId)
+{
+   if (%tableId $= "")
+      ruxGameJoin();
+   else
+      ruxGameJoin(%tableId);
+}
+
+function LobbyScreen::sendChat(%this)
+{
+   %text = trim(LobbyChatEntry.getValue());
+   LobbyChatEntry.setValue("");
+   if (%text !$= "")
+      ruxSendLobbyChat(%text);
+}
+
+function LobbyScreen::back(%this)
+{
+   ruxLogOff("Logged off.");
+}
+
+// The lobby's chat and members, as the manager reports them.
+function ruxOnLobbyChatMessage(%sender, %text, %whisper)
+{
+   %line = lobbyShownName(%sender) @ (%whisper ? " (whispers)" : "") @ ": " @ lobbyShownLine(%text);
+   LobbyChatLines.pushBackLine(%line);
+   while (LobbyChatLines.getNumLines() > $Lobby::chatLines)
+      LobbyChatLines.popFrontLine();
+}
+
+function ruxOnLobbyJoin(%name, %flags, %number)
+{
+   %name = lobbyShownName(%name);
+   if (lobbyMemberIndex(%name) < 0)
+   {
+      $Lobby::member[$Lobby::memberCount + 0] = %name;
+      $Lobby::memberCount++;
+   }
+   showLobbyMembers();
+}
+
+function ruxOnLobbyLeave(%name)
+{
+   %at = lobbyMemberIndex(lobbyShownName(%name));
+   if (%at < 0)
+      return;
+   $Lobby::memberCount--;
+   for (%i = %at; %i < $Lobby::memberCount; %i++)
+      $Lobby::member[%i] = $Lobby::member[%i + 1];
+   $Lobby::member[$Lobby::memberCount] = "";
+   showLobbyMembers();
+}
+
+function lobbyMemberIndex(%name)
+{
+   for (%i = 0; %i < $Lobby::memberCount; %i++)
+      if ($Lobby::member[%i] $= %name)
+         return %i;
+   return -1;
+}
+
+function showLobbyMembers()
+{
+   %text = "";
+   for (%i = 0; %i < $Lobby::memberCount; %i++)
+      %text = %text @ (%i > 0 ? "\n" : "") @ $Lobby::member[%i];
+   LobbyMembers.setText(%text);
+}
+
+// A new log-on starts with an empty chat and no members: the lobby names them again.
+function clearLobby()
+{
+   LobbyChatLines.clear();
+   for (%i = 0; %i < $Lobby::memberCount; %i++)
+      $Lobby::member[%i] = "";
+   $Lobby::memberCount = 0;
+   showLobbyMembers();
+   LobbyScreen.tablesSeen = "";
+}

@@ -242,7 +242,7 @@ function OnlineMatch::awaitsRemoteShot(%this)
 function OnlineMatch::endReplay(%this)
 {
    %this.replaying = false;
-   Game.mode = 0;
+   endTableShot();
    Match.endShot();
 }
 

@@ -100,6 +100,42 @@ void BM_CompileToFile(benchmark::State& state)
 }
 BENCHMARK(BM_CompileToFile)->Arg(3000)->Unit(benchmark::kMillisecond);
 
+/// Loading the compiled file of the same script, and apart the translation that loading
+/// includes (local slots and what runs at each position): processor time per line.
+void BM_LoadAndTranslate(benchmark::State& state)
+{
+   morvel::test::startConsole();
+   int lines = 0;
+   const std::string script = generateScript(int(state.range(0)), &lines);
+   std::vector<U8> buffer(64u << 20);
+   MemStream written(U32(buffer.size()), buffer.data());
+   if (!CodeBlock::compileToStream(written, GeneratedName, script.c_str()))
+   {
+      state.SkipWithError("the generated script did not compile");
+      return;
+   }
+   const U32 size = written.getPosition();
+   double loadTime = 0, translateTime = 0;
+   for (auto _ : state)
+   {
+      MemStream stream(size, buffer.data());
+      U32 version = 0;
+      stream.readU32(&version);
+      CodeBlock* block = new CodeBlock();
+      double start = threadSeconds();
+      benchmark::DoNotOptimize(block->read(nullptr, stream));
+      loadTime += threadSeconds() - start;
+      start = threadSeconds();
+      block->translate();
+      translateTime += threadSeconds() - start;
+      delete block;
+   }
+   const double perLine = 1e9 / double(state.iterations()) / lines;
+   state.counters["load_ns_per_line"] = loadTime * perLine;
+   state.counters["translate_ns_per_line"] = translateTime * perLine;
+}
+BENCHMARK(BM_LoadAndTranslate)->Arg(3000)->Unit(benchmark::kMillisecond);
+
 void BM_CompileAgainstLuac(benchmark::State& state)
 {
    morvel::test::startConsole();

@@ -5,6 +5,7 @@
 #include "harness/codeDisassembler.h"
 #include "harness/consoleHarness.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -273,8 +274,14 @@ TEST_F(CodeBlockFileTest, ALoadedFileRunsLikeItsSource)
       return values;
    };
 
+   // Both ways of loading translate the code into the same form before it first runs.
+   const auto translated = [](const CodeBlock& block) {
+      return std::vector<U8>(block.fusedSteps.dispatch(), block.fusedSteps.dispatch() + block.codeSize);
+   };
    CodeBlock* fromSource = new CodeBlock();
    ASSERT_TRUE(fromSource->compileSource("test/run.cs", source));
+   const std::vector<U8> sourceForm = translated(*fromSource);
+   EXPECT_TRUE(std::any_of(sourceForm.begin(), sourceForm.end(), [](U8 entry) { return entry > FusedStep::ByCode; }));
    fromSource->exec(0, "test/run.cs", nullptr, 0, nullptr, false, nullptr, -1);
    const std::vector<std::string> expected = results();
    EXPECT_EQ(expected, (std::vector<std::string>{"55", "ab 3\t1.5\n7", "2", "2147483644", "5"}));
@@ -285,6 +292,7 @@ TEST_F(CodeBlockFileTest, ALoadedFileRunsLikeItsSource)
    stream.readU32(&version);
    CodeBlock* loaded = new CodeBlock();
    ASSERT_TRUE(loaded->read("test/run.cs", stream));
+   EXPECT_EQ(translated(*loaded), sourceForm);
    loaded->exec(0, "test/run.cs", nullptr, 0, nullptr, false, nullptr, -1);
    EXPECT_EQ(results(), expected);
 }

@@ -42,14 +42,10 @@ std::string nestedSum(int depth, const std::string& inner)
    return text;
 }
 
-/// The body compiled as a function into `block`, its steps chosen.
+/// The body compiled as a function into `block`, its steps chosen as it is compiled.
 bool buildSteps(CodeBlock& block, const std::string& body)
 {
-   if (!block.compileSource(nullptr, ("function fusedDepth() { " + body + " }").c_str()))
-      return false;
-   block.localSlots.build(block);
-   block.fusedSteps.build(block, block.localSlots.sites());
-   return true;
+   return block.compileSource(nullptr, ("function fusedDepth() { " + body + " }").c_str());
 }
 
 /// The code positions where the body, compiled as a function, runs the step `entry`.

@@ -62,6 +62,7 @@ struct Program
       block->globalFloatsCount = U32(floats.size());
       block->globalFloats = new F64[floats.size() + 1];
       std::copy(floats.begin(), floats.end(), block->globalFloats);
+      block->translate();
       if (keep)
       {
          block->incRefCount();

@@ -38,8 +38,6 @@ U32 translatedExpressions(const std::string& body)
 {
    CodeBlock block;
    EXPECT_TRUE(block.compileSource(nullptr, ("function localExpressionCount() { " + body + " }").c_str()));
-   block.localSlots.build(block);
-   block.fusedSteps.build(block, block.localSlots.sites());
    U32 count = 0;
    for (U32 ip = 0; ip < block.codeSize; ip++)
       count += block.fusedSteps.dispatch()[ip] == FusedStep::LocalExpressionStep;

@@ -498,7 +498,14 @@ bool CodeBlock::compileSource(const char* fileName, const char* script)
       markLineInstructions();
    if (program.sizeMismatch)
       Con::warnf("precompile size mismatch");
+   translate();
    return true;
+}
+
+void CodeBlock::translate()
+{
+   localSlots.build(*this);
+   fusedSteps.build(*this, localSlots.sites());
 }
 
 //---------------------------------------------------------------------------------------
@@ -599,5 +606,6 @@ bool CodeBlock::read(const char* fileName, Stream& file)
       addToCodeList();
    if (lineBreakPairCount)
       calcBreakList();
+   translate();
    return true;
 }

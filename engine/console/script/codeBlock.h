@@ -128,11 +128,11 @@ public:
    U32 breakListSize = 0;
    S32* breakList = nullptr; ///< alternating counts of skipped and breakable lines, from line 1
 
-   LocalSlotTable localSlots; ///< built before the code first runs
+   LocalSlotTable localSlots; ///< built by translate
    /// Method and parent call sites that have run; a site keeps its index + 1 in the
    /// high half of its call-kind word.
    Vector<MethodCallSite> methodSites;
-   FusedStepTable fusedSteps; ///< built with the local slots
+   FusedStepTable fusedSteps; ///< built by translate, after the local slots
    /// By the position of each field access's name operand.
    SiteMemoryTable<DynamicFieldDictionary::SiteMemory> fieldSites;
    SiteMemoryTable<ArrayBaseMemory> arraySites; ///< by the position of each array element selection
@@ -174,6 +174,11 @@ public:
    /// Loads a compiled-script file whose version word the caller has already read and
    /// checked. A malformed file is refused with a console error: false, block left empty.
    bool read(const char* fileName, Stream& stream);
+
+   /// Translates the code into the form the interpreter runs (the local slots and what runs
+   /// at each position), once, as the code is loaded: read and compileSource do it. Code
+   /// put into a block by other means is translated before it runs.
+   void translate();
 
    /// The interpreter: runs the top-level code from `ip`, or with argv the function whose
    /// DeclareFunction name operand is at `ip`. Returns the result text. `argNumbers`, when

@@ -613,13 +613,6 @@ Function* DirectCallTable::decideClosure(CodeBlock& block, U32 functionIp)
 {
    if (runHoldsFunctions())
       return nullptr;
-   if (!block.fusedSteps.built())
-   {
-      // As the ordinary path builds them when it enters the block.
-      if (!block.localSlots.built())
-         block.localSlots.build(block);
-      block.fusedSteps.build(block, block.localSlots.sites());
-   }
    if (mSequence != Namespace::getCacheSequence() || mGeneration != DirectCalls::gCodeGeneration)
    {
       clear();

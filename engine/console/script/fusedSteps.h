@@ -221,7 +221,6 @@ public:
    /// `sites` are its local slots (LocalSlotTable).
    void build(CodeBlock& block, const U16* sites);
    void clear();
-   bool built() const { return mKinds != nullptr; }
 
    /// Per code position: the FusedStep::Kind starting at the instruction there.
    const U8* kinds() const { return mKinds; }

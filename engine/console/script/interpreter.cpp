@@ -3018,12 +3018,6 @@ enter:
    if (!sameBlock)
    {
       block->incRefCount();
-      if (!block->fusedSteps.built())
-      {
-         if (!block->localSlots.built())
-            block->localSlots.build(*block);
-         block->fusedSteps.build(*block, block->localSlots.sites());
-      }
       code = block->code;
       siteSlots = block->localSlots.sites();
       fusedKinds = block->fusedSteps.kinds();

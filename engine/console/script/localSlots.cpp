@@ -42,7 +42,6 @@ void LocalSlotTable::clear()
    delete[] mSites;
    mSites = nullptr;
    mTopLevelCount = 0;
-   mBuilt = false;
 }
 
 void LocalSlotTable::build(const CodeBlock& block)
@@ -100,5 +99,4 @@ void LocalSlotTable::build(const CodeBlock& block)
    if (scope == &function)
       mSites[functionIp] = U16(function.count());
    mTopLevelCount = topLevel.count();
-   mBuilt = true;
 }

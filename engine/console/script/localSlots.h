@@ -24,7 +24,6 @@ public:
    /// first), the top-level code apart.
    void build(const CodeBlock& block);
    void clear();
-   bool built() const { return mBuilt; }
 
    /// Per code position: the slot of a select instruction's or a parameter's name operand,
    /// NoSlot elsewhere. At a function's name operand: how many slots the function uses.
@@ -35,5 +34,4 @@ public:
 private:
    U16* mSites = nullptr;
    U32 mTopLevelCount = 0;
-   bool mBuilt = false;
 };

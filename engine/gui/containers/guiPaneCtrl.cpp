@@ -1,8 +1,7 @@
 #include "gui/containers/guiPaneCtrl.h"
-#include "gui/controls/guiFontColors.h"
-
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
+#include "gui/controls/guiFontColors.h"
 #include "vgx/gFont.h"
 #include "vgx/vgx.h"
 
@@ -214,9 +213,4 @@ void GuiPaneControl::onRender(Point2I offset, const RectI& updateRect)
       drawCaption(offset);
    if (!mCollapsed)
       renderChildControls(offset, updateRect);
-}
-
-ConsoleMethod(GuiPaneControl, setCollapsed, void, 3, 3, "(bool)")
-{
-   object->setCollapsed(Platform::strToBool(argv[2]));
 }

@@ -1,8 +1,7 @@
 #include "gui/containers/guiWindowCtrl.h"
-#include "gui/controls/guiFontColors.h"
-
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
+#include "gui/controls/guiFontColors.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/event.h"
 #include "platformSDL/keyCodes.h"
@@ -515,12 +514,4 @@ void GuiWindowCtrl::onRender(Point2I offset, const RectI& updateRect)
 
    if (!mMinimized)
       renderChildControls(offset, updateRect);
-}
-
-//------------------------------------------------------------------------------
-// Script methods
-
-ConsoleMethod(GuiWindowCtrl, cursorInControl, bool, 2, 2, "() - returns whether the cursor is in the control")
-{
-   return object->cursorInControl();
 }

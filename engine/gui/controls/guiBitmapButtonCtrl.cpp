@@ -1,8 +1,7 @@
 #include "gui/controls/guiBitmapButtonCtrl.h"
-#include "gui/controls/guiFontColors.h"
-
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
+#include "gui/controls/guiFontColors.h"
 #include "vgx/vgx.h"
 
 IMPLEMENT_CONOBJECT(GuiBitmapButtonCtrl);
@@ -124,9 +123,4 @@ void GuiBitmapButtonTextCtrl::onRender(Point2I offset, const RectI& updateRect)
    vgxSetBitmapModulation(mProfile->mFontColors[GuiFontColorNormal].toColorF());
    renderJustifiedText(textPos, getExtent(), mButtonText);
    renderChildControls(offset, updateRect);
-}
-
-ConsoleMethod(GuiBitmapButtonCtrl, setBitmap, void, 3, 3, "(filepath name)")
-{
-   object->setBitmap(argv[2]);
 }

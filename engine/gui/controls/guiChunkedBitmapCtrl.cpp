@@ -1,8 +1,8 @@
 #include "gui/controls/guiChunkedBitmapCtrl.h"
 
 #include "console/consoleTypes.h"
-#include "platform/scriptConversions.h"
 #include "core/stringTable.h"
+#include "platform/scriptConversions.h"
 #include "vgx/vgx.h"
 
 IMPLEMENT_CONOBJECT(GuiChunkedBitmapCtrl);
@@ -110,9 +110,4 @@ void GuiChunkedBitmapCtrl::onRender(Point2I offset, const RectI& updateRect)
    else
       renderRegion(offset, extent);
    renderChildControls(offset, updateRect);
-}
-
-ConsoleMethod(GuiChunkedBitmapCtrl, setBitmap, void, 3, 3, "(string filename)Set the bitmap contained in this control.")
-{
-   object->setBitmap(argv[2]);
 }

@@ -1,9 +1,8 @@
 #include "gui/controls/guiTextCtrl.h"
-#include "gui/controls/guiFontColors.h"
-
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "core/unicode.h"
+#include "gui/controls/guiFontColors.h"
 #include "vgx/vgx.h"
 
 IMPLEMENT_CONOBJECT(GuiTextCtrl);
@@ -107,9 +106,4 @@ void GuiTextCtrl::onRender(Point2I offset, const RectI& updateRect)
    vgxSetBitmapModulation(mProfile->mFontColors[GuiFontColorNormal].toColorF());
    renderJustifiedText(offset, getExtent(), mText);
    renderChildControls(offset, updateRect);
-}
-
-ConsoleMethod(GuiTextCtrl, setText, void, 3, 3, "obj.setText( newText )")
-{
-   object->setText(argv[2]);
 }

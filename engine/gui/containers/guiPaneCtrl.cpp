@@ -1,7 +1,8 @@
 #include "gui/containers/guiPaneCtrl.h"
+#include "gui/controls/guiFontColors.h"
+
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
-#include "gui/controls/guiFontColors.h"
 #include "vgx/gFont.h"
 #include "vgx/vgx.h"
 

@@ -1,7 +1,8 @@
 #include "gui/containers/guiWindowCtrl.h"
+#include "gui/controls/guiFontColors.h"
+
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
-#include "gui/controls/guiFontColors.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/event.h"
 #include "platformSDL/keyCodes.h"

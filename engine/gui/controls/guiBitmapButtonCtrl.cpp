@@ -1,7 +1,8 @@
 #include "gui/controls/guiBitmapButtonCtrl.h"
+#include "gui/controls/guiFontColors.h"
+
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
-#include "gui/controls/guiFontColors.h"
 #include "vgx/vgx.h"
 
 IMPLEMENT_CONOBJECT(GuiBitmapButtonCtrl);

@@ -1,8 +1,8 @@
 #include "gui/controls/guiChunkedBitmapCtrl.h"
 
 #include "console/consoleTypes.h"
-#include "core/stringTable.h"
 #include "platform/scriptConversions.h"
+#include "core/stringTable.h"
 #include "vgx/vgx.h"
 
 IMPLEMENT_CONOBJECT(GuiChunkedBitmapCtrl);

@@ -1,10 +1,12 @@
 #include "gui/controls/guiPopUpCtrl.h"
+#include "gui/controls/guiFontColors.h"
+
 #include "console/consoleTypes.h"
 #include "core/unicode.h"
 #include "gui/containers/guiScrollCtrl.h"
-#include "gui/controls/guiFontColors.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDeferredDelete.h"
+#include "platform/scriptConversions.h"
 #include "platformSDL/keyCodes.h"
 #include "vgx/gFont.h"
 #include "vgx/vgx.h"

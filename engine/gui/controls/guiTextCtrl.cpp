@@ -1,8 +1,9 @@
 #include "gui/controls/guiTextCtrl.h"
+#include "gui/controls/guiFontColors.h"
+
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "core/unicode.h"
-#include "gui/controls/guiFontColors.h"
 #include "vgx/vgx.h"
 
 IMPLEMENT_CONOBJECT(GuiTextCtrl);

@@ -1,10 +1,11 @@
 #include "gui/controls/guiTextEditCtrl.h"
+#include "gui/controls/guiFontColors.h"
+#include "gui/controls/mlStrip.h"
+
 #include "audio/audioProfile.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "core/unicode.h"
-#include "gui/controls/guiFontColors.h"
-#include "gui/controls/mlStrip.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiPlatform.h"
 #include "gui/core/guiSound.h"

@@ -1,4 +1,5 @@
 #include "gui/controls/guiTickCtrl.h"
+
 #include "platform/platform.h"
 
 IMPLEMENT_CONOBJECT(GuiTickCtrl);

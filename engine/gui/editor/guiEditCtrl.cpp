@@ -3,13 +3,17 @@
 #include "console/console.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
+#include "gui/core/guiCanvas.h"
 #include "gui/core/guiDeferredDelete.h"
 #include "platform/event.h"
+#include "platform/scriptConversions.h"
 #include "platformSDL/keyCodes.h"
 #include "vgx/vgx.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 IMPLEMENT_CONOBJECT(GuiEditCtrl);

@@ -6,6 +6,7 @@
 #include "core/stringTable.h"
 #include "gui/containers/guiControlArrayControl.h"
 #include "gui/containers/guiPaneCtrl.h"
+#include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiBitmapButtonCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiCheckBoxCtrl.h"

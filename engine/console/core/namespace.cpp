@@ -34,7 +34,7 @@ ChunkAllocator& lookupTableMemory()
    return allocator;
 }
 
-/// Every cache sequence is a new number, so that no memory of one state matches another.
+/// Every cache sequence is a new number, so that no cache entry of one state matches another.
 U32 gLastSequence = 1;
 /// The first sequence whose lookup tables are still in memory: a table made since may
 /// hold again when its sequence comes back (see UnlinkUndo).
@@ -47,7 +47,7 @@ constexpr U32 MaxKeptTableBytes = 1u << 20;
 /// The parent links removed lately (an object's class chain, when the last object of the
 /// class is deleted), newest last, each with the cache sequence before and after it: a
 /// script that creates and deletes objects of one class links the same chain again, and
-/// the tables and memories of the sequence before come back with it instead of all
+/// the tables and inline caches of the sequence before come back with it instead of all
 /// being made again.
 struct UnlinkUndo
 {
@@ -299,7 +299,7 @@ bool Namespace::tableStillHolds() const
 void Namespace::noteLinkChanged(Namespace* previousParent)
 {
    // A namespace that no lookup has gone through while the tables in memory were made is
-   // in none of them and behind no call site's memory (an object's namespace made just
+   // in none of them and behind no call site's inline cache (an object's namespace made just
    // now, or one whose object was never called).
    if (mLookedThroughAt < gTablesSince)
       return;

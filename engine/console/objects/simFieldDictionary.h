@@ -165,7 +165,7 @@ public:
    /// Grows on every added or removed entry and once per assignFrom.
    U32 getChangeCount() const { return mChangeCount; }
 
-   /// The entry of a name a site's memory knows unshadowed in the class of this
+   /// The entry of a name a site's inline cache knows unshadowed in the class of this
    /// dictionary's object (null while absent). False when the object's class must be asked.
    [[gnu::always_inline]] bool recallOrFind(const SiteMemory& memory, const char* slotName, Entry** entry) const
    {
@@ -174,7 +174,7 @@ public:
       *entry = findEntry(slotName, memory.bucket);
       return true;
    }
-   /// Looks the name up and has the site's memory remember its bucket.
+   /// Looks the name up and has the site's inline cache remember its bucket.
    Entry* findAndRemember(const char* slotName, SiteMemory& memory) const
    {
       if (memory.slotName != slotName)

@@ -149,7 +149,7 @@ public:
    /// the access goes to a registered field or the object takes no dynamic fields
    /// (then getInternedDataField / setInternedDataField... do the work).
    bool findDynamicField(const char* slotName, const char* arrayIndex, DynamicFieldDictionary::Entry** entry);
-   /// The same without an index, through the memory of one access site (one memory per
+   /// The same without an index, through the inline cache of one access site (one cache per
    /// site, and so per name): a repeated access of the same object's unchanged
    /// dictionary does not search, and an access of another object of a class met before
    /// searches only that object's dictionary.
@@ -157,11 +157,11 @@ public:
                                 DynamicFieldDictionary::Entry** entry);
    /// The part of that answered without asking the object's class: the remembered entry
    /// of the same dictionary, or the entry of another dictionary of an object of the class
-   /// the memory knows. False when the class must be asked.
+   /// the cache knows. False when the class must be asked.
    [[gnu::always_inline]] bool recallDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory,
                                                   DynamicFieldDictionary::Entry** entry) const
    {
-      // The memory is only ever filled for a name that no registered field of the class
+      // The cache is only ever filled for a name that no registered field of the class
       // shadows, so the by-name flag of registered fields plays no part here.
       return mFieldDictionary && (mFlags & dynamicFields) && mFieldDictionary->recallOrFind(memory, slotName, entry);
    }

@@ -94,7 +94,7 @@ namespace DirectCalls
 struct Step
 {
    U8 op;       ///< Op:: number, or a FusedOp
-   U8 sub;      ///< the comparison or arithmetic of a fused step
+   U8 sub;      ///< the comparison or arithmetic of a superinstruction
    U16 slot;    ///< the local of a select
    U32 target;  ///< the step a jump goes to; the length of a text constant
    union
@@ -576,7 +576,7 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
          break;
       }
    }
-   // Selects only, before fusing (which keeps the steps a fused step stands for).
+   // Selects only, before fusing (which keeps the instructions a superinstruction stands for).
    std::vector<bool> selected(function.slotCount, false);
    for (const Step& step : function.steps)
       if (step.op == Op::SelectVariable || step.op == Op::SelectVariableCreate || step.op == SelectLoadFloat ||

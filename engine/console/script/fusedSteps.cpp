@@ -1,4 +1,4 @@
-// Finding the fused numeric steps of a code block (see fusedSteps.h).
+// Finding the numeric superinstructions of a code block (see fusedSteps.h).
 #include "console/script/fusedSteps.h"
 
 #include "console/script/codeBlock.h"
@@ -676,7 +676,7 @@ void FusedStepTable::build(CodeBlock& block, const U16* sites)
 {
    clear();
    const U32 size = block.codeSize;
-   // Field steps find their sites' memories without asking whether the table exists.
+   // Field steps find their sites' inline caches without asking whether the table exists.
    block.fieldSites.reserve(size);
    mKinds = new U8[size + 1]();
    const Reader reader(block, sites);

@@ -1,6 +1,6 @@
 #pragma once
-// Numeric instruction sequences that the interpreter runs as one step, found once per code
-// block: the kind of step that starts at each instruction, so that the running code does
+// Superinstructions: numeric instruction sequences that the interpreter runs as one step,
+// found once per code block: the kind of step that starts at each instruction, so that the running code does
 // not match the following words again on every pass.
 //
 // A sequence is taken only where no word after its first one starts a statement. Breakpoints

@@ -169,7 +169,7 @@ struct FieldAccess
    StringTableEntry name;
    DynamicFieldDictionary::SiteMemory* memory;
    /// Position of the site's name operand, 0 for an access with an index: an access that
-   /// does not directly follow its selection finds the memory again from it.
+   /// does not directly follow its selection finds the cache again from it.
    U32 siteIp;
 
    /// True with the dynamic field reached (null while absent); false when the object's
@@ -179,7 +179,7 @@ struct FieldAccess
       return memory ? object->findDynamicField(name, *memory, entry)
                     : object->findDynamicField(name, fieldIndex(), entry);
    }
-   /// The existing dynamic field the site's memory gives without asking the object's
+   /// The existing dynamic field the site's inline cache gives without asking the object's
    /// class: what a loop meets on every pass after the first, over one object or many
    /// objects of a class.
    [[gnu::always_inline]] bool rememberedEntry(DynamicFieldDictionary::Entry** entry) const
@@ -420,14 +420,14 @@ inline void setResult(const char* text)
       gStringStack.setStringValue(text);
 }
 
-// ---- Fused steps ------------------------------------------------------------------
+// ---- Superinstructions ------------------------------------------------------------
 //
 // Common numeric instruction sequences run as one step. The block's FusedStepTable says
 // which step starts at an instruction; steps never reach over a statement start, so a
 // breakpoint patched in while the code runs covers at most a step's first word, and is
 // hit there before the step runs.
 
-/// The running call's code, locals and fused steps, as the fused steps read them.
+/// The running call's code, locals and superinstructions, as the superinstructions read them.
 struct FuseContext
 {
    const CodeWord* code;
@@ -436,7 +436,7 @@ struct FuseContext
    const U8* kinds;                   ///< FusedStep::Kind per code position
 };
 
-/// The entry of the local that the select instruction at ip names (one the fused steps
+/// The entry of the local that the select instruction at ip names (one the superinstructions
 /// know to be a local), when this call has selected it before, so that selecting it again
 /// can neither warn nor create; else null.
 inline VariableDictionary::Entry* selectedLocal(const FuseContext& context, U32 ip)
@@ -471,7 +471,7 @@ inline SimObject* knownLocalObject(VariableDictionary::Entry* var)
 }
 
 /// The existing dynamic field of the field site at `site` on the object, reached through
-/// the site's memory of the name's bucket and unshadowing class alone: null where the
+/// the site's inline cache of the name's bucket and unshadowing class alone: null where the
 /// search of the general path must decide.
 [[gnu::always_inline]] inline DynamicFieldDictionary::Entry* rememberedField(const SimObject* object, CodeBlock* block,
                                                                            const CodeWord* code, U32 site)
@@ -485,7 +485,7 @@ inline SimObject* knownLocalObject(VariableDictionary::Entry* var)
 }
 
 /// What a field step leaves as the single instructions leave it: the local selected, the
-/// access of the site at `site` (the memory found again from it when needed).
+/// access of the site at `site` (the cache found again from it when needed).
 [[gnu::always_inline]] inline void noteFieldStep(VariableDictionary::Entry* var, SimObject* object,
                                                  const CodeWord* code, U32 site, FieldAccess& field,
                                                  VariableDictionary::Entry*& curVar)
@@ -495,7 +495,7 @@ inline SimObject* knownLocalObject(VariableDictionary::Entry* var)
    field = FieldAccess{object, codeToIdentifier(code[site]), nullptr, site};
 }
 
-/// runFieldUpdate where the field is not reached through memories alone.
+/// runFieldUpdate where the field is not reached through inline caches alone.
 [[gnu::noinline]] U32 searchFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 kind,
                                         CodeBlock* block, FieldAccess& field, VariableDictionary::Entry*& curVar)
 {
@@ -515,7 +515,7 @@ inline SimObject* knownLocalObject(VariableDictionary::Entry* var)
    const F64 constant = floats[U32(code[ip + 1])];
    curVar = var;
    gFieldIndexed = false;
-   // The memories alone did not reach the field (see runFieldUpdate): it is searched for.
+   // The inline caches alone did not reach the field (see runFieldUpdate): it is searched for.
    field = FieldAccess{object, codeToIdentifier(code[loadSite]), block->fieldSites.at(loadSite, block->codeSize),
                        loadSite};
    const F64 value = floatArithmetic(op, fieldNumber<F64, scriptAtof>(field), constant);
@@ -586,7 +586,7 @@ U32 runFieldUpdate(const FuseContext& context, const F64* floats, U32 ip, U32 ki
    return true;
 }
 
-/// localFieldLoadStep where the field is not reached through memories alone.
+/// localFieldLoadStep where the field is not reached through inline caches alone.
 template <class Number>
 [[gnu::noinline]] U32 searchFieldLoad(const CodeWord* code, const U16* siteSlots, VariableDictionary::Entry** slots,
                                       CodeBlock* block, U32 at, FieldAccess& field, VariableDictionary::Entry*& curVar)
@@ -728,7 +728,7 @@ inline U32 floatToString(const CodeWord* code, U32 ip, F64 value)
    return ip + 1;
 }
 
-/// After a variable is selected (ip is past the select): the numeric fused step of the kind
+/// After a variable is selected (ip is past the select): the numeric superinstruction of the kind
 /// the select starts, if any. Returns the position after it; curVar is the variable
 /// selected last.
 inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, VariableDictionary::Entry*& curVar)
@@ -761,7 +761,7 @@ inline U32 fuseVariableFloatUse(const FuseContext& context, U32 ip, U8 kind, Var
 
 // ---- Specialised steps ---------------------------------------------------------------
 //
-// The common fused steps with their operations fixed (FusedStep::Dispatch): each runs
+// The common superinstructions with their operations fixed (FusedStep::Dispatch): each runs
 // where its locals were selected before in this call (the stacks have room, see
 // FusedStep::MaxVerifiedDepth); elsewhere it returns 0 and its first instruction runs,
 // which decides as before. ip is past the step's first word.
@@ -1298,7 +1298,7 @@ inline bool wholeNumberOf(const VariableDictionary::Entry* var, S32* number)
 }
 
 /// Where base[index], selected at selectIp without its name, lies: its dictionary and the
-/// site's memory of the base; no memory where the element must be found by its name (a
+/// site's inline cache of the base; no cache where the element must be found by its name (a
 /// negative index, the site not knowing the base yet, no dictionary).
 struct ElementSite
 {
@@ -1343,7 +1343,7 @@ inline ElementSite elementSite(CodeBlock* block, StringTableEntry base, S32 inde
 /// The selection at selectIp of base[index] (its name not written, nothing reads it), where
 /// the index is a whole number of 0 or more and the element holds a number (or is a new one)
 /// its use loads or stores as a number, or has an entry (curVar then). The selection's
-/// memory must know the base already. InPlace runs a compound assignment whose result is
+/// cache must know the base already. InPlace runs a compound assignment whose result is
 /// dropped in place (elementNumberStep): the computed-index step's instance; the selection
 /// through a local index keeps the instance without it, whose code measured leaner.
 /// Returns the position after the selection or its use, or 0 when the instructions must run.
@@ -1492,7 +1492,7 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
    return length == source.length && text[length] == 0 && sameBytes(held, text, length) ? var : nullptr;
 }
 
-/// The object a text names, remembered by the site's memory (null for a site beyond a
+/// The object a text names, remembered by the site's inline cache (null for a site beyond a
 /// block's most).
 [[gnu::noinline]] SimObject* objectNamedAt(NamedObjectMemory* memory, const char* text, U32 length)
 {
@@ -1770,7 +1770,7 @@ Namespace::Entry* resolvePlainCall(StringTableEntry nsName, StringTableEntry fnN
    return Namespace::find(nsName, nullptr)->lookup(fnName);
 }
 
-/// lookupAtSite when the site has no memory yet, or remembers another namespace or an
+/// lookupAtSite when the site has no inline cache yet, or remembers another namespace or an
 /// older cache sequence.
 [[gnu::noinline]] Namespace::Entry* lookupAtSiteAgain(Vector<MethodCallSite>& sites, CodeWord& kind, Namespace* ns,
                                                       StringTableEntry fnName)
@@ -3698,7 +3698,7 @@ resume:
       OPCODE(StoreFieldInt):
       OPCODE(StoreFieldFloat):
       OPCODE(StoreFieldString):
-         // Whatever ran since the selection may have moved the memories.
+         // Whatever ran since the selection may have moved the inline caches.
          field.memory = field.siteIp ? block->fieldSites.at(field.siteIp, block->codeSize) : nullptr;
          runFieldAccess(instruction, field);
          break;

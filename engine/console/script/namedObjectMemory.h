@@ -1,7 +1,7 @@
 #pragma once
-// What a code site that names an object by text (`Name.method()`, `Name.field`) remembers:
-// the object the text named last, so that a loop naming the same object finds it without
-// a search, until the object tables (ids and names) change.
+// The inline cache of a code site that names an object by text (`Name.method()`,
+// `Name.field`): the object the text named last, so that a loop naming the same object
+// finds it without a search, until the object tables (ids and names) change.
 #include "console/objects/simBase.h"
 #include "console/script/textEquality.h"
 #include "core/stringTable.h"
@@ -40,7 +40,7 @@ private:
       interned = epoch ? name : nullptr;
       return found;
    }
-   /// True when the memory holds and its text is the name, byte for byte (a name differing
+   /// True when the cache holds and its text is the name, byte for byte (a name differing
    /// in letter case is searched for, and found as the search finds it).
    bool remembered(const char* name, U32 nameLength) const
    {

@@ -1,5 +1,5 @@
 #pragma once
-// The memories of a code block's access sites (field accesses, array element selections):
+// The inline caches of a code block's access sites (field accesses, array element selections):
 // each remembers what its last run found, so that a repeated access does not search again.
 #include "console/core/consoleInternal.h"
 #include "core/stringTable.h"
@@ -87,6 +87,6 @@ private:
       return &mMemories.back();
    }
 
-   U16* mNumberOf = nullptr; ///< per code position: 1 + the site's memory index, 0 before its first run
+   U16* mNumberOf = nullptr; ///< per code position: 1 + the site's inline cache index, 0 before its first run
    std::vector<Memory> mMemories;
 };

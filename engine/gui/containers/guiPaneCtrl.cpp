@@ -215,8 +215,3 @@ void GuiPaneControl::onRender(Point2I offset, const RectI& updateRect)
    if (!mCollapsed)
       renderChildControls(offset, updateRect);
 }
-
-ConsoleMethod(GuiPaneControl, setCollapsed, void, 3, 3, "(bool)")
-{
-   object->setCollapsed(Platform::strToBool(argv[2]));
-}

@@ -6,8 +6,6 @@
 #include "platformSDL/keyCodes.h"
 #include "vgx/vgx.h"
 
-#include <climits>
-
 IMPLEMENT_CONOBJECT(GuiScrollCtrl);
 
 namespace
@@ -446,19 +444,4 @@ bool GuiScrollCtrl::onKeyDown(const GuiEvent& event)
    default:
       return Parent::onKeyDown(event);
    }
-}
-
-//------------------------------------------------------------------------------
-// Script methods
-
-ConsoleMethod(GuiScrollCtrl, scrollToTop, void, 2, 2,
-              "() - scrolls the scroll control to the top of the child content area.")
-{
-   object->scrollToOffset(0, 0);
-}
-
-ConsoleMethod(GuiScrollCtrl, scrollToBottom, void, 2, 2,
-              "() - scrolls the scroll control to the bottom of the child content area.")
-{
-   object->scrollToOffset(0, INT_MAX);
 }

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 IMPLEMENT_CONOBJECT(GuiTabBookCtrl);
 
@@ -305,9 +304,4 @@ void GuiTabBookCtrl::onRender(Point2I offset, const RectI& updateRect)
    else
       vgxDrawRectFill(pageRect, mProfile->mFillColor);
    vgxSetBitmapModulation(saved.toColorF());
-}
-
-ConsoleMethod(GuiTabBookCtrl, addPage, void, 2, 2, "(no arguments expected)")
-{
-   object->addPage();
 }

@@ -516,11 +516,3 @@ void GuiWindowCtrl::onRender(Point2I offset, const RectI& updateRect)
    if (!mMinimized)
       renderChildControls(offset, updateRect);
 }
-
-//------------------------------------------------------------------------------
-// Script methods
-
-ConsoleMethod(GuiWindowCtrl, cursorInControl, bool, 2, 2, "() - returns whether the cursor is in the control")
-{
-   return object->cursorInControl();
-}

@@ -125,8 +125,3 @@ void GuiBitmapButtonTextCtrl::onRender(Point2I offset, const RectI& updateRect)
    renderJustifiedText(textPos, getExtent(), mButtonText);
    renderChildControls(offset, updateRect);
 }
-
-ConsoleMethod(GuiBitmapButtonCtrl, setBitmap, void, 3, 3, "(filepath name)")
-{
-   object->setBitmap(argv[2]);
-}

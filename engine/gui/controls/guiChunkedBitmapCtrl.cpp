@@ -111,8 +111,3 @@ void GuiChunkedBitmapCtrl::onRender(Point2I offset, const RectI& updateRect)
       renderRegion(offset, extent);
    renderChildControls(offset, updateRect);
 }
-
-ConsoleMethod(GuiChunkedBitmapCtrl, setBitmap, void, 3, 3, "(string filename)Set the bitmap contained in this control.")
-{
-   object->setBitmap(argv[2]);
-}

@@ -141,8 +141,3 @@ void GuiSliderCtrl::renderValueText(Point2I offset, const RectI& thumbBox)
    vgxSetBitmapModulation(mProfile->mFontColors[GuiFontColorNormal].toColorF());
    vgxDrawText(font, Point2I(x, y), text, mProfile->mFontColors);
 }
-
-ConsoleMethod(GuiSliderCtrl, getValue, F32, 2, 2, "Get the position of the slider.")
-{
-   return object->getValue();
-}

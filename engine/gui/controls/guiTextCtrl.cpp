@@ -108,8 +108,3 @@ void GuiTextCtrl::onRender(Point2I offset, const RectI& updateRect)
    renderJustifiedText(offset, getExtent(), mText);
    renderChildControls(offset, updateRect);
 }
-
-ConsoleMethod(GuiTextCtrl, setText, void, 3, 3, "obj.setText( newText )")
-{
-   object->setText(argv[2]);
-}

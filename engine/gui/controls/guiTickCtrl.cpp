@@ -9,9 +9,3 @@ void GuiTickCtrl::interpolateTick(F32) {}
 void GuiTickCtrl::processTick() {}
 
 void GuiTickCtrl::advanceTime(F32) {}
-
-ConsoleMethod(GuiTickCtrl, setProcessTicks, void, 2, 3,
-              "( [tick = true] ) - This will set this object to either be processing ticks or not")
-{
-   object->setProcessTicks(argc == 2 || Platform::strToBool(argv[2]));
-}

@@ -1,7 +1,5 @@
 #include "gui/controls/mlStrip.h"
 
-#include "console/console.h"
-#include "console/consoleObject.h"
 #include "core/unicode.h"
 #include "gui/controls/mlTags.h"
 
@@ -54,13 +52,4 @@ U32 stripMLControlChars(const char* text, char* out, U32 size)
       written = utf8CutLength(out, size - 1);
    out[written] = 0;
    return written;
-}
-
-ConsoleFunction(StripMLControlChars, const char*, 2, 2,
-                "(string val)Strip MorvelML control characters from the specified string, returning a 'clean' "
-                "version.")
-{
-   char* result = Con::getReturnBuffer(MLStripResultSize);
-   stripMLControlChars(argv[1], result, MLStripResultSize);
-   return result;
 }

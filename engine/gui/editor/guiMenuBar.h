@@ -100,6 +100,7 @@ public:
    // ---- Menus and items (a key is an id when it starts with a digit, else a text) ----
    Menu* lookupMenu(const char* key) const;
    static MenuItem* lookupMenuItem(const Menu* menu, const char* key);
+   static bool isIdKey(const char* key);
    Menu* menuAt(Point2I canvasPoint) const;
    /// Texts that start with a digit would read as ids: the script methods refuse them.
    void addMenu(const char* text, S32 id);

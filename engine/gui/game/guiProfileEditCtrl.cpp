@@ -214,23 +214,3 @@ void GuiProfileEditCtrl::onRender(Point2I offset, const RectI&)
    }
    vgxSetClipRect(previousClip);
 }
-
-ConsoleMethod(GuiProfileEditCtrl, setEmpty, void, 3, 3, "Sets the profile entry to empty (button form)")
-{
-   object->setEmpty(Platform::strToBool(argv[2]));
-}
-
-ConsoleMethod(GuiProfileEditCtrl, setEdit, void, 2, 2, "")
-{
-   object->setEdit();
-}
-
-ConsoleMethod(GuiProfileEditCtrl, isEmpty, bool, 2, 2, "Tells if it's empty")
-{
-   return object->isEmpty();
-}
-
-ConsoleMethod(GuiProfileEditCtrl, setSelected, void, 2, 2, "Sets this as selected")
-{
-   object->select();
-}

@@ -1,8 +1,6 @@
 #include "gui/game/guiQuestFrameCtrl.h"
 
 #include "gui/controls/guiBitmapFrame.h"
-#include "gui/core/guiBlendColour.h"
-#include "platform/scriptConversions.h"
 
 IMPLEMENT_CONOBJECT(GuiQuestFrameCtrl);
 
@@ -48,24 +46,4 @@ void GuiQuestFrameCtrl::renderFrame(const RectI& bounds)
    drawHorizontalEdge(mTexture, RectI(x + W(10) + tab + W(12), y + h - H(13), w - W(14) - W(10) - W(12) - tab, H(13)),
                       r[13]);
    drawCorner(mTexture, Point2I(x + w - W(14), y + h - H(14)), r[14]);
-}
-
-ConsoleMethod(GuiQuestFrameCtrl, setBlendColour, void, 3, 3, "")
-{
-   object->setBlendColour(guiBlendColourFromText(object->getBlendColour(), argv[2]));
-}
-
-ConsoleMethod(GuiQuestFrameCtrl, getBlendColour, const char*, 2, 2, "")
-{
-   return guiBlendColourText(object->getBlendColour());
-}
-
-ConsoleMethod(GuiQuestFrameCtrl, adjustTab, void, 3, 3, "(width)")
-{
-   object->adjustTab(scriptAtoi(argv[2]));
-}
-
-ConsoleMethod(GuiQuestFrameCtrl, getTabWidth, S32, 2, 2, "")
-{
-   return object->getTabWidth();
 }

@@ -328,24 +328,3 @@ void GuiMessageVectorCtrl::onMouseUp(const GuiEvent& event)
    // The script may delete this view: nothing of it is touched after the call.
    Con::executef(this, 2, "urlClickCallback", word.c_str());
 }
-
-//------------------------------------------------------------------------------
-// Script methods
-
-ConsoleMethod(GuiMessageVectorCtrl, attach, bool, 3, 3,
-              "(MessageVector item)Make this gui control display messages from the specified MessageVector")
-{
-   MessageVector* vector = nullptr;
-   if (!Sim::findObject(argv[2], vector))
-   {
-      Con::errorf("Could not find MessageVector: %s", argv[2]);
-      return false;
-   }
-   return object->attach(vector);
-}
-
-ConsoleMethod(GuiMessageVectorCtrl, detach, void, 2, 2,
-              "()Stop listing messages from the MessageVector previously attached to, if any.")
-{
-   object->detach();
-}

@@ -167,9 +167,15 @@ void sixteenMovingStep(benchmark::State& state)
       for (U32 i = 0; i < t.balls.size(); ++i)
       {
          t.balls[i]->setPosition(movers[i].position);
-         t.balls[i]->getPhysics().setLinearVelocity(movers[i].velocity);
          t.balls[i]->updateSpatialConfig(false);
       }
+      // A step at rest where the balls stand: the timed step then follows one from
+      // another place, as every step of a game does. Repeating the very step of the last
+      // round would land each ball where its previous step left it, which the ball takes
+      // for being stuck, and it would search its way again.
+      t.graph->updatePhysics(m2dSceneGraph::FixedStep, t.stats);
+      for (U32 i = 0; i < t.balls.size(); ++i)
+         t.balls[i]->getPhysics().setLinearVelocity(movers[i].velocity);
       state.ResumeTiming();
       t.graph->updatePhysics(m2dSceneGraph::FixedStep, t.stats);
    }

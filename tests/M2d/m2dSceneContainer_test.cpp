@@ -66,6 +66,39 @@ TEST_F(M2dSceneContainerTest, RangesWrapAroundTheGrid)
    }
 }
 
+TEST_F(M2dSceneContainerTest, ABinIsTheTruncatedQuotientOfTheValueByTheBinSize)
+{
+   // Values on each side of every bin's start, where a quotient by multiplication and
+   // the division part ways, for sizes whose reciprocals are not exact and one whose
+   // wrap length overflows.
+   const struct
+   {
+      F32 binSize;
+      S32 binCount;
+   } setUps[] = {{20.0f, 256}, {0.3f, 1024}, {7.77f, 97}, {1.0e-3f, 1000}, {3.0e36f, 300}};
+   for (const auto& setUp : setUps)
+   {
+      SCOPED_TRACE(testing::Message() << setUp.binSize << " x " << setUp.binCount);
+      graph->initialise(setUp.binSize, setUp.binCount, true, true);
+      const F32 total = container().getTotalSize();
+      U32 mismatches = 0;
+      for (S32 k = 0; k <= setUp.binCount; ++k)
+      {
+         F32 value = F32(k) * setUp.binSize;
+         for (S32 step = 0; step < 4; ++step)
+            value = std::nextafter(value, 0.0f);
+         for (S32 step = 0; step < 8 && value < total; ++step, value = std::nextafter(value, total))
+         {
+            const F32 quotient = value / setUp.binSize;
+            const U32 expected = quotient < F32(setUp.binCount) ? U32(quotient) : U32(setUp.binCount) - 1;
+            if (container().getBinRange(value, value).first != expected)
+               ++mismatches;
+         }
+      }
+      EXPECT_EQ(mismatches, 0u);
+   }
+}
+
 TEST_F(M2dSceneContainerTest, UnusableSetUpsFallBackToTwentyBy256)
 {
    struct Case

@@ -151,6 +151,7 @@ void m2dSceneContainer::initialise(m2dSceneStats* stats, F32 binSize, S32 binCou
    mBinSize = binSize;
    mBinCount = U32(binCount);
    mTotalSize = binSize * F32(binCount);
+   findBinStarts();
    const U32 bins = mBinCount * mBinCount;
    mBins = new Bin[bins];
    mBinStamps = new U32[bins]();
@@ -235,12 +236,38 @@ F32 m2dSceneContainer::wrap(F32 value) const
    return wrapped;
 }
 
+void m2dSceneContainer::findBinStarts()
+{
+   mInverseBinSize = 1.0f / mBinSize;
+   mBinStarts.assign(mBinCount, 0.0f);
+   for (U32 k = 1; k < mBinCount; ++k)
+   {
+      // The quotient is monotonic in the value and reaches k within a few steps of the
+      // product (which may overflow: no finite value reaches k then).
+      const auto reaches = [&](F32 value) { return value / mBinSize >= F32(k); };
+      F32 start = F32(k) * mBinSize;
+      const F32 infinity = std::numeric_limits<F32>::infinity();
+      while (!reaches(start))
+         start = std::nextafter(start, infinity);
+      for (F32 below = std::nextafter(start, 0.0f); reaches(below); below = std::nextafter(start, 0.0f))
+         start = below;
+      mBinStarts[k] = start;
+   }
+}
+
 U32 m2dSceneContainer::binIndex(F32 wrapped) const
 {
-   // The quotient of a value below the wrap length may still round up to the count (or
-   // overflow, when the wrap length does).
-   const F32 bin = wrapped / mBinSize;
-   return bin < F32(mBinCount) ? U32(bin) : mBinCount - 1;
+   // Every query and move asks for bins: a multiplication instead of the division gives
+   // the quotient to within one, and the bin starts set that right. A value below the
+   // wrap length may still reach the count (or overflow, when the wrap length does): the
+   // last bin takes it.
+   const F32 estimate = wrapped * mInverseBinSize;
+   U32 bin = estimate < F32(mBinCount) ? U32(estimate) : mBinCount - 1;
+   if (wrapped < mBinStarts[bin])
+      --bin;
+   else if (bin + 1 < mBinCount && wrapped >= mBinStarts[bin + 1])
+      ++bin;
+   return bin;
 }
 
 m2dBinRange m2dSceneContainer::getBinRange(F32 min, F32 max) const

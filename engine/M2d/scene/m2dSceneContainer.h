@@ -196,8 +196,11 @@ private:
 
    /// The wrapped position: in [0, total size); a value that is not finite counts as 0.
    F32 wrap(F32 value) const;
-   /// The bin of a wrapped value.
+   /// The bin of a wrapped value: the quotient by the bin size, in single precision
+   /// and truncated, never past the last bin.
    U32 binIndex(F32 wrapped) const;
+   /// Finds the bin starts of the current bin size and count.
+   void findBinStarts();
    /// A range index (below twice the count) as a bin index, without a division.
    U32 wrapIndex(U32 index) const { return index >= mBinCount ? index - mBinCount : index; }
    U32 binNumber(U32 column, U32 row) const { return wrapIndex(row) * mBinCount + wrapIndex(column); }
@@ -237,6 +240,10 @@ private:
    F32 mBinSize = DefaultBinSize;
    U32 mBinCount = 0;
    F32 mTotalSize = 0.0f;
+   F32 mInverseBinSize = 1.0f / DefaultBinSize;
+   /// Per bin index k, the least value whose quotient by the bin size reaches k (0 for
+   /// the first): `binIndex` sets its estimate by multiplication right against these.
+   std::vector<F32> mBinStarts;
    Bin* mBins = nullptr;
    /// Every bin's places; blocks of each power-of-two size that bins gave up, for reuse.
    std::vector<m2dBinPlace> mPlaces;

@@ -48,6 +48,9 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
    mSceneTime += elapsed;
    mStepAccumulator += elapsed;
    bool firstPass = true;
+   // One record for every object's check: the step reads nothing of it, and clearing a
+   // fresh one per object costs more than the check of a ball.
+   m2dCollisionStatus status;
    for (;;)
    {
       const bool partial = mStepAccumulator < FixedStep;
@@ -89,10 +92,7 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
                return;
             if (allowCollisionCheck(object) && object->isEnabled() && object->hasUpdated() &&
                 object->getCollisionActiveSend() && !object->getCollisionSuppress())
-            {
-               m2dCollisionStatus status;
                object->checkCollisions(fixed ? FixedStep : elapsed, status, stats);
-            }
          });
          mStepCallbacks.deliver();
       }

@@ -260,7 +260,9 @@ U32 m2dSceneContainer::binIndex(F32 wrapped) const
    // Every query and move asks for bins: a multiplication instead of the division gives
    // the quotient to within one, and the bin starts set that right. A value below the
    // wrap length may still reach the count (or overflow, when the wrap length does): the
-   // last bin takes it.
+   // last bin takes it. A container not set up has no bins: bin 0, as before.
+   if (mBinStarts.empty())
+      return 0;
    const F32 estimate = wrapped * mInverseBinSize;
    U32 bin = estimate < F32(mBinCount) ? U32(estimate) : mBinCount - 1;
    if (wrapped < mBinStarts[bin])

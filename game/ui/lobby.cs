@@ -58,7 +58,8 @@ function LobbyScreen::refreshTables(%this)
    ruxRefreshLobby();
    if (!isObject(ruxLobbyObj))
       return;
-   %seen = "";
+   // Never "", so that the first look after a log-on always builds the list.
+   %seen = "tables:";
    for (%i = 0; %i < ruxLobbyObj.getCount(); %i++)
    {
       %table = ruxLobbyObj.getObject(%i);

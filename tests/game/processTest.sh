@@ -332,6 +332,13 @@ startTestClient() {
    waitInFile "$2.txt" '^lobby connect: 1$' 30
 }
 
+# Until the game stops a match on a lost connection and sits down at a table by itself,
+# stand-ins do, in the window in use.
+standInForTable() {
+   [ -e pool/onlineMatch.cs ] && return 0
+   cp "$src/lobbyTableStubs.cs" .
+   typeLine 'exec("lobbyTableStubs.cs");'
+}
 # With the console dialog hidden, the window in use logs on through its menu's "Play
 # online" and reaches the lobby.
 logOnThroughMenu() {
@@ -917,12 +924,7 @@ $pref::Player::loginURL1 = "%s";
       cp "$src/tableProbes.cs" "$src/lobbyProbes.cs" "$work/$player/"
       openWindowIn $player
       typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs");'
-      # Until the game stops a match on a lost connection and sits down at a table by
-      # itself, stand-ins do.
-      if [ ! -e pool/onlineMatch.cs ]; then
-         cp "$src/lobbyTableStubs.cs" .
-         typeLine 'exec("lobbyTableStubs.cs");'
-      fi
+      standInForTable
       xdotool key grave
       logOnThroughMenu
    done
@@ -957,8 +959,15 @@ onlineMenu)
    # and comes back: Ann's account page refuses her, and the menu shows the page's
    # message as plain text; Bob has no account page, and the menu says where to set one;
    # with the server's page Ann reaches the lobby, and "Back" logs her off to the menu.
+   # Logged on again she watches the table where copies of the lobby test client ($6),
+   # Bob and Cid, play, through "Watch".
    startDisplay
-   startLobbyServer "$5" Ann ann-token
+   startLobbyServer "$5" Ann ann-token Bob bob-token Cid cid-token
+   startTestClient "$6" Bob bob-token
+   tellReader Bob 'join 0 -3'
+   startTestClient "$6" Cid cid-token
+   tellReader Cid 'join -1 -3'
+   waitInFile server.txt '^table 1: Cid sits in seat 1$' 30
    copyGame "$work/player"
    mkdir -p "$work/player/prefs"
    printf '<html><head><title>Log on</title></head><body><input id="MP_result" value="REFUSED">%s</body></html>\n' \
@@ -968,6 +977,7 @@ onlineMenu)
    cp "$src/tableProbes.cs" "$src/lobbyProbes.cs" "$work/player/"
    openWindowIn player
    typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs");'
+   standInForTable
    xdotool key grave
    askGame 'probePoint(online, MainMenuOnline);' online
    travelAndClick $(probed online point)
@@ -985,14 +995,21 @@ onlineMenu)
    travelAndClick $(probed logoff point)
    waitForLog '^online: ended: ' 60 2
    askGame 'probeShown(loggedOff, MainMenuHint);' loggedOff
+   logOnThroughMenu
+   askGame 'probeShown(fullTables, LobbyFullTables); probePoint(spectate, LobbyWatch);' spectate
+   travelAndClick $(probed spectate point)
+   waitInFile "$work/server.txt" '^table 1: Ann watches$' 30
    closeGame
-   cd "$work" && stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
+   cd "$work"
+   for name in Bob Cid server; do stopReading $name || fail "$name ended with $?: $(tail -3 $name.txt)"; done
    cd "$work/player"
    [ "$(probed refused text)" = "MainMenu|Wrong token for Ann" ] || fail "the refusal showed $(probed refused text | cat -v)"
    [ "$(probed none text)" = 'MainMenu|No account page for this player: set $pref::Player::loginURL2 in prefs/players.cs.' ] ||
       fail "without an account page the menu showed $(probed none text)"
    [ "$(probed loggedOff text)" = "MainMenu|Logged off." ] || fail "Back showed $(probed loggedOff text)"
-   grep -q '^lobby: peer 1 closed' "$work/server.txt" || fail "the lobby connection stayed: $(tail -3 "$work/server.txt")"
+   [ "$(probed fullTables text)" = "LobbyScreen|Bob - Cid" ] || fail "the full tables offered: $(probed fullTables text)"
+   annsPeer=$(sed -n 's/^lobby: peer \([0-9]*\) logged on as Ann$/\1/p' "$work/server.txt" | head -1)
+   grep -q "^lobby: peer $annsPeer closed" "$work/server.txt" || fail "Back left the lobby connection open"
    noErrors
    ;;
 menu)

@@ -63,7 +63,7 @@ function LobbyScreen::refreshTables(%this)
    for (%i = 0; %i < ruxLobbyObj.getCount(); %i++)
    {
       %table = ruxLobbyObj.getObject(%i);
-      %seen = %seen @ %table.tableId @ "|" @ %table.nameLeft @ "|" @ %table.nameRight @ "|" @ %table.numSpecs @ "\n";
+      %seen = %seen @ %table.tableId @ "|" @ %table.nameLeft @ "|" @ %table.nameRight @ "\n";
    }
    if (%seen $= %this.tablesSeen && LobbyTableList.getCount() > 0)
       return;

@@ -960,7 +960,7 @@ onlineMenu)
    # message as plain text; Bob has no account page, and the menu says where to set one;
    # with the server's page Ann reaches the lobby, and "Back" logs her off to the menu.
    # Logged on again she watches the table where copies of the lobby test client ($6),
-   # Bob and Cid, play, through "Watch".
+   # Bob and Cid, play, through "Watch", until the server drops her connections.
    startDisplay
    startLobbyServer "$5" Ann ann-token Bob bob-token Cid cid-token
    startTestClient "$6" Bob bob-token
@@ -999,6 +999,11 @@ onlineMenu)
    askGame 'probeShown(fullTables, LobbyFullTables); probePoint(spectate, LobbyWatch);' spectate
    travelAndClick $(probed spectate point)
    waitInFile "$work/server.txt" '^table 1: Ann watches$' 30
+   # The server drops her table's connections: the menu says so.
+   tellReader server 'close game'
+   tellReader server 'close gameChat'
+   waitForLog '^online: ended: ' 60 3
+   askGame 'probeShown(dropped, MainMenuHint);' dropped
    closeGame
    cd "$work"
    for name in Bob Cid server; do stopReading $name || fail "$name ended with $?: $(tail -3 $name.txt)"; done
@@ -1008,6 +1013,8 @@ onlineMenu)
       fail "without an account page the menu showed $(probed none text)"
    [ "$(probed loggedOff text)" = "MainMenu|Logged off." ] || fail "Back showed $(probed loggedOff text)"
    [ "$(probed fullTables text)" = "LobbyScreen|Bob - Cid" ] || fail "the full tables offered: $(probed fullTables text)"
+   [ "$(probed dropped text)" = "MainMenu|The connection to the server was lost." ] ||
+      fail "with the connections dropped the game showed $(probed dropped text)"
    annsPeer=$(sed -n 's/^lobby: peer \([0-9]*\) logged on as Ann$/\1/p' "$work/server.txt" | head -1)
    grep -q "^lobby: peer $annsPeer closed" "$work/server.txt" || fail "Back left the lobby connection open"
    noErrors

@@ -346,13 +346,24 @@ logOnThroughMenu() {
    travelAndClick $(probed online point)
    waitForLog '^online: in the lobby$' 60
 }
-# The player $1 types the line $2 into the lobby's chat and sends it.
+# The player $1 types the line $2 into the lobby's chat and sends it. On a busy machine
+# the click may come before the console dialog is gone, and the keys go nowhere: the
+# line is typed again when the game did not send it.
 sayInLobby() {
+   local sent attempt
    useWindow "$1"
    askGame "probePoint(\"say$1\", LobbyChatEntry);" "say$1"
-   travelAndClick $(probed "say$1" point)
-   xdotool type --delay 15 "$2"
-   xdotool key Return
+   for attempt in 1 2 3; do
+      sent=$(tr -d '\r' <console.log | grep -c '^net: \.\.\.sending ruxSendLobbyChat')
+      travelAndClick $(probed "say$1" point)
+      xdotool type --delay 15 "$2"
+      xdotool key Return
+      for _ in $(seq 25); do
+         [ "$(tr -d '\r' <console.log | grep -c '^net: \.\.\.sending ruxSendLobbyChat')" -gt "$sent" ] && return 0
+         sleep 0.2
+      done
+   done
+   fail "$1's chat line was not sent"
 }
 # Waits until the player $1's lobby chat shows a line starting with $3; the probe's tag
 # is $2, its line then "probe $2 chat LINE".

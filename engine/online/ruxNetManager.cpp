@@ -38,10 +38,25 @@ bool RuxNetManager::isInGame() const
    return mClient && mClient->GetGameState() == GameStatePlaying;
 }
 
+bool RuxNetManager::pollClient()
+{
+   if (!mClient)
+      return false;
+   const bool wasConnected = mClient->GetLobbyState() != LobbyStateOffline;
+   mClient->Poll();
+   if (!wasConnected || mClient->GetLobbyState() != LobbyStateOffline)
+      return false;
+   // Logging off goes offline outside a poll: offline after one, the connections were
+   // closed under the client (a server's quit or a failed connection was told before).
+   RuxNet::callScript("ruxOnDisconnected", {"The connection to the server was lost."});
+   return true;
+}
+
 void RuxNetManager::advanceTime(U32 ms)
 {
-   if (mClient)
-      mClient->Poll();
+   // The script that heard of the lost connection may have destroyed this manager.
+   if (pollClient())
+      return;
    if (mFirstPump)
    {
       mFirstPump = false;
@@ -62,8 +77,7 @@ void RuxNetManager::advanceTime(U32 ms)
 void RuxNetManager::processTick()
 {
    tickStream();
-   if (mClient)
-      mClient->Poll();
+   pollClient();
 }
 
 void RuxNetManager::processTickOf(m2dSceneGraph& graph)

@@ -52,7 +52,8 @@ public:
    void setReceiver(RuxPacketReceiver* receiver) { mReceiver = receiver ? receiver : &mIgnoring; }
 
    /// The frame pump: polls the client, then runs a stream tick for every 16 ms boundary
-   /// of frame time passed (none for the first frame, whose time is not counted).
+   /// of frame time passed (none for the first frame, whose time is not counted). A poll
+   /// that finds the connections lost calls the script's ruxOnDisconnected(reason).
    void advanceTime(U32 ms);
    /// The physics pump, after a step of the table: one stream tick, then a poll.
    void processTick();
@@ -116,6 +117,10 @@ public:
    RuxServerStream& getServerStream() { return *mServerStream; }
 
 private:
+   /// Polls the client; true when the poll found the connections lost and the script's
+   /// ruxOnDisconnected was called (the last thing it does, as the script may destroy
+   /// the manager).
+   bool pollClient();
    /// One tick of the stream of the mode (none in mode 0).
    void tickStream();
    /// Writes the body into the shared packet stream and sends it at the server tick

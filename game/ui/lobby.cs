@@ -57,11 +57,12 @@ function LobbyScreen::refreshTables(%this)
    ruxRefreshLobby();
    if (!isObject(ruxLobbyObj))
       return;
-   %seen = "";
+   // Never "", so that the first look after a log-on always builds the list.
+   %seen = "tables:";
    for (%i = 0; %i < ruxLobbyObj.getCount(); %i++)
    {
       %table = ruxLobbyObj.getObject(%i);
-      %seen = %seen @ %table.tableId @ "|" @ %table.nameLeft @ "|" @ %table.nameRight @ "|" @ %table.numSpecs @ "\n";
+      %seen = %seen @ %table.tableId @ "|" @ %table.nameLeft @ "|" @ %table.nameRight @ "\n";
    }
    if (%seen $= %this.tablesSeen && LobbyTableList.getCount() > 0)
       return;

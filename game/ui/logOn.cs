@@ -71,15 +71,24 @@ function onlineEnded(%reason)
    endOnline(%reason);
 }
 
-// Back on the menu with %reason. The manager that reported the end is destroyed once
-// its report is over, unless online play started again in the meantime.
+// Back on the menu with %reason.
 function endOnline(%reason)
 {
-   $Online::state = "";
    echo("online: ended: " @ %reason);
+   stopOnline();
+   MainMenu.showOnlineEnd(%reason);
+}
+
+// Online play stops here, the login window closed. The manager, which may be reporting
+// the end right now, is destroyed once its report is over, unless online play started
+// again in the meantime.
+function stopOnline()
+{
+   if ($Online::state $= "")
+      return;
+   $Online::state = "";
    ruxHideBrowser();
    schedule(0, 0, dropEndedOnline);
-   MainMenu.showOnlineEnd(%reason);
 }
 
 function dropEndedOnline()

@@ -68,6 +68,8 @@ function MainMenu::play(%this, %level)
    %name = %this.namedPlayer("Type your name, then choose a level.");
    if (%name $= "")
       return;
+   // A log-on still under way would take the player away from the table.
+   stopOnline();
    // The table wants the whole screen; ~ brings the console back over it.
    hideConsole();
    playAgainstComputer(%level, %name);

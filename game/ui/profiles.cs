@@ -112,7 +112,7 @@ new GuiControlProfile(MenuButtonProfile : GuiDefaultProfile)
 // its own; the chat's lines and the members' names read on the dark panels.
 new GuiControlProfile(LobbyTableListProfile : GuiDefaultProfile)
 {
-   fontColor = "20 20 20";
+   fontColor = "230 230 230";
 };
 
 new GuiControlProfile(LobbyTextProfile : GuiDefaultProfile)

@@ -355,6 +355,13 @@ noScriptErrors() {
    return 0
 }
 
+# Until the game stops a match on a lost connection and sits down at a table by itself,
+# stand-ins do, in the window in use.
+standInForTable() {
+   [ -e pool/onlineMatch.cs ] && return 0
+   cp "$src/lobbyTableStubs.cs" .
+   typeLine 'exec("lobbyTableStubs.cs");'
+}
 # With the console dialog hidden, the window in use logs on through its menu's "Play
 # online" and reaches the lobby.
 logOnThroughMenu() {
@@ -362,13 +369,24 @@ logOnThroughMenu() {
    travelAndClick $(probed online point)
    waitForLog '^online: in the lobby$' 60
 }
-# The player $1 types the line $2 into the lobby's chat and sends it.
+# The player $1 types the line $2 into the lobby's chat and sends it. On a busy machine
+# the click may come before the console dialog is gone, and the keys go nowhere: the
+# line is typed again when the game did not send it.
 sayInLobby() {
+   local sent attempt
    useWindow "$1"
    askGame "probePoint(\"say$1\", LobbyChatEntry);" "say$1"
-   travelAndClick $(probed "say$1" point)
-   xdotool type --delay 15 "$2"
-   xdotool key Return
+   for attempt in 1 2 3; do
+      sent=$(tr -d '\r' <console.log | grep -c '^net: \.\.\.sending ruxSendLobbyChat')
+      travelAndClick $(probed "say$1" point)
+      xdotool type --delay 15 "$2"
+      xdotool key Return
+      for _ in $(seq 25); do
+         [ "$(tr -d '\r' <console.log | grep -c '^net: \.\.\.sending ruxSendLobbyChat')" -gt "$sent" ] && return 0
+         sleep 0.2
+      done
+   done
+   fail "$1's chat line was not sent"
 }
 # Waits until the player $1's lobby chat shows a line starting with $3; the probe's tag
 # is $2, its line then "probe $2 chat LINE".
@@ -998,12 +1016,7 @@ $pref::Player::loginURL1 = "%s";
       cp "$src/tableProbes.cs" "$src/lobbyProbes.cs" "$work/$player/"
       openWindowIn $player
       typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs");'
-      # Until the game stops a match on a lost connection and sits down at a table by
-      # itself, stand-ins do.
-      if [ ! -e pool/onlineMatch.cs ]; then
-         cp "$src/lobbyTableStubs.cs" .
-         typeLine 'exec("lobbyTableStubs.cs");'
-      fi
+      standInForTable
       xdotool key grave
       logOnThroughMenu
    done
@@ -1131,8 +1144,15 @@ onlineMenu)
    # and comes back: Ann's account page refuses her, and the menu shows the page's
    # message as plain text; Bob has no account page, and the menu says where to set one;
    # with the server's page Ann reaches the lobby, and "Back" logs her off to the menu.
+   # Logged on again she watches the table where copies of the lobby test client ($6),
+   # Bob and Cid, play, through "Watch", until the server drops her connections.
    startDisplay
-   startLobbyServer "$5" Ann ann-token
+   startLobbyServer "$5" Ann ann-token Bob bob-token Cid cid-token
+   startTestClient "$6" Bob bob-token
+   tellReader Bob 'join 0 -3'
+   startTestClient "$6" Cid cid-token
+   tellReader Cid 'join -1 -3'
+   waitInFile server.txt '^table 1: Cid sits in seat 1$' 30
    copyGame "$work/player"
    mkdir -p "$work/player/prefs"
    printf '<html><head><title>Log on</title></head><body><input id="MP_result" value="REFUSED">%s</body></html>\n' \
@@ -1142,6 +1162,7 @@ onlineMenu)
    cp "$src/tableProbes.cs" "$src/lobbyProbes.cs" "$work/player/"
    openWindowIn player
    typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs");'
+   standInForTable
    xdotool key grave
    askGame 'probePoint(online, MainMenuOnline);' online
    travelAndClick $(probed online point)
@@ -1159,14 +1180,28 @@ onlineMenu)
    travelAndClick $(probed logoff point)
    waitForLog '^online: ended: ' 60 2
    askGame 'probeShown(loggedOff, MainMenuHint);' loggedOff
+   logOnThroughMenu
+   askGame 'probeShown(fullTables, LobbyFullTables); probePoint(spectate, LobbyWatch);' spectate
+   travelAndClick $(probed spectate point)
+   waitInFile "$work/server.txt" '^table 1: Ann watches$' 30
+   # The server drops her table's connections: the menu says so.
+   tellReader server 'close game'
+   tellReader server 'close gameChat'
+   waitForLog '^online: ended: ' 60 3
+   askGame 'probeShown(dropped, MainMenuHint);' dropped
    closeGame
-   cd "$work" && stopReading server || fail "the lobby server ended with $?: $(tail -3 server.txt)"
+   cd "$work"
+   for name in Bob Cid server; do stopReading $name || fail "$name ended with $?: $(tail -3 $name.txt)"; done
    cd "$work/player"
    [ "$(probed refused text)" = "MainMenu|Wrong token for Ann" ] || fail "the refusal showed $(probed refused text | cat -v)"
    [ "$(probed none text)" = 'MainMenu|No account page for this player: set $pref::Player::loginURL2 in prefs/players.cs.' ] ||
       fail "without an account page the menu showed $(probed none text)"
    [ "$(probed loggedOff text)" = "MainMenu|Logged off." ] || fail "Back showed $(probed loggedOff text)"
-   grep -q '^lobby: peer 1 closed' "$work/server.txt" || fail "the lobby connection stayed: $(tail -3 "$work/server.txt")"
+   [ "$(probed fullTables text)" = "LobbyScreen|Bob - Cid" ] || fail "the full tables offered: $(probed fullTables text)"
+   [ "$(probed dropped text)" = "MainMenu|The connection to the server was lost." ] ||
+      fail "with the connections dropped the game showed $(probed dropped text)"
+   annsPeer=$(sed -n 's/^lobby: peer \([0-9]*\) logged on as Ann$/\1/p' "$work/server.txt" | head -1)
+   grep -q "^lobby: peer $annsPeer closed" "$work/server.txt" || fail "Back left the lobby connection open"
    noErrors
    ;;
 menu)

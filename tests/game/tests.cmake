@@ -97,11 +97,12 @@ add_test(NAME game.process.lobby
                  ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/lobby lobby
                  $<TARGET_FILE:lobbyServer> $<TARGET_FILE:lobbyTestClient>)
 set_tests_properties(game.process.lobby PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
-# Log-ons from the menu that fail, and one that reaches the lobby server and comes back.
+# Log-ons from the menu that fail, one that reaches the lobby server and comes back, and
+# one that watches test clients play.
 add_test(NAME game.process.onlineMenu
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/processTest.sh $<TARGET_FILE:morvel>
                  ${CMAKE_CURRENT_LIST_DIR}/process ${CMAKE_CURRENT_BINARY_DIR}/process/onlineMenu onlineMenu
-                 $<TARGET_FILE:lobbyServer>)
+                 $<TARGET_FILE:lobbyServer> $<TARGET_FILE:lobbyTestClient>)
 set_tests_properties(game.process.onlineMenu PROPERTIES TIMEOUT 180 SKIP_RETURN_CODE 77)
 
 # Whole pool matches take minutes under the sanitizers.

@@ -1,5 +1,6 @@
 // The script's manager against the lobby server program: a manager made again during a
-// game resigns it once, through the script, and starts over with a client of its own.
+// game resigns it once, through the script, and starts over with a client of its own;
+// connections lost under it are told to the script.
 #include "client/childProcess.h"
 #include "console/simTestSupport.h"
 #include "online/ruxNetManager.h"
@@ -75,5 +76,36 @@ TEST_F(RuxManagerLobbyTest, MakingTheManagerAgainDuringAGameResignsItOnce)
    // The game ended once, by the resignation (a closed connection would end it as unexpected).
    EXPECT_EQ(endReasons, std::vector<int>{EndReasonForfeit});
    EXPECT_EQ(serverLines("table 1: GameEnded"), 1);
+}
+TEST_F(RuxManagerLobbyTest, TheScriptHearsOfAConnectionLostOnceAndOfItsOwnLogOffOnlyFromIt)
+{
+   Con::evaluate("function ruxOnDisconnected(%reason) { $heard = $heard @ %reason @ \";\"; }");
+   const auto pump = [] { gRuxNetManager->advanceTime(16); };
+   struct Case
+   {
+      const char* how;
+      std::vector<std::string> serverCommands;
+      const char* logOff;
+      const char* heard;
+   };
+   const Case cases[] = {
+      {"closed by the server", {"close lobby", "close lobbyChat"}, nullptr, "The connection to the server was lost.;"},
+      {"logged off", {}, "ruxLogOff(\"Logged off.\");", "Logged off.;"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.how);
+      Con::evaluatef("$heard = \"\"; ruxCreateNet(); ruxLogOn(\"ann-token\", \"127.0.0.1\", %d);", server.port("lobby"));
+      ASSERT_TRUE(pollUntil([] { return gRuxNetManager->isInLobby(); }));
+      for (const std::string& command : c.serverCommands)
+         ASSERT_TRUE(server.command(command, pump));
+      if (c.logOff)
+         Con::evaluate(c.logOff);
+      ASSERT_TRUE(pollUntil([] { return gRuxNetManager->getClient()->GetLobbyState() == LobbyStateOffline; }));
+      // Polls after the end tell nothing more.
+      for (int frame = 0; frame < 10; ++frame)
+         pump();
+      EXPECT_STREQ(Con::getVariable("$heard"), c.heard);
+   }
 }
 } // namespace

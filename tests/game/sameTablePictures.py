@@ -1,21 +1,34 @@
 #!/usr/bin/env python3
 """Whether two windows' screen shots show the same balls at the same spots: at the canvas
 point of every ball on the table (from the first log's "seat: balls SHOTS" line and its
-probe TAG world answer, tests/game/process/tableProbes.cs), the average colour of a small
-disc is alike in both pictures (only there: the aiming guide and the cue may differ).
+probe TAG world and bank answers, tests/game/process/tableProbes.cs), the ball's colour is
+alike in both pictures (only there: the aiming guide and the cue may differ).
+A ball's turn is not part of what the windows share (only places are), so a stripe may
+face the camera in one window and its white cap in the other: the colour compared is that
+of the ball's coloured pixels, or of the whole ball where it has (almost) none.
   sameTablePictures.py A.png B.png LOG SHOTS TAG"""
 import sys
 
 from screenPixels import read_png
 
-RADIUS = 3
 TOLERANCE = 40
+# A pixel whose channels spread this far is part of a ball's colour, not white or black.
+COLOURED = 60
+# The share of the ball's radius looked at: its rim is shaded and meets the cloth.
+INNER = 0.7
 
 
-def average(picture, x, y):
-    pixels = [picture.pixel(px, py) for px in range(x - RADIUS, x + RADIUS + 1)
-              for py in range(y - RADIUS, y + RADIUS + 1) if picture.inside(px, py)]
+def mean(pixels):
     return [sum(p[i] for p in pixels) / len(pixels) for i in range(3)]
+
+
+def ball_colour(picture, x, y, radius):
+    reach = int(radius)
+    pixels = [picture.pixel(px, py) for px in range(x - reach, x + reach + 1)
+              for py in range(y - reach, y + reach + 1)
+              if picture.inside(px, py) and (px - x) ** 2 + (py - y) ** 2 <= radius * radius]
+    coloured = [p for p in pixels if max(p[:3]) - min(p[:3]) > COLOURED]
+    return mean(coloured) if len(coloured) * 10 >= len(pixels) else mean(pixels)
 
 
 def main():
@@ -26,13 +39,15 @@ def main():
     balls = next(line for line in lines if line.split(" | ")[0] == "seat: balls " + shots)
     world = next(line for line in lines if line.startswith(f"probe {tag} world ")).split()[3:7]
     ox, oy, sx, sy = (float(v) for v in world)
+    ball_size = float(next(line for line in lines if line.startswith(f"probe {tag} bank ")).split()[7])
+    radius = max(2.0, ball_size / 2 * abs(sx) * INNER)
     compared = 0
     for field in balls.split(" | ")[1:]:
         name, *where = field.split()
         if where == ["pocketed"]:
             continue
         x, y = round(ox + sx * float(where[0])), round(oy + sy * float(where[1]))
-        a, b = average(first, x, y), average(second, x, y)
+        a, b = ball_colour(first, x, y, radius), ball_colour(second, x, y, radius)
         if max(abs(u - v) for u, v in zip(a, b)) > TOLERANCE:
             print(f"{name} at {x} {y}: {[round(v) for v in a]} and {[round(v) for v in b]}")
             return 1

@@ -33,6 +33,23 @@ public:
    }
    bool hasUnderlay() override { return underlay; }
    void renderUnderlay() override { gDrawLog.push_back(std::string("underlay ") + getName()); }
+   /// With a key: logs "run NAME clip ..." and "underlays NAME ..." for its runs.
+   const void* runKey = nullptr;
+   const void* getRenderRunKey() override { return runKey; }
+   void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF&) override
+   {
+      std::string line = "run";
+      for (U32 i = 0; i < count; ++i)
+         line += std::string(" ") + objects[i]->getName() + " " + rectText(clips[i]);
+      gDrawLog.push_back(line);
+   }
+   void renderUnderlayRun(m2dSceneObject* const* objects, U32 count) override
+   {
+      std::string line = "underlays";
+      for (U32 i = 0; i < count; ++i)
+         line += std::string(" ") + objects[i]->getName();
+      gDrawLog.push_back(line);
+   }
    DECLARE_CONOBJECT(m2dDrawProbeObject);
 };
 IMPLEMENT_CONOBJECT(m2dDrawProbeObject);
@@ -135,6 +152,34 @@ TEST_F(M2dRenderPassTest, DrawOrderKeysOrderALayerWhenSortingIsOn)
    const std::vector<std::string> unsorted = render(RectF(-50, -50, 100, 100));
    EXPECT_EQ(unsorted[1], "draw Keyed9 -5,-5 10x10") << "the container's order";
    EXPECT_EQ(graph->getStats().renderSorted, 0u);
+}
+
+TEST_F(M2dRenderPassTest, ObjectsOfOneRunKeyInARowAreDrawnTogether)
+{
+   // Another object, or one of another key, between them ends a run; so does the end
+   // of the layer. The underlay pass (in the container's order) runs them alike.
+   static const char ballKey = 0;
+   static const char otherKey = 0;
+   const struct
+   {
+      const char* name;
+      const void* key;
+      U32 layer;
+   } objects[] = {{"A", &ballKey, 3}, {"B", &ballKey, 3}, {"Plain", nullptr, 3}, {"C", &ballKey, 3},
+                  {"Other", &otherKey, 3}, {"D", &ballKey, 3}, {"E", &ballKey, 2}};
+   S32 order = 0;
+   for (const auto& object : objects)
+   {
+      m2dDrawProbeObject* made = probe(object.name, m2dVector(0, 0), object.layer);
+      made->runKey = object.key;
+      made->setDrawOrderKey(order++);
+      made->underlay = object.layer == 2 || object.key == nullptr;
+   }
+   EXPECT_EQ(render(RectF(-50, -50, 100, 100)),
+             (std::vector<std::string>{"pre -50,-50 100x100", "underlay Plain", "underlays E",
+                                       "run A -5,-5 10x10 B -5,-5 10x10", "draw Plain -5,-5 10x10",
+                                       "run C -5,-5 10x10", "run Other -5,-5 10x10", "run D -5,-5 10x10",
+                                       "run E -5,-5 10x10", "layer 0"}));
 }
 
 TEST_F(M2dRenderPassTest, ClipRectanglesAndAlwaysScopeObjects)

@@ -261,3 +261,55 @@ TEST_F(M2dPoolBallRenderTest, TheSphereStaysInDriverBuffersFilledOnceWhenTheDriv
                 (std::vector<double>{GL_ELEMENT_ARRAY_BUFFER_ARB, 0}));
    }
 }
+
+TEST_F(M2dPoolBallRenderTest, BallsApartShareEachOverlaysTextureAndBallsThatMeetKeepTheirOrder)
+{
+   // Each ball's drawing reaches 4.5 units from its centre (the pocketing shadow's
+   // square): balls 20 apart are drawn together, sphere after sphere, then each overlay
+   // for all of them; a ball whose drawing would meet one before it is drawn in a later
+   // batch, with the balls it does not meet.
+   // S a sphere, Q an overlay quad (shading, specular and environment for each ball).
+   struct Case
+   {
+      std::vector<m2dVector> places;
+      std::string draws;
+      size_t textureSwitches;
+   };
+   const Case cases[] = {
+      {{{20, 25}, {40, 25}, {60, 25}}, "SSSQQQQQQQQQ", 4},
+      {{{20, 25}, {28, 25}, {60, 25}}, "SSQQQQQQSQQQ", 8},
+      {{{20, 25}, {28, 25}, {60, 25}, {68, 25}}, "SSQQQQQQSSQQQQQQ", 8},
+      {{{20, 25}, {28, 25}, {36, 25}}, "SQQQSQQQSQQQ", 12},
+   };
+   openScene();
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.draws);
+      std::vector<m2dPoolBall*> balls;
+      for (const m2dVector& place : c.places)
+         balls.push_back(addBall(place));
+      const std::vector<GLCall>& calls = frame();
+      const size_t first = find(calls, "glDrawElements");
+      std::string draws;
+      size_t switches = 0;
+      double bound = -1;
+      // From the first ball's skin on.
+      for (size_t i = findBefore(calls, "glBindTexture", first); i < calls.size(); ++i)
+      {
+         if (calls[i].name == "glDrawElements")
+            draws += 'S';
+         else if (calls[i].name == "glDrawArrays" && calls[i].arg(0) == GL_QUADS)
+            draws += 'Q';
+         else if (calls[i].name == "glBindTexture" && calls[i].arg(1) != bound)
+         {
+            bound = calls[i].arg(1);
+            ++switches;
+         }
+      }
+      EXPECT_EQ(draws, c.draws);
+      // The skins (none here) count as one texture.
+      EXPECT_EQ(switches, c.textureSwitches);
+      for (m2dPoolBall* ball : balls)
+         ball->deleteObject();
+   }
+}

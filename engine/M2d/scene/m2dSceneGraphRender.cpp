@@ -29,6 +29,48 @@ void gatherForRender(m2dSceneObject* object, void* data)
       gUnderlays.push_back(object);
 }
 
+/// Objects of one render run key waiting to be drawn together, with their clips.
+struct RenderRun
+{
+   Vector<m2dSceneObject*> objects;
+   Vector<RectF> clips;
+   const void* key = nullptr;
+
+   /// Draws what waits, as objects or as underlays.
+   void flush(const RectF& view, bool underlays)
+   {
+      if (objects.empty())
+         return;
+      if (underlays)
+         objects[0]->renderUnderlayRun(objects.address(), objects.size());
+      else
+         objects[0]->renderObjectRun(objects.address(), clips.address(), objects.size(), view);
+      objects.clear();
+      clips.clear();
+   }
+
+   /// Draws `object` in its turn: held while it joins the run, else after what waits.
+   void add(m2dSceneObject* object, const RectF& clip, const RectF& view, bool underlays)
+   {
+      const void* objectKey = object->getRenderRunKey();
+      if (objectKey != key)
+         flush(view, underlays);
+      key = objectKey;
+      if (!objectKey)
+      {
+         if (underlays)
+            object->renderUnderlay();
+         else
+            object->renderObject(view, clip);
+         return;
+      }
+      objects.push_back(object);
+      clips.push_back(clip);
+   }
+};
+
+RenderRun gRenderRun;
+
 bool drawsBefore(const m2dSceneObject* a, const m2dSceneObject* b)
 {
    return a->getDrawOrderKey() < b->getDrawOrderKey();
@@ -56,9 +98,12 @@ void m2dSceneGraph::renderScene(const RectF& view, U32 layerMask, U32 groupMask,
       {
          const U32 layer = U32(layerIndex);
          if (layer == UnderlayLayer)
+         {
             for (m2dSceneObject* object : gUnderlays)
                if (!object->isRemoved())
-                  object->renderUnderlay();
+                  gRenderRun.add(object, view, view, true);
+            gRenderRun.flush(view, true);
+         }
          Vector<m2dSceneObject*>& objects = mRenderLayers[layer];
          if (mUseLayerSorting && objects.size() > 1)
          {
@@ -73,9 +118,10 @@ void m2dSceneGraph::renderScene(const RectF& view, U32 layerMask, U32 groupMask,
             RectF clip = view;
             if (!object->isAlwaysScope() && !clip.intersect(object->getWorldClipRect()))
                continue;
-            object->renderObject(view, object->isAlwaysScope() ? view : clip);
+            gRenderRun.add(object, object->isAlwaysScope() ? view : clip, view, false);
             ++stats.renderDrawn;
          }
+         gRenderRun.flush(view, false);
          onLayerRendered(view, layer, stats);
       }
       m2dSceneObject::resetBlendOptions();

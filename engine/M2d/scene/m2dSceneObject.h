@@ -133,6 +133,13 @@ public:
    virtual void renderObject(const RectF& view, const RectF& clip);
    virtual void renderUnderlay() {}
    virtual bool hasUnderlay() { return false; }
+   /// Objects that draw faster side by side (sharing their textures) answer one non-null
+   /// key: each run of them that follows one another in a layer's draw order, or in the
+   /// underlay pass, is drawn by the first one's run drawing. Null draws alone.
+   virtual const void* getRenderRunKey() { return nullptr; }
+   /// Draws `count` objects of this one's run key in their order, each with its clip.
+   virtual void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view);
+   virtual void renderUnderlayRun(m2dSceneObject* const* objects, U32 count);
    /// Reads the object's stream: its number in the run, then each class level's block
    /// from this class down (m2dSceneObjectStream.cpp). Read for a copy, the object
    /// keeps its draw-order key.

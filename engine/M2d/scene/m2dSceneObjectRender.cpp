@@ -47,6 +47,19 @@ void drawLine(const m2dVector& from, const m2dVector& to)
 }
 } // namespace
 
+void m2dSceneObject::renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count,
+                                     const RectF& view)
+{
+   for (U32 i = 0; i < count; ++i)
+      objects[i]->renderObject(view, clips[i]);
+}
+
+void m2dSceneObject::renderUnderlayRun(m2dSceneObject* const* objects, U32 count)
+{
+   for (U32 i = 0; i < count; ++i)
+      objects[i]->renderUnderlay();
+}
+
 void m2dSceneObject::renderObject(const RectF&, const RectF&)
 {
    if (!mSceneGraph)

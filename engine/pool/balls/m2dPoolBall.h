@@ -20,6 +20,7 @@
 #include "vgx/gTexManager.h"
 
 class AudioProfile;
+class m2dSceneWindow;
 struct RuxBallState;
 
 class m2dPoolBall : public m2dSceneObject
@@ -106,6 +107,13 @@ public:
    void renderUnderlay() override;
    /// The lit sphere, then the overlays, then the base's debug drawing.
    void renderObject(const RectF& view, const RectF& clip) override;
+   /// Balls drawn side by side bind each overlay's texture once for all of them: every
+   /// sphere first, then each overlay over all the balls. A ball whose drawing would
+   /// meet one before it goes in a later batch, so the picture is the one drawn ball by
+   /// ball.
+   const void* getRenderRunKey() override;
+   void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view) override;
+   void renderUnderlayRun(m2dSceneObject* const* objects, U32 count) override;
    /// The ball's block "2DPB" follows the scene object's; its 3D state is not kept.
    bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy) override;
    bool saveStream(Stream& stream, U32 serial, U32 index) override;
@@ -167,6 +175,9 @@ public:
    m2dVector getDrawPosition() const;
    /// The light's effect on the ball where it is drawn (needs a usable configuration).
    m2dPoolBallLighting computeLighting(const m2dPoolBallDatablock& config) const;
+   /// The skin on the sphere, the sphere's arrays and GL state being set up; `indices`
+   /// as the mesh's arrays were pointed at.
+   void drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices);
    /// One overlay quad, with the textured-quad state set up before and torn down after
    /// when asked.
    void drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting, U32 layer, bool setUp,

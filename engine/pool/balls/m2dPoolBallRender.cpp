@@ -14,6 +14,7 @@
 #include "platformSDL/windowCreation.h"
 #include "vgx/vgx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -30,6 +31,9 @@ bool gDebugAlphaRamp = false;
 F32 gSphereNudgeX = 0.01f;
 F32 gSphereNudgeY = 0.0f;
 F32 gSphereNudgeZ = -0.003f;
+
+/// The sphere's radius in its mesh, which spans -1..1 over the ball's box.
+constexpr F32 SphereRadius = 0.4f;
 
 /// The sphere every ball is drawn on, built at the first draw and shared.
 struct SphereMesh
@@ -49,7 +53,8 @@ SphereMesh& sphereMesh()
 {
    static SphereMesh mesh = [] {
       SphereMesh built;
-      vgxBuildSphereMesh(0.0f, 0.0f, 0.0f, 0.4f, 20, &built.positions, &built.texCoords, nullptr, &built.indices);
+      vgxBuildSphereMesh(0.0f, 0.0f, 0.0f, SphereRadius, 20, &built.positions, &built.texCoords, nullptr,
+                         &built.indices);
       built.tilt.set(Point3F(-1.5707964f, 0.0f, 0.0f));
       return built;
    }();
@@ -96,6 +101,44 @@ void releaseMeshBuffers()
    if (gGLCaps.vertexBufferObject)
       glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
 }
+
+/// What every pool ball answers as its render run key.
+const char gBallRunKey = 0;
+
+/// The overlays over the sphere, in the order they are drawn.
+constexpr U32 OverlayOrder[] = {m2dPoolBall::NumberLayer, m2dPoolBall::ShadingLayer, m2dPoolBall::SpecularLayer,
+                                m2dPoolBall::EnvOverlayLayer, m2dPoolBall::PocketingShadowLayer};
+
+/// A box in world units that a ball's drawing stays inside.
+struct Reach
+{
+   F32 minX, minY, maxX, maxY;
+
+   void include(const m2dVector& point)
+   {
+      minX = std::min(minX, point.x);
+      minY = std::min(minY, point.y);
+      maxX = std::max(maxX, point.x);
+      maxY = std::max(maxY, point.y);
+   }
+   /// Touching counts: a pixel on the shared edge could be drawn by both.
+   bool meets(const Reach& other) const
+   {
+      return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
+   }
+};
+
+/// A ball waiting in a batch, with what its drawing needs.
+struct BallDraw
+{
+   m2dPoolBall* ball;
+   const m2dPoolBallDatablock* config;
+   m2dPoolBallLighting lighting;
+   RectF clip;
+   Reach reach;
+   /// The batch it is drawn in: after the batches of the balls before it that it meets.
+   U32 batch = 0;
+};
 
 /// Lays the ball's vertical axis along the viewing axis: (x, y, z) -> (x, z, −y).
 MatrixF viewFromTable()
@@ -154,10 +197,32 @@ void m2dPoolBall::drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBal
 
 void m2dPoolBall::renderUnderlay()
 {
-   const m2dPoolBallDatablock* config = getUsableConfig();
-   if (!config || !mLayers[ShadowLayer].enabled)
-      return;
-   drawLayer(*config, computeLighting(*config), ShadowLayer, true, true);
+   m2dSceneObject* self = this;
+   renderUnderlayRun(&self, 1);
+}
+
+const void* m2dPoolBall::getRenderRunKey()
+{
+   return &gBallRunKey;
+}
+
+void m2dPoolBall::renderUnderlayRun(m2dSceneObject* const* objects, U32 count)
+{
+   // The shadows share one texture and keep their order: one set-up serves them all.
+   bool begun = false;
+   for (U32 i = 0; i < count; ++i)
+   {
+      m2dPoolBall& ball = *static_cast<m2dPoolBall*>(objects[i]);
+      const m2dPoolBallDatablock* config = ball.getUsableConfig();
+      if (!config || !ball.mLayers[ShadowLayer].enabled)
+         continue;
+      if (!begun)
+         m2dBeginImageMapQuads();
+      begun = true;
+      ball.drawLayer(*config, ball.computeLighting(*config), ShadowLayer, false, false);
+   }
+   if (begun)
+      m2dEndImageMapQuads();
 }
 
 const Vector<ColorF>& m2dPoolBall::sphereColours(const Vector<Point3F>& positions, const MatrixF& turn,
@@ -184,43 +249,22 @@ const Vector<ColorF>& m2dPoolBall::sphereColours(const Vector<Point3F>& position
 
 void m2dPoolBall::renderObject(const RectF& view, const RectF& clip)
 {
-   const m2dPoolBallDatablock* config = getUsableConfig();
-   m2dSceneGraph* graph = getSceneGraph();
-   m2dSceneWindow* window = graph ? graph->getCurrentRenderWindow() : nullptr;
-   if (!config || !window)
-   {
-      Parent::renderObject(view, clip);
-      return;
-   }
+   m2dSceneObject* self = this;
+   renderObjectRun(&self, &clip, 1, view);
+}
+
+void m2dPoolBall::drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices)
+{
    SphereMesh& mesh = sphereMesh();
-   const m2dPoolBallLighting lighting = computeLighting(*config);
-   RectI savedViewport;
-   vgxGetViewport(&savedViewport);
-
    // The ball's box and draw position in canvas pixels.
-   const m2dVector boxMin = window->worldToWindowPoint(m2dVector(getWorldMinX(), getWorldMinY()));
-   const m2dVector boxMax = window->worldToWindowPoint(m2dVector(getWorldMaxX(), getWorldMaxY()));
-   const Point2I windowOrigin = window->localToGlobalCoord(Point2I(0, 0));
-   const m2dVector windowPoint = window->worldToWindowPoint(getDrawPosition());
+   const m2dVector boxMin = window.worldToWindowPoint(m2dVector(getWorldMinX(), getWorldMinY()));
+   const m2dVector boxMax = window.worldToWindowPoint(m2dVector(getWorldMaxX(), getWorldMaxY()));
+   const Point2I windowOrigin = window.localToGlobalCoord(Point2I(0, 0));
+   const m2dVector windowPoint = window.worldToWindowPoint(getDrawPosition());
    const Point2F canvasPoint(windowPoint.x + F32(windowOrigin.x), windowPoint.y + F32(windowOrigin.y));
-   const Point2I canvasSize = Platform::getWindowSize();
    const m2dPoolBallPlacement placement =
-      m2dPlaceBallSphere(canvasPoint, boxMax.x - boxMin.x, boxMax.y - boxMin.y, canvasSize);
+      m2dPlaceBallSphere(canvasPoint, boxMax.x - boxMin.x, boxMax.y - boxMin.y, Platform::getWindowSize());
 
-   glEnableClientState(GL_VERTEX_ARRAY);
-   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-   glEnableClientState(GL_COLOR_ARRAY);
-   glEnable(GL_BLEND);
-   glEnable(GL_CULL_FACE);
-   glCullFace(GL_FRONT);
-   glDisable(GL_DEPTH_TEST);
-   glDisable(GL_ALPHA_TEST);
-   glMatrixMode(GL_PROJECTION);
-   glPushMatrix();
-   glLoadIdentity();
-   vgxSetViewport(RectI(0, 0, canvasSize.x, canvasSize.y));
-   glMatrixMode(GL_MODELVIEW);
-   glPushMatrix();
    glLoadIdentity();
    MatrixF tableView = viewFromTable();
    vgxMultMatrix(&tableView);
@@ -240,15 +284,10 @@ void m2dPoolBall::renderObject(const RectF& view, const RectF& clip)
    turned.mul(mesh.tilt);
    vgxMultMatrix(&turned);
 
-   if (gDebugAlphaRamp)
-      glDisable(GL_TEXTURE_2D);
-   else
-      glEnable(GL_TEXTURE_2D);
    mSkin.setClamp(true);
    glBindTexture(GL_TEXTURE_2D, mSkin.getGLName());
 
-   const Vector<ColorF>& colours = sphereColours(mesh.positions, turned, config->mAlphaRampConstant);
-   const void* indices = pointArraysAtMesh(mesh);
+   const Vector<ColorF>& colours = sphereColours(mesh.positions, turned, config.mAlphaRampConstant);
    glColorPointer(4, GL_FLOAT, 0, colours.address());
    const bool lockArrays = gGLCaps.compiledVertexArrays;
    if (lockArrays)
@@ -262,24 +301,115 @@ void m2dPoolBall::renderObject(const RectF& view, const RectF& clip)
    glDrawElements(GL_TRIANGLE_STRIP, GLsizei(mesh.indices.size()), GL_UNSIGNED_SHORT, indices);
    if (lockArrays)
       glUnlockArraysEXT();
-   releaseMeshBuffers();
+}
 
-   glDisable(GL_CULL_FACE);
-   glDisable(GL_TEXTURE_2D);
-   glDisableClientState(GL_VERTEX_ARRAY);
-   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-   glDisableClientState(GL_COLOR_ARRAY);
-   glPopMatrix();
-   glMatrixMode(GL_PROJECTION);
-   glPopMatrix();
-   glMatrixMode(GL_MODELVIEW);
-   vgxSetViewport(savedViewport);
+void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view)
+{
+   std::vector<BallDraw> held;
+   std::vector<BallDraw> batch;
+   m2dSceneWindow* window = nullptr;
 
-   drawLayer(*config, lighting, NumberLayer, true, false);
-   drawLayer(*config, lighting, ShadingLayer, false, false);
-   drawLayer(*config, lighting, SpecularLayer, false, false);
-   drawLayer(*config, lighting, EnvOverlayLayer, false, false);
-   drawLayer(*config, lighting, PocketingShadowLayer, false, true);
+   const auto drawBatch = [&] {
+      if (batch.empty())
+         return;
+      RectI savedViewport;
+      vgxGetViewport(&savedViewport);
+      const Point2I canvasSize = Platform::getWindowSize();
+      glEnableClientState(GL_VERTEX_ARRAY);
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glEnableClientState(GL_COLOR_ARRAY);
+      glEnable(GL_BLEND);
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_FRONT);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_ALPHA_TEST);
+      glMatrixMode(GL_PROJECTION);
+      glPushMatrix();
+      glLoadIdentity();
+      vgxSetViewport(RectI(0, 0, canvasSize.x, canvasSize.y));
+      glMatrixMode(GL_MODELVIEW);
+      glPushMatrix();
+      if (gDebugAlphaRamp)
+         glDisable(GL_TEXTURE_2D);
+      else
+         glEnable(GL_TEXTURE_2D);
+      const void* indices = pointArraysAtMesh(sphereMesh());
+      for (const BallDraw& draw : batch)
+         draw.ball->drawSphere(*draw.config, *window, indices);
+      releaseMeshBuffers();
 
-   Parent::renderObject(view, clip);
+      glDisable(GL_CULL_FACE);
+      glDisable(GL_TEXTURE_2D);
+      glDisableClientState(GL_VERTEX_ARRAY);
+      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+      glDisableClientState(GL_COLOR_ARRAY);
+      glPopMatrix();
+      glMatrixMode(GL_PROJECTION);
+      glPopMatrix();
+      glMatrixMode(GL_MODELVIEW);
+      vgxSetViewport(savedViewport);
+
+      m2dBeginImageMapQuads();
+      for (U32 layer : OverlayOrder)
+         for (const BallDraw& draw : batch)
+            draw.ball->drawLayer(*draw.config, draw.lighting, layer, false, false);
+      m2dEndImageMapQuads();
+      for (const BallDraw& draw : batch)
+         draw.ball->Parent::renderObject(view, draw.clip);
+      batch.clear();
+   };
+   const auto drawHeld = [&] {
+      U32 batches = 0;
+      for (const BallDraw& draw : held)
+         batches = std::max(batches, draw.batch + 1);
+      for (U32 number = 0; number < batches; ++number)
+      {
+         for (const BallDraw& draw : held)
+            if (draw.batch == number)
+               batch.push_back(draw);
+         drawBatch();
+      }
+      held.clear();
+   };
+
+   for (U32 i = 0; i < count; ++i)
+   {
+      m2dPoolBall& ball = *static_cast<m2dPoolBall*>(objects[i]);
+      const m2dPoolBallDatablock* config = ball.getUsableConfig();
+      m2dSceneGraph* graph = ball.getSceneGraph();
+      m2dSceneWindow* ballWindow = graph ? graph->getCurrentRenderWindow() : nullptr;
+      if (!held.empty() && ballWindow != window)
+         drawHeld();
+      if (!config || !ballWindow)
+      {
+         drawHeld();
+         ball.Parent::renderObject(view, clips[i]);
+         continue;
+      }
+      window = ballWindow;
+      BallDraw draw{&ball, config, ball.computeLighting(*config), clips[i], {}};
+      // The sphere's radius and nudge in mesh units are half the box's width or height
+      // in world units; the overlays are taken whole, drawn or not.
+      const F32 sphereReach = SphereRadius + std::sqrt(gSphereNudgeX * gSphereNudgeX + gSphereNudgeY * gSphereNudgeY +
+                                                       gSphereNudgeZ * gSphereNudgeZ);
+      const m2dVector half((ball.getWorldMaxX() - ball.getWorldMinX()) * 0.5f * sphereReach,
+                           (ball.getWorldMaxY() - ball.getWorldMinY()) * 0.5f * sphereReach);
+      const m2dVector centre = draw.lighting.drawPosition;
+      draw.reach = {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y};
+      for (U32 layer : OverlayOrder)
+      {
+         m2dVector corners[4];
+         m2dGetBallLayerQuad(*config, draw.lighting, layer, corners);
+         m2dScaleBallQuad(corners, ball.getRenderScale());
+         for (const m2dVector& corner : corners)
+            draw.reach.include(corner);
+      }
+      // Balls that meet keep their order; balls that do not may change theirs, as no
+      // pixel is drawn by both.
+      for (const BallDraw& earlier : held)
+         if (earlier.reach.meets(draw.reach))
+            draw.batch = std::max(draw.batch, earlier.batch + 1);
+      held.push_back(draw);
+   }
+   drawHeld();
 }

@@ -115,6 +115,7 @@ else if (hasDisplay() && createCanvas("Morvel"))
    exec("ui/mainScreen.gui");
    exec("ui/mainMenu.gui");
    exec("ui/mainMenu.cs");
+   exec("ui/peerText.cs");
    exec("ui/logOn.cs");
    exec("ui/lobby.gui");
    exec("ui/lobby.cs");

@@ -42,26 +42,6 @@ function onlineSeatOf(%side)
    return %side $= "left" ? 0 : (%side $= "right" ? 1 : -1);
 }
 
-// A peer's name as this window shows it: no markup or control characters, 63 bytes at most.
-function onlineName(%name)
-{
-   return StripMLControlChars(%name);
-}
-
-// A peer's chat line without control characters, at most $Online::chatBytes bytes.
-// StripMLControlChars cleans 63 bytes at a time; only the last piece is cut, by it, which
-// never splits a character.
-function onlineChatText(%text)
-{
-   %clean = "";
-   %length = strlen(%text);
-   for (%at = 0; %at < %length && strlen(%clean) + 60 + 63 <= $Online::chatBytes; %at += 60)
-      %clean = %clean @ StripMLControlChars(getSubStr(%text, %at, 60));
-   if (%at < %length)
-      %clean = %clean @ StripMLControlChars(getSubStr(%text, %at, %length - %at));
-   return %clean;
-}
-
 // The table of a game the server seated this window at, or lets it watch: the seats are
 // known once ruxOnLocalPlayerInfo and ruxOnPlayerJoin came, the match starts with the
 // server's first turn.
@@ -343,7 +323,7 @@ function ruxOnPlayerJoin(%side, %name, %avatar, %number)
    if (!OnlineMatch.active)
       return;
    %seat = onlineSeatOf(%side);
-   %shown = onlineName(%name);
+   %shown = peerName(%name);
    %arrived = OnlineMatch.notePresence(%shown, true);
    if (%seat >= 0)
    {
@@ -366,7 +346,7 @@ function ruxOnPlayerLeave(%side, %name)
 {
    if (!OnlineMatch.active)
       return;
-   %shown = onlineName(%name);
+   %shown = peerName(%name);
    if (OnlineMatch.notePresence(%shown, false))
       OnlineMatch.say(%shown @ " left the table");
    if (onlineSeatOf(%side) >= 0)
@@ -438,7 +418,7 @@ function ruxOnDrawState(%left, %right)
 function ruxOnGameChatMessage(%sender, %text, %whisper)
 {
    if (OnlineMatch.active)
-      OnlineMatch.say(onlineName(%sender) @ ": " @ onlineChatText(%text));
+      OnlineMatch.say(peerName(%sender) @ ": " @ peerLine(%text, $Online::chatBytes));
 }
 
 function ruxOnCueUpdate(%angle)
@@ -467,7 +447,7 @@ function ruxOnBiHMoveUpdate(%position)
 // This game sends no commands of its own.
 function ruxOnCommand(%text)
 {
-   echo("online: ignoring the command " @ onlineName(%text));
+   echo("online: ignoring the command " @ peerName(%text));
 }
 
 // The lobby side lost the server: the match stops where it is, and the table is left.

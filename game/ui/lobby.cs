@@ -26,23 +26,6 @@ function LobbyScreen::onSleep(%this)
    cancel(%this.lookEvent);
 }
 
-// A name as shown: without markup or control bytes, at most 63 bytes.
-function lobbyShownName(%name)
-{
-   return StripMLControlChars(%name);
-}
-
-// A peer's line as shown: plain text without control bytes, cut to $Lobby::lineBytes.
-// It is cleaned a piece at a time, as the cleaner gives back 63 bytes at most.
-function lobbyShownLine(%text)
-{
-   %text = getSubStr(%text, 0, $Lobby::lineBytes);
-   %shown = "";
-   for (%at = 0; %at < strlen(%text); %at += 63)
-      %shown = %shown @ StripMLControlChars(getSubStr(%text, %at, 63));
-   return %shown;
-}
-
 function LobbyScreen::lookAtTables(%this)
 {
    cancel(%this.lookEvent);
@@ -87,7 +70,7 @@ function LobbyScreen::listFullTables(%this)
       %table = ruxLobbyObj.getObject(%i);
       if (!lobbySeatTaken(%table.nameLeft) || !lobbySeatTaken(%table.nameRight))
          continue;
-      LobbyFullTables.add(lobbyShownName(%table.nameLeft) @ " - " @ lobbyShownName(%table.nameRight), %table.tableId);
+      LobbyFullTables.add(peerName(%table.nameLeft) @ " - " @ peerName(%table.nameRight), %table.tableId);
       if (%first $= "")
          %first = %table.tableId;
    }
@@ -128,7 +111,7 @@ function LobbyScreen::back(%this)
 // The lobby's chat and members, as the manager reports them.
 function ruxOnLobbyChatMessage(%sender, %text, %whisper)
 {
-   %line = lobbyShownName(%sender) @ (%whisper ? " (whispers)" : "") @ ": " @ lobbyShownLine(%text);
+   %line = peerName(%sender) @ (%whisper ? " (whispers)" : "") @ ": " @ peerLine(%text, $Lobby::lineBytes);
    LobbyChatLines.pushBackLine(%line);
    while (LobbyChatLines.getNumLines() > $Lobby::chatLines)
       LobbyChatLines.popFrontLine();
@@ -136,7 +119,7 @@ function ruxOnLobbyChatMessage(%sender, %text, %whisper)
 
 function ruxOnLobbyJoin(%name, %flags, %number)
 {
-   %name = lobbyShownName(%name);
+   %name = peerName(%name);
    if (lobbyMemberIndex(%name) < 0)
    {
       $Lobby::member[$Lobby::memberCount + 0] = %name;
@@ -147,7 +130,7 @@ function ruxOnLobbyJoin(%name, %flags, %number)
 
 function ruxOnLobbyLeave(%name)
 {
-   %at = lobbyMemberIndex(lobbyShownName(%name));
+   %at = lobbyMemberIndex(peerName(%name));
    if (%at < 0)
       return;
    $Lobby::memberCount--;

@@ -355,13 +355,6 @@ noScriptErrors() {
    return 0
 }
 
-# Until the game stops a match on a lost connection and sits down at a table by itself,
-# stand-ins do, in the window in use.
-standInForTable() {
-   [ -e pool/onlineMatch.cs ] && return 0
-   cp "$src/lobbyTableStubs.cs" .
-   typeLine 'exec("lobbyTableStubs.cs");'
-}
 # With the console dialog hidden, the window in use logs on through its menu's "Play
 # online" and reaches the lobby.
 logOnThroughMenu() {
@@ -1016,7 +1009,6 @@ $pref::Player::loginURL1 = "%s";
       cp "$src/tableProbes.cs" "$src/lobbyProbes.cs" "$work/$player/"
       openWindowIn $player
       typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs");'
-      standInForTable
       xdotool key grave
       logOnThroughMenu
    done
@@ -1162,7 +1154,6 @@ onlineMenu)
    cp "$src/tableProbes.cs" "$src/lobbyProbes.cs" "$work/player/"
    openWindowIn player
    typeLine 'exec("tableProbes.cs"); exec("lobbyProbes.cs");'
-   standInForTable
    xdotool key grave
    askGame 'probePoint(online, MainMenuOnline);' online
    travelAndClick $(probed online point)

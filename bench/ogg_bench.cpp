@@ -6,9 +6,7 @@
 #include "audio/oggFiles.h"
 #include "core/memStream.h"
 
-#include <benchmark/benchmark.h>
-
-#include <time.h>
+#include "sameRunRatio.h"
 
 namespace
 {
@@ -18,13 +16,6 @@ const std::string& stereoFile()
 {
    static const std::string file = oggfiles::encode(2, 44100, oggfiles::music(2, 44100, 20.0), 1, 0.4f);
    return file;
-}
-
-double threadSeconds()
-{
-   timespec now;
-   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 S64 decodeWithOurReader(const std::string& file, char* out)
@@ -52,21 +43,12 @@ void BM_OggStereoDecode(benchmark::State& state)
 {
    const std::string& file = stereoFile();
    char out[Piece];
-   double referenceTime = 0, ourTime = 0;
    S64 bytes = 0;
-   for (auto _ : state)
-   {
-      const double t0 = threadSeconds();
-      benchmark::DoNotOptimize(decodeWithLibvorbisfile(file, out));
-      const double t1 = threadSeconds();
-      bytes = decodeWithOurReader(file, out);
-      const double t2 = threadSeconds();
-      referenceTime += t1 - t0;
-      ourTime += t2 - t1;
-      state.SetIterationTime(t2 - t1);
-   }
+   timeAgainstReference(
+      state, "ratio_to_libvorbisfile", 0,
+      [&] { benchmark::DoNotOptimize(decodeWithLibvorbisfile(file, out)); },
+      [&] { bytes = decodeWithOurReader(file, out); });
    state.SetBytesProcessed(state.iterations() * bytes);
-   state.counters["ratio_to_libvorbisfile"] = ourTime > 0 ? referenceTime / ourTime : 0;
 }
 } // namespace
 

@@ -2,16 +2,9 @@
 // Times a benchmark's own code against a reference in every iteration of the same run, in
 // processor time (the kernel's share included): on a busy machine wall-clock time mostly
 // measures waiting for a processor.
+#include "threadClock.h"
+
 #include <benchmark/benchmark.h>
-
-#include <time.h>
-
-inline double threadSeconds()
-{
-   timespec now;
-   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 /// Runs `prepare` (untimed), `reference`, `prepare` again and `ours` once per iteration.
 /// The iteration's time is ours (use UseManualTime), and the counter `ratioName` is the
@@ -35,13 +28,14 @@ void timeAgainstReference(benchmark::State& state, const char* ratioName, int64_
       ourTime += t3 - t2;
       state.SetIterationTime(t3 - t2);
    }
-   state.SetItemsProcessed(int64_t(state.iterations()) * itemsPerIteration);
+   if (itemsPerIteration > 0)
+      state.SetItemsProcessed(int64_t(state.iterations()) * itemsPerIteration);
    state.counters[ratioName] = ourTime > 0 ? referenceTime / ourTime : 0;
 }
 
 /// Runs `reference` then `ours` once per iteration. The iteration's time is ours (use
 /// UseManualTime), and the counter `ratioName` is the reference's time over ours: our
-/// throughput over the reference's (1 = as fast). Both handle `itemsPerIteration` items.
+/// throughput over the reference's (1 = as fast). Both handle `itemsPerIteration` items (0: not counted).
 template<class Reference, class Ours>
 void timeAgainstReference(benchmark::State& state, const char* ratioName, int64_t itemsPerIteration,
                           Reference&& reference, Ours&& ours)
@@ -58,6 +52,7 @@ void timeAgainstReference(benchmark::State& state, const char* ratioName, int64_
       ourTime += t2 - t1;
       state.SetIterationTime(t2 - t1);
    }
-   state.SetItemsProcessed(int64_t(state.iterations()) * itemsPerIteration);
+   if (itemsPerIteration > 0)
+      state.SetItemsProcessed(int64_t(state.iterations()) * itemsPerIteration);
    state.counters[ratioName] = ourTime > 0 ? referenceTime / ourTime : 0;
 }

@@ -14,10 +14,10 @@
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"
 #include "quartiles.h"
+#include "threadClock.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -28,14 +28,6 @@
 namespace
 {
 constexpr F32 Step = 0.016f;
-
-/// Processor time of this thread, in milliseconds.
-double threadMilliseconds()
-{
-   timespec now;
-   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-   return F64(now.tv_sec) * 1e3 + F64(now.tv_nsec) * 1e-6;
-}
 
 struct Timings
 {
@@ -51,9 +43,9 @@ Timings timeUpdates(U32 warmUp, U32 runs, const std::function<void()>& update)
    std::vector<double> times;
    for (U32 i = 0; i < runs; ++i)
    {
-      const double start = threadMilliseconds();
+      const double start = threadSeconds() * 1e3;
       update();
-      times.push_back(threadMilliseconds() - start);
+      times.push_back(threadSeconds() * 1e3 - start);
    }
    std::sort(times.begin(), times.end());
    return Timings{times[times.size() / 2], times[std::min<size_t>(times.size() - 1, times.size() * 99 / 100)]};

@@ -10,11 +10,10 @@
 #include "core/zipArchive.h"
 #include "core/zipSubStream.h"
 
-#include <benchmark/benchmark.h>
+#include "sameRunRatio.h"
 
 #include <cstdio>
 #include <string>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 #include <zlib.h>
@@ -112,32 +111,14 @@ void inflateWithMemberStream(const Member& m, std::vector<U8>& out, U32 piece)
       ;
 }
 
-/// The processor time this thread has used, in seconds (the kernel's share included).
-double threadSeconds()
-{
-   timespec now;
-   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 void BM_ZipMemberRead(benchmark::State& state)
 {
    const Member& m = member();
    std::vector<U8> out(ReadPiece);
-   double zlibTime = 0, streamTime = 0;
-   for (auto _ : state)
-   {
-      const double t0 = threadSeconds();
-      inflateWithZlib(m, out);
-      const double t1 = threadSeconds();
-      inflateWithMemberStream(m, out, U32(state.range(0)));
-      const double t2 = threadSeconds();
-      zlibTime += t1 - t0;
-      streamTime += t2 - t1;
-      state.SetIterationTime(t2 - t1);
-   }
+   timeAgainstReference(
+      state, "ratio_to_zlib", 0, [&] { inflateWithZlib(m, out); },
+      [&] { inflateWithMemberStream(m, out, U32(state.range(0))); });
    state.SetBytesProcessed((int64_t)state.iterations() * MemberSize);
-   state.counters["ratio_to_zlib"] = streamTime > 0 ? zlibTime / streamTime : 0;
 }
 }
 

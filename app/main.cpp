@@ -1,17 +1,14 @@
 // The morvel program: the application object and its network interface exist before
-// the process entry runs, as the engine expects of them. The subsystems above the
-// game shell are installed into its hooks before the entry runs.
+// the process entry runs, as the engine expects of them. The floors below the game
+// shell get the hooks through which they reach it (and each other's higher floors)
+// before the entry runs.
 #include "game/demoGame.h"
-#include "game/audioGameServices.h"
 #include "game/demoNetInterface.h"
-#include "game/gameServices.h"
 #include "game/graphicsGameServices.h"
-#include "game/guiGameServices.h"
-#include "game/inputGameServices.h"
-#include "game/netGameServices.h"
 #include "game/onlineGameServices.h"
 #include "platform/platformShell.h"
 #include "platformSDL/displayLayer.h"
+#include "platformSDL/inputManager.h"
 #include "platformSDL/redbook.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
@@ -29,13 +26,9 @@ int main(int argc, char** argv)
    GameServices::installGraphics();
    VideoLayer::install();
    Video::setGameActivation({deactivateGame, reactivateGame});
-   GameServices::installInput();
-   GameServices::installGui();
+   Input::installServices();
    PoolGame::install();
-   GameServices::installAudio();
-   GameServices::installNetworking();
    GameServices::installOnline();
    RedBook::install();
-   GameServices::hooks().destroyCDAudio = RedBook::destroy;
    return Platform::runMain(argc, argv);
 }

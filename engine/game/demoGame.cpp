@@ -1,12 +1,14 @@
 #include "game/demoGame.h"
-#include "M2d/scene/m2dSceneTicker.h"
 
+#include "M2d/scene/m2dSceneTicker.h"
+#include "audio/audio.h"
+#include "audio/audioConsoleTypes.h"
 #include "console/console.h"
-#include "console/core/consoleServices.h"
 #include "console/consoleTypes.h"
+#include "console/core/consoleServices.h"
+#include "console/objects/simBase.h"
 #include "console/script/consoleExec.h"
 #include "console/script/lexer.h"
-#include "console/objects/simBase.h"
 #include "console/telnet/telnetConsole.h"
 #include "console/telnet/telnetDebugger.h"
 #include "core/frameAllocator.h"
@@ -14,9 +16,12 @@
 #include "core/stringTable.h"
 #include "game/demoNetInterface.h"
 #include "game/frameStep.h"
-#include "game/gameServices.h"
+#include "game/net/serverQuery.h"
+#include "game/net/tcpObject.h"
+#include "gui/core/guiCanvas.h"
 #include "math/mMathRoutines.h"
 #include "math/mathTypes.h"
+#include "online/ruxSdk.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformCPU.h"
@@ -24,6 +29,13 @@
 #include "platform/platformNet.h"
 #include "platform/platformShell.h"
 #include "platform/timeManager.h"
+#include "platformSDL/inputManager.h"
+#include "platformSDL/redbook.h"
+#include "sim/actionMap.h"
+#include "sim/netStringTable.h"
+#include "vgx/bitmapResources.h"
+#include "vgx/gFont.h"
+#include "vgx/gTexManager.h"
 
 #include <vector>
 
@@ -74,24 +86,27 @@ bool initLibraries()
       Platform::alertOk("Network Error", "Unable to initialize the network... aborting.");
       return false;
    }
-   GameServices::Hooks& services = GameServices::hooks();
    PlatformAssert::create();
    FrameAllocator::init(FrameAllocator::DefaultSize);
    StringTableClass::create();
-   services.createTextures();
+   TextureManager::setDisplayActiveQuery([] { return gFrameLoop.displayActive; });
+   TextureManager::create();
    ResourceManager::create();
-   services.registerResourceTypes();
+   // Font files hold their sheets as images, so the bitmap readers come first.
+   registerBitmapResourceTypes();
+   GFont::registerResourceTypes();
    Con::registerBasicTypes();
    Math::registerConsoleTypes();
-   services.registerGuiProfileType();
+   GuiProfileType::registerType();
+   Audio::registerConsoleTypes();
    Con::init();
-   services.createNetStringTable();
+   NetStringTable::create();
    TelnetConsole::create();
    TelnetDebugger::create();
    Processor::init();
    Math::init(0);
    Platform::init();
-   services.initializeOnline();
+   RuxSdk::initialize();
    return true;
 }
 
@@ -100,10 +115,10 @@ bool initGame(U32 argc, const char** argv)
    Con::setFloatVariable("Video::texResidentPercentage", -1.0f);
    Con::setIntVariable("Video::textureCacheMisses", -1);
    FrameStep::bindVariables();
-   GameServices::hooks().registerMasterServerAddress();
+   ServerQuery::registerMasterServerAddress();
    Sim::init();
    m2dSceneTicker::create();
-   GameServices::hooks().createGlobalActionMap();
+   ActionMap::createGlobalActionMap();
    return runEntryScript(argc, argv);
 }
 
@@ -140,20 +155,20 @@ bool runEntryScript(U32 argc, const char** argv)
 
 void shutdownLibraries()
 {
-   GameServices::Hooks& services = GameServices::hooks();
-   services.shutdownOnline();
-   services.shutdownAudio();
+   RuxSdk::shutdown();
+   // Every sound stops and the driver closes while the files that streams read are open.
+   Audio::OpenALShutdown();
    if (gResourceManager)
       gResourceManager->purge();
-   services.destroyCDAudio();
-   services.preDestroyTextures();
+   RedBook::destroy();
+   TextureManager::preDestroy();
    Platform::shutdown();
    TelnetDebugger::destroy();
    TelnetConsole::destroy();
-   services.destroyNetStringTable();
+   NetStringTable::destroy();
    Con::shutdown();
    ResourceManager::destroy();
-   services.destroyTextures();
+   TextureManager::destroy();
    StringTableClass::destroy();
    FrameAllocator::destroy();
    PlatformAssert::destroy();
@@ -164,25 +179,23 @@ void shutdownLibraries()
 
 void reactivateGame()
 {
-   GameServices::Hooks& services = GameServices::hooks();
    ConsoleServices::Hooks& input = ConsoleServices::hooks();
-   if (!services.isInputEnabled())
-      services.enableInput();
+   if (!Input::isEnabled())
+      Input::enable();
    if (!input.isInputActive())
       input.activateInput();
    gFrameLoop.displayActive = true;
-   if (services.canvasExists())
-      services.canvasResetUpdateRegions();
+   if (GuiCanvas* canvas = GuiCanvas::get())
+      canvas->resetUpdateRegions();
 }
 
 void deactivateGame(bool stopDrawing)
 {
-   GameServices::Hooks& services = GameServices::hooks();
    ConsoleServices::Hooks& input = ConsoleServices::hooks();
    if (input.isInputActive())
       input.deactivateInput();
-   if (services.isInputEnabled())
-      services.disableInput();
+   if (Input::isEnabled())
+      Input::disable();
    if (stopDrawing)
       gFrameLoop.displayActive = false;
 }
@@ -191,18 +204,18 @@ void deactivateGame(bool stopDrawing)
 
 void DemoGame::killTextures()
 {
-   GameServices::hooks().killTextures();
+   TextureManager::kill();
 }
 
 void DemoGame::resurrectTextures()
 {
-   GameServices::hooks().resurrectTextures();
+   TextureManager::resurrect();
 }
 
 void DemoGame::refreshWindow()
 {
-   if (GameServices::hooks().canvasExists())
-      GameServices::hooks().canvasResetUpdateRegions();
+   if (GuiCanvas* canvas = GuiCanvas::get())
+      canvas->resetUpdateRegions();
 }
 
 void DemoGame::processPacketReceiveEvent(PacketReceiveEvent* event)
@@ -213,18 +226,18 @@ void DemoGame::processPacketReceiveEvent(PacketReceiveEvent* event)
 
 void DemoGame::processMouseMoveEvent(MouseMoveEvent* event)
 {
-   if (GameServices::hooks().canvasExists())
-      GameServices::hooks().canvasProcessMouseMoveEvent(event);
+   if (GuiCanvas* canvas = GuiCanvas::get())
+      canvas->processMouseMoveEvent(event);
 }
 
 void DemoGame::processInputEvent(InputEvent* event)
 {
-   GameServices::Hooks& services = GameServices::hooks();
-   if (services.actionMapsHandleGlobal(event))
+   if (ActionMap::handleEventGlobal(*event))
       return;
-   if (services.canvasExists() && services.canvasProcessInputEvent(event))
+   GuiCanvas* canvas = GuiCanvas::get();
+   if (canvas && canvas->processInputEvent(event))
       return;
-   services.actionMapsHandle(event);
+   ActionMap::handleEvent(*event);
 }
 
 void DemoGame::processQuitEvent()
@@ -245,15 +258,15 @@ void DemoGame::processConsoleEvent(ConsoleEvent* event)
 
 void DemoGame::processConnectedAcceptEvent(ConnectedAcceptEvent* event)
 {
-   GameServices::hooks().connectedAccept(event);
+   TCPObject::processConnectedAcceptEvent(event);
 }
 
 void DemoGame::processConnectedReceiveEvent(ConnectedReceiveEvent* event)
 {
-   GameServices::hooks().connectedReceive(event);
+   TCPObject::processConnectedReceiveEvent(event);
 }
 
 void DemoGame::processConnectedNotifyEvent(ConnectedNotifyEvent* event)
 {
-   GameServices::hooks().connectedNotify(event);
+   TCPObject::processConnectedNotifyEvent(event);
 }

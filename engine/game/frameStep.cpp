@@ -1,16 +1,19 @@
 #include "game/frameStep.h"
 
 #include "M2d/scene/m2dSceneTicker.h"
+#include "audio/audio.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "console/objects/simBase.h"
 #include "core/tickable.h"
 #include "game/demoNetInterface.h"
-#include "game/gameServices.h"
+#include "gui/core/guiCanvas.h"
 #include "online/loginWindow.h"
+#include "online/ruxNetManager.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformShell.h"
+#include "platformSDL/videoManager.h"
 
 #include <cmath>
 
@@ -38,12 +41,14 @@ U32 scaledMilliseconds(U32 elapsed)
 
 void renderFrame()
 {
-   GameServices::Hooks& services = GameServices::hooks();
-   if (!services.canvasExists() || !gFrameLoop.displayActive)
+   GuiCanvas* canvas = GuiCanvas::get();
+   if (!canvas || !gFrameLoop.displayActive)
       return;
    const S32 frameSkip = gFrameSettings.frameSkip;
    const bool skip = frameSkip != 0 && S64(gFrameLoop.frameCounter) % frameSkip != 0;
-   services.canvasRenderFrame(skip, true);
+   // A device lost after the canvas was made leaves nothing to draw with.
+   if (Video::getCurrentDevice())
+      canvas->renderFrame(skip, true);
    ++gFrameLoop.frameCounter;
 }
 } // namespace
@@ -71,7 +76,9 @@ void run(U32 elapsedTime)
    // The virtual clock follows real time; only the simulation is scaled.
    Platform::advanceTime(elapsed);
    advanceGameTime(ms);
-   GameServices::hooks().advanceOnline(ms);
+   // The online manager's share of a frame; nothing while the script has made none.
+   if (gRuxNetManager)
+      gRuxNetManager->advanceTime(ms);
    if (gNetInterface)
       gNetInterface->processPacketSends();
    renderFrame();
@@ -129,7 +136,7 @@ bool advanceGameTime(U32 ms)
    const U32 now = gRealClock();
    if (now - gFrameLoop.lastAudioUpdate >= AudioUpdateMs)
    {
-      GameServices::hooks().updateAudio();
+      Audio::alxUpdate();
       gFrameLoop.lastAudioUpdate = now;
    }
    return true;

@@ -1,10 +1,8 @@
 #pragma once
-// Connects the graphics library (image and font resources, textures, screenshots)
-// to the application object's services.
+// Connects the graphics library to the canvas above it: screenshots read back a frame
+// the canvas draws again.
 
 namespace GameServices
 {
-/// Installs the bitmap and font resource types, the texture manager's life cycle
-/// around display changes, and the frame redraw that screenshots read back.
 void installGraphics();
 } // namespace GameServices

@@ -2,7 +2,6 @@
 
 #include "console/console.h"
 #include "console/core/consoleServices.h"
-#include "core/tVector.h"
 #include "platform/event.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
@@ -23,8 +22,8 @@ constexpr U8 KeyToggledBit = 0x01;
 /// Everything the procedure keeps between messages (main thread only).
 struct WindowState
 {
-   Vector<WindowMessage> queue;
-   bool queueOpen = false;
+   /// Input messages are handled from the end of start-up to the start of shutdown.
+   bool inputOpen = false;
    U32 modifiers = 0;
    U8 keyState[256] = {};
    bool capsLockToggled = false;
@@ -196,7 +195,7 @@ U32 modifierBitOf(U16 keyCode)
    }
 }
 
-void processQueuedMessage(const WindowMessage& message)
+void processInputMessage(const WindowMessage& message)
 {
    if (!WindowServices::hooks().isInputMouseActive())
    {
@@ -323,19 +322,9 @@ void windowProc(const WindowMessage& message)
          postQuitMessage(0);
       return;
    default:
-      if (gWindow.queueOpen)
-         gWindow.queue.push_front(message);
+      if (gWindow.inputOpen)
+         processInputMessage(message);
       return;
-   }
-}
-
-void processWindowMessages()
-{
-   while (!gWindow.queue.empty())
-   {
-      const WindowMessage message = gWindow.queue.front();
-      gWindow.queue.pop_front();
-      processQueuedMessage(message);
    }
 }
 
@@ -353,7 +342,6 @@ bool pumpWindowMessages()
       const WindowMessage message = gThreadQueue.front();
       gThreadQueue.pop_front();
       windowProc(message);
-      processWindowMessages();
       if (takeQuitMessage(nullptr))
          return false;
    }
@@ -469,13 +457,12 @@ void initWindowState()
 
 void openWindowMessages()
 {
-   gWindow.queueOpen = true;
+   gWindow.inputOpen = true;
 }
 
 void closeWindowMessages()
 {
-   gWindow.queueOpen = false;
-   gWindow.queue.clear();
+   gWindow.inputOpen = false;
    gWindow.mouseLocked = false;
    updateCursorClip();
 }

@@ -1,17 +1,14 @@
 #pragma once
 // The game window's procedure and the message pump: window messages become
 // platform events (keys, mouse buttons, motion, wheel, input-method characters,
-// focus changes, quit). Messages the procedure does not handle at once are queued
-// and drained after each dispatch, newest first.
+// focus changes, quit). Input messages become events at once while input is open.
 #include "platform/types.h"
 #include "platformSDL/windowMessage.h"
 
 namespace Platform
 {
-/// Handles one message, or queues it while queueing is open.
+/// Handles one message; input messages only while input is open (else dropped).
 void windowProc(const WindowMessage& message);
-/// Turns every queued message into events (the queue is drained front first).
-void processWindowMessages();
 /// Puts a message into the thread's queue, to be dispatched by the next pump
 /// (the system's events arrive this way; tests post messages here).
 void postWindowMessage(const WindowMessage& message);
@@ -41,8 +38,8 @@ void setCursorVisible(bool visible);
 /// Start-up: every key, button, focus and lock state back to its start, no
 /// message waiting; caps lock as the system has it.
 void initWindowState();
-/// Queueing starts (the last start-up step) and ends (the first shutdown step,
-/// which also unlocks the mouse).
+/// Input opens (the last start-up step) and closes (the first shutdown step, which
+/// also unlocks the mouse).
 void openWindowMessages();
 void closeWindowMessages();
 

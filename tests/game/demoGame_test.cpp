@@ -7,15 +7,19 @@
 #include "core/resManager.h"
 #include "core/stringTable.h"
 #include "game/demoGame.h"
-#include "game/gameServices.h"
 #include "harness/recordingServices.h"
+#include "online/ruxNetManager.h"
 #include "platform/platform.h"
 #include "platform/platformShell.h"
 #include "platformPOSIX/terminalConsole.h"
+#include "sim/actionMap.h"
+#include "sim/netStringTable.h"
+#include "vgx/gTexManager.h"
 
 #include "../console/simTestSupport.h"
 
 #include <cstdio>
+#include <cstring>
 
 using namespace morvel::test;
 
@@ -29,6 +33,11 @@ namespace
 class DemoGameTest : public SimTest
 {
 protected:
+   void SetUp() override
+   {
+      SimTest::SetUp();
+      ActionMap::createGlobalActionMap();
+   }
    RecordingServices services;
    RecordingNetInterface net;
    DemoGame game;
@@ -36,43 +45,68 @@ protected:
 
 TEST_F(DemoGameTest, InputGoesToTheGlobalMapThenTheCanvasThenThePushedMaps)
 {
+   // The pushed map always takes the click; the global map only where it binds it too.
+   Con::evaluate("function onGlobalClick(%v) { recordStep(\"globalMap\"); }"
+                 "function onPushedClick(%v) { recordStep(\"maps\"); }"
+                 "new ActionMap(pushedMap); pushedMap.bind(mouse0, button0, onPushedClick); pushedMap.push();");
    struct Case
    {
       bool canvas, globalConsumes, canvasConsumes;
       std::vector<std::string> expected;
    } cases[] = {
       {true, true, false, {"globalMap"}},
-      {true, false, true, {"globalMap", "canvasInput"}},
-      {true, false, false, {"globalMap", "canvasInput", "maps"}},
-      {false, false, true, {"globalMap", "maps"}},
+      {true, false, true, {"canvasInput"}},
+      {true, false, false, {"canvasInput", "maps"}},
+      {false, false, true, {"maps"}},
    };
    for (const Case& c : cases)
    {
-      RecordingServices::canvas = c.canvas;
-      RecordingServices::globalMapConsumes = c.globalConsumes;
-      RecordingServices::canvasConsumes = c.canvasConsumes;
+      services.showCanvas(c.canvas);
+      if (c.canvas)
+         services.canvas->consumesInput = c.canvasConsumes;
+      Con::evaluate(c.globalConsumes ? "GlobalActionMap.bind(mouse0, button0, onGlobalClick);"
+                                     : "GlobalActionMap.unbind(mouse0, button0);");
+      ActionMap::clearPendingBreaks();
       steps().clear();
-      InputEvent input;
-      game.postEvent(&input);
+      InputEvent click;
+      click.deviceType = InputEvent::MouseDevice;
+      click.objectType = InputEvent::ButtonObject;
+      click.objectCode = InputEvent::FirstButtonCode;
+      click.action = InputEvent::Make;
+      click.value = 1.0f;
+      game.postEvent(&click);
       EXPECT_EQ(steps(), c.expected);
    }
+   ActionMap::clearPendingBreaks();
 }
 
 TEST_F(DemoGameTest, EveryOtherEventTypeReachesItsHandler)
 {
    MouseMoveEvent mouse;
    game.postEvent(&mouse); // no canvas: dropped
-   RecordingServices::canvas = true;
+   services.showCanvas(true);
    game.postEvent(&mouse);
    PacketReceiveEvent packet;
    game.postEvent(&packet);
+   // The stream-socket events reach the script object that owns the socket's tag.
+   Con::evaluate("function Peer::onConnectRequest(%this, %address, %tag) { recordStep(\"accept\"); }"
+                 "function Peer::onLine(%this, %line) { recordStep(\"receive \" @ %line); }"
+                 "function Peer::onConnected(%this) { recordStep(\"notify\"); }"
+                 "new TCPObject(Peer, 1000);");
    ConnectedAcceptEvent accept;
+   accept.portTag = 1000;
    game.postEvent(&accept);
    ConnectedReceiveEvent receive;
+   receive.tag = 1000;
+   std::memcpy(receive.data, "line\n", 5);
+   receive.setDataSize(5);
    game.postEvent(&receive);
    ConnectedNotifyEvent notify;
+   notify.tag = 1000;
+   notify.state = ConnectedNotifyEvent::Connected;
    game.postEvent(&notify);
-   EXPECT_EQ(steps(), (std::vector<std::string>{"canvasMouse", "packet", "accept", "receive", "notify"}));
+   Con::evaluate("Peer.delete();");
+   EXPECT_EQ(steps(), (std::vector<std::string>{"canvasMouse", "packet", "accept", "receive line", "notify"}));
 
    const U32 clock = Platform::getVirtualMilliseconds();
    TimeEvent time;
@@ -126,39 +160,38 @@ void checkStep(const char* name, bool inOrder)
 
 /// Runs DemoGame::main in a scratch directory with the given main.cs (none when
 /// null) and exits 0 when the recorded steps are the expected ones; otherwise prints
-/// both lists and exits 1.
+/// both lists and exits 1. The libraries are the real ones: where a step can be seen
+/// (the platform's steps, the script, the online manager's end, the return), it checks
+/// which of its neighbours are up.
 void runProgram(const char* mainScript, const std::vector<std::string>& expected)
 {
    ScratchDir dir;
    dir.enter();
    if (mainScript)
       dir.writeFile("main.cs", mainScript);
-   RecordingServices services;
+   static RecordingServices* services = nullptr;
+   services = new RecordingServices;
+   services->onlineEndsInOrder = [] { return Con::isActive() && !Sim::isInitialized(); };
    RecordingNetInterface net;
    Platform::setAlertFunction(recordAlert);
 
-   // Each library's neighbours must be up (or down) when a step runs.
-   GameServices::Hooks& g = GameServices::hooks();
    PlatformShell::Hooks& p = PlatformShell::hooks();
-   g.createTextures = [] { checkStep("createTextures", StringTable && !Con::isActive() && !gResourceManager); };
-   g.createNetStringTable = [] { checkStep("createNetStringTable", Con::isActive() && !TelConsole); };
    p.initInput = [] {
-      checkStep("initInput", TelConsole && TelDebugger && gWinConsole &&
+      checkStep("initInput", TelConsole && TelDebugger && gWinConsole && gNetStringTable &&
+                                TextureManager::isCreated() && gResourceManager &&
                                 Platform::strcmp(Con::getVariable("$platform"), "windows") == 0);
+      services->startOnline();
    };
-   g.registerMasterServerAddress = [] { checkStep("registerMasterServerAddress", !Sim::isInitialized()); };
-   g.createGlobalActionMap = [] { checkStep("createGlobalActionMap", Sim::isInitialized()); };
-   g.shutdownOnline = [] { checkStep("shutdownOnline", Con::isActive() && !Sim::isInitialized()); };
-   g.shutdownAudio = [] { checkStep("shutdownAudio", gResourceManager && !Sim::isInitialized()); };
-   g.destroyNetStringTable = [] {
-      checkStep("destroyNetStringTable", Con::isActive() && !TelConsole && !TelDebugger && !gWinConsole);
+   p.releaseWindowSystem = [] {
+      checkStep("releaseWindowSystem", !Sim::isInitialized() && !gRuxNetManager && TextureManager::isCreated() &&
+                                          gResourceManager && gNetStringTable && TelConsole);
    };
-   g.destroyTextures = [] { checkStep("destroyTextures", !Con::isActive() && !gResourceManager && StringTable); };
-
    const char* argv[] = {"morvel", "notAFile", "x"};
    DemoGame game;
    const S32 result = game.main(3, argv);
    Platform::setAlertFunction(nullptr);
+   checkStep("down", !StringTable && !gResourceManager && !Con::isActive() && !gNetStringTable &&
+                        !TextureManager::isCreated() && !TelConsole && !TelDebugger && !gWinConsole);
    if (result == 0 && steps() == expected)
       std::exit(0);
    for (const std::string& step : steps())
@@ -168,16 +201,10 @@ void runProgram(const char* mainScript, const std::vector<std::string>& expected
    std::exit(1);
 }
 
-const std::vector<std::string> StartUp = {
-   "createTextures", "registerResourceTypes", "registerGuiProfileType",      "createNetStringTable",
-   "initInput",      "initWindowSystem",      "enumerateCDAudio",            "openWindowMessages",
-   "initializeOnline",
-   "registerMasterServerAddress",             "createGlobalActionMap",
-};
-const std::vector<std::string> ShutDown = {
-   "shutdownOnline", "shutdownAudio", "destroyCDAudio",        "preDestroyTextures", "releaseWindowSystem",
-   "destroyVideo",   "destroyInput",  "destroyNetStringTable", "destroyTextures",
-};
+const std::vector<std::string> StartUp = {"initInput", "initWindowSystem", "enumerateCDAudio", "openWindowMessages"};
+/// The online manager ends with the console up and the simulation down.
+const std::vector<std::string> ShutDown = {"onlineEnds", "releaseWindowSystem", "destroyVideo", "destroyInput",
+                                           "down"};
 
 std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& middle,
                                 const std::vector<std::string>& b)
@@ -190,10 +217,11 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 TEST(DemoGameProgram, StartsRunsTheEntryScriptAndShutsDownInOrder)
 {
    GTEST_FLAG_SET(death_test_style, "threadsafe");
-   const char* script = "recordStep(\"script\" SPC $Game::argc SPC $Game::argv1 SPC $Game::argv2);"
+   const char* script = "recordStep(\"script\" SPC $Game::argc SPC $Game::argv1 SPC $Game::argv2"
+                        "           SPC isObject(GlobalActionMap));"
                         "function onExit() { recordStep(\"onExit\"); }"
                         "quit();";
-   EXPECT_EXIT(runProgram(script, concat(StartUp, {"script 3 notAFile x", "onExit"}, ShutDown)),
+   EXPECT_EXIT(runProgram(script, concat(StartUp, {"script 3 notAFile x 1", "onExit"}, ShutDown)),
                ::testing::ExitedWithCode(0), "");
 }
 

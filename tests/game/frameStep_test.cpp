@@ -5,6 +5,7 @@
 #include "core/tickable.h"
 #include "game/frameStep.h"
 #include "harness/recordingServices.h"
+#include "online/ruxNetManager.h"
 #include "platform/platform.h"
 
 #include "../console/simTestSupport.h"
@@ -49,6 +50,7 @@ protected:
       FrameStep::setRealClock(fakeRealClock);
       gRealNow = 100000;
       gFrameSettings = FrameSettings();
+      services.startOnline();
    }
    void TearDown() override
    {
@@ -65,7 +67,7 @@ protected:
 
 TEST_F(FrameStepTest, OneFrameRunsItsStepsInOrder)
 {
-   RecordingServices::canvas = true;
+   services.showCanvas(true);
    m2dSceneTicker::get()->advanceTime(0.0f); // the first time event of the process
    RecordingTicker ticker;
    Sim::postEvent(Sim::getRootGroup(), new RecordingSimEvent, Sim::getCurrentTime() + 10);
@@ -90,6 +92,7 @@ TEST_F(FrameStepTest, ElapsedTimeIsClampedThenScaledForTheSimulationOnly)
    Con::evaluate("new m2dSceneGraph(Stage);"
                  "function Stage::onUpdateScene(%this, %elapsed) { $sceneSeconds = %elapsed; }");
    m2dSceneTicker::get()->advanceTime(0.0f); // the first time event of the process
+   gRuxNetManager->advanceTime(0);          // the online manager's first pump counts no time
    struct Case
    {
       U32 elapsed;
@@ -111,10 +114,11 @@ TEST_F(FrameStepTest, ElapsedTimeIsClampedThenScaledForTheSimulationOnly)
       Con::setVariable("$timeAdvance", c.timeAdvance);
       const U32 sim = Sim::getCurrentTime();
       const U32 clock = Platform::getVirtualMilliseconds();
+      const S32 online = gRuxNetManager->getElapsed();
       FrameStep::run(c.elapsed);
       EXPECT_EQ(Sim::getCurrentTime() - sim, c.simAdvance) << c.elapsed << " x " << c.timeScale;
       EXPECT_EQ(Platform::getVirtualMilliseconds() - clock, c.clockAdvance) << c.elapsed;
-      EXPECT_EQ(RecordingServices::onlineMs, c.simAdvance);
+      EXPECT_EQ(U32(gRuxNetManager->getElapsed() - online), c.simAdvance);
       EXPECT_FLOAT_EQ(Con::getFloatVariable("$sceneSeconds"), F32(c.simAdvance) * 0.001f);
    }
 }
@@ -153,26 +157,26 @@ TEST_F(FrameStepTest, WithoutAWindowTheLoopWaitsForTheNextEventOrRunsFixedStepsF
 
 TEST_F(FrameStepTest, FrameSkipOnlyPreparesTheFramesBetween)
 {
-   RecordingServices::canvas = true;
+   services.showCanvas(true);
    Con::setVariable("$frameSkip", "3");
    for (int i = 0; i < 7; ++i)
       FrameStep::run(16);
-   EXPECT_EQ(RecordingServices::renderSkips, (std::vector<bool>{false, true, true, false, true, true, false}));
+   EXPECT_EQ(services.canvas->renderSkips, (std::vector<bool>{false, true, true, false, true, true, false}));
 
-   RecordingServices::renderSkips.clear();
+   services.canvas->renderSkips.clear();
    Con::setVariable("$frameSkip", "0");
    for (int i = 0; i < 3; ++i)
       FrameStep::run(16);
-   EXPECT_EQ(RecordingServices::renderSkips, (std::vector<bool>{false, false, false}));
+   EXPECT_EQ(services.canvas->renderSkips, (std::vector<bool>{false, false, false}));
 
    gFrameLoop.displayActive = false;
    FrameStep::run(16);
-   EXPECT_EQ(RecordingServices::renderSkips.size(), 3u);
+   EXPECT_EQ(services.canvas->renderSkips.size(), 3u);
 }
 
 TEST_F(FrameStepTest, PauseStopsSchedulesAndScenesButNotTheRestAndNoFrameAsksScript)
 {
-   RecordingServices::canvas = true;
+   services.showCanvas(true);
    m2dSceneTicker::get()->advanceTime(0.0f); // the first time event of the process
    RecordingTicker ticker;
    // The game's state is told to the engine, never asked for each frame.

@@ -1,8 +1,10 @@
 #include "harness/recordingServices.h"
 
 #include "M2d/scene/m2dSceneTicker.h"
-#include "game/gameServices.h"
+#include "audio/openAL.h"
+#include "online/ruxNetManager.h"
 #include "platform/platformShell.h"
+#include "platformSDL/videoManager.h"
 
 namespace morvel::test
 {
@@ -12,68 +14,83 @@ std::vector<std::string>& steps()
    return list;
 }
 
-bool RecordingServices::canvas = false;
-bool RecordingServices::globalMapConsumes = false;
-bool RecordingServices::canvasConsumes = false;
-bool RecordingServices::mapsConsume = false;
-std::vector<bool> RecordingServices::renderSkips;
-unsigned RecordingServices::onlineMs = 0;
-
 namespace
 {
 void record(const char* name)
 {
    steps().push_back(name);
 }
+
+/// Each audio update asks the driver where the listener is, once.
+void recordListenerQuery(ALenum, ALfloat* values)
+{
+   values[0] = values[1] = values[2] = 0.0f;
+   record("audio");
+}
+
+class RecordingClient : public AsyncClient
+{
+public:
+   explicit RecordingClient(bool (*endsInOrder)())
+      : AsyncClient("pool", 1400, 0, GameStats::monotonicNanoseconds), mEndsInOrder(endsInOrder)
+   {
+   }
+   ~RecordingClient() override
+   {
+      record(mEndsInOrder && !mEndsInOrder() ? "onlineEnds OUT OF ORDER" : "onlineEnds");
+   }
+   bool Poll() override
+   {
+      record("online");
+      return false;
+   }
+
+private:
+   bool (*mEndsInOrder)();
+};
+
+/// A display device that activates in any mode and draws nothing.
+class StandInDevice : public DisplayDevice
+{
+public:
+   StandInDevice() { mDeviceName = "StandIn"; }
+   void initDevice() override {}
+   bool activate(S32, S32, S32, bool) override { return true; }
+   void shutdown() override {}
+   bool setScreenMode(U32, U32, U32, bool, bool, bool) override { return true; }
+   bool swapBuffers() override { return true; }
+   const char* getDriverInfo() override { return "stand-in"; }
+   bool getGammaCorrection(F32&) override { return false; }
+   bool setGammaCorrection(F32) override { return false; }
+   bool setVerticalSync(bool) override { return true; }
+};
+
+decltype(ALTable::alGetListenerfv) gDriverListenerQuery = nullptr;
 } // namespace
+
+void RecordingCanvas::renderFrame(bool preRenderOnly, bool)
+{
+   renderSkips.push_back(preRenderOnly);
+   record("render");
+}
+
+bool RecordingCanvas::processInputEvent(const InputEvent*)
+{
+   record("canvasInput");
+   return consumesInput;
+}
+
+void RecordingCanvas::processMouseMoveEvent(const MouseMoveEvent*)
+{
+   record("canvasMouse");
+}
 
 RecordingServices::RecordingServices()
 {
    steps().clear();
-   canvas = globalMapConsumes = canvasConsumes = mapsConsume = false;
-   renderSkips.clear();
-   onlineMs = 0;
+   gDriverListenerQuery = ALTable::alGetListenerfv;
+   ALTable::alGetListenerfv = recordListenerQuery;
 
-   GameServices::Hooks& h = GameServices::hooks();
-   h.createTextures = [] { record("createTextures"); };
-   h.preDestroyTextures = [] { record("preDestroyTextures"); };
-   h.destroyTextures = [] { record("destroyTextures"); };
-   h.registerResourceTypes = [] { record("registerResourceTypes"); };
-   h.registerGuiProfileType = [] { record("registerGuiProfileType"); };
-   h.createNetStringTable = [] { record("createNetStringTable"); };
-   h.destroyNetStringTable = [] { record("destroyNetStringTable"); };
-   h.registerMasterServerAddress = [] { record("registerMasterServerAddress"); };
-   h.createGlobalActionMap = [] { record("createGlobalActionMap"); };
-   h.initializeOnline = [] { record("initializeOnline"); };
-   h.shutdownOnline = [] { record("shutdownOnline"); };
-   h.shutdownAudio = [] { record("shutdownAudio"); };
-   h.destroyCDAudio = [] { record("destroyCDAudio"); };
-   h.connectedAccept = [](ConnectedAcceptEvent*) { record("accept"); };
-   h.connectedReceive = [](ConnectedReceiveEvent*) { record("receive"); };
-   h.connectedNotify = [](ConnectedNotifyEvent*) { record("notify"); };
-   h.advanceOnline = [](U32 ms) {
-      onlineMs = ms;
-      record("online");
-   };
-   h.actionMapsHandleGlobal = [](InputEvent*) {
-      record("globalMap");
-      return globalMapConsumes;
-   };
-   h.actionMapsHandle = [](InputEvent*) {
-      record("maps");
-      return mapsConsume;
-   };
-   h.canvasExists = [] { return canvas; };
-   h.canvasRenderFrame = [](bool preRenderOnly, bool) {
-      renderSkips.push_back(preRenderOnly);
-      record("render");
-   };
-   h.canvasProcessInputEvent = [](InputEvent*) {
-      record("canvasInput");
-      return canvasConsumes;
-   };
-   h.canvasProcessMouseMoveEvent = [](MouseMoveEvent*) { record("canvasMouse"); };
-   h.updateAudio = [] { record("audio"); };
    m2dSceneTicker::FrameHooks frame;
    frame.beforeFrame = [] { record("beginScenes"); };
    frame.afterScenes = [] { record("scenesStepped"); };
@@ -91,8 +108,27 @@ RecordingServices::RecordingServices()
 
 RecordingServices::~RecordingServices()
 {
-   GameServices::resetHooks();
+   showCanvas(false);
+   RuxNet::destroyManager();
+   ALTable::alGetListenerfv = gDriverListenerQuery;
    PlatformShell::resetHooks();
    m2dSceneTicker::setFrameHooks({});
+}
+
+void RecordingServices::showCanvas(bool shown)
+{
+   canvas.reset();
+   Video::destroy();
+   if (!shown)
+      return;
+   canvas = std::make_unique<RecordingCanvas>();
+   Video::installDevice(new StandInDevice);
+   Video::setDevice("StandIn", 640, 480, 32, false);
+}
+
+void RecordingServices::startOnline()
+{
+   RuxNet::destroyManager();
+   gRuxNetManager = new RuxNetManager(std::make_unique<RecordingClient>(onlineEndsInOrder));
 }
 } // namespace morvel::test

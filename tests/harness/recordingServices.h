@@ -1,9 +1,14 @@
 #pragma once
-// Recording stand-ins for the subsystems the application object drives: every
-// installed service and the network interface append their name to one list, so a
-// test sees what ran and in which order.
+// The application object's steps as a test sees them. Every subsystem runs for real;
+// each leaves its name in one list where it crosses to something outside the process
+// or above its floor: the scene ticker's frame hooks, the platform shell's steps, the
+// audio driver (each audio update asks it where the listener is), the online client
+// (polled by the online manager's share of a frame), the canvas (one that records
+// instead of drawing) and the network interface.
 #include "game/demoNetInterface.h"
+#include "gui/core/guiCanvas.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,21 +17,38 @@ namespace morvel::test
 /// The names of the calls made, in order.
 std::vector<std::string>& steps();
 
-/// Installs recording functions for every service of the frame step and the
-/// event handlers. `canvas` makes a canvas exist; the consume flags are the
-/// answers of the global action map, the canvas and the pushed action maps. The
-/// scene ticker's frame hooks record the frame's start and a scene step that advanced.
+/// A canvas that records what the frame and the input hand it: "render",
+/// "canvasInput" (consumed as `consumesInput` says) and "canvasMouse".
+class RecordingCanvas : public GuiCanvas
+{
+public:
+   bool consumesInput = false;
+   std::vector<bool> renderSkips; ///< preRenderOnly of every drawn frame
+
+   void renderFrame(bool preRenderOnly, bool bufferSwap) override;
+   bool processInputEvent(const InputEvent* event) override;
+   void processMouseMoveEvent(const MouseMoveEvent* event) override;
+};
+
+/// Installs the recording crossings ("beginScenes" and "scenesStepped" from the
+/// ticker's frame hooks, the platform's start-up and shutdown steps, "audio" for an
+/// audio update) and puts them back on destruction.
 struct RecordingServices
 {
-   static bool canvas;
-   static bool globalMapConsumes;
-   static bool canvasConsumes;
-   static bool mapsConsume;
-   static std::vector<bool> renderSkips; ///< preRenderOnly of every drawn frame
-   static unsigned onlineMs;             ///< argument of the last online advance
-
    RecordingServices();
    ~RecordingServices();
+   RecordingServices(const RecordingServices&) = delete;
+   RecordingServices& operator=(const RecordingServices&) = delete;
+
+   /// Makes the canvas, with a display device to draw on, or removes both.
+   void showCanvas(bool shown);
+   /// Makes the online manager (the console must be up), whose client records "online"
+   /// for each poll and "onlineEnds" when the manager is destroyed.
+   void startOnline();
+
+   std::unique_ptr<RecordingCanvas> canvas;
+   /// When set and answering false, the manager's end is recorded as out of order.
+   bool (*onlineEndsInOrder)() = nullptr;
 };
 
 /// The network interface, recording its calls.

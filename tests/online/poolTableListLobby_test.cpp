@@ -5,7 +5,6 @@
 #include "M2d/scene/m2dOnlinePump.h"
 #include "pool/balls/ruxBallHandOff.h"
 #include "client/childProcess.h"
-#include "game/gameServices.h"
 #include "game/onlineGameServices.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
@@ -38,7 +37,6 @@ protected:
       for (std::unique_ptr<AsyncClient>& player : players)
          player.reset();
       EXPECT_EQ(server.stop(), 0);
-      GameServices::resetHooks();
       RuxNet::resetHooks();
       m2dOnlinePump::install(nullptr);
       PoolLobbySource::resetHooks();

@@ -11,7 +11,6 @@
 #include "M2d/scene/m2dOnlinePump.h"
 #include "M2d/scene/m2dSceneStats.h"
 #include "console/simTestSupport.h"
-#include "game/gameServices.h"
 #include "game/onlineGameServices.h"
 #include "pool/gui/poolLobbySource.h"
 #include "online/ruxBase64.h"
@@ -116,7 +115,6 @@ protected:
       receiver.reset();
       RuxNet::destroyManager();
       resetShared();
-      GameServices::resetHooks();
       RuxNet::resetHooks();
       m2dOnlinePump::install(nullptr);
       PoolLobbySource::resetHooks();

@@ -90,12 +90,10 @@ protected:
    void send(U32 message, U32 wParam = 0, U32 lParam = 0)
    {
       Platform::windowProc({message, wParam, lParam});
-      Platform::processWindowMessages();
    }
    void moveTo(S32 x, S32 y)
    {
       Platform::windowProc({MsgMouseMove, 0, 0, x, y});
-      Platform::processWindowMessages();
    }
    void key(U32 virtualKey, U32 scanCode, bool down, bool wasDown = false)
    {
@@ -303,17 +301,16 @@ TEST_F(WindowProcTest, LockedMousePostsAxisMovesAndRecentres)
    EXPECT_EQ(game.inputs.size(), 3u);
 }
 
-TEST_F(WindowProcTest, MessagesQueuedByOneDispatchAreHandledNewestFirst)
+TEST_F(WindowProcTest, InputMessagesBecomeEventsAsDispatchedWhileInputIsOpen)
 {
    Platform::windowProc({MsgMouseMove, 0, 0, 1, 1});
    Platform::windowProc({MsgMouseMove, 0, 0, 2, 2});
    Platform::windowProc({MsgMouseMove, 0, 0, 3, 3});
-   Platform::processWindowMessages();
    ASSERT_EQ(game.moves.size(), 3u);
-   EXPECT_EQ(game.moves[0].x, 3);
-   EXPECT_EQ(game.moves[2].x, 1);
+   EXPECT_EQ(game.moves[0].x, 1);
+   EXPECT_EQ(game.moves[2].x, 3);
 
-   // Nothing is queued once queueing has ended.
+   // Nothing arrives once input has closed.
    Platform::closeWindowMessages();
    moveTo(4, 4);
    EXPECT_EQ(game.moves.size(), 3u);

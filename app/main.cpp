@@ -15,6 +15,7 @@
 #include "platformSDL/redbook.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
+#include "pool/online/ruxPoolLinks.h"
 #include "pool/table/poolGame.h"
 
 namespace
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
    GameServices::installAudio();
    GameServices::installNetworking();
    GameServices::installOnline();
+   RuxPoolLinks::install();
    RedBook::install();
    GameServices::hooks().destroyCDAudio = RedBook::destroy;
    return Platform::runMain(argc, argv);

@@ -3,7 +3,6 @@
 #include "M2d/scene/m2dOnlinePump.h"
 #include "game/gameServices.h"
 #include "online/ruxNetManager.h"
-#include "online/ruxPoolLinks.h"
 #include "online/ruxSdk.h"
 
 void GameServices::installOnline()
@@ -19,5 +18,4 @@ void GameServices::installOnline()
       if (gRuxNetManager)
          gRuxNetManager->processTickOf(graph);
    });
-   RuxPoolLinks::install();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Connects online play to the application: the online layer starts and ends with the
-// program, the frame and the table's physics pump the manager, the pool balls read its
-// turn mode and hand their contacts to it, and the online table list reads the lobby.
+// program, and the frame and the scenes' full steps pump the manager (the pool game's
+// online links, installed beside, say which scene is the table).
 
 namespace GameServices
 {

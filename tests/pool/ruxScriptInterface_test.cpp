@@ -4,6 +4,7 @@
 // test sets and whose requests it records; its notifications go through the client's own
 // dispatch. The table is the shared fixture table.
 #include "pool/balls/m2dPoolBall.h"
+#include "pool/balls/ruxBallHandOff.h"
 #include "pool/table/m2dPoolFrame.h"
 #include "pool/guide/m2dPoolPrediction.h"
 #include "pool/m2dPoolTableFixture.h"
@@ -17,7 +18,9 @@
 #include "online/ruxBase64.h"
 #include "online/ruxNetManager.h"
 #include "online/ruxPacketCarriage.h"
-#include "online/ruxTableReceiver.h"
+#include "online/ruxGameLink.h"
+#include "pool/online/ruxPoolLinks.h"
+#include "pool/online/ruxTableReceiver.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,7 @@ protected:
       Con::evaluate(script.c_str());
       auto owned = std::make_unique<StandInClient>();
       client = owned.get();
+      RuxPoolLinks::install();
       auto manager = std::make_unique<RuxNetManager>(std::move(owned));
       manager->bindScriptCallbacks();
       gRuxNetManager = manager.release();
@@ -118,6 +122,7 @@ protected:
       resetShared();
       GameServices::resetHooks();
       RuxNet::resetHooks();
+      RuxNet::resetGameLink();
       m2dOnlinePump::install(nullptr);
       PoolLobbySource::resetHooks();
       SimTest::TearDown();

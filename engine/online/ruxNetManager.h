@@ -32,7 +32,7 @@ public:
    RuxNetManager& operator=(const RuxNetManager&) = delete;
 
    /// The client's notifications call the script's ruxOn... functions, and received
-   /// packets play on the table through the installed table link's receiver (what the
+   /// packets play on the table through the installed game link's receiver (what the
    /// script's manager does).
    void bindScriptCallbacks();
 
@@ -61,7 +61,7 @@ public:
    /// Sends a packet's message reliably on the game connection.
    void send(const UserMessage& message);
    /// The physics pump for a graph that made a full step: only the table's steps count
-   /// (the table link tells which graph is the table).
+   /// (the game link tells which graph is the table).
    void processTickOf(m2dSceneGraph& graph);
 
    // The client's notifications (bound by bindScriptCallbacks).

@@ -12,6 +12,7 @@
 #include "platformSDL/redbook.h"
 #include "platformSDL/videoLayer.h"
 #include "platformSDL/videoManager.h"
+#include "pool/online/ruxPoolLinks.h"
 #include "pool/table/poolGame.h"
 
 namespace
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
    Input::installServices();
    PoolGame::install();
    GameServices::installOnline();
+   RuxPoolLinks::install();
    RedBook::install();
    return Platform::runMain(argc, argv);
 }

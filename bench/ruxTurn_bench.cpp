@@ -18,6 +18,8 @@
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"
 #include "online/ruxNetManager.h"
+#include "pool/online/ruxPoolLinks.h"
+#include "pool/online/ruxTable.h"
 #include "sameRunRatio.h"
 
 #include <benchmark/benchmark.h>
@@ -66,9 +68,7 @@ Table& table()
          made.balls.push_back(dynamic_cast<m2dPoolBall*>(
             Sim::findObject(Con::evaluatef("return PoolTable.ballName(%d);", i))));
       gPoolFrame.inPlay = true;
-      RuxNet::Hooks& hooks = RuxNet::hooks();
-      hooks.managerMode = [](const RuxNetManager& manager) { return manager.getMode(); };
-      hooks.sendCollisionRecord = [](const RuxCollisionRecord& record) { gRuxNetManager->sendPacketCollisions(record); };
+      RuxPoolLinks::install();
       m2dOnlinePump::install([](m2dSceneGraph& graph) {
          if (gRuxNetManager)
             gRuxNetManager->processTickOf(graph);
@@ -105,7 +105,7 @@ std::vector<UserMessage> recordBreak(Table& t)
    simulateBreak(t);
    SimSet* all = nullptr;
    Sim::findObject("AllBalls", all);
-   shooter.sendBallUpdate(*all, false);
+   shooter.sendBallUpdate(RuxNet::ballUpdateOf(*all), false);
    shooter.sendTurn();
    gRuxNetManager = nullptr;
    return recording.sent;

@@ -9,7 +9,7 @@
 #include "console/objects/simBase.h"
 #include "harness/consoleStartup.h"
 #include "online/ruxNetManager.h"
-#include "online/ruxTableReceiver.h"
+#include "pool/online/ruxTableReceiver.h"
 
 #include <algorithm>
 #include <cmath>

@@ -24,8 +24,8 @@ FLOORS = [
     ["vgx", "audio"],
     ["gui"],
     ["M2d"],
-    ["pool"],
     ["game", "online"],
+    ["pool"],
 ]
 FLOOR_OF = {folder: level for level, names in enumerate(FLOORS) for folder in names}
 

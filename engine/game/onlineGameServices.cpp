@@ -2,7 +2,6 @@
 
 #include "M2d/scene/m2dOnlinePump.h"
 #include "online/ruxNetManager.h"
-#include "online/ruxPoolLinks.h"
 
 void GameServices::installOnline()
 {
@@ -10,5 +9,4 @@ void GameServices::installOnline()
       if (gRuxNetManager)
          gRuxNetManager->processTickOf(graph);
    });
-   RuxPoolLinks::install();
 }

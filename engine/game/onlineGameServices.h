@@ -1,7 +1,6 @@
 #pragma once
-// Connects online play to the floors below it: the table's physics pumps the manager,
-// the pool balls read its turn mode and hand their contacts to it, and the online table
-// list reads the lobby.
+// Connects online play to the floor below it: the scenes' full steps pump the manager (the
+// pool game's online links, which the composition root installs, say which scene is the table).
 
 namespace GameServices
 {

@@ -3,8 +3,9 @@
 // every body, and each body's writer and reader. Bodies are bit streams (at most 1500
 // bytes, the shared packet stream's size); a reader over a short body reads the missing
 // bits as zeros and stops a list once the stream has run out.
-#include "pool/balls/ruxBallHandOff.h"
 #include "core/bitStream.h"
+#include "core/stringTable.h"
+#include "math/mPoint.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +30,17 @@ enum PacketType : U32
    PacketTypeCount = 12,
 };
 
+/// The manager's turn modes: which stream received packets queue on, and whether this
+/// side's table simulates and sends.
+enum TurnMode : S32
+{
+   NoTurn = 0,
+   /// Another participant shoots: his turn is replayed here.
+   ClientMode = 1,
+   /// This side shoots, simulates and sends.
+   ServerMode = 2,
+};
+
 /// The largest body, the size of a packet.
 constexpr U32 MaxBodyBytes = 1500;
 /// The most balls a ball update carries (its count has 5 bits).
@@ -40,6 +52,38 @@ constexpr S32 LongTextLength = 255;
 /// "PacketCue" and so on; null for a number that is no packet type.
 const char* packetTypeName(U32 type);
 } // namespace RuxNet
+
+/// One object of a contact as the other participants see it.
+struct RuxBallState
+{
+   /// The object's name, the same on every participant's table.
+   StringTableEntry name = nullptr;
+   /// The object is a pool ball; when false only the name means anything.
+   bool isBall = false;
+   S32 motionState = 0;
+   Point3F english = {0.0f, 0.0f, 0.0f};
+   /// (linear velocity x, 0, linear velocity y), in the ball's 3D frame.
+   Point3F velocity = {0.0f, 0.0f, 0.0f};
+   Point2F position = {0.0f, 0.0f};
+};
+
+/// One contact (PacketCollisions): A reports it, B is its partner (a ball, a cushion or
+/// the pocket).
+struct RuxCollisionRecord
+{
+   enum Kind : S32
+   {
+      BallBall = 1,
+      BallCushion = 2,
+      BallPocket = 3,
+   };
+
+   RuxBallState stateA;
+   RuxBallState stateB;
+   S32 kind = 0;
+   F32 contactX = 0.0f;
+   F32 contactY = 0.0f;
+};
 
 /// Aiming: each part is there only when its flag is set.
 struct RuxCueBody

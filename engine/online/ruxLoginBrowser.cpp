@@ -6,15 +6,12 @@
 #include "game/version.h"
 #include "gui/core/guiCanvas.h"
 #include "online/ruxNetManager.h"
-#include "online/ruxTable.h"
 #include "platformSDL/windowCreation.h"
 #include "vgx/gBitmap.h"
 #include "vgx/gTexManager.h"
 #include "vgx/vgx.h"
 
 #include <cstring>
-
-extern RuxNetManager* gRuxNetManager;
 
 namespace
 {

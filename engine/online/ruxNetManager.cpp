@@ -1,10 +1,9 @@
 #include "online/ruxNetManager.h"
 
-#include "pool/table/m2dPoolSceneGraph.h"
 #include "console/console.h"
 #include "online/client/decimalText.h"
 #include "online/ruxBase64.h"
-#include "online/ruxTable.h"
+#include "online/ruxGameLink.h"
 
 RuxNetManager::RuxNetManager(std::unique_ptr<AsyncClient> client)
    : mClient(std::move(client)), mBufferTime(ReadDecimal(Con::getVariable("$pref::Network::BufferTime")))
@@ -82,7 +81,8 @@ void RuxNetManager::processTick()
 
 void RuxNetManager::processTickOf(m2dSceneGraph& graph)
 {
-   if (&graph == RuxNet::findTable())
+   const RuxNet::GameLink& link = RuxNet::gameLink();
+   if (link.isTable && link.isTable(graph))
       processTick();
 }
 

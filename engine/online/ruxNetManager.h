@@ -4,23 +4,19 @@
 // tick by tick, driven by two pumps: the frame pump counts 16 ms steps of frame time,
 // the physics pump one step of the table. The manager the script makes
 // (RuxNet::createManager) also turns the client's notifications into calls of the
-// script's ruxOn... functions, sends the shooter's packets and plays the received ones
-// on the table (the scene graph named "PoolTable").
+// script's ruxOn... functions, sends the shooter's packets and hands the received ones
+// to the receiver of the game played at the table (RuxNet::GameLink).
 #include "online/client/asyncClient.h"
 #include "online/loginWindow.h"
 #include "online/ruxGamePackets.h"
 #include "online/ruxPacketReceiver.h"
 #include "online/ruxPacketStreams.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
-class m2dPoolBall;
-class m2dPoolSceneGraph;
 class m2dSceneGraph;
-class m2dSceneObject;
-class SimObject;
-class SimSet;
 
 class RuxNetManager
 {
@@ -36,7 +32,8 @@ public:
    RuxNetManager& operator=(const RuxNetManager&) = delete;
 
    /// The client's notifications call the script's ruxOn... functions, and received
-   /// packets play on the table (what the script's manager does).
+   /// packets play on the table through the installed game link's receiver (what the
+   /// script's manager does).
    void bindScriptCallbacks();
 
    /// RuxNet::TurnMode.
@@ -63,7 +60,8 @@ public:
    void onUserMessage(const UserMessage& message);
    /// Sends a packet's message reliably on the game connection.
    void send(const UserMessage& message);
-   /// The physics pump for a graph that made a full step: only the table's steps count.
+   /// The physics pump for a graph that made a full step: only the table's steps count
+   /// (the game link tells which graph is the table).
    void processTickOf(m2dSceneGraph& graph);
 
    // The client's notifications (bound by bindScriptCallbacks).
@@ -78,16 +76,14 @@ public:
    void sendCue(bool angle, bool english, bool power);
    void sendShot();
    void sendPacketCollisions(const RuxCollisionRecord& record);
-   /// The set's pool balls, 31 at most; immediate sends tick 0.
-   void sendBallUpdate(SimSet& balls, bool immediate);
-   void sendBallInHandMove();
-   void sendBallInHandPlace();
-   /// Null: none called.
-   void sendCalledShot(SimObject* ball, SimObject* pocket);
+   /// Immediate sends tick 0.
+   void sendBallUpdate(const RuxBallUpdateBody& body, bool immediate);
+   void sendBallInHandMove(const RuxBallInHandBody& body);
+   void sendBallInHandPlace(const RuxBallInHandBody& body);
+   void sendCalledShot(const RuxCalledShotBody& body);
    void sendGame(const std::string& winner);
    void sendCommand(const std::string& text);
-   /// Nothing when $Game::currentPlayerShotStats names no object.
-   void sendShotStats();
+   void sendShotStats(const RuxShotStatsBody& body);
    /// The answer to a replayed turn or game packet; a spectator sends none.
    void acknowledge(U32 type);
 
@@ -148,6 +144,9 @@ private:
    bool mBrowserShown = false;
 };
 
+/// The script's manager; null while there is none (offline play).
+extern RuxNetManager* gRuxNetManager;
+
 namespace RuxNet
 {
 /// The script's manager: a client of $ruxGameType in the engine's version, its
@@ -159,4 +158,13 @@ void createManager();
 void destroyManager();
 /// "left", "right" or "watch".
 const char* sideName(S32 seat);
+/// Calls the script's global function with the texts when the script defines it.
+void callScript(const char* function, std::initializer_list<const char*> arguments = {});
+
+// The manager as the script's functions find it; null when there is none in that state.
+RuxNetManager* lobbyManager();
+RuxNetManager* playingManager();
+/// The manager when this side shoots in a game being played; the line says whether the
+/// function's packet goes out.
+RuxNetManager* shootingManager(const char* function);
 } // namespace RuxNet

@@ -1,14 +1,16 @@
-// The script's manager: its making and ending, and the client's notifications as calls
-// of the script's ruxOn... functions.
+// The script's manager: its making and ending, how the script's functions find it, and
+// the client's notifications as calls of the script's ruxOn... functions.
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "game/version.h"
 #include "online/ruxNetManager.h"
-#include "online/ruxTable.h"
-#include "online/ruxTableReceiver.h"
+#include "online/ruxGameLink.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+RuxNetManager* gRuxNetManager = nullptr;
 
 namespace
 {
@@ -44,8 +46,11 @@ bool gDestroying = false;
 
 void RuxNetManager::bindScriptCallbacks()
 {
-   mTableReceiver = std::make_unique<RuxTableReceiver>(*this);
-   setReceiver(mTableReceiver.get());
+   if (const RuxNet::GameLink& link = RuxNet::gameLink(); link.makeReceiver)
+   {
+      mTableReceiver = link.makeReceiver(*this);
+      setReceiver(mTableReceiver.get());
+   }
    if (!mClient)
       return;
    using RuxNet::callScript;
@@ -158,6 +163,39 @@ namespace RuxNet
 const char* sideName(S32 seat)
 {
    return seat == 0 ? "left" : seat == 1 ? "right" : "watch";
+}
+
+void callScript(const char* function, std::initializer_list<const char*> arguments)
+{
+   if (!Con::isFunction(function))
+      return;
+   std::vector<const char*> argv = {function};
+   argv.insert(argv.end(), arguments.begin(), arguments.end());
+   Con::execute(S32(argv.size()), argv.data());
+}
+
+RuxNetManager* lobbyManager()
+{
+   return gRuxNetManager && gRuxNetManager->isInLobby() ? gRuxNetManager : nullptr;
+}
+
+RuxNetManager* playingManager()
+{
+   return gRuxNetManager && gRuxNetManager->isInGame() ? gRuxNetManager : nullptr;
+}
+
+RuxNetManager* shootingManager(const char* function)
+{
+   RuxNetManager* manager = playingManager();
+   if (!manager)
+      return nullptr;
+   if (manager->getMode() != RuxNet::ServerMode)
+   {
+      Con::errorf("net: ...failed, not currently the server");
+      return nullptr;
+   }
+   Con::errorf("net: ...sending %s() data", function);
+   return manager;
 }
 
 void createManager()

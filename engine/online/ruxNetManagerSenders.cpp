@@ -1,11 +1,8 @@
-// The shooter's packets: what each one reads from the script's variables and the table.
-#include "pool/balls/m2dPoolBall.h"
+// The shooter's packets: the aiming ones read the script's cue variables, the others
+// send the body they are handed.
 #include "console/console.h"
-#include "console/objects/simBase.h"
 #include "online/ruxNetManager.h"
 #include "online/ruxPacketCarriage.h"
-#include "online/ruxShotStatsObject.h"
-#include "online/ruxTable.h"
 
 #include <cstdio>
 
@@ -16,25 +13,6 @@ Point2F cueEnglish()
    Point2F english(0.0f, 0.0f);
    std::sscanf(Con::getVariable("$cueEnglish"), "%f %f", &english.x, &english.y);
    return english;
-}
-
-/// The object's name as a packet carries it; null for none.
-StringTableEntry nameOf(SimObject* object)
-{
-   return object && object->getName() ? StringTable->insert(object->getName()) : nullptr;
-}
-
-/// The cue ball's place in hand; false (with a warning) when the table has no cue ball.
-bool cueBallInHand(RuxBallInHandBody& body)
-{
-   m2dSceneObject* cueBall = RuxNet::findTableObject("cueball");
-   if (!cueBall)
-   {
-      Con::warnf("net: ...no cueball on the table, ball in hand not sent");
-      return false;
-   }
-   body.position = cueBall->getPosition();
-   return true;
 }
 } // namespace
 
@@ -75,41 +53,24 @@ void RuxNetManager::sendPacketCollisions(const RuxCollisionRecord& record)
    sendBody(RuxNet::PacketCollisions, RuxNet::writeCollisions, record);
 }
 
-void RuxNetManager::sendBallUpdate(SimSet& balls, bool immediate)
+void RuxNetManager::sendBallUpdate(const RuxBallUpdateBody& body, bool immediate)
 {
-   RuxBallUpdateBody body;
-   for (SimObject* member : balls)
-   {
-      m2dPoolBall* ball = dynamic_cast<m2dPoolBall*>(member);
-      if (!ball)
-         continue;
-      if (body.balls.size() == RuxNet::MaxBallUpdateBalls)
-      {
-         Con::warnf("net: ...a ball update carries %u balls, the rest are not sent", RuxNet::MaxBallUpdateBalls);
-         break;
-      }
-      body.balls.push_back({nameOf(ball), ball->isPocketed(), ball->getPosition()});
-   }
    sendBody(RuxNet::PacketBallUpdate, RuxNet::writeBallUpdate, body, immediate);
 }
 
-void RuxNetManager::sendBallInHandMove()
+void RuxNetManager::sendBallInHandMove(const RuxBallInHandBody& body)
 {
-   RuxBallInHandBody body;
-   if (cueBallInHand(body))
-      sendBody(RuxNet::PacketBallHandM, RuxNet::writeBallInHand, body);
+   sendBody(RuxNet::PacketBallHandM, RuxNet::writeBallInHand, body);
 }
 
-void RuxNetManager::sendBallInHandPlace()
+void RuxNetManager::sendBallInHandPlace(const RuxBallInHandBody& body)
 {
-   RuxBallInHandBody body;
-   if (cueBallInHand(body))
-      sendBody(RuxNet::PacketBallHandP, RuxNet::writeBallInHand, body);
+   sendBody(RuxNet::PacketBallHandP, RuxNet::writeBallInHand, body);
 }
 
-void RuxNetManager::sendCalledShot(SimObject* ball, SimObject* pocket)
+void RuxNetManager::sendCalledShot(const RuxCalledShotBody& body)
 {
-   sendBody(RuxNet::PacketCall, RuxNet::writeCalledShot, RuxCalledShotBody{nameOf(ball), nameOf(pocket)});
+   sendBody(RuxNet::PacketCall, RuxNet::writeCalledShot, body);
 }
 
 void RuxNetManager::sendGame(const std::string& winner)
@@ -122,10 +83,9 @@ void RuxNetManager::sendCommand(const std::string& text)
    sendBody(RuxNet::PacketCommand, RuxNet::writeCommand, RuxCommandBody{text});
 }
 
-void RuxNetManager::sendShotStats()
+void RuxNetManager::sendShotStats(const RuxShotStatsBody& body)
 {
-   if (SimObject* stats = RuxNet::findShotStatsObject())
-      sendBody(RuxNet::PacketStats, RuxNet::writeShotStats, RuxNet::shotStatsOf(*stats));
+   sendBody(RuxNet::PacketStats, RuxNet::writeShotStats, body);
 }
 
 void RuxNetManager::acknowledge(U32 type)

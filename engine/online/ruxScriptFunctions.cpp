@@ -1,51 +1,15 @@
 // The script's online functions: the manager's life, the log-on and the lobby, the
-// packet streams' controls, the shooter's packets and the chats. Every one but
-// ruxCreateNet does nothing while there is no manager.
+// packet streams' controls, the shooter's aiming, turn, game and command packets and the
+// chats (the pool game sends the packets of its table's objects through functions of
+// its own). Every one but ruxCreateNet does nothing while there is no manager.
 #include "console/console.h"
 #include "console/consoleObject.h"
-#include "console/objects/simBase.h"
-#include "M2d/scene/m2dSceneObject.h"
 #include "online/client/decimalText.h"
 #include "online/ruxNetManager.h"
-#include "online/ruxTable.h"
-#include "platform/platform.h"
 
-namespace
-{
-RuxNetManager* lobbyManager()
-{
-   RuxNetManager* manager = gRuxNetManager;
-   return manager && manager->isInLobby() ? manager : nullptr;
-}
-
-RuxNetManager* playingManager()
-{
-   RuxNetManager* manager = gRuxNetManager;
-   return manager && manager->isInGame() ? manager : nullptr;
-}
-
-/// The manager when this side shoots in a game being played; the line says whether the
-/// function's packet goes out.
-RuxNetManager* shootingManager(const char* function)
-{
-   RuxNetManager* manager = playingManager();
-   if (!manager)
-      return nullptr;
-   if (manager->getMode() != RuxNet::ServerMode)
-   {
-      Con::errorf("net: ...failed, not currently the server");
-      return nullptr;
-   }
-   Con::errorf("net: ...sending %s() data", function);
-   return manager;
-}
-
-/// "-1" is none; anything else a scene object by name or id.
-SimObject* calledObject(const char* text)
-{
-   return Platform::strcmp(text, "-1") == 0 ? nullptr : m2dSceneObject::findSceneObject(text);
-}
-} // namespace
+using RuxNet::lobbyManager;
+using RuxNet::playingManager;
+using RuxNet::shootingManager;
 
 ConsoleFunction(ruxCreateNet, void, 1, 1, "ruxCreateNet()")
 {
@@ -171,38 +135,6 @@ ConsoleFunction(ruxSendShot, void, 1, 1, "ruxSendShot()")
       manager->sendShot();
 }
 
-ConsoleFunction(ruxSendBallUpdate, void, 3, 3, "ruxSendBallUpdate(simset, immediate)")
-{
-   RuxNetManager* manager = shootingManager("ruxSendBallUpdate");
-   if (!manager)
-      return;
-   SimSet* balls = nullptr;
-   if (!Sim::findObject(argv[1], balls))
-   {
-      Con::warnf("net: ...ruxSendBallUpdate: %s is no SimSet, nothing sent", argv[1]);
-      return;
-   }
-   manager->sendBallUpdate(*balls, Platform::strToBool(argv[2]));
-}
-
-ConsoleFunction(ruxSendBiHMove, void, 1, 1, "ruxSendBiHMove()")
-{
-   if (RuxNetManager* manager = shootingManager("ruxSendBiHMove"))
-      manager->sendBallInHandMove();
-}
-
-ConsoleFunction(ruxSendBiHPlace, void, 1, 1, "ruxSendBiHPlace()")
-{
-   if (RuxNetManager* manager = shootingManager("ruxSendBiHPlace"))
-      manager->sendBallInHandPlace();
-}
-
-ConsoleFunction(ruxSendCalledShot, void, 3, 3, "ruxSendCalledShot(ball, pocket)")
-{
-   if (RuxNetManager* manager = shootingManager("ruxSendCalledShot"))
-      manager->sendCalledShot(calledObject(argv[1]), calledObject(argv[2]));
-}
-
 ConsoleFunction(ruxSendPlayerUpdate, void, 1, 1, "ruxSendPlayerUpdate()")
 {
    RuxNetManager* manager = playingManager();
@@ -214,12 +146,6 @@ ConsoleFunction(ruxSendGameOver, void, 2, 2, "ruxSendGameOver( winner )")
 {
    if (RuxNetManager* manager = shootingManager("ruxSendGameOver"))
       manager->sendGame(argv[1]);
-}
-
-ConsoleFunction(ruxSendShotStats, void, 1, 1, "ruxSendShotStats()")
-{
-   if (RuxNetManager* manager = shootingManager("ruxSendShotStats"))
-      manager->sendShotStats();
 }
 
 ConsoleFunction(ruxSendLobbyChat, void, 2, 2, "ruxSendLobbyChat(message)")

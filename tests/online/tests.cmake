@@ -20,7 +20,3 @@ add_dependencies(tests_online lobbyServer)
 # The online match runs two of the program itself against the lobby server.
 target_compile_definitions(tests_online PRIVATE MORVEL_PROGRAM="$<TARGET_FILE:morvel>")
 add_dependencies(tests_online morvel)
-
-# The online table list against the lobby server runs in the GUI fixture.
-file(GLOB _online_gui_harness CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/gui/harness/*.cpp)
-target_sources(tests_online PRIVATE ${_online_gui_harness})

@@ -7,6 +7,7 @@
 #include "pool/guide/m2dPoolPrediction.h"
 #include "M2d/scene/m2dSceneStats.h"
 #include "pool/balls/ruxBallHandOff.h"
+#include "online/ruxNetManager.h"
 #include "m2dPoolTableFixture.h"
 #include "M2d/m2dSceneTestSupport.h"
 #include "M2d/m2dTestSupport.h"
@@ -62,7 +63,7 @@ protected:
    static void setTurnMode(S32 mode)
    {
       // Stands for the manager; never looked into.
-      static int fakeManager = 0;
+      alignas(RuxNetManager) static int fakeManager = 0;
       static S32 fakeMode = 0;
       fakeMode = mode;
       gRuxNetManager = reinterpret_cast<RuxNetManager*>(&fakeManager);

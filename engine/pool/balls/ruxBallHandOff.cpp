@@ -1,8 +1,7 @@
 #include "pool/balls/ruxBallHandOff.h"
 
+#include "online/ruxNetManager.h"
 #include "pool/balls/m2dPoolBall.h"
-
-RuxNetManager* gRuxNetManager = nullptr;
 
 namespace
 {

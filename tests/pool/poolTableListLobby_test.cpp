@@ -4,7 +4,7 @@
 // Bob's free seat, and pressing it calls the script with Bob's table.
 #include "M2d/scene/m2dOnlinePump.h"
 #include "pool/balls/ruxBallHandOff.h"
-#include "client/childProcess.h"
+#include "online/client/childProcess.h"
 #include "game/onlineGameServices.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
@@ -12,6 +12,8 @@
 #include "pool/gui/poolLobbySource.h"
 #include "gui/harness/guiTest.h"
 #include "online/ruxNetManager.h"
+#include "online/ruxGameLink.h"
+#include "pool/online/ruxPoolLinks.h"
 
 #include <functional>
 #include <memory>
@@ -30,6 +32,7 @@ protected:
       ASSERT_TRUE(server.startWithAccounts(
          {{"Ann", "ann-token"}, {"Bob", "bob-token"}, {"Cid", "cid-token"}, {"Dee", "dee-token"}}));
       GameServices::installOnline();
+      RuxPoolLinks::install();
    }
    void TearDown() override
    {
@@ -38,6 +41,7 @@ protected:
          player.reset();
       EXPECT_EQ(server.stop(), 0);
       RuxNet::resetHooks();
+      RuxNet::resetGameLink();
       m2dOnlinePump::install(nullptr);
       PoolLobbySource::resetHooks();
       GuiTest::TearDown();

@@ -1,4 +1,4 @@
-#include "online/ruxTableReceiver.h"
+#include "pool/online/ruxTableReceiver.h"
 
 #include "M2d/physics/m2dCollisionStatus.h"
 #include "pool/balls/m2dPoolBall.h"
@@ -6,8 +6,8 @@
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "online/ruxNetManager.h"
-#include "online/ruxShotStatsObject.h"
-#include "online/ruxTable.h"
+#include "pool/online/ruxShotStatsObject.h"
+#include "pool/online/ruxTable.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "online/ruxShotStatsObject.h"
+#include "pool/online/ruxShotStatsObject.h"
 
 #include "M2d/scene/m2dSceneObject.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "online/client/decimalText.h"
-#include "online/ruxTable.h"
 #include "platform/platform.h"
+#include "pool/online/ruxTable.h"
 
 #include <sstream>
 
@@ -26,8 +26,7 @@ void setField(SimObject& stats, const char* name, const std::string& value)
 /// The name of the object with the id the text holds; null when there is none.
 StringTableEntry nameOfId(const std::string& id)
 {
-   SimObject* object = Sim::findObject(SimObjectId(ReadDecimal(id)));
-   return object && object->getName() ? StringTable->insert(object->getName()) : nullptr;
+   return RuxNet::packetNameOf(Sim::findObject(SimObjectId(ReadDecimal(id))));
 }
 std::vector<StringTableEntry> namesOfList(const char* list)
 {

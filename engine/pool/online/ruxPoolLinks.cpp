@@ -1,8 +1,12 @@
-#include "online/ruxPoolLinks.h"
+#include "pool/online/ruxPoolLinks.h"
 
 #include "online/ruxNetManager.h"
+#include "online/ruxGameLink.h"
 #include "pool/balls/ruxBallHandOff.h"
 #include "pool/gui/poolLobbySource.h"
+#include "pool/online/ruxTable.h"
+#include "pool/online/ruxTableReceiver.h"
+#include "pool/table/m2dPoolSceneGraph.h"
 
 namespace
 {
@@ -15,6 +19,11 @@ AsyncClient* lobbyClient()
 
 void RuxPoolLinks::install()
 {
+   RuxNet::GameLink& game = RuxNet::gameLink();
+   game.makeReceiver = [](RuxNetManager& manager) -> std::unique_ptr<RuxPacketReceiver> {
+      return std::make_unique<RuxTableReceiver>(manager);
+   };
+   game.isTable = [](const m2dSceneGraph& graph) { return &graph == RuxNet::findTable(); };
    RuxNet::Hooks& balls = RuxNet::hooks();
    balls.managerMode = [](const RuxNetManager& manager) { return manager.getMode(); };
    balls.sendCollisionRecord = [](const RuxCollisionRecord& record) {

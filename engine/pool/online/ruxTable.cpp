@@ -1,11 +1,9 @@
-#include "online/ruxTable.h"
+#include "pool/online/ruxTable.h"
 
-#include "pool/balls/m2dPoolBall.h"
-#include "pool/table/m2dPoolSceneGraph.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
-
-#include <vector>
+#include "pool/balls/m2dPoolBall.h"
+#include "pool/table/m2dPoolSceneGraph.h"
 
 namespace
 {
@@ -43,12 +41,26 @@ m2dPoolBall* findTableBall(const char* name)
    return dynamic_cast<m2dPoolBall*>(findTableObject(name));
 }
 
-void callScript(const char* function, std::initializer_list<const char*> arguments)
+StringTableEntry packetNameOf(SimObject* object)
 {
-   if (!Con::isFunction(function))
-      return;
-   std::vector<const char*> argv = {function};
-   argv.insert(argv.end(), arguments.begin(), arguments.end());
-   Con::execute(S32(argv.size()), argv.data());
+   return object && object->getName() ? StringTable->insert(object->getName()) : nullptr;
+}
+
+RuxBallUpdateBody ballUpdateOf(SimSet& balls)
+{
+   RuxBallUpdateBody body;
+   for (SimObject* member : balls)
+   {
+      m2dPoolBall* ball = dynamic_cast<m2dPoolBall*>(member);
+      if (!ball)
+         continue;
+      if (body.balls.size() == MaxBallUpdateBalls)
+      {
+         Con::warnf("net: ...a ball update carries %u balls, the rest are not sent", MaxBallUpdateBalls);
+         break;
+      }
+      body.balls.push_back({packetNameOf(ball), ball->isPocketed(), ball->getPosition()});
+   }
+   return body;
 }
 } // namespace RuxNet

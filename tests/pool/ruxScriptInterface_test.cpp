@@ -4,6 +4,7 @@
 // test sets and whose requests it records; its notifications go through the client's own
 // dispatch. The table is the shared fixture table.
 #include "pool/balls/m2dPoolBall.h"
+#include "pool/balls/ruxBallHandOff.h"
 #include "pool/table/m2dPoolFrame.h"
 #include "pool/guide/m2dPoolPrediction.h"
 #include "pool/m2dPoolTableFixture.h"
@@ -16,7 +17,9 @@
 #include "online/ruxBase64.h"
 #include "online/ruxNetManager.h"
 #include "online/ruxPacketCarriage.h"
-#include "online/ruxTableReceiver.h"
+#include "online/ruxGameLink.h"
+#include "pool/online/ruxPoolLinks.h"
+#include "pool/online/ruxTableReceiver.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,7 @@ protected:
       Con::evaluate(script.c_str());
       auto owned = std::make_unique<StandInClient>();
       client = owned.get();
+      RuxPoolLinks::install();
       auto manager = std::make_unique<RuxNetManager>(std::move(owned));
       manager->bindScriptCallbacks();
       gRuxNetManager = manager.release();
@@ -116,6 +120,7 @@ protected:
       RuxNet::destroyManager();
       resetShared();
       RuxNet::resetHooks();
+      RuxNet::resetGameLink();
       m2dOnlinePump::install(nullptr);
       PoolLobbySource::resetHooks();
       SimTest::TearDown();

@@ -2,13 +2,13 @@
 // The table an online match plays on, the scene graph named "PoolTable", and its objects
 // as packets name them. A name from the network is only ever a name: a text that reads
 // as an id or a path finds nothing, and neither does an object of another scene.
-#include "core/stringTable.h"
-
-#include <initializer_list>
+#include "online/ruxGamePackets.h"
 
 class m2dPoolBall;
 class m2dPoolSceneGraph;
 class m2dSceneObject;
+class SimObject;
+class SimSet;
 
 namespace RuxNet
 {
@@ -18,6 +18,9 @@ m2dPoolSceneGraph* findTable();
 m2dSceneObject* findTableObject(const char* name);
 /// The same, when it is a pool ball.
 m2dPoolBall* findTableBall(const char* name);
-/// Calls the script's global function with the texts when the script defines it.
-void callScript(const char* function, std::initializer_list<const char*> arguments = {});
+/// The object's name as a packet carries it; null for none (and for a nameless object).
+StringTableEntry packetNameOf(SimObject* object);
+/// The set's pool balls as a ball update carries them, 31 at most (a warning says when
+/// more were left out).
+RuxBallUpdateBody ballUpdateOf(SimSet& balls);
 } // namespace RuxNet

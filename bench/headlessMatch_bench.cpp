@@ -3,38 +3,18 @@
 // itself in a copy of game/. Frames of a fixed time step need not wait for the clock, so
 // the wall time of a match should be its processor time: the ratio printed is wall time
 // over processor time (1 = the match never waits). Goal: a match under 1 s of wall time.
+#include "gameCopy.h"
 #include "processRun.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace
 {
-/// A copy of the game's folder (the program writes its log and compiled scripts there).
-struct GameCopy
-{
-   std::string path;
-   GameCopy()
-   {
-      char pattern[] = "/tmp/morvel-match-XXXXXX";
-      if (!::mkdtemp(pattern))
-         return;
-      path = pattern;
-      std::error_code ignored;
-      std::filesystem::copy(MORVEL_SOURCE_DIR "/game", path, std::filesystem::copy_options::recursive, ignored);
-   }
-   ~GameCopy()
-   {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-   }
-};
-
 benchProcess::Times gTotal;
 long gMatches = 0;
 

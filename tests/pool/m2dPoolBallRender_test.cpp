@@ -99,16 +99,24 @@ protected:
             return i;
       return calls.size();
    }
+   /// The quads drawn from `from` on, in their order, one draw holding one or more: each
+   /// quad's vertices as x, y, s, t, r, g, b, a.
+   static std::vector<std::vector<double>> quads(const std::vector<GLCall>& calls, size_t from)
+   {
+      constexpr size_t QuadValues = 4 * 8;
+      std::vector<std::vector<double>> found;
+      for (size_t i = from; i < calls.size(); ++i)
+         if (calls[i].name == "glDrawArrays" && calls[i].arg(0) == GL_QUADS)
+            for (size_t at = 0; at + QuadValues <= calls[i].data.size(); at += QuadValues)
+               found.emplace_back(calls[i].data.begin() + at, calls[i].data.begin() + at + QuadValues);
+      return found;
+   }
    /// World widths of the quads drawn from `from` on (first edge's length).
    static std::vector<double> quadWidths(const std::vector<GLCall>& calls, size_t from)
    {
       std::vector<double> widths;
-      for (size_t i = from; i < calls.size(); ++i)
-         if (calls[i].name == "glDrawArrays" && calls[i].arg(0) == GL_QUADS)
-         {
-            const std::vector<double>& v = calls[i].data; // x, y, s, t, r, g, b, a per vertex
-            widths.push_back(std::round(std::hypot(v[8] - v[0], v[9] - v[1]) * 1000) / 1000);
-         }
+      for (const std::vector<double>& v : quads(calls, from))
+         widths.push_back(std::round(std::hypot(v[8] - v[0], v[9] - v[1]) * 1000) / 1000);
       return widths;
    }
 
@@ -138,6 +146,21 @@ TEST_F(M2dPoolBallRenderTest, OverlaysFollowTheSphereInTheirOrder)
    // Number 4, shading 6, specular 7, environment 8; the pocketing shadow is
    // invisible on the table.
    EXPECT_EQ(quadWidths(calls, sphere), (std::vector<double>{4, 6, 7, 8}));
+   // Each quad in white at its layer's alpha, on all four corners; the current colour
+   // is left as the last quad's.
+   std::vector<double> lastColour;
+   for (const std::vector<double>& quad : quads(calls, sphere))
+   {
+      lastColour.assign(quad.begin() + 4, quad.begin() + 8);
+      EXPECT_EQ(lastColour[0] + lastColour[1] + lastColour[2], 3);
+      EXPECT_GT(lastColour[3], 0);
+      for (size_t corner = 1; corner < 4; ++corner)
+         EXPECT_EQ(std::vector<double>(quad.begin() + corner * 8 + 4, quad.begin() + corner * 8 + 8), lastColour);
+   }
+   const size_t colour = findBefore(calls, "glColor4f", calls.size());
+   ASSERT_LT(colour, calls.size());
+   EXPECT_GT(colour, findBefore(calls, "glDrawArrays", calls.size()));
+   EXPECT_EQ(calls[colour].args, lastColour);
    // Torn down after the last layer.
    const size_t lastQuad = findBefore(calls, "glDrawArrays", calls.size());
    const size_t tornDown = find(calls, "glDisable", lastQuad);
@@ -268,7 +291,8 @@ TEST_F(M2dPoolBallRenderTest, BallsApartShareEachOverlaysTextureAndBallsThatMeet
    // square): balls 20 apart are drawn together, sphere after sphere, then each overlay
    // for all of them; a ball whose drawing would meet one before it is drawn in a later
    // batch, with the balls it does not meet.
-   // S a sphere, Q an overlay quad (shading, specular and environment for each ball).
+   // The draws in their order: S a sphere, Q an overlay quad (shading, specular and
+   // environment for each ball), the quads of one overlay in one draw.
    struct Case
    {
       std::vector<m2dVector> places;
@@ -276,10 +300,10 @@ TEST_F(M2dPoolBallRenderTest, BallsApartShareEachOverlaysTextureAndBallsThatMeet
       size_t textureSwitches;
    };
    const Case cases[] = {
-      {{{20, 25}, {40, 25}, {60, 25}}, "SSSQQQQQQQQQ", 4},
-      {{{20, 25}, {28, 25}, {60, 25}}, "SSQQQQQQSQQQ", 8},
-      {{{20, 25}, {28, 25}, {60, 25}, {68, 25}}, "SSQQQQQQSSQQQQQQ", 8},
-      {{{20, 25}, {28, 25}, {36, 25}}, "SQQQSQQQSQQQ", 12},
+      {{{20, 25}, {40, 25}, {60, 25}}, "S S S QQQ QQQ QQQ", 4},
+      {{{20, 25}, {28, 25}, {60, 25}}, "S S QQ QQ QQ S Q Q Q", 8},
+      {{{20, 25}, {28, 25}, {60, 25}, {68, 25}}, "S S QQ QQ QQ S S QQ QQ QQ", 8},
+      {{{20, 25}, {28, 25}, {36, 25}}, "S Q Q Q S Q Q Q S Q Q Q", 12},
    };
    openScene();
    for (const Case& c : cases)
@@ -297,16 +321,16 @@ TEST_F(M2dPoolBallRenderTest, BallsApartShareEachOverlaysTextureAndBallsThatMeet
       for (size_t i = findBefore(calls, "glBindTexture", first); i < calls.size(); ++i)
       {
          if (calls[i].name == "glDrawElements")
-            draws += 'S';
+            draws += " S";
          else if (calls[i].name == "glDrawArrays" && calls[i].arg(0) == GL_QUADS)
-            draws += 'Q';
+            draws += " " + std::string(size_t(calls[i].arg(2)) / 4, 'Q');
          else if (calls[i].name == "glBindTexture" && calls[i].arg(1) != bound)
          {
             bound = calls[i].arg(1);
             ++switches;
          }
       }
-      EXPECT_EQ(draws, c.draws);
+      EXPECT_EQ(draws.substr(1), c.draws);
       // The skins (none here) count as one texture.
       EXPECT_EQ(switches, c.textureSwitches);
       for (m2dPoolBall* ball : balls)

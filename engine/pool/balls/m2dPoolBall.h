@@ -20,6 +20,7 @@
 #include "vgx/gTexManager.h"
 
 class AudioProfile;
+class m2dImageMapQuadList;
 class m2dSceneWindow;
 struct RuxBallState;
 
@@ -178,10 +179,9 @@ public:
    /// The skin on the sphere, the sphere's arrays and GL state being set up; `indices`
    /// as the mesh's arrays were pointed at.
    void drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices);
-   /// One overlay quad, with the textured-quad state set up before and torn down after
-   /// when asked.
-   void drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting, U32 layer, bool setUp,
-                  bool tearDown);
+   /// One overlay quad, when it shows, added to `quads`.
+   void drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting, U32 layer,
+                  m2dImageMapQuadList& quads);
 
    // ---- Pocketing (m2dPoolBallPocketing.cpp) -------------------------------------------
    /// The ball touched the pocket: it no longer meets group 4 (the cushions around the

@@ -172,10 +172,8 @@ m2dPoolBallLighting m2dPoolBall::computeLighting(const m2dPoolBallDatablock& con
 }
 
 void m2dPoolBall::drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting, U32 layer,
-                            bool setUp, bool tearDown)
+                            m2dImageMapQuadList& quads)
 {
-   if (setUp)
-      m2dBeginImageMapQuads();
    m2dPoolBallFade fade;
    fade.blendAlpha = getBlendColour().alpha;
    fade.pocketing = mPocketing;
@@ -185,14 +183,11 @@ void m2dPoolBall::drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBal
    m2dImageMapDatablock* imageMap = overlay ? overlay->imageMap : nullptr;
    if (m2dIsBallLayerDrawn(layer, alpha, overlay && overlay->enabled, imageMap))
    {
-      glColor4f(1.0f, 1.0f, 1.0f, alpha);
       m2dVector corners[4];
       m2dGetBallLayerQuad(config, lighting, layer, corners);
       m2dScaleBallQuad(corners, getRenderScale());
-      m2dDrawImageMapQuad(*imageMap, overlay->frame, corners);
+      quads.add(*imageMap, overlay->frame, corners, ColorF(1.0f, 1.0f, 1.0f, alpha));
    }
-   if (tearDown)
-      m2dEndImageMapQuads();
 }
 
 void m2dPoolBall::renderUnderlay()
@@ -208,7 +203,8 @@ const void* m2dPoolBall::getRenderRunKey()
 
 void m2dPoolBall::renderUnderlayRun(m2dSceneObject* const* objects, U32 count)
 {
-   // The shadows share one texture and keep their order: one set-up serves them all.
+   // The shadows share one texture and keep their order: one draw serves them all.
+   m2dImageMapQuadList quads;
    bool begun = false;
    for (U32 i = 0; i < count; ++i)
    {
@@ -219,10 +215,12 @@ void m2dPoolBall::renderUnderlayRun(m2dSceneObject* const* objects, U32 count)
       if (!begun)
          m2dBeginImageMapQuads();
       begun = true;
-      ball.drawLayer(*config, ball.computeLighting(*config), ShadowLayer, false, false);
+      ball.drawLayer(*config, ball.computeLighting(*config), ShadowLayer, quads);
    }
-   if (begun)
-      m2dEndImageMapQuads();
+   if (!begun)
+      return;
+   quads.flush();
+   m2dEndImageMapQuads();
 }
 
 const Vector<ColorF>& m2dPoolBall::sphereColours(const Vector<Point3F>& positions, const MatrixF& turn,
@@ -350,9 +348,11 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
       vgxSetViewport(savedViewport);
 
       m2dBeginImageMapQuads();
+      m2dImageMapQuadList quads;
       for (U32 layer : OverlayOrder)
          for (const BallDraw& draw : batch)
-            draw.ball->drawLayer(*draw.config, draw.lighting, layer, false, false);
+            draw.ball->drawLayer(*draw.config, draw.lighting, layer, quads);
+      quads.flush();
       m2dEndImageMapQuads();
       for (const BallDraw& draw : batch)
          draw.ball->Parent::renderObject(view, draw.clip);

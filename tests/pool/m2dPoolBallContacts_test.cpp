@@ -175,12 +175,25 @@ TEST_F(M2dPoolBallContactTest, BreakShotsFirstCueContactPlaysTheBreakInsteadOfAC
    EXPECT_EQ(m2dPoolBall::getPendingGain(m2dPoolBall::BallHitBallSound), -1.0f);
    EXPECT_EQ(eval("return $calls;").rfind("hit Two ", 0), 0u);
 
-   // Once an object ball was hit, the break sound is over.
-   eval("$Game::hitObjectYet = true;");
-   m2dPoolBall::resetPendingSounds();
-   cue->getPhysics().setLinearVelocity(m2dVector(10.0f, 0.0f));
-   hit(cue, object, m2dVector(-1.0f, 0.0f));
-   EXPECT_EQ(m2dPoolBall::getPendingGain(m2dPoolBall::RackBreakSound), -1.0f);
+   // Once an object ball was hit, the break sound is over; the table's next shot starts
+   // afresh.
+   const struct
+   {
+      const char* before;
+      F32 breakGain;
+   } strikes[] = {{"", -1.0f}, {"new m2dPoolSceneGraph(NextTable); NextTable.startShot(true);", 6.0f}};
+   for (const auto& strike : strikes)
+   {
+      SCOPED_TRACE(strike.before);
+      eval(strike.before);
+      m2dPoolBall::resetPendingSounds();
+      cue->getPhysics().setLinearVelocity(m2dVector(10.0f, 0.0f));
+      object->getPhysics().setLinearVelocity(m2dVector::zero);
+      hit(cue, object, m2dVector(-1.0f, 0.0f));
+      EXPECT_GT(velocityOf(object).len(), 1.0f) << "no contact";
+      EXPECT_EQ(m2dPoolBall::getPendingGain(m2dPoolBall::RackBreakSound), strike.breakGain);
+   }
+   eval("NextTable.delete();");
 }
 
 TEST_F(M2dPoolBallContactTest, BallsInTheTrayAreNoFirstContactOfTheShot)

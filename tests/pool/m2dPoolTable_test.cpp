@@ -1,6 +1,7 @@
 // Shots on the fixture table: the break spreads the rack without ever gaining energy,
 // every ball stays on the table and comes to rest, and the contacts reach the sounds
-// and the shot statistics; a straight pot; breaks of every kind end with every ball
+// and the shot statistics; a straight pot; the shot statistics' calls come after the
+// step, also those that delete a ball or the table; breaks of every kind end with every ball
 // at rest or pocketed; a ball at rest stays exactly where it is; and the same break
 // ends the same way, in this process and in another.
 #include "m2dPoolTestSupport.h"
@@ -162,6 +163,74 @@ TEST_F(M2dPoolShotTest, StraightPotSinksTheObjectBallAndLeavesTheCueBall)
    EXPECT_FALSE(cue->isPocketing());
    const m2dVector& p = cue->getPosition();
    EXPECT_TRUE(p.x > -40.4f && p.x < 40.4f && p.y > -29.2f && p.y < 18.6f) << p.x << " " << p.y;
+}
+
+TEST_F(M2dPoolShotTest, ShotCallsMeetAFinishedStepAlsoWhenTheyDelete)
+{
+   struct Case
+   {
+      const char* call; // the call that acts, as its handler is declared
+      const char* action;
+      const char* calls;
+      const char* gone;
+   } cases[] = {
+      {"cueballHitBall(%this, %ball, %point, %speed)", "",
+       "cueballHitBall Ball1;addPocketedBall Ball1 NorthEastPocket;pocketBall Ball1 NorthEastPocket;"
+       "finishPocketBall Ball1;",
+       ""},
+      // A deleted ball is pocketed no more; the cue ball plays on.
+      {"cueballHitBall(%this, %ball, %point, %speed)", "%ball.delete();", "cueballHitBall Ball1;", "Ball1"},
+      // The calls about a ball deleted by an earlier call of the same step are dropped.
+      {"addPocketedBall(%this, %ball, %pocket)", "%ball.delete();",
+       "cueballHitBall Ball1;addPocketedBall Ball1 NorthEastPocket;", "Ball1"},
+      // Last: the table is gone for good.
+      {"cueballHitBall(%this, %ball, %point, %speed)", "PoolTable.delete();", "cueballHitBall Ball1;",
+       "PoolTable CueBall Ball1"},
+   };
+   const auto stillMoving = [] {
+      for (const char* name : {"CueBall", "Ball1"})
+         if (const m2dPoolBall* ball = findBall(name); ball && !ball->isAtRest() && !ball->isPocketed())
+            return true;
+      return false;
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.action);
+      if (!findBall("Ball1"))
+         eval("PoolTable.addBall(Ball1, \"0 0\", object);");
+      clearTable();
+      m2dVector towardsPocket = findPocket("NorthEastPocket")->getPosition();
+      towardsPocket.normalise();
+      place("Ball1", towardsPocket * 12.0f);
+      place("CueBall", m2dVector::zero, towardsPocket * 60.0f);
+      // The handler notes where the struck ball stands: a later object of the step, it
+      // has moved by then. A package of its own each: a package keeps the functions it
+      // was given before.
+      const std::string package = "Acting" + std::to_string(&c - cases);
+      eval("package " + package + " { function ShotStats::" + c.call + " { Parent::" + c.call +
+           "; $seen = Ball1.getPosition(); " + c.action + " } }; activatePackage(" + package + "); $seen = \"\";");
+      const SimObjectPtr<m2dSceneGraph> alive(table);
+      std::string afterStep;
+      for (U32 step = 0; step < StepsIn120Seconds && alive && stillMoving(); ++step)
+      {
+         // Whole steps as a frame runs them, deferred freeing included.
+         table->onUpdateScene(m2dSceneGraph::FixedStep);
+         if (afterStep.empty() && findBall("Ball1"))
+            afterStep = eval("return $seen $= \"\" ? \"\" : Ball1.getPosition();");
+      }
+      eval("deactivatePackage(" + package + ");");
+      EXPECT_EQ(calls(), c.calls);
+      std::string gone;
+      for (const char* name : {"PoolTable", "CueBall", "Ball1"})
+         if (!Sim::findObject(name))
+            gone += gone.empty() ? name : std::string(" ") + name;
+      EXPECT_EQ(gone, c.gone);
+      EXPECT_FALSE(stillMoving());
+      if (*c.action == 0)
+      {
+         EXPECT_EQ(eval("return $seen;"), afterStep) << "the call ran inside the step";
+      }
+   }
 }
 
 TEST_F(M2dPoolShotTest, EveryBreakEndsWithEveryBallAtRestOrPocketed)

@@ -26,6 +26,7 @@
 class GuiControl;
 class m2dSceneGraph;
 class m2dSceneWindow;
+class m2dStepCallbacks;
 struct GuiEvent;
 struct m2dSceneStats;
 
@@ -113,6 +114,8 @@ public:
    /// Runs the script method when the scene's step is over (at once outside a step or a
    /// scene).
    void postStepCallback(const char* method, std::initializer_list<const char*> args);
+   /// The queue of the scene's step; outside a scene, one that runs every call at once.
+   m2dStepCallbacks& getStepCallbacks();
    /// The earliest hit of a move of elapsed seconds, without moving or responding.
    virtual bool castCollision(F32 elapsed, m2dCollisionStatus& status);
    /// Every hit of such a move, by ascending time, left in the collision list.
@@ -392,8 +395,6 @@ protected:
    void setLeftoverTime(F32 leftover) { mLeftoverTime = leftover; }
    /// Damping and integration over dt, then the figures.
    void moveFor(F32 dt);
-   /// Whether a callback deleted this object or took it out of its scene.
-   bool isGone(const m2dSceneGraph* scene) const { return isRemoved() || mSceneGraph != scene; }
 
 private:
    /// The figures of updateSpatialConfig from the body.

@@ -117,14 +117,8 @@ void m2dSceneObject::interpolateRemainder(F32, F32 leftover, m2dSceneStats&)
 
 void m2dSceneObject::updateObject(F32, F32 elapsed, m2dSceneStats& stats)
 {
-   const m2dSceneGraph* scene = mSceneGraph;
    if (mHasUpdated)
-   {
       integrateWithCollisions(elapsed, stats);
-      // An override's own contact handling may run script that deletes the object.
-      if (isGone(scene))
-         return;
-   }
    if (mAutoMountRotationActive)
       setMountRotation(mMountRotation - elapsed * mAutoMountRotation);
    if (isMounted())
@@ -292,10 +286,14 @@ void m2dSceneObject::onCollision(const m2dCollisionStatus& status)
                                     Con::getFloatArg(status.time), normal, Con::getIntArg(S32(status.contactCount)), contacts});
 }
 
+m2dStepCallbacks& m2dSceneObject::getStepCallbacks()
+{
+   // Never opened, so it holds nothing back.
+   static m2dStepCallbacks immediate;
+   return mSceneGraph ? mSceneGraph->getStepCallbacks() : immediate;
+}
+
 void m2dSceneObject::postStepCallback(const char* method, std::initializer_list<const char*> args)
 {
-   if (mSceneGraph)
-      mSceneGraph->getStepCallbacks().post(this, method, args);
-   else
-      m2dStepCallbacks::call(this, method, args);
+   getStepCallbacks().post(this, method, args);
 }

@@ -20,18 +20,34 @@ void m2dStepCallbacks::call(SimObject* object, const char* method, std::initiali
    run(object, texts);
 }
 
-void m2dStepCallbacks::post(SimObject* object, const char* method, std::initializer_list<const char*> args)
+void m2dStepCallbacks::wait(SimObject* object, bool function, const char* name, std::initializer_list<const char*> args)
 {
-   if (!mOpen)
-   {
-      call(object, method, args);
-      return;
-   }
    Waiting& waiting = mWaiting.emplace_back();
    waiting.object = object;
-   waiting.texts.emplace_back(method);
+   waiting.function = function;
+   waiting.texts.emplace_back(name);
    for (const char* arg : args)
       waiting.texts.emplace_back(arg);
+}
+
+void m2dStepCallbacks::post(SimObject* object, const char* method, std::initializer_list<const char*> args)
+{
+   if (mOpen)
+      wait(object, false, method, args);
+   else
+      call(object, method, args);
+}
+
+void m2dStepCallbacks::postFunction(SimObject* subject, const char* function, std::initializer_list<const char*> args)
+{
+   if (mOpen)
+   {
+      wait(subject, true, function, args);
+      return;
+   }
+   std::vector<const char*> argv{function};
+   argv.insert(argv.end(), args.begin(), args.end());
+   Con::execute(S32(argv.size()), argv.data());
 }
 
 void m2dStepCallbacks::deliver()
@@ -49,6 +65,9 @@ void m2dStepCallbacks::deliver()
       texts.clear();
       for (const std::string& text : callback.texts)
          texts.push_back(text.c_str());
-      run(object, texts);
+      if (callback.function)
+         Con::execute(S32(texts.size()), texts.data());
+      else
+         run(object, texts);
    }
 }

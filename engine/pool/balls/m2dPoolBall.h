@@ -283,11 +283,11 @@ private:
    /// A falling ball sinks for `used` seconds at P; once nearly sunk it is drawn out
    /// towards the table.
    void sinkInPocket(const m2dVector& position, F32 used);
-   /// The drop at P: the online event, the pocket sound and the script calls; false
-   /// when the script ended the animation or removed the ball.
-   bool reportDrop(const m2dVector& position);
-   /// "finishPocketBall(id);"; false when the script ended the animation or removed the ball.
-   bool reportFinish();
+   /// The drop at P: the online event, the pocket sound and the script calls (after the
+   /// step).
+   void reportDrop(const m2dVector& position);
+   /// "finishPocketBall(id)" after the step: script takes the ball out of the animation.
+   void reportFinish();
    /// The ball's radius as the pocketing measures it, from its collision ellipse.
    F32 getPocketingRadius() const;
    /// The drawn size follows the draw scale.

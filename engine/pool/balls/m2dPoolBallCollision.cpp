@@ -220,8 +220,7 @@ void m2dPoolBall::applyFollowThrough(m2dPoolBall* ball, const m2dVector& velocit
 
 void m2dPoolBall::dispatchCollision(m2dCollisionStatus& status)
 {
-   SimObjectPtr<m2dSceneObject> partner = status.targetObject;
-   SimObjectPtr<m2dSceneObject> self = this;
+   m2dSceneObject* partner = status.targetObject;
    if (!partner)
       return;
    const U32 type = partner->getType();
@@ -239,9 +238,6 @@ void m2dPoolBall::dispatchCollision(m2dCollisionStatus& status)
    const S32 mode = RuxNet::getTurnMode();
    if ((mode != RuxNet::ClientMode || tray || partnerPocketed) && getCollisionCallback())
       reportCollision(partner, status);
-   // The report's script calls may have deleted either side.
-   if (!self || !partner)
-      return;
    // A pocket drop is sent by the pocketing itself.
    if (mode == RuxNet::ServerMode && !tray && !partnerPocketed && kind != RuxCollisionRecord::BallPocket)
       RuxNet::sendCollisions(kind, status);

@@ -9,7 +9,6 @@ struct m2dPoolBallGlobals
 {
    F32 ballGain = 0.0f;             ///< $Tweak::BallGain
    F32 cueballFollowThrough = 0.0f; ///< $Tweak::CueballFollowThrough
-   bool hitObjectYet = false;       ///< $Game::hitObjectYet
    bool noBreakshotSound = false;   ///< $Game::noBreakshotSound
    S32 currentPlayerShotStats = 0;  ///< $Game::currentPlayerShotStats, an object id
    SimObjectPtr<SimObject> shotStats;

@@ -59,6 +59,7 @@ void m2dPoolBall::updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats)
    noteRollingSpeed();
    const m2dSceneGraph* scene = getSceneGraph();
    Parent::updateObject(sceneTime, elapsed, stats);
+   // An attached scene window's resize runs its script at the end of the update.
    if (isRemoved() || getSceneGraph() != scene)
       return;
 
@@ -87,7 +88,6 @@ void m2dPoolBall::integrateWithCollisions(F32 elapsed, m2dSceneStats& stats)
       return;
    }
    updateSpatialConfig(false);
-   const m2dSceneGraph* scene = getSceneGraph();
    const bool pocketingBefore = mPocketing;
    F32 remaining = elapsed;
    m2dCollisionStatus status;
@@ -98,8 +98,6 @@ void m2dPoolBall::integrateWithCollisions(F32 elapsed, m2dSceneStats& stats)
       // pocket takes it from there next step.
       const F32 window = mPocketing ? timeToPocketLip(remaining) : remaining;
       Parent::checkCollisions(window, status, stats);
-      if (isGone(scene))
-         return;
       // From the lip on the pocket moves the ball: a fast one would cross the whole
       // pocket in the rest of the step.
       if (mPocketing && !pocketingBefore)

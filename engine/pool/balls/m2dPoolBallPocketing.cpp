@@ -6,10 +6,12 @@
 
 #include "M2d/physics/m2dCollisionGeometry.h"
 #include "M2d/physics/m2dCollisionStatus.h"
+#include "M2d/scene/m2dStepCallbacks.h"
 #include "pool/table/m2dPoolFrame.h"
 #include "pool/balls/ruxBallHandOff.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,21 +141,20 @@ bool m2dPoolBall::updatePocketing(F32 dt)
       {
          if (!approachPocket(position, target, timeLeft))
             return false;
-         if (!reportDrop(position))
-            return true;
+         reportDrop(position);
          mPocketingPhase = FallingIn;
       }
+      const bool falling = mPocketingPhase == FallingIn || mPocketingPhase == CirclingRim;
       if (mPocketingPhase == FallingIn)
-      {
          fallInPocket(position, target, timeLeft);
-         if (mPocketingPhase == Finished && !reportFinish())
-            return true;
-      }
       if (mPocketingPhase == CirclingRim)
-      {
          circlePocketRim(position, timeLeft);
-         if (mPocketingPhase == Finished && !reportFinish())
-            return true;
+      if (falling && mPocketingPhase == Finished)
+      {
+         // The fall has ended: the ball waits where it stood for script to collect it
+         // once the step is over.
+         reportFinish();
+         return true;
       }
       if (mPocketingPhase == Finished)
       {
@@ -270,9 +271,8 @@ F32 m2dPoolBall::timeToPocketLip(F32 elapsed) const
    return segmentCircleIntersect(position, target, mPocketCentre, lip, t) ? t * elapsed : elapsed;
 }
 
-bool m2dPoolBall::reportDrop(const m2dVector& position)
+void m2dPoolBall::reportDrop(const m2dVector& position)
 {
-   SimObjectPtr<m2dPoolBall> self = this;
    // The drop's record carries the ball where it drops.
    setPosition(position);
    m2dSceneObject* pocket = dynamic_cast<m2dSceneObject*>(Sim::findObject(SimObjectId(mPocketId)));
@@ -289,22 +289,21 @@ bool m2dPoolBall::reportDrop(const m2dVector& position)
    addPendingGain(BallHitPocketSound, dropGain(getPhysics().getLinearVelocity().len(), globals.ballGain));
    if (SimObject* shotStats = globals.shotStats)
    {
-      const char* ballId = Con::getIntArg(S32(getId()));
-      const char* pocketId = Con::getIntArg(mPocketId);
-      Con::executef(shotStats, 3, "addPocketedBall", ballId, pocketId);
-      if (!self)
-         return false;
-      Con::executef(3, "pocketBall", Con::getIntArg(S32(getId())), Con::getIntArg(mPocketId));
+      // Own copies: outside a step the first call runs at once and reuses the console's
+      // argument buffers.
+      char ballId[16];
+      char pocketId[16];
+      Platform::sprintf(ballId, sizeof(ballId), "%d", S32(getId()));
+      Platform::sprintf(pocketId, sizeof(pocketId), "%d", mPocketId);
+      m2dStepCallbacks& callbacks = getStepCallbacks();
+      callbacks.post(shotStats, "addPocketedBall", {ballId, pocketId});
+      callbacks.postFunction(this, "pocketBall", {ballId, pocketId});
    }
-   // The script may have taken the ball out of the animation or off the table.
-   return self && mPocketing;
 }
 
-bool m2dPoolBall::reportFinish()
+void m2dPoolBall::reportFinish()
 {
-   SimObjectPtr<m2dPoolBall> self = this;
-   Con::evaluatef("finishPocketBall(%d);", S32(getId()));
-   return self && mPocketing;
+   getStepCallbacks().postFunction(this, "finishPocketBall", {Con::getIntArg(S32(getId()))});
 }
 
 void m2dPoolBall::fallInPocket(m2dVector& position, const m2dVector& target, F32& timeLeft)

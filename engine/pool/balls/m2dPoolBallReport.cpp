@@ -3,6 +3,7 @@
 // in the tray, and the pocketing that a touched pocket starts.
 #include "pool/balls/m2dPoolBall.h"
 
+#include "M2d/scene/m2dStepCallbacks.h"
 #include "pool/table/m2dPoolFrame.h"
 #include "console/console.h"
 #include "platform/platform.h"
@@ -43,25 +44,22 @@ void m2dPoolBall::reportCollision(m2dSceneObject* partner, const m2dCollisionSta
       const m2dVector& otherVelocity = other->getPhysics().getLinearVelocity();
       if (!isAtRest() && !other->isAtRest())
          addPendingGain(BallHitBallSound, contactGain((otherVelocity - velocity).len(), globals.ballGain));
-      SimObjectPtr<m2dPoolBall> self = this;
-      SimObjectPtr<m2dPoolBall> partnerRef = other;
       // Balls in the tray have left the table: a cue ball that rolls in among them
       // after a scratch has struck no ball of the shot.
       if (isCueBall(this) && !mPocketed && !other->mPocketed)
       {
-         if (gPoolFrame.breakShot && !globals.noBreakshotSound && !globals.hitObjectYet)
+         if (gPoolFrame.breakShot && !globals.noBreakshotSound && !gPoolFrame.cueBallHitBall)
             addPendingGain(RackBreakSound, 2.0f * gPoolFrame.cuePower);
+         gPoolFrame.cueBallHitBall = true;
          if (SimObject* shotStats = globals.shotStats)
          {
-            char* contact = Con::getArgBuffer(64);
-            Platform::sprintf(contact, 64, "%f %f", status.sourceContacts[0].x, status.sourceContacts[0].y);
-            Con::executef(shotStats, 4, "cueballHitBall", Con::getIntArg(S32(other->getId())), contact,
-                          Con::getFloatArg(otherVelocity.len() / loudSpeedScale()));
+            char contact[64];
+            Platform::sprintf(contact, sizeof(contact), "%f %f", status.sourceContacts[0].x, status.sourceContacts[0].y);
+            getStepCallbacks().post(shotStats, "cueballHitBall",
+                                    {Con::getIntArg(S32(other->getId())), contact,
+                                     Con::getFloatArg(otherVelocity.len() / loudSpeedScale())});
          }
       }
-      // The script call may have deleted either ball.
-      if (!self || !partnerRef)
-         return;
       if (mPocketed && other->mPocketed &&
           (isPocketStopper(this, globals.pocketStopperField) || isPocketStopper(other, globals.pocketStopperField)))
       {
@@ -76,7 +74,8 @@ void m2dPoolBall::reportCollision(m2dSceneObject* partner, const m2dCollisionSta
          return;
       addPendingGain(BallHitRailSound, contactGain(getPhysics().getLinearVelocity().len(), globals.ballGain));
       if (SimObject* shotStats = globals.shotStats)
-         Con::executef(shotStats, 3, "ballHitRail", Con::getIntArg(S32(getId())), Con::getIntArg(S32(partner->getId())));
+         getStepCallbacks().post(shotStats, "ballHitRail",
+                                 {Con::getIntArg(S32(getId())), Con::getIntArg(S32(partner->getId()))});
       return;
    }
    if (type & PocketType)

@@ -28,6 +28,7 @@ void m2dPoolSceneGraph::startShot(bool breakShot)
    mShotRunning = true;
    gPoolFrame.inPlay = true;
    gPoolFrame.breakShot = breakShot;
+   gPoolFrame.cueBallHitBall = false;
 }
 
 void m2dPoolSceneGraph::endShot()
@@ -35,6 +36,7 @@ void m2dPoolSceneGraph::endShot()
    mShotRunning = false;
    gPoolFrame.inPlay = false;
    gPoolFrame.breakShot = false;
+   gPoolFrame.cueBallHitBall = false;
 }
 
 void m2dPoolSceneGraph::onPreRenderScene(const RectF&, U32, U32, m2dSceneStats&)

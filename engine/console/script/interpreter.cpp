@@ -1182,6 +1182,13 @@ StringTableEntry knownElementName(CodeBlock* block, ArrayBaseMemory* memory, S32
    return interned;
 }
 
+/// The current string interned, its length known (an array element's name built at run time).
+inline StringTableEntry internCurrentString()
+{
+   const U32 length = gStringStack.getLength();
+   return StringTable->insertWhole(gStringStack.getStringValue(), S32(length));
+}
+
 /// The element selected at ip is stored the text set aside before its selection (terminate,
 /// store).
 inline bool isTextStoreAfter(const CodeWord* code, U32 ip)
@@ -3570,10 +3577,10 @@ resume:
          break;
       }
       OPCODE(SelectArrayVariable):
-         curVar = selectVariable(StringTable->insert(gStringStack.getStringValue()), frame);
+         curVar = selectVariable(internCurrentString(), frame);
          break;
       OPCODE(SelectArrayVariableCreate):
-         curVar = selectVariableCreate(StringTable->insert(gStringStack.getStringValue()), frame);
+         curVar = selectVariableCreate(internCurrentString(), frame);
          break;
 
       OPCODE(LoadVariableInt):

@@ -45,6 +45,9 @@ public:
    StringTableEntry insert(const char* string, bool caseSensitive = false);
    /// Interns the first length characters of string.
    StringTableEntry insertn(const char* string, S32 length, bool caseSensitive = false);
+   /// insertn of a text that has no NUL in its first length characters (its length is
+   /// known: nothing counts it again).
+   StringTableEntry insertWhole(const char* string, S32 length, bool caseSensitive = false);
    /// The stored copy or null; never adds.
    StringTableEntry lookup(const char* string, bool caseSensitive = false) const;
    /// The stored entry equal to exactly the first length characters, or null.
@@ -90,14 +93,13 @@ private:
    /// interned again and again (a class name given to each new object) is found without
    /// hashing it. Safe to keep: the spelling that a case-insensitive insert finds for a
    /// text stays the same for the table's life (chains only grow at their ends, and a
-   /// resize keeps their order).
-   static constexpr U32 RecentBits = 8;
+   /// resize keeps their order). Large enough for the names of a script's arrays walked
+   /// element by element (each access interns the element's name).
+   static constexpr U32 RecentBits = 12;
    StringTableEntry mRecent[1u << RecentBits] = {};
    static U32 recentSlotOf(const char* string, S32 length);
 
    Node* find(const char* string, S32 length, bool caseSensitive, U32 hash) const;
-   /// insertn of a text that has no NUL in its first length characters.
-   StringTableEntry insertWhole(const char* string, S32 length, bool caseSensitive);
 };
 
 /// The global string table (null before StringTableClass::create).

@@ -83,6 +83,7 @@ TEST_F(StringTableFixture, TextsInternedAgainFindTheSameEntryAsTheFirstTime)
          EXPECT_EQ(table.insert(spelling), lower) << spelling << " is found as the first spelling stored";
       EXPECT_EQ(table.insert("MIXED", true), upper);
       EXPECT_EQ(table.insertn("mixedUp", 5), lower);
+      EXPECT_EQ(table.insertWhole("MixedUp", 5), lower) << "a text of known length";
       EXPECT_EQ(table.insert(middleX.c_str()), x);
       EXPECT_EQ(table.insert(middleY.c_str()), y);
       table.resize(1835);

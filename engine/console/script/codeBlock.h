@@ -32,7 +32,7 @@ struct KnownNumber;
 ///   none and occurs only where the operand is optional (a function's namespace and
 ///   package, a call's namespace).
 /// - Call's second operand: for method and parent calls the optional namespace identifier
-///   (the third operand's high half then numbers the site's MethodCallSite once it ran);
+///   (its inline cache is the block's methodSites entry at the call's position);
 ///   for plain calls, once CallResolve has resolved the site, the `Namespace::Entry*`
 ///   (`codeToPointer<Namespace::Entry>`). Plain calls are always emitted as CallResolve;
 ///   the interpreter stores the entry with `pointerToCode` and rewrites the instruction word.
@@ -71,19 +71,6 @@ template <class T> inline CodeWord pointerToCode(T* pointer)
 {
    return static_cast<CodeWord>(reinterpret_cast<uintptr_t>(pointer));
 }
-
-/// What a method or parent call site found last: the function its name reaches from each
-/// of the last few namespaces it was called in (a site calling objects of a few classes in
-/// turn keeps them all), while the namespaces stay as they were
-/// (Namespace::getCacheSequence()).
-struct MethodCallSite
-{
-   static constexpr U32 Ways = 4;
-   Namespace* ns[Ways];          ///< null: unused
-   Namespace::Entry* entry[Ways]; ///< what the name reaches from ns of the same way
-   U32 sequence;
-   U32 nextWay; ///< the way the next namespace takes, the oldest
-};
 
 /// Result of CodeBlock::findBreakLine.
 struct BreakLine
@@ -129,9 +116,7 @@ public:
    S32* breakList = nullptr; ///< alternating counts of skipped and breakable lines, from line 1
 
    LocalSlotTable localSlots; ///< built by translate
-   /// Method and parent call sites that have run; a site keeps its index + 1 in the
-   /// high half of its call-kind word.
-   Vector<MethodCallSite> methodSites;
+   SiteMemoryTable<MethodCallSite> methodSites; ///< by the position of each method and parent call
    FusedStepTable fusedSteps; ///< built by translate, after the local slots
    /// By the position of each field access's name operand.
    SiteMemoryTable<DynamicFieldDictionary::SiteMemory> fieldSites;

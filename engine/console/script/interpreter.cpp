@@ -1182,6 +1182,13 @@ StringTableEntry knownElementName(CodeBlock* block, ArrayBaseMemory* memory, S32
    return interned;
 }
 
+/// The current string interned, its length known (an array element's name built at run time).
+inline StringTableEntry internCurrentString()
+{
+   const U32 length = gStringStack.getLength();
+   return StringTable->insertWhole(gStringStack.getStringValue(), S32(length));
+}
+
 /// The element selected at ip is stored the text set aside before its selection (terminate,
 /// store).
 inline bool isTextStoreAfter(const CodeWord* code, U32 ip)
@@ -1770,43 +1777,32 @@ Namespace::Entry* resolvePlainCall(StringTableEntry nsName, StringTableEntry fnN
    return Namespace::find(nsName, nullptr)->lookup(fnName);
 }
 
-/// lookupAtSite when the site has no inline cache yet, or remembers another namespace or an
-/// older cache sequence.
-[[gnu::noinline]] Namespace::Entry* lookupAtSiteAgain(Vector<MethodCallSite>& sites, CodeWord& kind, Namespace* ns,
-                                                      StringTableEntry fnName)
+/// lookupAtSite when the site (null beyond the most a block can number) has not met the
+/// namespace lately or the namespaces changed since.
+[[gnu::noinline]] Namespace::Entry* lookupAtSiteAgain(MethodCallSite* site, Namespace* ns, StringTableEntry fnName)
 {
-   U32 index = U32(kind >> 32);
-   if (index == 0 || index > sites.size())
-   {
-      sites.push_back(MethodCallSite{});
-      index = sites.size();
-      kind = kindWord(U32(kind), index);
-   }
-   MethodCallSite& site = sites[index - 1];
-   if (site.sequence != Namespace::getCacheSequence())
-      site = MethodCallSite{{}, {}, Namespace::getCacheSequence(), 0};
-   const U32 way = site.nextWay;
-   site.nextWay = (way + 1) % MethodCallSite::Ways;
-   site.ns[way] = ns;
-   site.entry[way] = ns->lookup(fnName);
-   return site.entry[way];
+   if (!site)
+      return ns->lookup(fnName);
+   if (site->sequence != Namespace::getCacheSequence())
+      *site = MethodCallSite{{}, {}, Namespace::getCacheSequence(), 0};
+   const U32 way = site->nextWay;
+   site->nextWay = (way + 1) % MethodCallSite::Ways;
+   site->ns[way] = ns;
+   site->entry[way] = ns->lookup(fnName);
+   return site->entry[way];
 }
 
-/// The function a method or parent call site reaches from `ns`: looked up again only when
-/// the site has not met the namespace lately or the namespaces changed since.
-[[gnu::always_inline]] inline Namespace::Entry* lookupAtSite(Vector<MethodCallSite>& sites, CodeWord& kind,
-                                                             Namespace* ns, StringTableEntry fnName)
+/// The function the method or parent call at callIp reaches from `ns`: looked up again only
+/// when the site has not met the namespace lately or the namespaces changed since.
+[[gnu::always_inline]] inline Namespace::Entry* lookupAtSite(CodeBlock* block, U32 callIp, Namespace* ns,
+                                                             StringTableEntry fnName)
 {
-   const U32 index = U32(kind >> 32);
-   if (index != 0 && index <= sites.size())
-   {
-      const MethodCallSite& site = sites[index - 1];
-      if (site.sequence == Namespace::getCacheSequence())
+   if (const MethodCallSite* site = block->methodSites.ran(callIp))
+      if (site->sequence == Namespace::getCacheSequence())
          for (U32 way = 0; way < MethodCallSite::Ways; way++)
-            if (site.ns[way] == ns)
-               return site.entry[way];
-   }
-   return lookupAtSiteAgain(sites, kind, ns, fnName);
+            if (site->ns[way] == ns)
+               return site->entry[way];
+   return lookupAtSiteAgain(block->methodSites.at(callIp, block->codeSize), ns, fnName);
 }
 
 /// Appends text to a bounded line.
@@ -2275,7 +2271,7 @@ template <bool EntersOrdinary>
    if (!ns)
       return 0;
    const StringTableEntry fnName = codeToIdentifier(code[ip + 1]);
-   Namespace::Entry* entry = lookupAtSite(block->methodSites, code[ip + 3], ns, fnName);
+   Namespace::Entry* entry = lookupAtSite(block, ip, ns, fnName);
    if (entry && readsNumbersWith(entry, count + 1))
       return callLocalNumberMethod(block, code, curVar, frame, ip, var, object, entry, args, count);
    if (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != block ||
@@ -2490,7 +2486,7 @@ inline SimObject* localObject(VariableDictionary::Entry* objectVar)
 /// The method the call at callIp reaches on objects of namespace `ns`; null where there is none.
 inline Namespace::Entry* methodAtSite(CodeBlock* block, CodeWord* code, U32 callIp, Namespace* ns)
 {
-   return lookupAtSite(block->methodSites, code[callIp + 3], ns, codeToIdentifier(code[callIp + 1]));
+   return lookupAtSite(block, callIp, ns, codeToIdentifier(code[callIp + 1]));
 }
 
 /// The function a FramelessNestingCallStep's method call `%o.f(...)` runs frameless now on
@@ -3570,10 +3566,10 @@ resume:
          break;
       }
       OPCODE(SelectArrayVariable):
-         curVar = selectVariable(StringTable->insert(gStringStack.getStringValue()), frame);
+         curVar = selectVariable(internCurrentString(), frame);
          break;
       OPCODE(SelectArrayVariableCreate):
-         curVar = selectVariableCreate(StringTable->insert(gStringStack.getStringValue()), frame);
+         curVar = selectVariableCreate(internCurrentString(), frame);
          break;
 
       OPCODE(LoadVariableInt):
@@ -3941,12 +3937,12 @@ resume:
             }
             gEvalState.thisObject = object;
             ns = object->getNamespace();
-            entry = ns ? lookupAtSite(block->methodSites, code[callIp + 3], ns, fnName) : nullptr;
+            entry = ns ? lookupAtSite(block, callIp, ns, fnName) : nullptr;
          }
          else if (callType == 2)
          {
             ns = call->thisNamespace ? call->thisNamespace->mParent : nullptr;
-            entry = ns ? lookupAtSite(block->methodSites, code[callIp + 3], ns, fnName) : nullptr;
+            entry = ns ? lookupAtSite(block, callIp, ns, fnName) : nullptr;
          }
 
          if (!entry || call->noCalls)

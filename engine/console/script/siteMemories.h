@@ -1,6 +1,7 @@
 #pragma once
-// The inline caches of a code block's access sites (field accesses, array element selections):
-// each remembers what its last run found, so that a repeated access does not search again.
+// The inline caches of a code block's access sites (field accesses, array element selections,
+// method calls): each remembers what its last run found, so that a repeated access does not
+// search again.
 #include "console/core/consoleInternal.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
@@ -27,6 +28,19 @@ struct ArrayBaseMemory
    bool indexed = false;
    VariableDictionary::Elements::PageMemory page;
    ArrayElementNames::PageMemory namePage;
+};
+
+/// What a method or parent call site found last: the function its name reaches from each
+/// of the last few namespaces it was called in (a site calling objects of a few classes in
+/// turn keeps them all), while the namespaces stay as they were
+/// (Namespace::getCacheSequence()).
+struct MethodCallSite
+{
+   static constexpr U32 Ways = 4;
+   Namespace* ns[Ways];          ///< null: unused
+   Namespace::Entry* entry[Ways]; ///< what the name reaches from ns of the same way
+   U32 sequence;
+   U32 nextWay; ///< the way the next namespace takes, the oldest
 };
 
 template <class Memory>

@@ -162,7 +162,7 @@ void StringValueStack::settleTopStart()
    number.length = U8(length);
    number.pending = false;
    const U32 settled = start + length + (number.terminated ? 1 : 0);
-   std::memmove(mBuffer + settled, mBuffer + mStart, std::strlen(mBuffer + mStart) + 1);
+   std::memmove(mBuffer + settled, mBuffer + mStart, mLen + 1);
    mStart = settled;
 }
 
@@ -197,7 +197,7 @@ void StringValueStack::rewind()
    if (mStartNumbers[mStartStackSize - 1].pending)
       settleTopStart();
    const U32 previous = mStartStack[--mStartStackSize];
-   mLen = joinedLength(previous, U32(std::strlen(mBuffer + mStart)));
+   mLen = joinedLength(previous, mLen);
    mStart = previous;
    AssertFatal(mLen == std::strlen(mBuffer + mStart), "string stack: rewind lost the joined length");
 }

@@ -51,8 +51,3 @@ void freeMemoryDump()
    Con::printf("Total free blocks: %d  Max Depth: %d  Min Depth: %d  Average Depth: %f", 0, 0, 1000, 0.0);
 }
 } // namespace Platform
-
-ConsoleFunction(FreeMemoryDump, void, 1, 1, "FreeMemoryDump() Prints the free blocks of the engine's block allocator.")
-{
-   Platform::freeMemoryDump();
-}

@@ -170,13 +170,3 @@ void NetInterface::givePendingUp(NetConnection* connection)
    removePendingConnection(connection);
    connection->deleteObject();
 }
-
-ConsoleFunctionGroupBegin(NetInterface, "Global control functions for the netInterfaces.");
-
-ConsoleFunction(allowConnections, void, 2, 2, "allowConnections(bool);")
-{
-   if (gNetInterface)
-      gNetInterface->setAllowConnections(Platform::strToBool(argv[1]));
-}
-
-ConsoleFunctionGroupEnd(NetInterface);

@@ -1,6 +1,5 @@
 // Memory and byte blocks: the process heap (glibc hands out 16-byte aligned blocks).
 #include "console/console.h"
-#include "console/consoleObject.h"
 #include "platform/platform.h"
 
 #include <cstdlib>

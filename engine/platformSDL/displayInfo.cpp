@@ -1,10 +1,7 @@
 // Display information for script: the desktop's resolution and the adapter's PCI ids.
 #include "platformSDL/displayInfo.h"
 
-#include "console/console.h"
-#include "console/consoleObject.h"
 #include "platform/platform.h"
-#include "platformSDL/displayModes.h"
 
 #include <cstdio>
 #include <dirent.h>

@@ -3,7 +3,6 @@
 #include "sim/netInterface.h"
 
 #include "console/console.h"
-#include "console/consoleObject.h"
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
 #include "platform/platform.h"

@@ -1,6 +1,5 @@
 // Memory and byte blocks: the process heap (glibc hands out 16-byte aligned blocks).
 #include "console/console.h"
-#include "console/consoleObject.h"
 #include "platform/platform.h"
 
 #include <cstdlib>
@@ -51,8 +50,3 @@ void freeMemoryDump()
    Con::printf("Total free blocks: %d  Max Depth: %d  Min Depth: %d  Average Depth: %f", 0, 0, 1000, 0.0);
 }
 } // namespace Platform
-
-ConsoleFunction(FreeMemoryDump, void, 1, 1, "FreeMemoryDump() Prints the free blocks of the engine's block allocator.")
-{
-   Platform::freeMemoryDump();
-}

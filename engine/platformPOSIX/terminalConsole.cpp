@@ -509,9 +509,3 @@ void WinConsole::endSession()
    // As a last line, it runs after the lines before it, and a journal replays it there.
    postLine("quit();");
 }
-
-ConsoleFunction(enableWinConsole, void, 2, 2, "(bool enable)")
-{
-   if (gWinConsole)
-      gWinConsole->enable(Platform::strToBool(argv[1]));
-}

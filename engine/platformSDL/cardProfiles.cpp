@@ -14,22 +14,8 @@
 
 namespace
 {
-struct CardProfile
-{
-   std::string vendor;
-   std::string renderer;
-   bool safeMode, lockArray, subImage, fogTexture, noEnvColor, clipHigh, deleteContext, texCompress,
-      interiorLock, skipFirstFog, only16, noArraysAlpha;
-   /// The further script for this card, without ".cs"; empty for none.
-   std::string proFile;
-};
-
-struct OSCardProfile
-{
-   std::string vendor;
-   std::string renderer;
-   bool allowOpenGL, allowD3D, preferOpenGL;
-};
+using CardProfiles::CardProfile;
+using CardProfiles::OSCardProfile;
 
 // They live only during one profiling run: filled by its scripts, emptied at its end.
 Vector<CardProfile> gCardProfiles;
@@ -103,6 +89,16 @@ void clear()
    gOSCardProfiles.clear();
 }
 
+void addCardProfile(CardProfile profile)
+{
+   gCardProfiles.push_back(std::move(profile));
+}
+
+void addOSCardProfile(OSCardProfile profile)
+{
+   gOSCardProfiles.push_back(std::move(profile));
+}
+
 U32 processorSpeedValue(U32 mhz)
 {
    const struct
@@ -174,27 +170,3 @@ void profileSystem(const char* vendor, const char* renderer)
    clear();
 }
 } // namespace CardProfiles
-
-ConsoleFunction(addCardProfile, void, 16, 16,
-                "(string vendor, string renderer,bool safeMode, bool lockArray, bool subImage, bool fogTexture,"
-                "bool noEnvColor, bool clipHigh, bool deleteContext, bool texCompressbool interiorLock, "
-                "bool skipFirstFog, bool only16,bool noArraysAlpha, string proFile)"
-                "Register a card profile with the card profile manager.\n\n"
-                "Most of the parameters are fairly self-explanatory and very internal to the rendering code; "
-                "however there are a few of note:\n"
-                "@param vendor   The vendor string the card claims.\n"
-                "@param renderer The renderer string the card claims.\n"
-                "@param proFile  Name of the file where further configuration information is kept.")
-{
-   auto flag = [argv](S32 i) { return Platform::strToBool(argv[i]); };
-   gCardProfiles.push_back(CardProfile{argv[1], argv[2], flag(3), flag(4), flag(5), flag(6), flag(7), flag(8),
-                                       flag(9), flag(10), flag(11), flag(12), flag(13), flag(14), argv[15]});
-}
-
-ConsoleFunction(addOSCardProfile, void, 6, 6,
-                "(string vendor, string renderer, bool allowOpenGL, bool allowD3D, bool preferOpenGL) "
-                "Register with the profile manager what rendering mode is preferred with the specified card.")
-{
-   gOSCardProfiles.push_back(OSCardProfile{argv[1], argv[2], Platform::strToBool(argv[3]),
-                                           Platform::strToBool(argv[4]), Platform::strToBool(argv[5])});
-}

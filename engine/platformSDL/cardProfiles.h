@@ -7,14 +7,38 @@
 // start with the same card skips the work.
 #include "platform/types.h"
 
+#include <string>
+
 namespace CardProfiles
 {
+/// What the profile scripts know about a card, found by its vendor and renderer texts.
+struct CardProfile
+{
+   std::string vendor;
+   std::string renderer;
+   bool safeMode, lockArray, subImage, fogTexture, noEnvColor, clipHigh, deleteContext, texCompress,
+      interiorLock, skipFirstFog, only16, noArraysAlpha;
+   /// The further script for this card, without ".cs"; empty for none.
+   std::string proFile;
+};
+
+/// Whether a card may and should use OpenGL or Direct3D.
+struct OSCardProfile
+{
+   std::string vendor;
+   std::string renderer;
+   bool allowOpenGL, allowD3D, preferOpenGL;
+};
+
 /// One full profiling run for the driver's vendor and renderer texts.
 void profileSystem(const char* vendor, const char* renderer);
 /// Evaluates the whole file as script; a file that does not open is skipped silently.
 void executeFile(const char* fileName);
 /// Forgets every registered profile.
 void clear();
+/// Registers a profile for the running profiling run (its scripts call these).
+void addCardProfile(CardProfile profile);
+void addOSCardProfile(OSCardProfile profile);
 
 /// The sum of processor value and feature score that picks the profile script, from
 /// the processor speed in MHz and the feature score of the current capabilities.

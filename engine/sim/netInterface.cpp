@@ -3,7 +3,6 @@
 #include "sim/netInterface.h"
 
 #include "console/console.h"
-#include "console/consoleObject.h"
 #include "console/objects/simBase.h"
 #include "core/bitStream.h"
 #include "platform/platform.h"
@@ -170,13 +169,3 @@ void NetInterface::givePendingUp(NetConnection* connection)
    removePendingConnection(connection);
    connection->deleteObject();
 }
-
-ConsoleFunctionGroupBegin(NetInterface, "Global control functions for the netInterfaces.");
-
-ConsoleFunction(allowConnections, void, 2, 2, "allowConnections(bool);")
-{
-   if (gNetInterface)
-      gNetInterface->setAllowConnections(Platform::strToBool(argv[1]));
-}
-
-ConsoleFunctionGroupEnd(NetInterface);

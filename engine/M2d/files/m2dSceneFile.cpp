@@ -202,16 +202,3 @@ bool m2dSceneGraph::readScene(Stream& stream, const char* path)
    }
    return true;
 }
-
-//------------------------------------------------------------------------------
-// Script methods
-
-ConsoleMethod(m2dSceneGraph, loadScene, bool, 3, 3, "(file$) - Loads a Scene from a Disk File.")
-{
-   return object->loadScene(argv[2]);
-}
-
-ConsoleMethod(m2dSceneGraph, saveScene, bool, 3, 3, "(file$) - Saves a Scene to a Disk File.")
-{
-   return object->saveScene(argv[2]);
-}

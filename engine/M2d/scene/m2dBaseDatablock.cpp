@@ -106,13 +106,7 @@ SimSet& m2dBaseDatablock::getDatablockSet()
    return *gDatablockSet;
 }
 
-ConsoleFunction(getM2DDatablockSet, S32, 1, 1, "Retrieves the datablock-set for M2D.")
+SimSet* m2dBaseDatablock::findDatablockSet()
 {
-   // 0 until the first 2D datablock registers the set; its id after that.
-   return gDatablockSet ? S32(gDatablockSet->getId()) : 0;
-}
-
-ConsoleMethod(m2dBaseDatablock, getDatablockClassName, const char*, 2, 2, "Gets datablocks unique classname.")
-{
-   return object->getClassName();
+   return gDatablockSet;
 }

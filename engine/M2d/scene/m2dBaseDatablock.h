@@ -31,6 +31,8 @@ public:
    /// The set of all registered 2D datablocks, made at first use and registered with
    /// the object model while it has members.
    static SimSet& getDatablockSet();
+   /// The set, or null before anything made it.
+   static SimSet* findDatablockSet();
 
    DECLARE_CONOBJECT(m2dBaseDatablock);
 

@@ -1,12 +1,9 @@
-// The image map datablock's registration, its texture lock and binding, its frames as
-// users read them and its script methods. How the frames are found is in
-// m2dImageMapFrames.cpp.
+// The image map datablock's registration, its texture lock and binding, and its frames
+// as users read them. How the frames are found is in m2dImageMapFrames.cpp.
 #include "M2d/sprites/m2dImageMapDatablock.h"
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "platform/platform.h"
-#include "platform/scriptConversions.h"
 #include "platformSDL/glBinding.h"
 
 #include <iterator>
@@ -35,6 +32,14 @@ void setImageMapName(void* dptr, S32 argc, const char** argv, const EnumTable* t
 } // namespace
 
 m2dImageMapDatablock::~m2dImageMapDatablock() = default;
+
+const char* m2dImageMapDatablock::getImageMapModeName() const
+{
+   for (const EnumTable::Enums& mode : ImageMapModes)
+      if (mode.index == mMode)
+         return mode.label;
+   return "";
+}
 
 void m2dImageMapDatablock::initPersistFields()
 {
@@ -117,39 +122,4 @@ const m2dImageMapRegion& m2dImageMapDatablock::getImageMapRegion(S32 frame) cons
       return mFrames.empty() ? none : mFrames[0];
    }
    return mFrames[U32(frame)];
-}
-
-//------------------------------------------------------------------------------
-// Script methods
-
-ConsoleMethod(m2dImageMapDatablock, getImageMapMode, const char*, 2, 2, "Get ImageMap Mode.")
-{
-   for (const EnumTable::Enums& mode : ImageMapModes)
-      if (mode.index == object->getImageMapMode())
-         return mode.label;
-   return "";
-}
-
-ConsoleMethod(m2dImageMapDatablock, getImageMapFrameCount, S32, 2, 2, "Get ImageMap Frame Count.")
-{
-   return S32(object->getImageMapFrameCount());
-}
-
-ConsoleMethod(m2dImageMapDatablock, getImageMapBitmapSize, const char*, 2, 2, "Get ImageMap Size.")
-{
-   char* text = Con::getReturnBuffer(32);
-   Platform::sprintf(text, 32, "%d %d", S32(object->getBitmapWidth()), S32(object->getBitmapHeight()));
-   return text;
-}
-
-ConsoleMethod(m2dImageMapDatablock, getImageMapFrameSize, const char*, 3, 3,
-              "(int frame) - Get ImageMap Frame Size.")
-{
-   const m2dImageMapRegion& region = object->getImageMapRegion(scriptAtoi(argv[2]));
-   // A registered map has found a bitmap, so neither size is 0.
-   char* text = Con::getReturnBuffer(64);
-   Platform::sprintf(text, 64, "%f %f",
-                     (region.maxX - region.minX) * F32(object->getTextureWidth()) / F32(object->getBitmapWidth()),
-                     (region.maxY - region.minY) * F32(object->getTextureHeight()) / F32(object->getBitmapHeight()));
-   return text;
 }

@@ -58,6 +58,8 @@ public:
    const m2dImageMapRegion& getImageMapRegion(S32 frame) const;
    U32 getImageMapFrameCount() const { return mFrames.size(); }
    ImageMapMode getImageMapMode() const { return mMode; }
+   /// The mode as script names it ("FULL", "KEY", "CELL"); empty while unset.
+   const char* getImageMapModeName() const;
    U32 getBitmapWidth() const { return mBitmapWidth; }
    U32 getBitmapHeight() const { return mBitmapHeight; }
    U32 getTextureWidth() const { return mTextureWidth; }

@@ -133,9 +133,3 @@ bool SimObject::save(const char* fileName, bool selectedOnly)
    Con::setVariable("$ModRoot", "");
    return true;
 }
-
-ConsoleMethod(SimObject, save, bool, 3, 4, "obj.save(fileName, <selectedOnly>)")
-{
-   const bool selectedOnly = argc > 3 && Platform::strToBool(argv[3]);
-   return object->save(argv[2], selectedOnly);
-}

@@ -1,7 +1,6 @@
 #include "pool/gui/guiPoolDialogCtrl.h"
 
 #include "gui/controls/guiBitmapFrame.h"
-#include "gui/core/guiBlendColour.h"
 
 IMPLEMENT_CONOBJECT(GuiPoolDialogCtrl);
 
@@ -24,14 +23,4 @@ void GuiPoolDialogCtrl::setControlProfile(GuiControlProfile* profile)
 void GuiPoolDialogCtrl::renderFrame(const RectI& bounds)
 {
    GuiBitmapFrame::drawNinePiece(mTexture, bounds, mCells.address());
-}
-
-ConsoleMethod(GuiPoolDialogCtrl, setBlendColour, void, 3, 3, "")
-{
-   object->setBlendColour(guiBlendColourFromText(object->getBlendColour(), argv[2]));
-}
-
-ConsoleMethod(GuiPoolDialogCtrl, getBlendColour, const char*, 2, 2, "")
-{
-   return guiBlendColourText(object->getBlendColour());
 }

@@ -3,7 +3,6 @@
 
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
-#include "platform/scriptConversions.h"
 #include "vgx/vgx.h"
 
 #include <cmath>
@@ -34,21 +33,6 @@ F32 angleOf(S32 dx, S32 dy)
    return F32(radians * 180.0 / pi);
 }
 
-/// "x y" in a console return buffer.
-const char* canvasPointText(const Point2I& point)
-{
-   char* buffer = Con::getReturnBuffer(32);
-   Platform::sprintf(buffer, 32, "%d %d", point.x, point.y);
-   return buffer;
-}
-
-/// A coordinate read from script, truncated, and kept far outside any canvas at most so
-/// the conversions to the control's coordinates stay in range.
-S32 scriptCoordinate(F64 value)
-{
-   constexpr F64 Limit = 1.0e6;
-   return scriptFloatToS32(value > Limit ? Limit : value < -Limit ? -Limit : value);
-}
 } // namespace
 
 GuiPoolEnglishCtrl::GuiPoolEnglishCtrl()
@@ -118,8 +102,16 @@ void GuiPoolEnglishCtrl::setEnglishPoint(const Point2I& local)
    // A control without size has no disk: its one point is the centre.
    mLength = radius > 0.0f ? distance / radius : 0.0f;
    mAngle = angleOf(dx, dy);
-   Con::setVariable("$cueEnglish", canvasPointText(localToGlobalCoord(mSpinPoint)));
+   Con::setVariable("$cueEnglish", getEnglishText());
    setUpdate();
+}
+
+const char* GuiPoolEnglishCtrl::getEnglishText() const
+{
+   const Point2I point = localToGlobalCoord(mSpinPoint);
+   char* buffer = Con::getReturnBuffer(32);
+   Platform::sprintf(buffer, 32, "%d %d", point.x, point.y);
+   return buffer;
 }
 
 void GuiPoolEnglishCtrl::onMouseDown(const GuiEvent& event)
@@ -162,33 +154,4 @@ void GuiPoolEnglishCtrl::onRender(Point2I offset, const RectI& updateRect)
       const Point2I at = offset + mSpinPoint - mHalfTick;
       vgxDrawBitmapStretch(mTick, RectI(at, Point2I(S32(mTick.getBitmapWidth()), S32(mTick.getBitmapHeight()))));
    }
-}
-
-ConsoleMethod(GuiPoolEnglishCtrl, getEnglishAngle, F32, 2, 2, "ctrl.getEnglishAngle()")
-{
-   return object->getAngle();
-}
-
-ConsoleMethod(GuiPoolEnglishCtrl, getEnglishLength, F32, 2, 2, "ctrl.getEnglishLength()")
-{
-   return object->getLength();
-}
-
-ConsoleMethod(GuiPoolEnglishCtrl, resetEnglish, void, 2, 2, "ctrl.resetEnglish()")
-{
-   object->resetEnglish();
-}
-
-ConsoleMethod(GuiPoolEnglishCtrl, getEnglish, const char*, 2, 2, "ctrl.getEnglish()")
-{
-   return canvasPointText(object->localToGlobalCoord(object->getSpinPoint()));
-}
-
-ConsoleMethod(GuiPoolEnglishCtrl, setEnglish, void, 3, 3, "ctrl.setEnglish(pos)")
-{
-   F64 x = 0.0, y = 0.0;
-   const char* rest = argv[2];
-   if (scriptParseF64(rest, &x, &rest))
-      scriptParseF64(rest, &y);
-   object->setEnglishPoint(object->globalToLocalCoord(Point2I(scriptCoordinate(x), scriptCoordinate(y))));
 }

@@ -28,6 +28,8 @@ public:
    /// Places the spin point at a local point; a point outside the disk is ignored.
    void setEnglishPoint(const Point2I& local);
    const Point2I& getSpinPoint() const { return mSpinPoint; }
+   /// The spin point in canvas coordinates, "x y", in a console return buffer.
+   const char* getEnglishText() const;
    F32 getAngle() const { return mAngle; }
    F32 getLength() const { return mLength; }
 

@@ -1,6 +1,5 @@
 #include "pool/gui/guiPoolMojoCtrl.h"
 
-#include "platform/scriptConversions.h"
 
 IMPLEMENT_CONOBJECT(GuiPoolMojoCtrl);
 
@@ -52,14 +51,4 @@ void GuiPoolMojoCtrl::processTick()
    else
       mMeter.value = value - mTarget < TickStep ? mTarget : F32(value - TickStep);
    setUpdate();
-}
-
-ConsoleMethod(GuiPoolMojoCtrl, getValue, F32, 2, 2, "Get the position of the slider.")
-{
-   return object->getValue();
-}
-
-ConsoleMethod(GuiPoolMojoCtrl, setMojo, void, 3, 3, "SetMojo(value [0...1]);")
-{
-   object->setMojo(F32(scriptAtof(argv[2])));
 }

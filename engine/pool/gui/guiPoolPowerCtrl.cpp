@@ -71,8 +71,3 @@ void GuiPoolPowerCtrl::onMouseUp(const GuiEvent&)
       Con::evaluate(mConsoleCommand);
    }
 }
-
-ConsoleMethod(GuiPoolPowerCtrl, getValue, F32, 2, 2, "Get the position of the slider.")
-{
-   return object->getValue();
-}

@@ -258,8 +258,3 @@ void GuiPoolTableListCtrl::drawDivider(const RectI& clip, const RectI& cell, U32
    mProfile->mAlignment = GuiControlProfile::CenterJustify;
    renderJustifiedText(cell.point, cell.extent, "|");
 }
-
-ConsoleMethod(GuiPoolTableListCtrl, refreshList, void, 2, 2, "()")
-{
-   object->refreshList();
-}

@@ -57,18 +57,20 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
       if (mObjectCount)
       {
          mStepCallbacks.open();
-         // Every object's forces of the step come before any object of it moves.
-         walkProcessList([&](m2dSceneObject* object) {
-            if (!object->isEnabled())
-               return;
-            if (object->usesFixedTimeStep())
-            {
-               if (!partial)
-                  object->applyForces(stepTime, FixedStep, stats);
-            }
-            else if (firstPass)
-               object->applyForces(mSceneTime, elapsed, stats);
-         });
+         // Every object's forces of the step come before any object of it moves. The
+         // remainder after the first pass has no forces to apply: no walk for it.
+         if (firstPass || !partial)
+            walkProcessList([&](m2dSceneObject* object) {
+               if (!object->isEnabled())
+                  return;
+               if (object->usesFixedTimeStep())
+               {
+                  if (!partial)
+                     object->applyForces(stepTime, FixedStep, stats);
+               }
+               else if (firstPass)
+                  object->applyForces(mSceneTime, elapsed, stats);
+            });
          walkProcessList([&](m2dSceneObject* object) {
             if (!object->isEnabled() || object->isDeleteRequested())
                return;

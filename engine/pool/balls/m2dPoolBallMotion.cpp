@@ -49,9 +49,13 @@ void m2dPoolBall::updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats)
 {
    if (!getUsableConfig())
       return;
-   mRadius = getPhysics().getSize().len() * 0.5f;
-   if (mPocketing && updatePocketing(elapsed))
-      return;
+   if (mPocketing)
+   {
+      // The motion model takes the radius afresh itself.
+      mRadius = getPhysics().getSize().len() * 0.5f;
+      if (updatePocketing(elapsed))
+         return;
+   }
    updateMotion(elapsed);
    turnOrientation(elapsed);
 
@@ -145,14 +149,15 @@ void m2dPoolBall::updateMotion(F32 dt)
    getPhysics().setMaxAngularVelocity(0.0f);
    // However the speed was set (a raised body limit, a loaded scene), the step moves no
    // faster than its model holds.
-   if (getPhysics().getLinearVelocity().len() > MaxSpeed)
+   F32 speed = getPhysics().getLinearVelocity().len();
+   if (speed > MaxSpeed)
    {
       m2dVector bounded = getPhysics().getLinearVelocity();
       bounded.setLength(MaxSpeed);
       setPlanarVelocity(bounded);
+      speed = getPhysics().getLinearVelocity().len();
    }
    const m2dVector& velocity = getPhysics().getLinearVelocity();
-   const F32 speed = velocity.len();
    if (std::fabs(speed) < m2dTolerance)
    {
       mSpin = Point3F(0.0f, 0.0f, 0.0f);

@@ -194,7 +194,7 @@ RuxNetManager* shootingManager(const char* function)
       Con::errorf("net: ...failed, not currently the server");
       return nullptr;
    }
-   Con::errorf("net: ...sending %s() data", function);
+   Con::printf("net: ...sending %s() data", function);
    return manager;
 }
 

@@ -100,7 +100,7 @@ ConsoleFunction(ruxSendCommand, void, 2, 2, "ruxSendCommand(command)")
 {
    if (RuxNetManager* manager = playingManager())
    {
-      Con::errorf("net: ...sending ruxSendCommand(%s) data", argv[1]);
+      Con::printf("net: ...sending ruxSendCommand(%s) data", argv[1]);
       manager->sendCommand(argv[1]);
    }
 }
@@ -152,7 +152,7 @@ ConsoleFunction(ruxSendLobbyChat, void, 2, 2, "ruxSendLobbyChat(message)")
 {
    if (!gRuxNetManager)
       return;
-   Con::errorf("net: ...sending ruxSendLobbyChat() data");
+   Con::printf("net: ...sending ruxSendLobbyChat() data");
    if (RuxNetManager* manager = lobbyManager(); manager && *argv[1])
       manager->getClient()->SendLobbyChat(argv[1]);
 }
@@ -161,7 +161,7 @@ ConsoleFunction(ruxSendGameChat, void, 2, 2, "ruxSendGameChat(message)")
 {
    if (!gRuxNetManager)
       return;
-   Con::errorf("net: ...sending ruxSendGameChat() data");
+   Con::printf("net: ...sending ruxSendGameChat() data");
    if (RuxNetManager* manager = playingManager(); manager && *argv[1])
       manager->getClient()->SendGameChat(argv[1]);
 }

@@ -5,7 +5,9 @@ probe TAG world and bank answers, tests/game/process/tableProbes.cs), the ball's
 alike in both pictures (only there: the aiming guide and the cue may differ).
 A ball's turn is not part of what the windows share (only places are), so a stripe may
 face the camera in one window and its white cap in the other: the colour compared is that
-of the ball's coloured pixels, or of the whole ball where it has (almost) none.
+of the ball's coloured pixels, or of the whole ball where it has (almost) none; a ball that
+shows its colour in one picture and a white cap in the other is alike when the cap is light
+(a ball, not cloth or shadow).
   sameTablePictures.py A.png B.png LOG SHOTS TAG"""
 import sys
 
@@ -16,6 +18,8 @@ TOLERANCE = 40
 COLOURED = 60
 # The share of the ball's radius looked at: its rim is shaded and meets the cloth.
 INNER = 0.7
+# Every channel of a white cap's mean is above this; the cloth's and shadows' are not.
+LIGHT = 150
 
 
 def mean(pixels):
@@ -23,12 +27,22 @@ def mean(pixels):
 
 
 def ball_colour(picture, x, y, radius):
+    """The ball's colour, and whether it shows (almost) no colour: a cap or the cue ball."""
     reach = int(radius)
     pixels = [picture.pixel(px, py) for px in range(x - reach, x + reach + 1)
               for py in range(y - reach, y + reach + 1)
               if picture.inside(px, py) and (px - x) ** 2 + (py - y) ** 2 <= radius * radius]
     coloured = [p for p in pixels if max(p[:3]) - min(p[:3]) > COLOURED]
-    return mean(coloured) if len(coloured) * 10 >= len(pixels) else mean(pixels)
+    if len(coloured) * 10 >= len(pixels):
+        return mean(coloured), False
+    return mean(pixels), True
+
+
+def alike(first, second):
+    (a, a_plain), (b, b_plain) = first, second
+    if a_plain != b_plain:
+        return min(a if a_plain else b) > LIGHT
+    return max(abs(u - v) for u, v in zip(a, b)) <= TOLERANCE
 
 
 def main():
@@ -48,8 +62,8 @@ def main():
             continue
         x, y = round(ox + sx * float(where[0])), round(oy + sy * float(where[1]))
         a, b = ball_colour(first, x, y, radius), ball_colour(second, x, y, radius)
-        if max(abs(u - v) for u, v in zip(a, b)) > TOLERANCE:
-            print(f"{name} at {x} {y}: {[round(v) for v in a]} and {[round(v) for v in b]}")
+        if not alike(a, b):
+            print(f"{name} at {x} {y}: {[round(v) for v in a[0]]} and {[round(v) for v in b[0]]}")
             return 1
         compared += 1
     print(f"{compared} balls alike")

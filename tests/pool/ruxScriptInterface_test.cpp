@@ -144,15 +144,16 @@ protected:
       client->lobbyState = LobbyStateInGame;
       manager().setMode(mode);
    }
-   /// Error-level lines printed since the last clear.
-   std::vector<std::string> errors() const
+   /// Lines of one level printed since the last clear.
+   std::vector<std::string> linesAt(ConsoleLogEntry::Level level) const
    {
       std::vector<std::string> texts;
       for (const auto& message : capture.messages())
-         if (message.level == ConsoleLogEntry::Error)
+         if (message.level == level)
             texts.push_back(message.text);
       return texts;
    }
+   std::vector<std::string> errors() const { return linesAt(ConsoleLogEntry::Error); }
 
    /// Plays a body on the table as the stream would: written, then read back.
    template<class Body>
@@ -313,8 +314,11 @@ TEST_F(RuxScriptInterfaceTest, PacketFunctionsSendOnlyAsTheServerOfAGame)
    play(RuxNet::ServerMode);
    clearLines();
    eval("$cuePower = 0.75; ruxSendPower(); ruxSendTurn(); ruxSendCommand(\"rack\");");
-   EXPECT_EQ(errors(), (std::vector<std::string>{"net: ...sending ruxSendPower() data", "net: ...sending ruxSendTurn() data",
-                                                 "net: ...sending ruxSendCommand(rack) data"}));
+   // Every packet sent says so, as a plain line: a table sends one at every aim change.
+   EXPECT_TRUE(errors().empty());
+   EXPECT_EQ(linesAt(ConsoleLogEntry::Normal),
+             (std::vector<std::string>{"net: ...sending ruxSendPower() data", "net: ...sending ruxSendTurn() data",
+                                       "net: ...sending ruxSendCommand(rack) data"}));
    ASSERT_EQ(client->sent.size(), 3u);
    const RuxCueBody cue = sentBody(client->sent[0], RuxNet::readCue);
    EXPECT_TRUE(cue.hasPower && !cue.hasAngle && !cue.hasEnglish);

@@ -89,7 +89,9 @@ TEST_F(M2dParticleEffectTest, LifeModesByScript)
       on(effect, c.call);
       EXPECT_EQ(on(effect, "return $P.getEffectLifeMode();"), c.expected) << c.call;
       if (c.warning)
+      {
          EXPECT_TRUE(capture.contains(std::string("m2dParticleEffect::setEffectLifeMode() - ") + c.warning)) << c.call;
+      }
    }
 }
 

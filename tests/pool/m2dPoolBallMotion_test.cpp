@@ -137,7 +137,9 @@ TEST_F(M2dPoolBallMotionTest, FastRollingBallCurvesWithSideEnglishUntilItSlowsTo
       ++steps;
       const m2dVector change = rolling->getPhysics().getLinearVelocity() - before;
       if (rolling->getEnglish().y != 0.0f)
+      {
          EXPECT_NEAR(change.dot(across), 0.1f, 2e-3f) << "step " << steps;
+      }
    }
    EXPECT_GT(steps, 50u);
    EXPECT_LT(steps, 200u);

@@ -176,7 +176,9 @@ TEST_F(M2dPoolBallPocketingTest, BallTurnedByACushionWithinAPocketsReachDropsAtT
       stepTable();
       // Behind the pocket's centre, away from the table, there is no bed.
       if (ball->getPocketingPhase() <= m2dPoolBall::Approaching)
+      {
          EXPECT_GT((ball->getPosition() - corner->getPosition()).dot(ball->getPocketDirection()), 0.0f) << step;
+      }
    }
    // The cushion's contact, then the drop.
    ASSERT_EQ(sentRecords.size(), 2u);

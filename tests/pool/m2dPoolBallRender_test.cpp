@@ -263,11 +263,13 @@ TEST_F(M2dPoolBallRenderTest, TheSphereStaysInDriverBuffersFilledOnceWhenTheDriv
          if (call.name == "glBufferDataARB")
             filled.push_back(call.args);
       if (frameNumber == 2 || !filled.empty())
+      {
          EXPECT_EQ(filled, (frameNumber == 2 ? std::vector<std::vector<double>>{}
                                              : std::vector<std::vector<double>>{
                                                   {GL_ARRAY_BUFFER_ARB, Vertices * 20, GL_STATIC_DRAW_ARB},
                                                   {GL_ELEMENT_ARRAY_BUFFER_ARB, calls[sphere].arg(1) * 2,
                                                    GL_STATIC_DRAW_ARB}}));
+      }
       const size_t indexBuffer = findBefore(calls, "glBindBufferARB", sphere);
       ASSERT_LT(indexBuffer, calls.size());
       EXPECT_EQ(calls[indexBuffer].arg(0), GL_ELEMENT_ARRAY_BUFFER_ARB);

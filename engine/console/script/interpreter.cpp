@@ -2945,11 +2945,13 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::TextIntoLocalStep] = &&op_LoadVariableString;
       stepLabels[FusedStep::LocalTextCompareStep] = &&step_LocalTextCompare;
 #define LOCAL_ARITHMETIC_LABEL(arithmetic)                                                                           \
-   stepLabels[FusedStep::LocalArithmeticStep + Op::arithmetic - Op::Add] = &&step_LocalArithmetic_##arithmetic;
+   stepLabels[FusedStep::LocalArithmeticStep + (int(Op::arithmetic) - int(Op::Add))] =                            \
+      &&step_LocalArithmetic_##arithmetic;
       FLOAT_ARITHMETICS(LOCAL_ARITHMETIC_LABEL)
 #define LOCAL_WHOLE_OPERATIONS(X) X(BitXor) X(Modulo) X(BitAnd) X(BitOr)
 #define LOCAL_WHOLE_LABEL(operation)                                                                                 \
-   stepLabels[FusedStep::LocalWholeOperationStep + Op::operation - Op::BitXor] = &&step_LocalWhole_##operation;
+   stepLabels[FusedStep::LocalWholeOperationStep + (int(Op::operation) - int(Op::BitXor))] =                      \
+      &&step_LocalWhole_##operation;
       LOCAL_WHOLE_OPERATIONS(LOCAL_WHOLE_LABEL)
       stepLabels[FusedStep::LocalMethodCallStep] = &&step_LocalMethodCall;
       stepLabels[FusedStep::FramelessCallStep] = &&step_FramelessCall;

@@ -176,12 +176,14 @@ TEST_F(M2dPoolBallContactTest, BreakShotsFirstCueContactPlaysTheBreakInsteadOfAC
    EXPECT_EQ(eval("return $calls;").rfind("hit Two ", 0), 0u);
 
    // Once an object ball was hit, the break sound is over; the table's next shot starts
-   // afresh.
+   // afresh, unless a script says the break was struck already.
    const struct
    {
       const char* before;
       F32 breakGain;
-   } strikes[] = {{"", -1.0f}, {"new m2dPoolSceneGraph(NextTable); NextTable.startShot(true);", 6.0f}};
+   } strikes[] = {{"", -1.0f},
+                  {"new m2dPoolSceneGraph(NextTable); NextTable.startShot(true);", 6.0f},
+                  {"NextTable.startShot(true); $Game::hitObjectYet = true;", -1.0f}};
    for (const auto& strike : strikes)
    {
       SCOPED_TRACE(strike.before);
@@ -193,7 +195,7 @@ TEST_F(M2dPoolBallContactTest, BreakShotsFirstCueContactPlaysTheBreakInsteadOfAC
       EXPECT_GT(velocityOf(object).len(), 1.0f) << "no contact";
       EXPECT_EQ(m2dPoolBall::getPendingGain(m2dPoolBall::RackBreakSound), strike.breakGain);
    }
-   eval("NextTable.delete();");
+   eval("NextTable.delete(); $Game::hitObjectYet = false;");
 }
 
 TEST_F(M2dPoolBallContactTest, BallsInTheTrayAreNoFirstContactOfTheShot)

@@ -18,10 +18,12 @@ void bindOnce()
    gGlobals.ballGain = Con::getFloatVariable("$Tweak::BallGain");
    gGlobals.cueballFollowThrough = Con::getFloatVariable("$Tweak::CueballFollowThrough");
    gGlobals.noBreakshotSound = Con::getBoolVariable("$Game::noBreakshotSound");
+   gGlobals.hitObjectYet = Con::getBoolVariable("$Game::hitObjectYet");
    gGlobals.currentPlayerShotStats = Con::getIntVariable("$Game::currentPlayerShotStats");
    Con::addVariable("Tweak::BallGain", TypeF32, &gGlobals.ballGain);
    Con::addVariable("Tweak::CueballFollowThrough", TypeF32, &gGlobals.cueballFollowThrough);
    Con::addVariable("Game::noBreakshotSound", TypeBool, &gGlobals.noBreakshotSound);
+   Con::addVariable("Game::hitObjectYet", TypeBool, &gGlobals.hitObjectYet);
    Con::addVariable("Game::currentPlayerShotStats", TypeS32, &gGlobals.currentPlayerShotStats);
 }
 } // namespace

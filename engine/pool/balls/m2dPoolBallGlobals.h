@@ -10,6 +10,7 @@ struct m2dPoolBallGlobals
    F32 ballGain = 0.0f;             ///< $Tweak::BallGain
    F32 cueballFollowThrough = 0.0f; ///< $Tweak::CueballFollowThrough
    bool noBreakshotSound = false;   ///< $Game::noBreakshotSound
+   bool hitObjectYet = false;       ///< $Game::hitObjectYet: a script's say that the break was struck
    S32 currentPlayerShotStats = 0;  ///< $Game::currentPlayerShotStats, an object id
    SimObjectPtr<SimObject> shotStats;
    StringTableEntry ballTypeField = nullptr;

@@ -48,7 +48,9 @@ void m2dPoolBall::reportCollision(m2dSceneObject* partner, const m2dCollisionSta
       // after a scratch has struck no ball of the shot.
       if (isCueBall(this) && !mPocketed && !other->mPocketed)
       {
-         if (gPoolFrame.breakShot && !globals.noBreakshotSound && !gPoolFrame.cueBallHitBall)
+         // The table knows the first contact within the step; a script may also say it.
+         if (gPoolFrame.breakShot && !globals.noBreakshotSound && !gPoolFrame.cueBallHitBall &&
+             !globals.hitObjectYet)
             addPendingGain(RackBreakSound, 2.0f * gPoolFrame.cuePower);
          gPoolFrame.cueBallHitBall = true;
          if (SimObject* shotStats = globals.shotStats)

@@ -8,7 +8,7 @@
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiTextListCtrl.h"
 #include "pool/gui/guiPoolTableListCtrl.h"
-#include "pool/gui/poolLobbySource.h"
+#include "online/standInClient.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +19,7 @@ namespace
 {
 constexpr S32 TableCount = 500;
 
-struct Table
-{
-   S32 id;
-   std::string name0;
-   std::string name1;
-};
+using Table = StandInClient::Table;
 
 const std::vector<Table>& lobbyTables()
 {
@@ -41,16 +36,6 @@ const std::vector<Table>& lobbyTables()
       return out;
    }();
    return tables;
-}
-
-void installLobby()
-{
-   PoolLobbySource::Hooks& lobby = PoolLobbySource::hooks();
-   lobby.isInLobby = [] { return true; };
-   lobby.getTableCount = [] { return S32(lobbyTables().size()); };
-   lobby.getTableId = [](S32 index) { return lobbyTables()[index].id; };
-   lobby.getTableName0 = [](S32 index) { return lobbyTables()[index].name0; };
-   lobby.getTableName1 = [](S32 index) { return lobbyTables()[index].name1; };
 }
 
 /// A list awake in a 400 x 300 view (no canvas: root requests do nothing).
@@ -76,9 +61,9 @@ struct InView
 
 void BM_RefreshAgainstTextList(benchmark::State& state)
 {
-   installLobby();
    InView<GuiTextListCtrl> text;
    InView<GuiPoolTableListCtrl> tables;
+   makeStandInManager().tables = lobbyTables();
    std::vector<std::string> rows;
    for (const Table& table : lobbyTables())
       rows.push_back(table.name0 + "\t" + table.name1);
@@ -90,7 +75,7 @@ void BM_RefreshAgainstTextList(benchmark::State& state)
             text.list->addEntry(lobbyTables()[i].id, rows[i].c_str());
       },
       [&] { tables.list->refreshList(); });
-   PoolLobbySource::resetHooks();
+   RuxNet::destroyManager();
 }
 BENCHMARK(BM_RefreshAgainstTextList)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

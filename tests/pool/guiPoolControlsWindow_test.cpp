@@ -9,7 +9,7 @@
 #include "pool/gui/guiPoolPowerCtrl.h"
 #include "pool/gui/guiPoolTableListCtrl.h"
 #include "gui/game/guiQuestFrameCtrl.h"
-#include "pool/gui/poolLobbySource.h"
+#include "online/standInClient.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "pool/poolFixtures.h"
 #include "gui/harness/guiWindowTest.h"
@@ -116,15 +116,10 @@ TEST_F(PoolControlsWindow, FadeTintedOverTheBackdrop)
 TEST_F(PoolControlsWindow, TableListRowsDividerAndButtonInAScrollView)
 {
    // A lobby of one table with a free seat 1.
-   PoolLobbySource::Hooks& lobby = PoolLobbySource::hooks();
-   lobby.isInLobby = [] { return true; };
-   lobby.getTableCount = []() -> S32 { return 1; };
-   lobby.getTableId = [](S32) -> S32 { return 5; };
-   lobby.getTableName0 = [](S32) { return std::string("Ann"); };
-   lobby.getTableName1 = [](S32) { return std::string("?"); };
+   makeStandInManager().tables = {{5, "Ann", "?"}};
    struct Reset
    {
-      ~Reset() { PoolLobbySource::resetHooks(); }
+      ~Reset() { RuxNet::destroyManager(); }
    } reset;
    makeProfile("ViewProfile");
    makeProfile("ListProfile", "fontType = Fixture; fontSize = 12; fontColor = \"255 255 0 255\";");

@@ -1,12 +1,12 @@
-// The online table list over a fake lobby: its defaults, when it reads the lobby, the
-// rows and the buttons of free seats with their commands, its size and drawing inside
-// and outside a scroll view, scripts that delete it from a button, and names that are
-// long or full of control bytes.
+// The online table list over the online manager with a stand-in client: its defaults,
+// when it reads the lobby, the rows and the buttons of free seats with their commands,
+// its size and drawing inside and outside a scroll view, scripts that delete it from a
+// button, and names that are long or full of control bytes.
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "pool/gui/guiPoolTableListCtrl.h"
-#include "pool/gui/poolLobbySource.h"
 #include "gui/harness/guiTest.h"
+#include "online/standInClient.h"
 #include "vgx/vgx.h"
 
 #include <algorithm>
@@ -15,30 +15,13 @@ using namespace morvel::test;
 
 namespace
 {
-struct FakeTable
-{
-   S32 id;
-   std::string name0;
-   std::string name1;
-};
-
-/// What the fake source answers.
-struct FakeLobby
-{
-   bool inLobby = true;
-   std::vector<FakeTable> tables;
-};
-FakeLobby gLobby;
+/// The lobby the list reads: the online manager over a stand-in client in the lobby.
+StandInClient* gLobby = nullptr;
 
 void installFakeLobby()
 {
-   gLobby = FakeLobby();
-   PoolLobbySource::Hooks& lobby = PoolLobbySource::hooks();
-   lobby.isInLobby = [] { return gLobby.inLobby; };
-   lobby.getTableCount = [] { return S32(gLobby.tables.size()); };
-   lobby.getTableId = [](S32 index) { return gLobby.tables.at(index).id; };
-   lobby.getTableName0 = [](S32 index) { return gLobby.tables.at(index).name0; };
-   lobby.getTableName1 = [](S32 index) { return gLobby.tables.at(index).name1; };
+   RuxNet::destroyManager();
+   gLobby = &makeStandInManager();
 }
 
 using Ids = std::vector<S32>;
@@ -61,7 +44,7 @@ protected:
 
    void TearDown() override
    {
-      PoolLobbySource::resetHooks();
+      RuxNet::destroyManager();
       GuiTest::TearDown();
    }
 
@@ -104,7 +87,7 @@ protected:
 };
 } // namespace
 
-TEST_F(PoolTableList, NewListAndTheStandInThatReportsNoManager)
+TEST_F(PoolTableList, NewListAndARefreshWithoutAManager)
 {
    GuiPoolTableListCtrl* list = makeControl<GuiPoolTableListCtrl>(nullptr);
    EXPECT_EQ(list->getDividerWidth(), 30);
@@ -114,7 +97,7 @@ TEST_F(PoolTableList, NewListAndTheStandInThatReportsNoManager)
    EXPECT_TRUE(list->isActive());
    list->deleteObject();
 
-   PoolLobbySource::resetHooks();
+   RuxNet::destroyManager();
    list = listInView();
    script("List.refreshList();");
    EXPECT_TRUE(list->getRows().empty());
@@ -129,17 +112,22 @@ TEST_F(PoolTableList, RefreshNeedsTheManagerInTheLobby)
       void (*leaveLobby)();
    };
    const Case cases[] = {
-      {"no manager", [] { PoolLobbySource::resetHooks(); }},
-      {"manager outside the lobby", [] { gLobby.inLobby = false; }},
+      {"no manager",
+       [] {
+          RuxNet::destroyManager();
+          gLobby = nullptr;
+       }},
+      {"manager outside the lobby", [] { gLobby->lobbyState = LobbyStateOffline; }},
    };
    for (const Case& each : cases)
    {
       installFakeLobby();
-      gLobby.tables = {{4, "Ann", "?"}};
+      gLobby->tables = {{4, "Ann", "?"}};
       GuiPoolTableListCtrl* list = listInView();
       ASSERT_EQ(rowIds(list), (Ids{-1, 4})) << each.what;
       each.leaveLobby();
-      gLobby.tables = {{5, "Bob", "Cy"}, {6, "Dee", "Eve"}};
+      if (gLobby)
+         gLobby->tables = {{5, "Bob", "Cy"}, {6, "Dee", "Eve"}};
       script("List.refreshList();");
       EXPECT_EQ(rowIds(list), (Ids{-1, 4})) << each.what;
       EXPECT_EQ(list->size(), 3u) << each.what;
@@ -158,7 +146,7 @@ TEST_F(PoolTableList, RowsGetPlayButtonsInFreeSeats)
    EXPECT_STREQ(first->getText(), "Play Here");
    EXPECT_STREQ(first->getControlProfile()->getName(), "ButtonProfile");
 
-   gLobby.tables = {{7, "Ann", "?"}, {9, "Bob", "Cy"}, {12, "", "Dee"}};
+   gLobby->tables = {{7, "Ann", "?"}, {9, "Bob", "Cy"}, {12, "", "Dee"}};
    script("List.refreshList(); List.refreshList();");
    ASSERT_EQ(rowIds(list), (Ids{-1, 7, 9, 12}));
    EXPECT_EQ(command(list, 1, 0), "-");
@@ -190,7 +178,7 @@ TEST_F(PoolTableList, RowsGetPlayButtonsInFreeSeats)
 
 TEST_F(PoolTableList, SizeFollowsTheRowsAndTheScrollView)
 {
-   gLobby.tables = {{1, "Ann", "Bob"}, {2, "Cy", "?"}};
+   gLobby->tables = {{1, "Ann", "Bob"}, {2, "Cy", "?"}};
    // Outside a scroll view: its own width, the rows' height, and nothing drawn.
    GuiPoolTableListCtrl* plain =
       makeControl<GuiPoolTableListCtrl>(root, nullptr, "profile = ListProfile; extent = \"200 10\";");
@@ -202,14 +190,14 @@ TEST_F(PoolTableList, SizeFollowsTheRowsAndTheScrollView)
    // In a view taller than the rows: the view's content, as wide and as high.
    GuiPoolTableListCtrl* list = listInView(300);
    EXPECT_EQ(list->getExtent(), view->getContentExtent());
-   gLobby.tables.resize(20, {3, "Dee", "Eve"});
+   gLobby->tables.resize(20, {3, "Dee", "Eve"});
    script("List.refreshList();");
    EXPECT_EQ(list->getExtent(), Point2I(view->getContentExtent().x, 21 * 24));
 }
 
 TEST_F(PoolTableList, DrawsNamesBesideTheDividerAndFillerBandsBelow)
 {
-   gLobby.tables = {{1, "Ann", "Bob"}};
+   gLobby->tables = {{1, "Ann", "Bob"}};
    GuiPoolTableListCtrl* list = listInView(120);
    script("List.rowColor[0] = \"1 2 3 255\"; List.rowColor[1] = \"4 5 6 255\";");
    const S32 width = list->getExtent().x;
@@ -252,7 +240,7 @@ TEST_F(PoolTableList, DrawsNamesBesideTheDividerAndFillerBandsBelow)
 
 TEST_F(PoolTableList, ButtonScriptsThatDeleteTheListOrItsButtons)
 {
-   gLobby.tables = {{7, "Ann", "?"}};
+   gLobby->tables = {{7, "Ann", "?"}};
    GuiPoolTableListCtrl* list = listInView();
    const SimObjectId listId = list->getId();
    canvas->renderFrame(false, false);
@@ -286,7 +274,7 @@ TEST_F(PoolTableList, HostileNamesDrawAsPlainTextInTheirCell)
    std::string name = "\x01\x0e\x0f\x10\x11" "$evaluated = 1; <font:Arial:40>";
    while (name.size() < 300)
       name += "W\x02";
-   gLobby.tables = {{3, name, "Bob"}};
+   gLobby->tables = {{3, name, "Bob"}};
    GuiPoolTableListCtrl* list = listInView();
    script("List.rowColor[1] = \"4 5 6 255\";");
    const std::string& kept = list->getRows()[1].names[0];

@@ -1,13 +1,14 @@
 #pragma once
 // Shared pieces of the pool ball tests: a scene with a ball configuration, balls and
-// cushions made in one call, the pool game's shared state put back after each test, a
-// fake online manager, and the fixture table with its balls.
+// cushions made in one call, the pool game's shared state put back after each test, an
+// online manager over a stand-in client, and the fixture table with its balls.
 #include "pool/balls/m2dPoolBall.h"
 #include "pool/table/m2dPoolFrame.h"
 #include "pool/guide/m2dPoolPrediction.h"
 #include "M2d/scene/m2dSceneStats.h"
 #include "pool/balls/ruxBallHandOff.h"
 #include "online/ruxNetManager.h"
+#include "online/standInClient.h"
 #include "m2dPoolTableFixture.h"
 #include "M2d/m2dSceneTestSupport.h"
 #include "M2d/m2dTestSupport.h"
@@ -39,7 +40,6 @@ protected:
    {
       M2dSceneTest::SetUp();
       resetShared();
-      RuxNet::hooks().sendCollisionRecord = [](const RuxCollisionRecord& record) { sentRecords.push_back(record); };
       eval("datablock m2dPoolBallDatablock(BallConfig) { ballSize = 2.25; };");
       graph = makeGraph();
    }
@@ -54,22 +54,29 @@ protected:
       m2dPoolBall::resetSoundsForTests();
       m2dPoolPrediction::resetSharedForTests();
       gPoolFrame = m2dPoolFrameState();
-      RuxNet::resetHooks();
-      gRuxNetManager = nullptr;
+      RuxNet::destroyManager();
       sentRecords.clear();
    }
+
+   /// A client that keeps the contacts the manager sends in sentRecords.
+   class ContactRecorder : public StandInClient
+   {
+   public:
+      void SendUserMessage(const UserMessage& message, bool) override
+      {
+         if (message.command == std::to_string(RuxNet::PacketCollisions))
+            sentRecords.push_back(sentBody(message, RuxNet::readCollisions));
+      }
+   };
 
    /// The online manager exists and is in that mode.
    static void setTurnMode(S32 mode)
    {
-      // Stands for the manager; never looked into.
-      alignas(RuxNetManager) static int fakeManager = 0;
-      static S32 fakeMode = 0;
-      fakeMode = mode;
-      gRuxNetManager = reinterpret_cast<RuxNetManager*>(&fakeManager);
-      RuxNet::hooks().managerMode = [](const RuxNetManager&) { return fakeMode; };
+      if (!gRuxNetManager)
+         makeStandInManager<ContactRecorder>();
+      gRuxNetManager->setMode(mode);
    }
-   /// What the manager's collision sender received in this test.
+   /// The contacts the manager sent in this test.
    static inline std::vector<RuxCollisionRecord> sentRecords;
 
    /// A ball of the usual size (diameter 2.25) configured by BallConfig, moving at v.

@@ -1,15 +1,13 @@
-// The online table list over the program's own lobby source, against the lobby server
+// The online table list over the program's own online manager, against the lobby server
 // program: the script's manager logs on while Bob waits alone at one table and Cid and
 // Dee play at another; the list shows the first row and both tables, a button only in
 // Bob's free seat, and pressing it calls the script with Bob's table.
 #include "M2d/scene/m2dOnlinePump.h"
-#include "pool/balls/ruxBallHandOff.h"
 #include "online/client/childProcess.h"
 #include "game/onlineGameServices.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "pool/gui/guiPoolTableListCtrl.h"
-#include "pool/gui/poolLobbySource.h"
 #include "gui/harness/guiTest.h"
 #include "online/ruxNetManager.h"
 #include "online/ruxGameLink.h"
@@ -40,10 +38,8 @@ protected:
       for (std::unique_ptr<AsyncClient>& player : players)
          player.reset();
       EXPECT_EQ(server.stop(), 0);
-      RuxNet::resetHooks();
       RuxNet::resetGameLink();
       m2dOnlinePump::install(nullptr);
-      PoolLobbySource::resetHooks();
       GuiTest::TearDown();
    }
 

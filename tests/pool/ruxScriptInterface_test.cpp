@@ -8,18 +8,19 @@
 #include "pool/table/m2dPoolFrame.h"
 #include "pool/guide/m2dPoolPrediction.h"
 #include "pool/m2dPoolTableFixture.h"
+#include "M2d/physics/m2dCollisionStatus.h"
 #include "M2d/scene/m2dSceneGraph.h"
 #include "M2d/scene/m2dOnlinePump.h"
 #include "M2d/scene/m2dSceneStats.h"
 #include "console/simTestSupport.h"
 #include "game/onlineGameServices.h"
-#include "pool/gui/poolLobbySource.h"
 #include "online/ruxBase64.h"
 #include "online/ruxNetManager.h"
 #include "online/ruxPacketCarriage.h"
 #include "online/ruxGameLink.h"
 #include "pool/online/ruxPoolLinks.h"
 #include "pool/online/ruxTableReceiver.h"
+#include "online/standInClient.h"
 
 #include <gtest/gtest.h>
 
@@ -31,55 +32,6 @@
 
 namespace
 {
-/// A client in the session state the test sets; it records what it is asked to do.
-class StandInClient : public AsyncClient
-{
-public:
-   StandInClient() : AsyncClient("pool", 1400, 0, GameStats::monotonicNanoseconds) {}
-
-   int GetLobbyState() override { return lobbyState; }
-   int GetGameState() override { return gameState; }
-   void BeginLobbyConnect(const std::string& host, int32_t port, const std::string&) override
-   {
-      requests.push_back("BeginLobbyConnect(" + host + "," + std::to_string(port) + ")");
-   }
-   void JoinTable(int32_t tableId, int32_t seat) override
-   {
-      requests.push_back("JoinTable(" + std::to_string(tableId) + "," + std::to_string(seat) + ")");
-   }
-   void Resign() override
-   {
-      requests.push_back("Resign");
-      ++resigns;
-   }
-   void SendLobbyChat(const std::string& text) override { requests.push_back("SendLobbyChat(" + text + ")"); }
-   void SendDraw(bool offer) override { requests.push_back(std::string("SendDraw(") + (offer ? "1" : "0") + ")"); }
-   void SendUserMessage(const UserMessage& message, bool) override { sent.push_back(message); }
-   void SetOnGameOver(const GameOverDelegate& delegate) override { gameOver = delegate; }
-
-   int GetTableCount() override { return 2; }
-   int GetTableId(int index) override { return 10 + index; }
-   int GetTableNumber(int index) override { return index + 1; }
-   int GetTableSpectators(int index) override { return index * 3; }
-   int GetTableRank0(int index) override { return 100 + index; }
-   int GetTableRank1(int index) override { return 200 + index; }
-   std::string GetTableName0(int index) override { return "Ann" + std::to_string(index); }
-   std::string GetTableName1(int index) override { return index ? "Bob" : ""; }
-
-   /// The game server's welcome, after which the game's notifications are heard.
-   void enterGame() { receiveGame("$gath:gameServerVersion,1"); }
-   /// A system message arriving on the game connection.
-   void receiveGame(const std::string& text) { ProcessSystemPacketGame(AsyncPacket::Parse(GameConnectionNumber, text)); }
-
-   int lobbyState = LobbyStateInLobby;
-   int gameState = GameStateInitial;
-   std::vector<std::string> requests;
-   std::vector<UserMessage> sent;
-   GameOverDelegate gameOver;
-   /// Resignations of every stand-in, which the manager may have destroyed since.
-   static inline int resigns = 0;
-};
-
 /// The script's callbacks, each writing its call into $calls.
 constexpr const char* CallbackNames[] = {
    "ruxOnServerQuit",       "ruxOnLobbyConnect",  "ruxOnGameConnect",   "ruxOnInitialize",    "ruxOnLocalPlayerInfo",
@@ -106,12 +58,10 @@ protected:
                 "function Tray::addBall(%this, %ball) { $tray = $tray @ \"add \" @ %ball.getName() @ \";\"; }"
                 "function Tray::removeBall(%this, %ball) { $tray = $tray @ \"remove \" @ %ball.getName() @ \";\"; }";
       Con::evaluate(script.c_str());
-      auto owned = std::make_unique<StandInClient>();
-      client = owned.get();
       RuxPoolLinks::install();
-      auto manager = std::make_unique<RuxNetManager>(std::move(owned));
-      manager->bindScriptCallbacks();
-      gRuxNetManager = manager.release();
+      client = &makeStandInManager();
+      client->tables = {{10, "Ann0", "", 1, 0, 100, 200}, {11, "Ann1", "Bob", 2, 3, 101, 201}};
+      manager().bindScriptCallbacks();
       receiver = std::make_unique<RuxTableReceiver>(*gRuxNetManager);
    }
    void TearDown() override
@@ -119,10 +69,8 @@ protected:
       receiver.reset();
       RuxNet::destroyManager();
       resetShared();
-      RuxNet::resetHooks();
       RuxNet::resetGameLink();
       m2dOnlinePump::install(nullptr);
-      PoolLobbySource::resetHooks();
       SimTest::TearDown();
    }
    static void resetShared()
@@ -164,15 +112,6 @@ protected:
       write(out, body);
       BitStream in(buffer, out.getPosition());
       RuxNet::deliverPacket(type, in, *receiver);
-   }
-   /// The body of a sent packet, read back.
-   template<class Body>
-   static Body sentBody(const UserMessage& message, Body (*read)(BitStream&))
-   {
-      U8 buffer[RuxNet::MaxBodyBytes];
-      const U32 length = base64Decode(message.params.at(2), buffer, sizeof(buffer));
-      BitStream in(buffer, S32(length));
-      return read(in);
    }
 
    StandInClient* client = nullptr;
@@ -229,24 +168,16 @@ TEST_F(RuxScriptInterfaceTest, OnlyTheTablesStepsDriveTheReplay)
    EXPECT_EQ(manager().getServerTick(), 1);
 }
 
-TEST_F(RuxScriptInterfaceTest, TheProgramsHooksReachTheManager)
+TEST_F(RuxScriptInterfaceTest, TheTablesStepsAndContactsReachTheManager)
 {
    GameServices::installOnline();
-   const PoolLobbySource::Hooks& lobby = PoolLobbySource::hooks();
-   EXPECT_TRUE(lobby.isInLobby());
-   EXPECT_EQ(lobby.getTableCount(), 2);
-   EXPECT_EQ(lobby.getTableId(1), 11);
-   EXPECT_EQ(lobby.getTableName1(1), "Bob");
-
    play(RuxNet::ServerMode);
-   EXPECT_FALSE(lobby.isInLobby());
-   EXPECT_EQ(lobby.getTableCount(), 0);
    EXPECT_EQ(RuxNet::getTurnMode(), RuxNet::ServerMode);
    // A step of the table is a tick of the shooter's stream; a contact goes out.
    m2dSceneStats stats;
    dynamic_cast<m2dSceneGraph*>(Sim::findObject("PoolTable"))->updatePhysics(m2dSceneGraph::FixedStep, stats);
    EXPECT_EQ(manager().getServerTick(), 1);
-   RuxNet::hooks().sendCollisionRecord(RuxCollisionRecord{});
+   RuxNet::sendCollisions(RuxCollisionRecord::BallPocket, m2dCollisionStatus{});
    ASSERT_EQ(client->sent.size(), 1u);
    EXPECT_EQ(client->sent[0].command, "3");
    EXPECT_EQ(client->sent[0].params.at(1), "1");

@@ -5,16 +5,6 @@
 
 namespace
 {
-RuxNet::Hooks standIns()
-{
-   RuxNet::Hooks hooks;
-   hooks.managerMode = [](const RuxNetManager&) -> S32 { return RuxNet::NoTurn; };
-   hooks.sendCollisionRecord = [](const RuxCollisionRecord&) {};
-   return hooks;
-}
-
-RuxNet::Hooks gHooks = standIns();
-
 RuxBallState stateOf(m2dSceneObject* object)
 {
    RuxBallState state;
@@ -34,19 +24,9 @@ RuxBallState stateOf(m2dSceneObject* object)
 
 namespace RuxNet
 {
-Hooks& hooks()
-{
-   return gHooks;
-}
-
-void resetHooks()
-{
-   gHooks = standIns();
-}
-
 S32 getTurnMode()
 {
-   return gRuxNetManager ? gHooks.managerMode(*gRuxNetManager) : NoTurn;
+   return gRuxNetManager ? gRuxNetManager->getMode() : NoTurn;
 }
 
 RuxCollisionRecord makeCollisionRecord(S32 kind, const m2dCollisionStatus& status)
@@ -64,6 +44,7 @@ RuxCollisionRecord makeCollisionRecord(S32 kind, const m2dCollisionStatus& statu
 
 void sendCollisions(S32 kind, const m2dCollisionStatus& status)
 {
-   gHooks.sendCollisionRecord(makeCollisionRecord(kind, status));
+   if (gRuxNetManager)
+      gRuxNetManager->sendPacketCollisions(makeCollisionRecord(kind, status));
 }
 } // namespace RuxNet

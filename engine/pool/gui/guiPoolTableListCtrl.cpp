@@ -1,7 +1,7 @@
 #include "pool/gui/guiPoolTableListCtrl.h"
-#include "pool/gui/poolLobbySource.h"
 
 #include "console/consoleTypes.h"
+#include "online/ruxNetManager.h"
 #include "gui/containers/guiScrollCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "vgx/vgx.h"
@@ -84,14 +84,15 @@ void GuiPoolTableListCtrl::onSleep()
 
 void GuiPoolTableListCtrl::refreshList()
 {
-   const PoolLobbySource::Hooks& lobby = PoolLobbySource::hooks();
-   if (!mAwake || !lobby.isInLobby())
+   RuxNetManager* manager = RuxNet::lobbyManager();
+   if (!mAwake || !manager)
       return;
+   AsyncClient& lobby = *manager->getClient();
    clear();
    addRow(-1, "", "");
    // The count is read again after every row, as the client's list may change.
-   for (S32 index = 0; index < lobby.getTableCount(); ++index)
-      addRow(lobby.getTableId(index), lobby.getTableName0(index), lobby.getTableName1(index));
+   for (S32 index = 0; index < lobby.GetTableCount(); ++index)
+      addRow(lobby.GetTableId(index), lobby.GetTableName0(index), lobby.GetTableName1(index));
    resizeToRows(U32(mRows.size()));
 }
 

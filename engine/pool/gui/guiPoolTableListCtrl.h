@@ -3,8 +3,8 @@
 // players' names right and left of a divider, and a "Play Here" button in every free
 // seat, whose command calls the game script's thisIsCalledFromCodeToo with the table's
 // id. A first row with two buttons and no id comes before the tables. The rows are read
-// from the lobby (PoolLobbySource) on every wake and refreshList, never kept up to date
-// in between.
+// from the online manager's client while it is in the lobby, on every wake and
+// refreshList, never kept up to date in between.
 #include "gui/core/guiControl.h"
 
 #include <string>

@@ -97,7 +97,7 @@ protected:
    {
       std::vector<std::string> texts;
       for (const auto& message : capture.messages())
-         if (message.level == level)
+         if (message.level == U32(level))
             texts.push_back(message.text);
       return texts;
    }

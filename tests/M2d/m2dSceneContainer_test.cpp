@@ -334,6 +334,30 @@ TEST_F(M2dSceneContainerTest, ALineOverHundredsOfObjectsReportsEachOnce)
    }
 }
 
+TEST_F(M2dSceneContainerTest, ALineReportsInWalkOrderWhicheverWayItRuns)
+{
+   // A hundred and fifty boxes on a straight row, over more bins and with more hits than
+   // the query reads or tests in one batch: the walk goes from the left end to the right,
+   // so the boxes come in row order from either end of the line.
+   graph->initialise(10.0f, 256, true, true);
+   struct Case
+   {
+      const char* name;
+      m2dVector origin, step;
+   } cases[] = {{"along a row of bins", m2dVector(5.0f, 5.0f), m2dVector(12.0f, 0.0f)},
+                {"diagonal", m2dVector(5.0f, 105.0f), m2dVector(12.0f, 12.0f)}};
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.name);
+      std::vector<m2dSceneObject*> row;
+      for (U32 i = 0; i < 150; ++i)
+         row.push_back(makeObjectIn(graph, c.origin + c.step * F32(i), m2dVector(4.0f, 4.0f)));
+      const m2dVector first = c.origin - c.step, last = c.origin + c.step * 150.0f;
+      EXPECT_EQ(onLine(graph, first, last), row);
+      EXPECT_EQ(onLine(graph, last, first), row);
+   }
+}
+
 TEST_F(M2dSceneContainerTest, QueriesAgreeWithATestOfEveryObject)
 {
    // A small grid (16 bins of 10) under objects spread far beyond its wrap length, so

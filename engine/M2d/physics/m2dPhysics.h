@@ -216,6 +216,17 @@ public:
    bool castLine(const m2dVector& start, const m2dVector& end, m2dVector& normal, F32& time) const;
    bool castLineEllipse(const m2dVector& start, const m2dVector& end, m2dVector& normal, F32& time) const;
    bool castLinePoly(const m2dVector& start, const m2dVector& end, m2dVector& normal, F32& time) const;
+   /// Asks the processor for the body's fields that castLine reads, ahead of the cast,
+   /// so that a query testing many bodies has their loads overlap.
+   void prefetchForLineCast() const
+   {
+      for (const void* field : {static_cast<const void*>(&mCollisionPolyLocal), static_cast<const void*>(&mPosition),
+                                static_cast<const void*>(&mRotationMatrix),
+                                static_cast<const void*>(&mInverseRotationMatrix), static_cast<const void*>(&mHalfSize)})
+         __builtin_prefetch(field);
+   }
+   /// The same for the polygon's vertices, once the body's own fields are at hand.
+   void prefetchPolygon() const { __builtin_prefetch(mCollisionPolyLocal.address()); }
 
    // ---- Collision response (m2dCollisionResponse.cpp) -------------------------------
    /// The whole response to a status: overlapping bodies are pushed apart; else the

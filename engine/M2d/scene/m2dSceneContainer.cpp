@@ -111,6 +111,59 @@ struct m2dSceneContainer::LineQuery
       return true;
    }
 
+   /// Queues an object that passed the filter for its shape test; the queue is tested
+   /// when full or when the query ends. Its body is asked for meanwhile.
+   void queueCandidate(m2dSceneObject* object)
+   {
+      object->getPhysics().prefetchForLineCast();
+      object->prefetchStateLink();
+      candidates[candidateCount++] = object;
+      if (candidateCount == BatchSize)
+         testCandidates();
+   }
+
+   /// The shape test of the queued objects, in the order they were queued; each one
+   /// the line meets takes its pick fraction and is reported.
+   void testCandidates()
+   {
+      // The polygon and the spatial state lie apart from the body: asked for a few
+      // objects ahead, once the body (queued earlier) is likely at hand.
+      constexpr U32 Ahead = 4;
+      const auto prefetchRest = [&](U32 index) {
+         if (index >= candidateCount)
+            return;
+         candidates[index]->getPhysics().prefetchPolygon();
+         __builtin_prefetch(&candidates[index]->mState.entry.pickFraction, 1);
+      };
+      for (U32 i = 0; i < Ahead; ++i)
+         prefetchRest(i);
+      for (U32 i = 0; i < candidateCount; ++i)
+      {
+         prefetchRest(i + Ahead);
+         m2dSceneObject* object = candidates[i];
+         m2dVector normal;
+         F32 time;
+         if (!object->getPhysics().castLine(start, end, normal, time))
+            continue;
+         object->mState.entry.pickFraction = time;
+         callback(object, data);
+         found = true;
+      }
+      candidateCount = 0;
+   }
+
+   /// Bins queued in walk order and objects queued for their shape test: the walk asks
+   /// for a batch's memory before it reads any of it, so that the loads overlap instead
+   /// of waiting one after another (which weighed most on a busy machine).
+   static constexpr U32 BatchSize = 64;
+   U32 bins[BatchSize];
+   U32 binCount = 0;
+   m2dSceneObject* candidates[BatchSize];
+   U32 candidateCount = 0;
+   /// Whether the walk may meet a bin twice (a segment over more columns than the grid
+   /// has): bins are then stamped with the query key.
+   bool stampBins = false;
+
    m2dVector start;
    m2dVector end;
    U32 layerMask;
@@ -617,27 +670,34 @@ void m2dSceneContainer::offerToLine(const m2dBinPlace& place, bool testBounds, L
       return;
    if (!passesPickFilter(place, query.layerMask, query.groupMask, query.includeInvisible, true))
       return;
-   m2dSceneObject* object = place.object;
-   if (!query.firstOffer(object, mQueryKey))
-      return;
-   m2dVector normal;
-   F32 time;
-   if (!object->getPhysics().castLine(query.start, query.end, normal, time))
-      return;
-   object->mState.entry.pickFraction = time;
-   query.callback(object, query.data);
-   query.found = true;
+   if (query.firstOffer(place.object, mQueryKey))
+      query.queueCandidate(place.object);
 }
 
-void m2dSceneContainer::visitLineBin(U32 column, U32 row, LineQuery& query)
+void m2dSceneContainer::queueLineBin(U32 column, U32 row, LineQuery& query)
 {
-   U32& stamp = stampAt(column, row);
-   if (stamp == mQueryKey)
-      return;
-   stamp = mQueryKey;
+   const U32 bin = binNumber(column, row);
+   if (query.stampBins)
+   {
+      if (mBinStamps[bin] == mQueryKey)
+         return;
+      mBinStamps[bin] = mQueryKey;
+   }
    ++mStats->binSearches;
-   for (const m2dBinPlace& place : places(binAt(column, row)))
-      offerToLine(place, true, query);
+   __builtin_prefetch(mBins + bin);
+   query.bins[query.binCount++] = bin;
+   if (query.binCount == LineQuery::BatchSize)
+      walkQueuedBins(query);
+}
+
+void m2dSceneContainer::walkQueuedBins(LineQuery& query)
+{
+   for (U32 i = 0; i < query.binCount; ++i)
+      __builtin_prefetch(mPlaces.data() + mBins[query.bins[i]].offset);
+   for (U32 i = 0; i < query.binCount; ++i)
+      for (const m2dBinPlace& place : places(mBins[query.bins[i]]))
+         offerToLine(place, true, query);
+   query.binCount = 0;
 }
 
 bool m2dSceneContainer::findObjectsOnLine(const m2dVector& start, const m2dVector& end, U32 layerMask, U32 groupMask,
@@ -652,9 +712,15 @@ bool m2dSceneContainer::findObjectsOnLine(const m2dVector& start, const m2dVecto
       ++mStats->binSearches;
       offerToLine(place, false, query);
    }
-   if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(end.x) || !std::isfinite(end.y))
-      return query.found;
+   if (std::isfinite(start.x) && std::isfinite(start.y) && std::isfinite(end.x) && std::isfinite(end.y))
+      queueBinsOnLine(start, end, query);
+   walkQueuedBins(query);
+   query.testCandidates();
+   return query.found;
+}
 
+void m2dSceneContainer::queueBinsOnLine(const m2dVector& start, const m2dVector& end, LineQuery& query)
+{
    const m2dVector& left = start.x <= end.x ? start : end;
    const m2dVector& right = start.x <= end.x ? end : start;
    const m2dBinRange columns = getBinRange(left.x, right.x);
@@ -664,14 +730,14 @@ bool m2dSceneContainer::findObjectsOnLine(const m2dVector& start, const m2dVecto
    if (width < mTotalSize && columns.first == columns.last)
    {
       for (U32 row = rows.first; row <= rows.last; ++row)
-         visitLineBin(columns.first, row, query);
-      return query.found;
+         queueLineBin(columns.first, row, query);
+      return;
    }
    if (height < mTotalSize && rows.first == rows.last)
    {
       for (U32 column = columns.first; column <= columns.last; ++column)
-         visitLineBin(column, rows.first, query);
-      return query.found;
+         queueLineBin(column, rows.first, query);
+      return;
    }
 
    // Cut the segment at every column border; each piece lies in one column and visits
@@ -684,11 +750,13 @@ bool m2dSceneContainer::findObjectsOnLine(const m2dVector& start, const m2dVecto
    {
       for (U32 row = 0; row < mBinCount; ++row)
          for (U32 column = 0; column < mBinCount; ++column)
-            visitLineBin(column, row, query);
-      return query.found;
+            queueLineBin(column, row, query);
+      return;
    }
    const F64 slope = F64(right.y - left.y) / F64(width);
    const S64 pieces = S64(lastPiece - firstPiece) + 1;
+   // Pieces in distinct columns, each over at most the grid's rows, meet no bin twice.
+   query.stampBins = pieces > S64(mBinCount);
    for (S64 piece = 0; piece < pieces; ++piece)
    {
       const F64 cell = firstPiece + F64(piece);
@@ -700,9 +768,8 @@ bool m2dSceneContainer::findObjectsOnLine(const m2dVector& start, const m2dVecto
       const U32 column = U32(((S64(cell) % count) + count) % count);
       const m2dBinRange pieceRows = getBinRange(std::min(y0, y1), std::max(y0, y1));
       for (U32 row = pieceRows.first; row <= pieceRows.last; ++row)
-         visitLineBin(column, row, query);
+         queueLineBin(column, row, query);
    }
-   return query.found;
 }
 
 //------------------------------------------------------------------------------

@@ -159,7 +159,9 @@ public:
    U32 pickArea(const RectF& rect, U32 layerMask, U32 groupMask, bool includeInvisible, Callback callback,
                 void* data);
    /// Pickable objects whose collision shape the segment meets, each with its pick
-   /// fraction set; true when any was found. Every bin is visited at most once.
+   /// fraction set; true when any was found. Every bin is visited at most once. The
+   /// objects are reported in batches after their bins were read, so the callback must
+   /// not change the container's objects.
    bool findObjectsOnLine(const m2dVector& start, const m2dVector& end, U32 layerMask, U32 groupMask,
                           bool includeInvisible, Callback callback, void* data);
    /// The swept broad phase: the objects that `object`, moving for elapsed seconds, may
@@ -205,7 +207,6 @@ private:
    U32 wrapIndex(U32 index) const { return index >= mBinCount ? index - mBinCount : index; }
    U32 binNumber(U32 column, U32 row) const { return wrapIndex(row) * mBinCount + wrapIndex(column); }
    Bin& binAt(U32 column, U32 row) { return mBins[binNumber(column, row)]; }
-   U32& stampAt(U32 column, U32 row) { return mBinStamps[binNumber(column, row)]; }
 
    /// The column that stands for the overflow bin where a bin's column is asked for.
    static constexpr U32 OverflowColumn = ~0u;
@@ -231,10 +232,16 @@ private:
    /// object that the query visits (rows outer, columns inner).
    bool isFirstVisit(const m2dBinPlace& place, U32 column, U32 row, const m2dBinRange& columns,
                      const m2dBinRange& rows) const;
-   /// The line query's filter and exact test for one place.
+   /// The line query's filter for one place: an object that passes is queued for its
+   /// shape test.
    void offerToLine(const m2dBinPlace& place, bool testBounds, LineQuery& query);
-   /// The objects of one bin, unless this line query visited the bin already.
-   void visitLineBin(U32 column, U32 row, LineQuery& query);
+   /// Queues the bins the segment crosses, in walk order (columns left to right, rows
+   /// upwards within a column).
+   void queueBinsOnLine(const m2dVector& start, const m2dVector& end, LineQuery& query);
+   /// Queues one bin for the walk, unless this line query met it already.
+   void queueLineBin(U32 column, U32 row, LineQuery& query);
+   /// Offers the places of the queued bins, in queue order.
+   void walkQueuedBins(LineQuery& query);
 
    m2dSceneStats* mStats = nullptr;
    F32 mBinSize = DefaultBinSize;
@@ -252,7 +259,7 @@ private:
    /// The arena size at which it is next laid out anew.
    static constexpr U32 FirstCompactionSize = 1024;
    U32 mCompactionSize = FirstCompactionSize;
-   /// Per bin, the key of the last line query that visited it.
+   /// Per bin, the key of the last line query that stamped it (see LineQuery::stampBins).
    U32* mBinStamps = nullptr;
    Bin mOverflow;
    Vector<m2dSceneObject*> mAlwaysScope;

@@ -420,6 +420,12 @@ private:
 
    /// What the container's queries read, in the container's pool.
    m2dSpatialState& mState;
+   /// Asks the processor for the link to the spatial state, ahead of a read through it.
+   /// A reference has no address of its own: it is stored just before the next field.
+   void prefetchStateLink() const
+   {
+      __builtin_prefetch(reinterpret_cast<const char*>(&mClassName) - sizeof(m2dSpatialState*));
+   }
 
    // Script-visible fields.
    const char* mClassName;

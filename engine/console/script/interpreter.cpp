@@ -3963,8 +3963,10 @@ resume:
             if (entry->mFunctionOffset && entry->mCode)
             {
                // A method of this block whose run nothing can observe runs frameless (a
-               // plain call was offered already).
-               if (entry->mCode == block && callType != 0)
+               // plain call was offered already); one known not to is not offered.
+               DirectCalls::Function* closed = nullptr;
+               if (entry->mCode == block && callType != 0 &&
+                   (!block->directCalls.knownVerdict(entry->mFunctionOffset, &closed) || closed))
                   if (const DirectCalls::Outcome outcome =
                          DirectCalls::run(block, entry->mFunctionOffset, fnName, callArgs, gActivationCount);
                       outcome != DirectCalls::Outcome::NotRun)

@@ -1,15 +1,8 @@
 #include "console/script/callByName.h"
 #include "core/stringTable.h"
-#include <cstring>
 
 namespace CallByName
 {
-bool isCall(const Namespace::Entry* entry)
-{
-   return entry->mType == Namespace::Entry::StringCallbackType && entry->mNamespace == Namespace::global() &&
-          std::strcmp(entry->mFunctionName, "call") == 0;
-}
-
 Namespace::Entry* scriptFunctionNamed(const char* name)
 {
    // Found as Con::execute finds it.

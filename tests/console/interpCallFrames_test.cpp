@@ -21,12 +21,23 @@ const char* evalHere(SimObject*, S32, const char** argv)
 {
    return Con::runScriptText(nullptr, argv[1], false, 0);
 }
+
+/// Calls the function named by its first argument from engine code, as `call` once did
+/// for every function.
+const char* callThrough(SimObject*, S32 argc, const char** argv)
+{
+   return Con::execute(argc - 1, argv + 1);
+}
 }
 
 class InterpCallFrames : public ConsoleTest
 {
 protected:
-   InterpCallFrames() { Con::addCommand(nullptr, "evalHere", evalHere, "(text)", 2, 2); }
+   InterpCallFrames()
+   {
+      Con::addCommand(nullptr, "evalHere", evalHere, "(text)", 2, 2);
+      Con::addCommand(nullptr, "callThrough", callThrough, "(name, ...)", 2, 0);
+   }
 };
 
 TEST_F(InterpCallFrames, SlotLocalsAndLocalsNamedAtRunTimeAreOneVariable)
@@ -124,10 +135,12 @@ TEST_F(InterpCallFrames, ParametersOfARecycledFrameReadWhatTheLatestCallPassed)
 
 TEST_F(InterpCallFrames, RecursionEndsAtTheSameDepthWhateverPathItTakes)
 {
-   // Straight recursion, and recursion that passes through engine code between calls.
+   // Straight recursion, recursion by name through call(), and recursion that passes
+   // through engine code between calls.
    Con::evaluate("function plunge(%n) { $deepest = %n; return plunge(%n + 1) + 1; }"
-                 "function viaEngine(%n) { $deepest = %n; return call(\"viaEngine\", %n + 1); }");
-   for (const char* start : {"plunge(0);", "viaEngine(0);"})
+                 "function byName(%n) { $deepest = %n; return call(\"byName\", %n + 1); }"
+                 "function viaEngine(%n) { $deepest = %n; return callThrough(\"viaEngine\", %n + 1); }");
+   for (const char* start : {"plunge(0);", "byName(0);", "viaEngine(0);"})
    {
       capture.clear();
       Con::evaluate(start);
@@ -135,6 +148,35 @@ TEST_F(InterpCallFrames, RecursionEndsAtTheSameDepthWhateverPathItTakes)
       EXPECT_TRUE(capture.contains("script call stack overflow in")) << start;
       EXPECT_STREQ(Con::evaluate("return 1 + 1;"), "2");
    }
+}
+
+TEST_F(InterpCallFrames, CallByNameHandsOverTheArgumentsAfterTheName)
+{
+   Con::evaluate("function shown(%a, %b) { return %a @ \"|\" @ %b @ \"|\" @ (%a + %b); }"
+                 "function none() { return \"none\"; }"
+                 "package Louder { function none() { return \"NONE\"; } };"
+                 "function deeper(%n) { return %n <= 0 ? 0 : 1 + call(\"deeper\", %n - 1); }");
+   const char* cases[][2] = {
+      {"call(\"shown\", 2, 0.5)", "2|0.5|2.5"},
+      {"call(\"SHOWN\", \"7\", 1 / 3)", "7|0.333333|7.33333"},
+      {"%name = \"shown\"; %x = 4; return call(%name, %x * 2, %x @ \"\");", "8|4|12"},
+      {"call(\"shown\", 9)", "9||9"},
+      {"call(\"shown\", 1, 2, 3)", "1|2|3"},
+      {"call(\"none\", 1)", "none"},
+      {"activatePackage(Louder); %r = call(\"none\"); deactivatePackage(Louder); return %r;", "NONE"},
+      {"call(\"deeper\", 5) + 1", "6"},
+      // Engine functions run as before, and a missing one yields nothing.
+      {"call(\"strlen\", \"four\")", "4"},
+      {"call(\"noSuchFunction\", 1) @ \"-\"", "-"},
+   };
+   for (const auto& [script, expected] : cases)
+   {
+      const std::string text = std::string(script).find("return") == std::string::npos
+                                  ? "return " + std::string(script) + ";"
+                                  : std::string(script);
+      EXPECT_STREQ(Con::evaluate(text.c_str()), expected) << script;
+   }
+   EXPECT_TRUE(capture.contains("noSuchFunction: Unknown command."));
 }
 
 TEST_F(InterpCallFrames, AFunctionRedefinedWhileItRunsFinishesItsOldCode)

@@ -283,21 +283,19 @@ VariableDictionary::Entry* VariableDictionary::makeEntry(StringTableEntry name)
 
 void VariableDictionary::resetEntries()
 {
+   // The unhashed slot locals go before the spares left over (a call with fewer locals
+   // than the frame's last one): functions of different sizes taking turns in one pooled
+   // frame then make and drop no entries.
+   if (hashTable->unhashed)
+   {
+      *hashTable->unhashedEnd = mSpareLocals;
+      mSpareLocals = takeUnhashed();
+   }
+   if (hashTable->count == 0 && !hashTable->elementNumbers)
+      return;
    sMembershipSerial++;
    hashTable->elements.clear();
    hashTable->elementNumbers = false;
-   Entry* walk = takeUnhashed();
-   if (!mSpareLocals)
-   {
-      mSpareLocals = walk;
-      walk = nullptr;
-   }
-   while (walk)
-   {
-      Entry* next = walk->nextEntry;
-      dropEntry(walk);
-      walk = next;
-   }
    // Stops once every entry is gone: a call frame's table is mostly empty buckets.
    for (S32 i = 0; i < hashTable->size && hashTable->count > 0; i++)
    {

@@ -1,6 +1,7 @@
 // The byte-code interpreter: runs the top-level code of a code block and every
 // script function call, on the string value stack and the integer and float stacks.
 #include "console/script/codeBlock.h"
+#include "console/script/callByName.h"
 #include "console/console.h"
 #include "console/consoleArguments.h"
 #include "console/core/consoleInternal.h"
@@ -3962,8 +3963,10 @@ resume:
             if (entry->mFunctionOffset && entry->mCode)
             {
                // A method of this block whose run nothing can observe runs frameless (a
-               // plain call was offered already).
-               if (entry->mCode == block && callType != 0)
+               // plain call was offered already); one known not to is not offered.
+               DirectCalls::Function* closed = nullptr;
+               if (entry->mCode == block && callType != 0 &&
+                   (!block->directCalls.knownVerdict(entry->mFunctionOffset, &closed) || closed))
                   if (const DirectCalls::Outcome outcome =
                          DirectCalls::run(block, entry->mFunctionOffset, fnName, callArgs, gActivationCount);
                       outcome != DirectCalls::Outcome::NotRun)
@@ -3989,6 +3992,19 @@ resume:
             Con::warnf(ConsoleLogEntry::Script, "%s: usage: %s", block->getFileLine(callIp),
                        entry->mUsage ? entry->mUsage : "");
             gStringStack.setStringValue("");
+         }
+         else if (Namespace::Entry* named = callType == 0 && callArgs.count && CallByName::isCall(entry)
+                                               ? CallByName::scriptFunctionNamed(gStringStack.argumentText(callArgs, 0))
+                                               : nullptr)
+         {
+            // `call(%name, ...)` of a script function: entered here, bound from the
+            // arguments after the name.
+            callArgs = ArgumentFrame{callArgs.first + 1, callArgs.count - 1, nullptr, callArgs.end};
+            callArgc = S32(callArgs.count + 1);
+            ENTER_SCRIPT_FUNCTION(named, named->mFunctionName, callType, savedThis);
+            argsOnStack = true;
+            firstArgVar = nullptr;
+            goto enter;
          }
          else
          {

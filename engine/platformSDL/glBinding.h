@@ -47,6 +47,8 @@ struct GLCapabilities
    bool multisample = false;
    /// Buffers of vertices kept by the driver (GL_ARB_vertex_buffer_object).
    bool vertexBufferObject = false;
+   /// Drawing into textures (GL_EXT_framebuffer_object).
+   bool framebufferObject = false;
    F32 maxAnisotropy = 0;
    S32 maxTextureUnits = 1;
 };
@@ -69,6 +71,7 @@ enum Group : U32
    ExtBlendEquation,
    ExtVertexArrayRange,
    ExtVertexBufferObject,
+   ExtFramebufferObject,
    Glu,
    WglPrefixed,
    Wgl,

@@ -297,6 +297,11 @@
    X(ExtVertexBufferObject, glBufferDataARB, void, (GLenum, GLsizeiptrARB, const GLvoid*, GLenum))          \
    X(ExtVertexBufferObject, glDeleteBuffersARB, void, (GLsizei, const GLuint*))                             \
    X(ExtVertexBufferObject, glGenBuffersARB, void, (GLsizei, GLuint*))                                      \
+   X(ExtFramebufferObject, glGenFramebuffersEXT, void, (GLsizei, GLuint*))                                  \
+   X(ExtFramebufferObject, glDeleteFramebuffersEXT, void, (GLsizei, const GLuint*))                         \
+   X(ExtFramebufferObject, glBindFramebufferEXT, void, (GLenum, GLuint))                                    \
+   X(ExtFramebufferObject, glFramebufferTexture2DEXT, void, (GLenum, GLenum, GLenum, GLuint, GLint))        \
+   X(ExtFramebufferObject, glCheckFramebufferStatusEXT, GLenum, (GLenum))                                   \
    /* ---- GLU ---- */                                                                                      \
    X(Glu, gluOrtho2D, void, (GLdouble, GLdouble, GLdouble, GLdouble))                                       \
    X(Glu, gluPerspective, void, (GLdouble, GLdouble, GLdouble, GLdouble))                                   \

@@ -117,6 +117,7 @@ bool detectExtensions()
       {"GL_ARB_texture_compression", &GLCapabilities::arbTextureCompression, ExtTextureCompression},
       {"NV_vertex_array_range", &GLCapabilities::vertexArrayRange, ExtVertexArrayRange},
       {"GL_ARB_vertex_buffer_object", &GLCapabilities::vertexBufferObject, ExtVertexBufferObject},
+      {"GL_EXT_framebuffer_object", &GLCapabilities::framebufferObject, ExtFramebufferObject},
       {"3DFX_texture_compression_FXT1", &GLCapabilities::fxt1TextureCompression, GroupCount},
    };
    GroupSet groups = 0;

@@ -152,6 +152,22 @@ void recBufferDataARB(GLenum target, GLsizeiptrARB size, const GLvoid*, GLenum u
 {
    record("glBufferDataARB", target, double(size), usage);
 }
+void recGenFramebuffersEXT(GLsizei n, GLuint* names)
+{
+   for (GLsizei i = 0; i < n; i++)
+   {
+      names[i] = gRecorder->nextFramebufferName++;
+      record("glGenFramebuffersEXT", names[i]);
+   }
+}
+void recBindFramebufferEXT(GLenum target, GLuint name) { record("glBindFramebufferEXT", target, name); }
+GLenum recCheckFramebufferStatusEXT(GLenum) { return GL_FRAMEBUFFER_COMPLETE_EXT; }
+void recCopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y, GLsizei w,
+                          GLsizei h)
+{
+   record("glCopyTexSubImage2D", target, level, xOffset, yOffset, x, y, w, h);
+}
+void recScissor(GLint x, GLint y, GLsizei w, GLsizei h) { record("glScissor", x, y, w, h); }
 void recDepthFunc(GLenum func) { record("glDepthFunc", func); }
 void recDepthMask(GLboolean flag) { record("glDepthMask", flag); }
 void recClear(GLbitfield mask) { record("glClear", mask); }
@@ -229,6 +245,8 @@ const Replacement gReplacements[] = {
    MORVEL_RECORD_GL(DepthFunc), MORVEL_RECORD_GL(DepthMask), MORVEL_RECORD_GL(Clear), MORVEL_RECORD_GL(CullFace),
    MORVEL_RECORD_GL(Scalef), MORVEL_RECORD_GL(LockArraysEXT), MORVEL_RECORD_GL(UnlockArraysEXT),
    MORVEL_RECORD_GL(GenBuffersARB), MORVEL_RECORD_GL(BindBufferARB), MORVEL_RECORD_GL(BufferDataARB),
+   MORVEL_RECORD_GL(GenFramebuffersEXT), MORVEL_RECORD_GL(BindFramebufferEXT),
+   MORVEL_RECORD_GL(CheckFramebufferStatusEXT), MORVEL_RECORD_GL(CopyTexSubImage2D), MORVEL_RECORD_GL(Scissor),
 };
 #undef MORVEL_RECORD_GL
 } // namespace

@@ -49,6 +49,7 @@ public:
    U32 nextTextureName = 1;
    /// glGenBuffersARB hands out 1, 2, 3, ...
    U32 nextBufferName = 1;
+   U32 nextFramebufferName = 1;
    /// What glReadPixels returns, row by row from the bottom (wrapped when short).
    std::vector<U8> framePixels;
 

@@ -61,11 +61,11 @@ TEST_F(GLBindingTest, TheListHasEveryGroupAtItsSize)
    using namespace GLBinding;
    const std::pair<Group, U32> sizes[] = {
       {Core, 336}, {VertexBuffer, 8}, {Glu, 9}, {WglPrefixed, 9}, {Wgl, 5}, {ExtMultitexture, 4},
-      {ExtTextureCompression, 7}, {ExtVertexArrayRange, 4}, {ExtVertexBufferObject, 4}, {WglExtPixelFormat, 3},
+      {ExtTextureCompression, 7}, {ExtVertexArrayRange, 4}, {ExtVertexBufferObject, 4}, {ExtFramebufferObject, 5}, {WglExtPixelFormat, 3},
    };
    for (const auto& [group, size] : sizes)
       EXPECT_EQ(entryPointCount(group), size) << group;
-   EXPECT_EQ(entryPointCount(), 404u);
+   EXPECT_EQ(entryPointCount(), 409u);
 }
 
 TEST_F(GLBindingTest, ACompleteLibraryBindsSilentlyWithoutTheOptionalVertexBufferFunctions)

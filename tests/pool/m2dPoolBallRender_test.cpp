@@ -339,3 +339,61 @@ TEST_F(M2dPoolBallRenderTest, BallsApartShareEachOverlaysTextureAndBallsThatMeet
          ball->deleteObject();
    }
 }
+
+TEST_F(M2dPoolBallRenderTest, AskedForARestingBallIsDrawnFromAPictureOfItsSphere)
+{
+   openScene();
+   m2dPoolBall* ball = addBall(m2dVector(25.0f, 25.0f));
+   gGLCaps.framebufferObject = true;
+   // Per frame: S the sphere on the canvas, K the sphere kept (drawn into the
+   // framebuffer and copied out of it), P the kept picture drawn.
+   const auto sequence = [](const std::vector<GLCall>& calls) {
+      std::string seen;
+      bool keeping = false;
+      for (const GLCall& call : calls)
+      {
+         if (call.name == "glBindFramebufferEXT")
+            keeping = call.arg(1) != 0;
+         else if (call.name == "glDrawElements")
+            seen += keeping ? "K" : "S";
+         else if (call.name == "glBegin" && call.arg(0) == GL_QUADS)
+            seen += "P";
+      }
+      return seen;
+   };
+   const struct
+   {
+      const char* what;
+      bool asked;
+      bool debugRamp;
+      m2dVector position;
+      const char* drawn;
+   } frames[] = {
+      {"first frame", true, false, m2dVector(25.0f, 25.0f), "S"},
+      {"at rest", true, false, m2dVector(25.0f, 25.0f), "KP"},
+      {"still at rest", true, false, m2dVector(25.0f, 25.0f), "P"},
+      {"moved", true, false, m2dVector(26.0f, 25.0f), "S"},
+      {"at rest again", true, false, m2dVector(26.0f, 25.0f), "KP"},
+      {"the debugging ramp", true, true, m2dVector(26.0f, 25.0f), "S"},
+      {"not asked for", false, false, m2dVector(26.0f, 25.0f), "S"},
+      {"not asked for, at rest", false, false, m2dVector(26.0f, 25.0f), "S"},
+   };
+   for (const auto& step : frames)
+   {
+      SCOPED_TRACE(step.what);
+      Con::setBoolVariable("$pref::Pool::keepRestingSpheres", step.asked);
+      Con::setBoolVariable("$debugAlphaRamp", step.debugRamp);
+      ball->setPosition(step.position);
+      const std::vector<GLCall>& calls = frame();
+      EXPECT_EQ(sequence(calls), step.drawn);
+      const size_t copy = find(calls, "glCopyTexSubImage2D");
+      if (copy < calls.size())
+      {
+         // The copy reads the pixels the sphere was cut to.
+         const size_t scissor = findBefore(calls, "glScissor", copy);
+         ASSERT_LT(scissor, calls.size());
+         EXPECT_EQ(std::vector<double>(calls[copy].args.begin() + 4, calls[copy].args.end()), calls[scissor].args);
+      }
+   }
+   Con::setBoolVariable("$pref::Pool::keepRestingSpheres", false);
+}

@@ -14,6 +14,7 @@
 #include "pool/balls/m2dPoolBallDatablock.h"
 #include "pool/balls/m2dPoolBallGlobals.h"
 #include "pool/balls/m2dPoolBallLook.h"
+#include "pool/balls/m2dSphereCache.h"
 #include "M2d/scene/m2dSceneObject.h"
 #include "M2d/files/m2dStreamScheme.h"
 #include "math/mQuat.h"
@@ -179,6 +180,10 @@ public:
    /// The skin on the sphere, the sphere's arrays and GL state being set up; `indices`
    /// as the mesh's arrays were pointed at.
    void drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices);
+   /// What drawing the sphere hands GL this frame.
+   m2dSphereDraw sphereDraw(const m2dPoolBallDatablock& config, m2dSceneWindow& window);
+   /// The sphere's triangles as `draw` places them.
+   void drawSphereMesh(const m2dSphereDraw& draw, const void* indices);
    /// One overlay quad, when it shows, added to `quads`.
    void drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting, U32 layer,
                   m2dImageMapQuadList& quads);
@@ -354,5 +359,7 @@ private:
       bool debugRamp = false;
    };
    SphereColours mSphereColours;
+   /// The sphere's picture while the ball rests.
+   m2dSphereCache mSphereCache;
    m2dStreamLevel mStreamLevel{m2dStreamTag("2DPB"), 1};
 };

@@ -31,6 +31,10 @@ bool gDebugAlphaRamp = false;
 F32 gSphereNudgeX = 0.01f;
 F32 gSphereNudgeY = 0.0f;
 F32 gSphereNudgeZ = -0.003f;
+/// $pref::Pool::keepRestingSpheres: a resting ball's sphere drawn from a picture of it.
+/// Much cheaper on a software renderer, but a few pixels of a frame may come out one
+/// step of colour apart from the sphere's own, so it is off unless asked for.
+bool gKeepRestingSpheres = false;
 
 /// The sphere's radius in its mesh, which spans -1..1 over the ball's box.
 constexpr F32 SphereRadius = 0.4f;
@@ -159,6 +163,7 @@ void m2dPoolBall::consoleInit()
    Con::addVariable("xFoo", TypeF32, &gSphereNudgeX);
    Con::addVariable("yFoo", TypeF32, &gSphereNudgeY);
    Con::addVariable("zFoo", TypeF32, &gSphereNudgeZ);
+   Con::addVariable("pref::Pool::keepRestingSpheres", TypeBool, &gKeepRestingSpheres);
 }
 
 m2dVector m2dPoolBall::getDrawPosition() const
@@ -251,21 +256,22 @@ void m2dPoolBall::renderObject(const RectF& view, const RectF& clip)
    renderObjectRun(&self, &clip, 1, view);
 }
 
-void m2dPoolBall::drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices)
+m2dSphereDraw m2dPoolBall::sphereDraw(const m2dPoolBallDatablock& config, m2dSceneWindow& window)
 {
-   SphereMesh& mesh = sphereMesh();
+   m2dSphereDraw draw;
    // The ball's box and draw position in canvas pixels.
    const m2dVector boxMin = window.worldToWindowPoint(m2dVector(getWorldMinX(), getWorldMinY()));
    const m2dVector boxMax = window.worldToWindowPoint(m2dVector(getWorldMaxX(), getWorldMaxY()));
    const Point2I windowOrigin = window.localToGlobalCoord(Point2I(0, 0));
    const m2dVector windowPoint = window.worldToWindowPoint(getDrawPosition());
    const Point2F canvasPoint(windowPoint.x + F32(windowOrigin.x), windowPoint.y + F32(windowOrigin.y));
-   const m2dPoolBallPlacement placement =
-      m2dPlaceBallSphere(canvasPoint, boxMax.x - boxMin.x, boxMax.y - boxMin.y, Platform::getWindowSize());
-
-   glLoadIdentity();
-   MatrixF tableView = viewFromTable();
-   vgxMultMatrix(&tableView);
+   draw.canvasSize = Platform::getWindowSize();
+   const F32 width = boxMax.x - boxMin.x;
+   const F32 height = boxMax.y - boxMin.y;
+   const m2dPoolBallPlacement placement = m2dPlaceBallSphere(canvasPoint, width, height, draw.canvasSize);
+   draw.tableView = viewFromTable();
+   draw.translation = placement.translation;
+   draw.scale = placement.scale;
 
    // The orientation carried on over the leftover time, as the position is.
    const F32 turn = M_PI_F * getLeftoverTime();
@@ -274,28 +280,57 @@ void m2dPoolBall::drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow&
    leftoverTurn.setFromEuler(Point3F(-mSpin.x * turn, mSpin.y * turn, mSpin.z * turn));
    orientation.mul(leftoverTurn);
    orientation.normalize();
+   orientation.setMatrix(draw.turned);
+   draw.turned.mul(sphereMesh().tilt);
 
-   glTranslatef(placement.translation.x, placement.translation.y, placement.translation.z);
-   glScalef(placement.scale.x, placement.scale.y, placement.scale.z);
-   MatrixF turned;
-   orientation.setMatrix(turned);
-   turned.mul(mesh.tilt);
+   draw.nudge = Point3F(gSphereNudgeX, gSphereNudgeY, gSphereNudgeZ);
+   draw.turned.mulV(draw.nudge);
+   draw.drawFactor = getRenderScale();
+   draw.skin = mSkin.getGLName();
+   draw.rampConstant = config.mAlphaRampConstant;
+   draw.blendAlpha = getBlendColour().alpha;
+   draw.debugRamp = gDebugAlphaRamp;
+   // The sphere spans less than the ball's box; twice the box and a pixel more holds it
+   // whatever the table's view does to it.
+   const RectI box(S32(std::floor(canvasPoint.x - width)) - 1, S32(std::floor(canvasPoint.y - height)) - 1,
+                   S32(std::ceil(2.0f * width)) + 3, S32(std::ceil(2.0f * height)) + 3);
+   const S32 left = std::max(box.point.x, 0);
+   const S32 top = std::max(box.point.y, 0);
+   const S32 right = std::min(box.point.x + box.extent.x, draw.canvasSize.x);
+   const S32 bottom = std::min(box.point.y + box.extent.y, draw.canvasSize.y);
+   draw.box = RectI(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
+   return draw;
+}
+
+void m2dPoolBall::drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices)
+{
+   const m2dSphereDraw draw = sphereDraw(config, window);
+   if (!gKeepRestingSpheres || !mSphereCache.drawResting(draw, [&] { drawSphereMesh(draw, indices); }))
+      drawSphereMesh(draw, indices);
+}
+
+void m2dPoolBall::drawSphereMesh(const m2dSphereDraw& draw, const void* indices)
+{
+   SphereMesh& mesh = sphereMesh();
+   glLoadIdentity();
+   MatrixF tableView = draw.tableView;
+   vgxMultMatrix(&tableView);
+   glTranslatef(draw.translation.x, draw.translation.y, draw.translation.z);
+   glScalef(draw.scale.x, draw.scale.y, draw.scale.z);
+   MatrixF turned = draw.turned;
    vgxMultMatrix(&turned);
 
    mSkin.setClamp(true);
-   glBindTexture(GL_TEXTURE_2D, mSkin.getGLName());
+   glBindTexture(GL_TEXTURE_2D, draw.skin);
 
-   const Vector<ColorF>& colours = sphereColours(mesh.positions, turned, config.mAlphaRampConstant);
+   const Vector<ColorF>& colours = sphereColours(mesh.positions, draw.turned, draw.rampConstant);
    glColorPointer(4, GL_FLOAT, 0, colours.address());
    const bool lockArrays = gGLCaps.compiledVertexArrays;
    if (lockArrays)
       glLockArraysEXT(0, GLsizei(mesh.positions.size()));
 
-   Point3F nudge(gSphereNudgeX, gSphereNudgeY, gSphereNudgeZ);
-   turned.mulV(nudge);
-   glTranslatef(nudge.x, nudge.y, nudge.z);
-   const F32 drawFactor = getRenderScale();
-   glScalef(drawFactor, drawFactor, drawFactor);
+   glTranslatef(draw.nudge.x, draw.nudge.y, draw.nudge.z);
+   glScalef(draw.drawFactor, draw.drawFactor, draw.drawFactor);
    glDrawElements(GL_TRIANGLE_STRIP, GLsizei(mesh.indices.size()), GL_UNSIGNED_SHORT, indices);
    if (lockArrays)
       glUnlockArraysEXT();

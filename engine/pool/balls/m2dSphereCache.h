@@ -1,0 +1,63 @@
+#pragma once
+// A resting ball's sphere drawn from a picture of it. The sphere is hundreds of small
+// triangles whose setup costs the driver more than anything else on the table; a ball
+// that has not moved or turned hands GL the very same draw frame after frame. Its
+// sphere is laid down once, unblended, into a texture (colour and coverage as the
+// blending would take them), and from then on that texture is drawn on the same pixels
+// with the same blending. That lays down the sphere's pixels but for a few a frame, one
+// step of colour apart (likely where the sphere's own triangles overlap and blend twice),
+// so the pool balls use it only when asked to.
+#include "math/mMatrix.h"
+#include "math/mPoint.h"
+#include "math/mRect.h"
+#include "platformSDL/glTypes.h"
+
+#include <functional>
+
+/// Everything a sphere draw hands GL; two draws with the same values, bit for bit, lay
+/// down the same pixels.
+struct m2dSphereDraw
+{
+   MatrixF tableView;
+   Point3F translation;
+   Point3F scale;
+   MatrixF turned;
+   Point3F nudge;
+   F32 drawFactor = 0.0f;
+   U32 skin = 0;
+   F32 rampConstant = 0.0f;
+   F32 blendAlpha = 0.0f;
+   bool debugRamp = false;
+   Point2I canvasSize;
+   /// The canvas pixels the sphere may touch (rows from the top).
+   RectI box;
+
+   bool sameAs(const m2dSphereDraw& other) const;
+};
+
+class m2dSphereCache
+{
+ public:
+   m2dSphereCache() = default;
+   m2dSphereCache(const m2dSphereCache&) = delete;
+   m2dSphereCache& operator=(const m2dSphereCache&) = delete;
+   ~m2dSphereCache();
+
+   /// When `draw` is the same as the last frame's, draws the kept picture (laying the
+   /// sphere down into it with `drawSphere` first when it is not kept yet) and answers
+   /// true; otherwise answers false and the caller draws the sphere itself. Used where
+   /// the sphere is drawn: the whole canvas as viewport, an identity projection, the
+   /// modelview free to load, texturing on.
+   bool drawResting(const m2dSphereDraw& draw, const std::function<void()>& drawSphere);
+
+ private:
+   bool keep(const m2dSphereDraw& draw, const std::function<void()>& drawSphere);
+   void drawPicture(const m2dSphereDraw& draw) const;
+
+   m2dSphereDraw mLast;
+   bool mHaveLast = false;
+   bool mKept = false;
+   GLuint mTexture = 0;
+   Point2I mTextureSize;
+   U32 mContext = 0;
+};

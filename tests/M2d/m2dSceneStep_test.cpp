@@ -224,6 +224,55 @@ TEST_F(M2dSceneStepTest, ConstantForcesOfObjectAndScene)
    }
 }
 
+TEST_F(M2dSceneStepTest, OnlyAStillPlainObjectThatNothingActsOnIsPassedBy)
+{
+   using Act = void (*)(m2dSceneObject*, m2dSceneGraph*);
+   struct Case
+   {
+      const char* what;
+      Act act;
+   } cases[] = {
+      {"velocity", [](m2dSceneObject* o, m2dSceneGraph*) { o->getPhysics().setLinearVelocity(m2dVector(1.0f, 0.0f)); }},
+      {"spin", [](m2dSceneObject* o, m2dSceneGraph*) { o->getPhysics().setAngularVelocity(10.0f); }},
+      {"auto rotation", [](m2dSceneObject* o, m2dSceneGraph*) { o->getPhysics().setAutoRotation(10.0f); }},
+      {"own force", [](m2dSceneObject* o, m2dSceneGraph*) { o->getPhysics().setConstantForce(m2dVector(1.0f, 0.0f), false); }},
+      {"scene force", [](m2dSceneObject*, m2dSceneGraph* g) { g->setConstantForce(m2dVector(0.0f, 1.0f), false); }},
+      {"pushed", [](m2dSceneObject* o, m2dSceneGraph*) { o->getPhysics().addForce(m2dVector(1.0f, 0.0f)); }},
+      {"lifetime", [](m2dSceneObject* o, m2dSceneGraph*) { o->setLifetime(1.0f); }},
+      {"world limits",
+       [](m2dSceneObject* o, m2dSceneGraph*) {
+          o->setWorldLimit(m2dWorldLimitMode::Null, m2dVector(-50.0f, -50.0f), m2dVector(50.0f, 50.0f), false);
+       }},
+      {"mount rotation", [](m2dSceneObject* o, m2dSceneGraph*) { o->setAutoMountRotation(10.0f); }},
+      {"link point", [](m2dSceneObject* o, m2dSceneGraph*) { o->addLinkPoint(m2dVector(1.0f, 0.0f)); }},
+      {"collision search", [](m2dSceneObject* o, m2dSceneGraph*) { o->setCollisionActive(true, false); }},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      m2dSceneGraph* scene = makeGraph();
+      m2dSceneObject* object = makeObjectIn(scene, m2dVector(0.0f, 0.0f));
+      object->setCollisionActive(false, true);
+      // Its first update marks it updated: until then the step has that to do.
+      EXPECT_FALSE(object->isIdleInStep());
+      scene->onUpdateScene(0.1f);
+      EXPECT_TRUE(object->isIdleInStep());
+      c.act(object, scene);
+      EXPECT_FALSE(object->isIdleInStep());
+   }
+   m2dSceneObject* parent = makeObjectIn(graph, m2dVector(50.0f, 0.0f));
+   m2dSceneObject* mounted = makeObjectIn(graph, m2dVector(0.0f, 0.0f));
+   mounted->setCollisionActive(false, true);
+   mounted->mount(parent, m2dVector(), 0.0f, false, false, false, false);
+   // A class of its own steps itself, still or not.
+   StepRecorder* own = recorder(false);
+   own->setCollisionActive(false, true);
+   graph->onUpdateScene(0.1f);
+   EXPECT_FALSE(mounted->isIdleInStep());
+   EXPECT_FALSE(own->isIdleInStep());
+   EXPECT_EQ(std::count(gLog.begin(), gLog.end(), std::string("update 0.100 0.100")), 1);
+}
+
 TEST_F(M2dSceneStepTest, ALifetimeEndsThroughTheDeleteQueue)
 {
    m2dSceneObject* object = recorder(false);

@@ -58,10 +58,12 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
       {
          mStepCallbacks.open();
          // Every object's forces of the step come before any object of it moves. The
-         // remainder after the first pass has no forces to apply: no walk for it.
+         // remainder after the first pass has no forces to apply: no walk for it. An
+         // object a step leaves as it is (a still wall) is passed by; it only ever acts
+         // in the first pass, as objects without fixed steps do.
          if (firstPass || !partial)
             walkProcessList([&](m2dSceneObject* object) {
-               if (!object->isEnabled())
+               if (!object->isEnabled() || (firstPass && object->isIdleInStep()))
                   return;
                if (object->usesFixedTimeStep())
                {
@@ -72,7 +74,7 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
                   object->applyForces(mSceneTime, elapsed, stats);
             });
          walkProcessList([&](m2dSceneObject* object) {
-            if (!object->isEnabled() || object->isDeleteRequested())
+            if (!object->isEnabled() || object->isDeleteRequested() || (firstPass && object->isIdleInStep()))
                return;
             const bool fixed = object->usesFixedTimeStep();
             if (fixed)

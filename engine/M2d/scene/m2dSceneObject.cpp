@@ -15,6 +15,8 @@
 #include "gui/core/guiControl.h"
 #include "gui/core/guiTypes.h"
 
+#include <typeinfo>
+
 IMPLEMENT_CONOBJECT(m2dSceneObject);
 
 m2dSceneObject::m2dSceneObject()
@@ -47,6 +49,7 @@ bool m2dSceneObject::onAdd()
    if (!Parent::onAdd())
       return false;
    linkScriptNamespaces(this, getClassRep()->getNameSpace(), mClassName, mSuperClassName);
+   mPlainStep = typeid(*this) == typeid(m2dSceneObject);
    mPhysics.initialise(getId(), "");
    mPhysics.setOwner(this);
    applyDatablock();

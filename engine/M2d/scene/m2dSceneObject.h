@@ -132,6 +132,10 @@ public:
    virtual void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats);
    /// Moves the object through its collisions.
    virtual void integrateWithCollisions(F32 elapsed, m2dSceneStats& stats);
+   /// Whether a step of the scene would leave the object as it is, so the scene passes
+   /// it by: a plain scene object (no class of its own steps it) at rest, with nothing
+   /// that moves, pushes, times or follows it and no collision search of its own.
+   bool isIdleInStep() const { return mPlainStep && isPlainObjectIdle(); }
    /// Drawing: the base draws nothing of its own, only the debug overlays.
    virtual void renderObject(const RectF& view, const RectF& clip);
    virtual void renderUnderlay() {}
@@ -272,7 +276,12 @@ public:
    void removeMountNode(S32 index);
    U32 getLinkCount() const { return mLinkPoints.size(); }
    /// The world positions of the link points from the render position and rotation.
-   void updateLinkPoints();
+   void updateLinkPoints()
+   {
+      // Asked at every step of every object, and most have none.
+      if (!mLinkPoints.empty())
+         placeLinkPoints();
+   }
    /// Tells every mounted object that this one is leaving its scene.
    void releaseMountedChildren();
 
@@ -399,6 +408,10 @@ protected:
 private:
    /// The figures of updateSpatialConfig from the body.
    void computeSpatialFigures();
+   /// The tests of `isIdleInStep` for a plain scene object.
+   bool isPlainObjectIdle() const;
+   /// The link points' world positions (there are some).
+   void placeLinkPoints();
    /// Which candidates a collision test takes: a check only those that receive
    /// collisions and are not queued for deletion, a cast every one not suppressed.
    enum class CandidateTest
@@ -438,6 +451,9 @@ private:
    bool mReceiveCollisionAllowed = true;
    bool mDeleteReady = true;
    bool mHasUpdated = false;
+   /// The object is of the scene object class itself, whose step `isIdleInStep` knows
+   /// (set when it is added, once its class is whole).
+   bool mPlainStep = false;
    U32 mDebugMask = 0;
 
    /// The object's node in its scene's process list, and in the ring of all the

@@ -200,10 +200,8 @@ void m2dSceneObject::removeMountNode(S32 index)
    --node->references;
 }
 
-void m2dSceneObject::updateLinkPoints()
+void m2dSceneObject::placeLinkPoints()
 {
-   if (mLinkPoints.empty())
-      return;
    mLinkRotation = linkRotation(mPhysics.getRotation() + mMountRotation);
    const m2dVector origin = getRenderPosition();
    const m2dVector& half = mPhysics.getHalfSize();

@@ -128,8 +128,26 @@ void m2dSceneObject::updateObject(F32, F32 elapsed, m2dSceneStats& stats)
    mHasUpdated = true;
    if (mLifetimeActive)
       stepLifetime(elapsed);
-   updateAttachedGui(false);
+   if (!mAttachedGui.isNull())
+      updateAttachedGui(false);
    updateSpatialConfig(true);
+}
+
+bool m2dSceneObject::isPlainObjectIdle() const
+{
+   // Each test stands for a part of applyForces and updateObject that would act.
+   if (!mHasUpdated)
+      return false;
+   if (getCollisionActiveSend() && !getCollisionSuppress())
+      return false;
+   const m2dPhysics& body = mPhysics;
+   if (body.getConstantForceActive() || body.getForcePending() ||
+       (mSceneGraph && mSceneGraph->getConstantForceActive()))
+      return false;
+   if (body.isLinearMoving() || body.isAngularMoving() || body.getAutoRotationActive() || body.isSpatialDirty())
+      return false;
+   return !mAutoMountRotationActive && !isMounted() && mWorldLimitMode == m2dWorldLimitMode::Off &&
+          !mLifetimeActive && (mAttachedGui.isNull() || mAttachedWindow.isNull()) && mLinkPoints.empty();
 }
 
 void m2dSceneObject::stepLifetime(F32 elapsed)

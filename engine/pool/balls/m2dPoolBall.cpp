@@ -65,12 +65,6 @@ void m2dPoolBall::applyDatablock()
       Con::warnf("m2dPoolBall::onAdd() - m2dPoolBall Datablock is invalid! (%s)", getIdString());
 }
 
-m2dPoolBallDatablock* m2dPoolBall::getUsableConfig() const
-{
-   m2dPoolBallDatablock* config = mConfig;
-   return config && config->isUsable() ? config : nullptr;
-}
-
 bool m2dPoolBall::isAtRest() const
 {
    const m2dPhysics& body = getPhysics();

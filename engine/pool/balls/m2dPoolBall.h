@@ -121,7 +121,11 @@ public:
    bool saveStream(Stream& stream, U32 serial, U32 index) override;
 
    /// The configuration when it is a usable pool-ball datablock, else null.
-   m2dPoolBallDatablock* getUsableConfig() const;
+   m2dPoolBallDatablock* getUsableConfig() const
+   {
+      m2dPoolBallDatablock* config = mConfig;
+      return config && config->isUsable() ? config : nullptr;
+   }
 
    // ---- Motion (m2dPoolBallMotion.cpp) ---------------------------------------------
    /// Advances spin, velocity and motion state by dt; the position is the step's.

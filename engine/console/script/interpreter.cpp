@@ -3457,19 +3457,18 @@ resume:
          STOP_IF_INTERRUPTED();
          break;
 
-      OPCODE(CompareEqual):
-      OPCODE(CompareGreater):
-      OPCODE(CompareGreaterEqual):
-      OPCODE(CompareLess):
-      OPCODE(CompareLessEqual):
-      OPCODE(CompareNotEqual):
-      {
-         F64 a, b;
-         popTwo(gValueStacks.floatStack, gValueStacks.floatTop, a, b);
-         ip = branchOnFlag(code, ip, compareFloats(instruction, a, b));
-         STOP_IF_INTERRUPTED();
-         break;
-      }
+      // Each comparison has its own case, so that the comparison is fixed in it.
+#define COMPARISON_CASE(compare)                                                                                     \
+   OPCODE(compare) :                                                                                                 \
+   {                                                                                                                 \
+      F64 a, b;                                                                                                      \
+      popTwo(gValueStacks.floatStack, gValueStacks.floatTop, a, b);                                                  \
+      ip = branchOnFlag(code, ip, compareFloats(Op::compare, a, b));                                                 \
+      STOP_IF_INTERRUPTED();                                                                                         \
+      break;                                                                                                         \
+   }
+      FLOAT_COMPARISONS(COMPARISON_CASE)
+#undef COMPARISON_CASE
 
       OPCODE(BitXor):
          combineInts(Op::BitXor);
@@ -3525,6 +3524,15 @@ resume:
       OPCODE(SelectVariableCreate):
       {
          const U8 kind = fusedKinds[ip - 1];
+         // Most selects name a local this call has selected before, with nothing fused
+         // after it: its slot holds the entry.
+         if (kind == FusedStep::None && slots) [[likely]]
+            if (const U16 slot = siteSlots[ip]; slot != LocalSlotTable::NoSlot && slots[slot])
+            {
+               curVar = slots[slot];
+               ip++;
+               break;
+            }
          if (kind == FusedStep::TextAppendStore && appendTarget)
          {
             // Past the select and the store: the variable selected at the start is this one.
@@ -3745,6 +3753,11 @@ resume:
       OPCODE(LoadFloat):
       {
          const U8 kind = fusedKinds[ip - 1];
+         if (kind == FusedStep::None) [[likely]]
+         {
+            pushFloat(curFloats[U32(code[ip++])]);
+            break;
+         }
          if (FusedStep::isFieldStep(kind))
             if (const U32 next =
                    runFieldUpdate({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, block, field, curVar))

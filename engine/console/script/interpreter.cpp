@@ -2964,6 +2964,13 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalFieldStoreStep] = &&step_LocalFieldStoreInt;
       stepLabels[FusedStep::LocalFieldStoreStep + 1] = &&step_LocalFieldStoreFloat;
       stepLabels[FusedStep::LocalFieldStoreStep + 2] = &&step_LocalFieldStoreFloatUnread;
+      // A select or a constant's load with nothing to fuse runs lean; the instructions
+      // themselves (which fallbacks of the steps above reach too) read their kinds.
+      stepLabels[Op::SelectVariable] = &&step_Select;
+      stepLabels[Op::SelectVariableCreate] = &&step_Select;
+      stepLabels[Op::LoadFloat] = &&step_Constant;
+      stepLabels[FusedStep::FusingSelect] = &&step_Fusing;
+      stepLabels[FusedStep::FusingConstant] = &&step_Fusing;
    }
 
 // Where the code may jump back (every loop pass does), an interrupt stops the run. Calls
@@ -3351,6 +3358,26 @@ resume:
 #undef RUN_STEP
 #undef STEP_ARGUMENTS
 
+   step_Select:
+      // Most selects name a local this call has selected before: its slot holds the entry.
+      if (slots)
+         if (const U16 slot = siteSlots[ip]; slot != LocalSlotTable::NoSlot && slots[slot])
+         {
+            curVar = slots[slot];
+            ip++;
+            continue;
+         }
+      goto op_SelectVariable;
+   step_Constant:
+      pushFloat(curFloats[U32(code[ip++])]);
+      continue;
+   step_Fusing:
+      // The instruction runs as itself: a select or a constant's load that reads its kind.
+      instruction = U32(code[ip - 1]);
+      if (instruction == Op::LoadFloat)
+         goto op_LoadFloat;
+      goto op_SelectVariable;
+
    step_ByCode:
       // The word may have been rewritten since the table was built.
       instruction = U32(code[ip - 1]);
@@ -3524,15 +3551,6 @@ resume:
       OPCODE(SelectVariableCreate):
       {
          const U8 kind = fusedKinds[ip - 1];
-         // Most selects name a local this call has selected before, with nothing fused
-         // after it: its slot holds the entry.
-         if (kind == FusedStep::None && slots) [[likely]]
-            if (const U16 slot = siteSlots[ip]; slot != LocalSlotTable::NoSlot && slots[slot])
-            {
-               curVar = slots[slot];
-               ip++;
-               break;
-            }
          if (kind == FusedStep::TextAppendStore && appendTarget)
          {
             // Past the select and the store: the variable selected at the start is this one.
@@ -3753,11 +3771,6 @@ resume:
       OPCODE(LoadFloat):
       {
          const U8 kind = fusedKinds[ip - 1];
-         if (kind == FusedStep::None) [[likely]]
-         {
-            pushFloat(curFloats[U32(code[ip++])]);
-            break;
-         }
          if (FusedStep::isFieldStep(kind))
             if (const U32 next =
                    runFieldUpdate({code, siteSlots, slots, fusedKinds}, curFloats, ip - 1, kind, block, field, curVar))

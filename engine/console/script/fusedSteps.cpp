@@ -754,6 +754,15 @@ void FusedStepTable::build(CodeBlock& block, const U16* sites)
          ip += instructionWords(block, U32(ip), op);
       }
    }
+   // The instructions left to fuse at run time say so in their entries.
+   for (U32 ip = 0; ip < size; ip++)
+      if (mKinds[ip] != FusedStep::None)
+      {
+         if (mBuiltDispatch[ip] == Op::SelectVariable || mBuiltDispatch[ip] == Op::SelectVariableCreate)
+            mBuiltDispatch[ip] = FusedStep::FusingSelect;
+         else if (mBuiltDispatch[ip] == Op::LoadFloat)
+            mBuiltDispatch[ip] = FusedStep::FusingConstant;
+      }
    for (U32 ip = 0; ip <= size; ip++)
       mDispatch[ip] = ip < size && U32(block.code[ip]) == Op::Breakpoint ? U8(Op::Breakpoint) : mBuiltDispatch[ip];
 }

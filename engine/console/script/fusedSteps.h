@@ -192,6 +192,11 @@ enum Dispatch : U32
    /// The same for a method call without calls among its arguments on the object a local or
    /// a name names; an engine method reading numbers is called from them.
    FramelessMethodCallStep,
+   /// A select (SelectVariable or SelectVariableCreate) or a constant's load (LoadFloat)
+   /// whose Kind fuses it at run time with what follows, where no step above was chosen:
+   /// the instruction reads its kind then. Elsewhere these instructions read no kind.
+   FusingSelect,
+   FusingConstant,
    DispatchCount,
 };
 static_assert(DispatchCount <= 256, "dispatch entries are bytes");

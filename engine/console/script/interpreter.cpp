@@ -2965,6 +2965,13 @@ const char* interpret(CodeBlock* block, U32 ip, const char* functionName, Namesp
       stepLabels[FusedStep::LocalFieldStoreStep] = &&step_LocalFieldStoreInt;
       stepLabels[FusedStep::LocalFieldStoreStep + 1] = &&step_LocalFieldStoreFloat;
       stepLabels[FusedStep::LocalFieldStoreStep + 2] = &&step_LocalFieldStoreFloatUnread;
+      // A select or a constant's load with nothing to fuse runs lean; the instructions
+      // themselves (which fallbacks of the steps above reach too) read their kinds.
+      stepLabels[Op::SelectVariable] = &&step_Select;
+      stepLabels[Op::SelectVariableCreate] = &&step_Select;
+      stepLabels[Op::LoadFloat] = &&step_Constant;
+      stepLabels[FusedStep::FusingSelect] = &&step_Fusing;
+      stepLabels[FusedStep::FusingConstant] = &&step_Fusing;
    }
 
 // Where the code may jump back (every loop pass does), an interrupt stops the run. Calls
@@ -3352,6 +3359,26 @@ resume:
 #undef RUN_STEP
 #undef STEP_ARGUMENTS
 
+   step_Select:
+      // Most selects name a local this call has selected before: its slot holds the entry.
+      if (slots)
+         if (const U16 slot = siteSlots[ip]; slot != LocalSlotTable::NoSlot && slots[slot])
+         {
+            curVar = slots[slot];
+            ip++;
+            continue;
+         }
+      goto op_SelectVariable;
+   step_Constant:
+      pushFloat(curFloats[U32(code[ip++])]);
+      continue;
+   step_Fusing:
+      // The instruction runs as itself: a select or a constant's load that reads its kind.
+      instruction = U32(code[ip - 1]);
+      if (instruction == Op::LoadFloat)
+         goto op_LoadFloat;
+      goto op_SelectVariable;
+
    step_ByCode:
       // The word may have been rewritten since the table was built.
       instruction = U32(code[ip - 1]);
@@ -3458,19 +3485,18 @@ resume:
          STOP_IF_INTERRUPTED();
          break;
 
-      OPCODE(CompareEqual):
-      OPCODE(CompareGreater):
-      OPCODE(CompareGreaterEqual):
-      OPCODE(CompareLess):
-      OPCODE(CompareLessEqual):
-      OPCODE(CompareNotEqual):
-      {
-         F64 a, b;
-         popTwo(gValueStacks.floatStack, gValueStacks.floatTop, a, b);
-         ip = branchOnFlag(code, ip, compareFloats(instruction, a, b));
-         STOP_IF_INTERRUPTED();
-         break;
-      }
+      // Each comparison has its own case, so that the comparison is fixed in it.
+#define COMPARISON_CASE(compare)                                                                                     \
+   OPCODE(compare) :                                                                                                 \
+   {                                                                                                                 \
+      F64 a, b;                                                                                                      \
+      popTwo(gValueStacks.floatStack, gValueStacks.floatTop, a, b);                                                  \
+      ip = branchOnFlag(code, ip, compareFloats(Op::compare, a, b));                                                 \
+      STOP_IF_INTERRUPTED();                                                                                         \
+      break;                                                                                                         \
+   }
+      FLOAT_COMPARISONS(COMPARISON_CASE)
+#undef COMPARISON_CASE
 
       OPCODE(BitXor):
          combineInts(Op::BitXor);

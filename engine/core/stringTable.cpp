@@ -33,23 +33,6 @@ const U8* hashValues()
    return table.values;
 }
 
-/// The bucket of a text: FNV-1a over the bytes with letters folded, then mixed, so that
-/// names differing in a digit or two (array elements "a1" ... "a50000") spread over every
-/// bucket. hashString stays as other tables (the resource manager's) know it: its values
-/// crowd such names into a few thousand buckets.
-U32 bucketHash(const char* string, S32 n)
-{
-   U32 h = 2166136261u;
-   for (S32 i = 0; i < n && string[i]; ++i)
-   {
-      U8 c = static_cast<U8>(string[i]);
-      if (c >= 'A' && c <= 'Z')
-         c = U8(c + ('a' - 'A'));
-      h = (h ^ c) * 16777619u;
-   }
-   return h ^ (h >> 15);
-}
-
 bool equalN(const char* a, const char* b, S32 n, bool caseSensitive)
 {
    // Texts are mostly interned again in the spelling they were stored in.
@@ -144,7 +127,7 @@ StringTableEntry StringTableClass::insertWhole(const char* string, S32 length, b
       if (*recent && lengthOf(*recent) == U32(length) && std::memcmp(*recent, string, dsize_t(length)) == 0)
          return *recent;
    }
-   const U32 hash = bucketHash(string, length);
+   const U32 hash = textHash(string, length);
    if (Node* found = find(string, length, caseSensitive, hash))
    {
       if (recent && std::memcmp(found->val, string, dsize_t(length)) == 0)
@@ -177,7 +160,7 @@ StringTableEntry StringTableClass::lookup(const char* string, bool caseSensitive
    if (!string)
       return nullptr;
    const S32 length = S32(Platform::strlen(string));
-   Node* found = find(string, length, caseSensitive, bucketHash(string, length));
+   Node* found = find(string, length, caseSensitive, textHash(string, length));
    return found ? found->val : nullptr;
 }
 
@@ -188,7 +171,7 @@ StringTableEntry StringTableClass::lookupn(const char* string, S32 length, bool 
    for (S32 i = 0; i < length; ++i)
       if (!string[i])
          return nullptr; // shorter than length: it cannot end exactly there
-   Node* found = find(string, length, caseSensitive, bucketHash(string, length));
+   Node* found = find(string, length, caseSensitive, textHash(string, length));
    return found ? found->val : nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/types.h"
 
 #include <cstdint>
+#include <cstring>
 
 /// An interned string: compare by pointer.
 typedef const char* StringTableEntry;
@@ -59,6 +60,44 @@ public:
    {
       return reinterpret_cast<const Node*>(entry - sizeof(Node))->length;
    }
+
+   /// The hash a text is stored under: textHash of its first length characters (no NUL
+   /// among them), or hashOf an interned text, read where it is kept beside the text. Tables
+   /// keyed by interned names bucket by it, so that they can be searched by a text that was
+   /// never interned (a name built at run time), and it is inline and takes a word at a
+   /// time for that. Each byte's 0x20 bit is set, which folds A-Z onto a-z (and merges a
+   /// few symbols with others: only a coincidence of hashes, as texts are compared after);
+   /// the multiplies spread names differing in a digit or two ("a1" ... "a50000") over
+   /// every bucket.
+   static U32 textHash(const char* string, S32 length)
+   {
+      constexpr U64 Fold = 0x2020202020202020ull;
+      constexpr U64 Mix = 0x9E3779B97F4A7C15ull;
+      const auto word = [string](S32 at) {
+         U64 bytes;
+         std::memcpy(&bytes, string + at, sizeof(bytes));
+         return bytes | Fold;
+      };
+      U64 h = U64(length) * Mix;
+      S32 at = 0;
+      for (; at + 8 <= length; at += 8)
+         h = (h ^ word(at)) * Mix;
+      if (at < length)
+      {
+         // The last bytes: the final eight of the text where it has eight, else one by one.
+         U64 last = 0;
+         if (length >= 8)
+            last = word(length - 8);
+         else
+            for (S32 i = 0; i < length; i++)
+               last |= U64(U8(string[i]) | 0x20) << (8 * i);
+         h = (h ^ last) * Mix;
+      }
+      h ^= h >> 29;
+      h *= 0xC2B2AE3D27D4EB4Full;
+      return U32(h ^ (h >> 32));
+   }
+   static U32 hashOf(StringTableEntry entry) { return reinterpret_cast<const Node*>(entry - sizeof(Node))->hash; }
 
    static U32 hashString(const char* string);
    /// Hash of at most n characters.

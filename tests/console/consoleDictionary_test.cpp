@@ -94,6 +94,35 @@ TEST_F(ConsoleDictionaryTest, TableGrowsFrom15To59BucketsPastTwiceItsSize)
    EXPECT_EQ(dict.lookup(name("$growth3")), nullptr);
 }
 
+TEST_F(ConsoleDictionaryTest, VariablesAreFoundByTextNeverInterned)
+{
+   // A name built at run time (an array element's) is looked up by its text: any letter
+   // case finds the variable, a prefix or a longer text does not, through the table's growth.
+   VariableDictionary dict(&gEvalState);
+   const auto byText = [&](const std::string& text) {
+      return dict.lookupText(text.c_str(), U32(text.size()), StringTableClass::textHash(text.c_str(), S32(text.size())));
+   };
+   for (int i = 0; i < 100; i++)
+      dict.add(name(("$grid" + std::to_string(i) + "_7").c_str()))->setIntValue(i);
+   for (int i = 0; i < 100; i++)
+   {
+      VariableDictionary::Entry* entry = byText("$GRID" + std::to_string(i) + "_7");
+      ASSERT_NE(entry, nullptr) << i;
+      EXPECT_EQ(entry->getIntValue(), i);
+   }
+   for (const char* absent : {"$grid1_", "$grid1_77", "$grid100_7", "$grid", ""})
+      EXPECT_EQ(byText(absent), nullptr) << absent;
+   EXPECT_EQ(StringTable->lookup("$grid100_7"), nullptr) << "a miss interns nothing";
+
+   // A call's locals, made for its slots and not yet in the buckets, are found too.
+   gEvalState.pushFrame(name("textFn"), nullptr);
+   VariableDictionary* frame = gEvalState.stack.last();
+   frame->addFreshLocal(name("%cell3"), 9);
+   const char* local = "%Cell3";
+   EXPECT_EQ(frame->lookupText(local, 6, StringTableClass::textHash(local, 6)), frame->lookup(name("%cell3")));
+   gEvalState.popFrame();
+}
+
 TEST_F(ConsoleDictionaryTest, UndefinedVariablesReadEmptyAndWarnOnlyWhenAsked)
 {
    bool valid = true;

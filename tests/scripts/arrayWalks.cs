@@ -39,3 +39,21 @@ function localWalk(%n)
    return %out;
 }
 echo(localWalk(2));
+
+// A name built at run time finds the variable however it was spelt or made: by another
+// letter case, from the name written whole, from parts that join to the same name, and
+// after the variable was deleted and made again.
+function builtNames(%key)
+{
+   $stock[%key] = 5;
+   $STOCK["Apple"] += 2;
+   $stock[%key, 3] = "crate";
+   %out = $stockapple @ "," @ $stock["APPLE_3"] @ "," @ $stock["app" @ "le", 1 + 2] @ ",";
+   %grid[1, 2] = "local";
+   %out = %out @ %grid["1_2"] @ "," @ %GRID1_2 @ "," @ %grid[1, 3] @ ",";
+   deleteVariables("$stockApple_*");
+   %out = %out @ $stock[%key] @ "|" @ $stock[%key, 3] @ "|";
+   $stock[%key, 3] = "back";
+   return %out @ $stockAPPLE_3;
+}
+echo(builtNames("apple"));

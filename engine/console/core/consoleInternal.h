@@ -416,6 +416,11 @@ public:
    VariableDictionary& operator=(const VariableDictionary&) = delete;
 
    Entry* lookup(StringTableEntry name);
+   /// The entry named by text (length characters, hash its StringTableClass::textHash),
+   /// found without interning the text: a name built at run time is interned only when its
+   /// variable is made. Null where no entry has the name, an element held only as a number
+   /// included (lookup makes its entry).
+   Entry* lookupText(const char* text, U32 length, U32 hash);
    /// Moves on whenever an entry joins or leaves the buckets of any dictionary, or a
    /// dictionary goes: an entry found (or missed) by name stays the answer until then.
    static U64 membershipSerial() { return sMembershipSerial; }

@@ -2,6 +2,7 @@
 #include "console/core/consoleInternal.h"
 #include "console/consoleTypes.h"
 #include "console/objects/simScriptText.h"
+#include "console/script/textEquality.h"
 #include "platform/scriptConversions.h"
 #include "core/fileStream.h"
 #include "core/findMatch.h"
@@ -33,6 +34,19 @@ F64 numberOfText(const char* text)
 {
    const U8 folded = U8(text[0]) | 0x20;
    return folded >= 'a' && folded <= 'z' ? 0.0 : scriptAtof(text);
+}
+
+/// The bucket of a name's hash (StringTableClass::textHash) in a table of bucketCount
+/// buckets: by the text, not the interned address, so that a name built at run time finds
+/// its variable without being interned (lookupText).
+U32 bucketOfHash(U32 hash, U32 bucketCount)
+{
+   return U32((U64(hash * 0x9E3779B1u) * bucketCount) >> 32);
+}
+
+U32 bucketOf(StringTableEntry name, U32 bucketCount)
+{
+   return bucketOfHash(StringTableClass::hashOf(name), bucketCount);
 }
 
 void dropEntry(VariableDictionary::Entry* entry)
@@ -318,10 +332,21 @@ VariableDictionary::Entry* VariableDictionary::lookup(StringTableEntry name)
 {
    if (hashTable->unhashed)
       hashUnhashed();
-   for (Entry* walk = hashTable->data[internedNameBucket(name, U32(hashTable->size))]; walk; walk = walk->nextEntry)
+   for (Entry* walk = hashTable->data[bucketOf(name, U32(hashTable->size))]; walk; walk = walk->nextEntry)
       if (walk->name == name)
          return walk;
    return hashTable->elementNumbers ? entryOfElementNumber(name) : nullptr;
+}
+
+VariableDictionary::Entry* VariableDictionary::lookupText(const char* text, U32 length, U32 hash)
+{
+   if (hashTable->unhashed)
+      hashUnhashed();
+   for (Entry* walk = hashTable->data[bucketOfHash(hash, U32(hashTable->size))]; walk; walk = walk->nextEntry)
+      if (StringTableClass::hashOf(walk->name) == hash && StringTableClass::lengthOf(walk->name) == length &&
+          (sameBytes(walk->name, text, length) || Platform::strnicmp(walk->name, text, length) == 0))
+         return walk;
+   return nullptr;
 }
 
 VariableDictionary::Element* VariableDictionary::elementNamed(StringTableEntry name, bool make)
@@ -422,7 +447,7 @@ void VariableDictionary::insertHashed(Entry* entry)
          while (walk)
          {
             Entry* next = walk->nextEntry;
-            U32 index = internedNameBucket(walk->name, U32(newSize));
+            U32 index = bucketOf(walk->name, U32(newSize));
             walk->nextEntry = buckets[index];
             buckets[index] = walk;
             walk = next;
@@ -432,7 +457,7 @@ void VariableDictionary::insertHashed(Entry* entry)
       hashTable->data = buckets;
       hashTable->size = newSize;
    }
-   U32 index = internedNameBucket(entry->name, U32(hashTable->size));
+   U32 index = bucketOf(entry->name, U32(hashTable->size));
    entry->nextEntry = hashTable->data[index];
    hashTable->data[index] = entry;
 
@@ -450,7 +475,7 @@ void VariableDictionary::growSlots(U32 count)
 // Only the global variables lose single entries (deleteVariables); they have no slots.
 void VariableDictionary::remove(Entry* entry)
 {
-   Entry** link = &hashTable->data[internedNameBucket(entry->name, U32(hashTable->size))];
+   Entry** link = &hashTable->data[bucketOf(entry->name, U32(hashTable->size))];
    while (*link && *link != entry)
       link = &(*link)->nextEntry;
    if (!*link)

@@ -1183,11 +1183,20 @@ StringTableEntry knownElementName(CodeBlock* block, ArrayBaseMemory* memory, S32
    return interned;
 }
 
-/// The current string interned, its length known (an array element's name built at run time).
-inline StringTableEntry internCurrentString()
+/// The variable named by the current string (an array element's name built at run time),
+/// made when `create`: found by its text, which is interned only where the variable is made
+/// or its name must be looked up as such (an element held as a number, a missing one).
+VariableDictionary::Entry* selectBuiltName(bool create, VariableDictionary* frame)
 {
+   const char* text = gStringStack.getStringValue();
    const U32 length = gStringStack.getLength();
-   return StringTable->insertWhole(gStringStack.getStringValue(), S32(length));
+   VariableDictionary* dictionary = text[0] == '$' ? &gEvalState.globalVars : frame;
+   if (dictionary)
+      if (VariableDictionary::Entry* entry =
+             dictionary->lookupText(text, length, StringTableClass::textHash(text, S32(length))))
+         return entry;
+   const StringTableEntry name = StringTable->insertWhole(text, S32(length));
+   return create ? selectVariableCreate(name, frame) : selectVariable(name, frame);
 }
 
 /// The element selected at ip is stored the text set aside before its selection (terminate,
@@ -3595,10 +3604,10 @@ resume:
          break;
       }
       OPCODE(SelectArrayVariable):
-         curVar = selectVariable(internCurrentString(), frame);
+         curVar = selectBuiltName(false, frame);
          break;
       OPCODE(SelectArrayVariableCreate):
-         curVar = selectVariableCreate(internCurrentString(), frame);
+         curVar = selectBuiltName(true, frame);
          break;
 
       OPCODE(LoadVariableInt):
@@ -3871,8 +3880,12 @@ resume:
             ip += 2;
             break;
          }
-         gStringStack.setStringValue(codeToIdentifier(code[ip++]));
+      {
+         // An identifier is interned: its length is kept beside it.
+         const StringTableEntry name = codeToIdentifier(code[ip++]);
+         gStringStack.setStringValue(name, StringTableClass::lengthOf(name));
          break;
+      }
 
       OPCODE(CallResolve):
       OPCODE(Call):

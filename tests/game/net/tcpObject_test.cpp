@@ -137,16 +137,18 @@ TEST_F(TCPObjectTest, ListenerHearsTheRequestAndWrappedConnectionsAreNamedObject
 
 TEST_F(TCPObjectTest, LinesLongerThanTheCapArriveInPieces)
 {
-   Con::setIntVariable("$pref::Net::MaxLineBytes", 1 << 20);
+   // Pieces far larger than one read; all of it fits in the loopback's buffers, so the
+   // sender never blocks for good when the receiver gives up.
+   Con::setIntVariable("$pref::Net::MaxLineBytes", 1 << 16);
    LoopbackClient client;
    connectClient(client);
    std::thread sender([&] {
-      const std::string block(1 << 20, 'x');
+      const std::string block(1 << 16, 'x');
       for (int i = 0; i < 20; i++)
          client.send(block);
       client.send("tail\n");
    });
-   std::vector<std::string> expected(20, "piece 1048576");
+   std::vector<std::string> expected(20, "piece 65536");
    expected.push_back("line [tail]");
    const bool heardAll = pumpUntil([&] { return heard().size() >= expected.size(); });
    sender.join();

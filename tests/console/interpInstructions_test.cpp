@@ -1,5 +1,5 @@
 // Instructions run on hand-assembled code: arithmetic on unsigned words, float rules,
-// conversions, string building, tagged strings and the end-of-run marker.
+// conversions, string building, tagged strings, the end-of-run marker, and which instructions jump.
 #include "console/script/codeBlock.h"
 #include "console/core/consoleServices.h"
 #include "console/script/opcodes.h"
@@ -11,8 +11,10 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using morvel::test::ConsoleTest;
@@ -206,6 +208,28 @@ TEST_F(InterpInstructions, NumbersAboveTheLastInstructionEndTheRun)
       p.op(Op::LoadString, {first}).op(marker).op(Op::LoadString, {second}).op(Op::Return);
       EXPECT_EQ(p.run(), "first");
    }
+}
+
+// Whoever follows the code's flow (the verifier of fused steps, the frameless executor)
+// takes a jump's target from its first operand, as the table says which instructions jump.
+TEST(InstructionTable, JumpsAreTheInstructionsWithABranchAndTargetFirst)
+{
+   const std::pair<U32, Op::Branch> jumps[] = {
+      {Op::JumpIfFloatZero, Op::Branch::Conditional},  {Op::JumpIfZero, Op::Branch::Conditional},
+      {Op::JumpIfFloatNonZero, Op::Branch::Conditional}, {Op::JumpIfNonZero, Op::Branch::Conditional},
+      {Op::JumpIfZeroKeep, Op::Branch::KeepsFlag},     {Op::JumpIfNonZeroKeep, Op::Branch::KeepsFlag},
+      {Op::Jump, Op::Branch::Always},
+   };
+   for (const auto& [op, branch] : jumps)
+   {
+      EXPECT_EQ(Op::info(op).branch, branch) << Op::info(op).name;
+      ASSERT_GE(Op::info(op).operandCount, 1u) << Op::info(op).name;
+      EXPECT_EQ(Op::info(op).operands[0], Op::Operand::Target) << Op::info(op).name;
+   }
+   U32 jumpCount = 0;
+   for (U32 op = 0; op <= Op::Last + 1; op++)
+      jumpCount += Op::isJump(op);
+   EXPECT_EQ(jumpCount, std::size(jumps));
 }
 
 TEST_F(InterpInstructions, TaggedStringIsTaggedOnceInPlace)

@@ -308,10 +308,11 @@ bool depthsHold(const std::vector<Instruction>& body, const std::vector<U32>& at
             return false;
          continue;
       }
-      const bool keeps = op == Op::JumpIfZeroKeep || op == Op::JumpIfNonZeroKeep;
-      if (op >= Op::JumpIfFloatZero && op <= Op::Jump && !reach(instruction.target, keeps ? depths : next))
+      const Op::Branch branch = Op::info(op).branch;
+      if (branch != Op::Branch::None &&
+          !reach(instruction.target, branch == Op::Branch::KeepsFlag ? depths : next))
          return false;
-      if (op != Op::Jump && !reach(index + 1 < body.size() ? body[index + 1].ip : ~0u, next))
+      if (branch != Op::Branch::Always && !reach(index + 1 < body.size() ? body[index + 1].ip : ~0u, next))
          return false;
    }
    return true;
@@ -477,7 +478,7 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
       if (size == 0)
          return;
       Instruction instruction{ip, op, 0};
-      if (op >= Op::JumpIfFloatZero && op <= Op::Jump)
+      if (Op::isJump(op))
       {
          instruction.target = U32(code[ip + 1]);
          // Loops stay on the ordinary path: its specialised steps and in-place loops run
@@ -504,7 +505,7 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
       ip += size;
    }
    for (const Instruction& instruction : body)
-      if (instruction.op >= Op::JumpIfFloatZero && instruction.op <= Op::Jump &&
+      if (Op::isJump(instruction.op) &&
           (instruction.target >= end || at[instruction.target - first] == 0))
          return;
    if (body.empty() || !depthsHold(body, at, first))
@@ -515,7 +516,7 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
    // skipped.
    std::vector<bool> landed(body.size(), false);
    for (const Instruction& instruction : body)
-      if (instruction.op >= Op::JumpIfFloatZero && instruction.op <= Op::Jump)
+      if (Op::isJump(instruction.op))
          landed[at[instruction.target - first] - 1] = true;
    function.steps.assign(body.size(), Step{});
    function.callees.clear();
@@ -525,17 +526,10 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
       const U32 ip = instruction.ip;
       Step& step = function.steps[i];
       step.op = U8(instruction.op);
+      if (Op::isJump(instruction.op))
+         step.target = at[instruction.target - first] - 1;
       switch (instruction.op)
       {
-      case Op::JumpIfFloatZero:
-      case Op::JumpIfZero:
-      case Op::JumpIfFloatNonZero:
-      case Op::JumpIfNonZero:
-      case Op::JumpIfZeroKeep:
-      case Op::JumpIfNonZeroKeep:
-      case Op::Jump:
-         step.target = at[instruction.target - first] - 1;
-         break;
       case Op::SelectVariable:
       case Op::SelectVariableCreate:
       {

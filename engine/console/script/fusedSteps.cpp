@@ -240,12 +240,13 @@ public:
             }
             if (op > Op::Last || at + 1 >= mBlock.codeSize)
                return false;
-            if (op == Op::Jump)
+            const Op::Branch branch = Op::info(op).branch;
+            if (branch == Op::Branch::Always)
             {
                at = U32(mBlock.code[at + 1]);
                continue;
             }
-            if (op >= Op::JumpIfFloatZero && op <= Op::JumpIfNonZeroKeep)
+            if (branch != Op::Branch::None)
             {
                if (pendingCount == MaxBranches)
                   return false;
@@ -574,22 +575,13 @@ private:
          target = U32(mBlock.code[at + 1 + Op::DeclareEndOffset]);
          fallsThrough = false;
          break;
-      case Op::Jump:
-         target = U32(mBlock.code[at + 1]);
-         fallsThrough = false;
-         break;
-      case Op::JumpIfFloatZero:
-      case Op::JumpIfFloatNonZero:
-      case Op::JumpIfZero:
-      case Op::JumpIfNonZero:
-         target = U32(mBlock.code[at + 1]);
-         break;
-      case Op::JumpIfZeroKeep:
-      case Op::JumpIfNonZeroKeep:
-         keeps = true;
-         target = U32(mBlock.code[at + 1]);
-         break;
       default:
+         if (const Op::Branch branch = Op::info(op).branch; branch != Op::Branch::None)
+         {
+            target = U32(mBlock.code[at + 1]);
+            fallsThrough = branch != Op::Branch::Always;
+            keeps = branch == Op::Branch::KeepsFlag;
+         }
          break;
       }
       const Op::StackEffect effect = Op::stackEffect(op, words > 1 ? U32(mBlock.code[at + 1]) : 0);

@@ -116,19 +116,38 @@ struct StackEffect
    U8 takesInts, leavesInts, takesFloats, leavesFloats;
 };
 
-/// Fixed operands of an instruction and its effect on the value stacks (stackEffect gives
-/// the effect of the two whose effect depends on their operand). DeclareFunction is followed,
-/// in addition, by as many Identifier operands (parameter names) as its sixth operand says.
+/// Where a jump goes on, for the instructions whose first operand is their jump target
+/// (the others go on to the next instruction or, for a creation or a declaration, to ends
+/// of their own).
+enum class Branch : U8
+{
+   None,        ///< not a jump
+   Conditional, ///< to the target or on to the next instruction, the flag taken either way
+   KeepsFlag,   ///< to the target with the flag kept there, or on with it taken
+   Always,      ///< to the target only
+};
+
+/// Fixed operands of an instruction, its effect on the value stacks (stackEffect gives
+/// the effect of the two whose effect depends on their operand) and how it jumps.
+/// DeclareFunction is followed, in addition, by as many Identifier operands (parameter
+/// names) as its sixth operand says.
 struct Info
 {
    const char* name;
    U8 operandCount;
    Operand operands[6];
    StackEffect effect;
+   Branch branch = Branch::None;
 };
 
 /// Layout of instruction `op`; numbers above Last have no operands and a null name.
 const Info& info(U32 op);
+
+/// Whether `op` jumps to its first operand (see Branch).
+inline bool isJump(U32 op)
+{
+   return info(op).branch != Branch::None;
+}
 
 /// Words of the instruction at ip (the instruction word and its operands), or 0 when
 /// its operands would not fit below codeSize. Works on 32- and 64-bit code words.

@@ -105,7 +105,7 @@ const EntryPoint EntryPoints[] = {
 #undef MORVEL_GL_ENTRY_RECORD
 };
 constexpr U32 EntryPointCount = sizeof(EntryPoints) / sizeof(EntryPoints[0]);
-static_assert(EntryPointCount == 409, "every GL, GLU and context entry point has one record");
+static_assert(EntryPointCount == 410, "every GL, GLU and context entry point has one record");
 
 /// A library as one loader opened it: only that loader may look into it or close it
 /// (tests install another loader while a window's libraries are open).
@@ -197,7 +197,7 @@ constexpr GLBinding::GroupSet GLExtensionGroups =
    GLBinding::groupBit(GLBinding::ExtFogCoord) | GLBinding::groupBit(GLBinding::ExtPalettedTexture) |
    GLBinding::groupBit(GLBinding::ExtBlendColor) | GLBinding::groupBit(GLBinding::ExtBlendEquation) |
    GLBinding::groupBit(GLBinding::ExtVertexArrayRange) | GLBinding::groupBit(GLBinding::ExtVertexBufferObject) |
-   GLBinding::groupBit(GLBinding::ExtFramebufferObject);
+   GLBinding::groupBit(GLBinding::ExtFramebufferObject) | GLBinding::groupBit(GLBinding::MesaFramebufferFlipY);
 constexpr GLBinding::GroupSet WGLExtensionGroups =
    GLBinding::groupBit(GLBinding::WglExtString) | GLBinding::groupBit(GLBinding::WglExtSwapInterval) |
    GLBinding::groupBit(GLBinding::WglExtPixelFormat) | GLBinding::groupBit(GLBinding::WglExtMultisample) |

@@ -49,6 +49,9 @@ struct GLCapabilities
    bool vertexBufferObject = false;
    /// Drawing into textures (GL_EXT_framebuffer_object).
    bool framebufferObject = false;
+   /// Framebuffers whose rows run from the top down, as the window's do
+   /// (GL_MESA_framebuffer_flip_y).
+   bool framebufferFlipY = false;
    F32 maxAnisotropy = 0;
    S32 maxTextureUnits = 1;
 };
@@ -72,6 +75,7 @@ enum Group : U32
    ExtVertexArrayRange,
    ExtVertexBufferObject,
    ExtFramebufferObject,
+   MesaFramebufferFlipY,
    Glu,
    WglPrefixed,
    Wgl,

@@ -302,6 +302,7 @@
    X(ExtFramebufferObject, glBindFramebufferEXT, void, (GLenum, GLuint))                                    \
    X(ExtFramebufferObject, glFramebufferTexture2DEXT, void, (GLenum, GLenum, GLenum, GLuint, GLint))        \
    X(ExtFramebufferObject, glCheckFramebufferStatusEXT, GLenum, (GLenum))                                   \
+   X(MesaFramebufferFlipY, glFramebufferParameteri, void, (GLenum, GLenum, GLint))                          \
    /* ---- GLU ---- */                                                                                      \
    X(Glu, gluOrtho2D, void, (GLdouble, GLdouble, GLdouble, GLdouble))                                       \
    X(Glu, gluPerspective, void, (GLdouble, GLdouble, GLdouble, GLdouble))                                   \

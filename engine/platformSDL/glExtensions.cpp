@@ -118,6 +118,7 @@ bool detectExtensions()
       {"NV_vertex_array_range", &GLCapabilities::vertexArrayRange, ExtVertexArrayRange},
       {"GL_ARB_vertex_buffer_object", &GLCapabilities::vertexBufferObject, ExtVertexBufferObject},
       {"GL_EXT_framebuffer_object", &GLCapabilities::framebufferObject, ExtFramebufferObject},
+      {"GL_MESA_framebuffer_flip_y", &GLCapabilities::framebufferFlipY, MesaFramebufferFlipY},
       {"3DFX_texture_compression_FXT1", &GLCapabilities::fxt1TextureCompression, GroupCount},
    };
    GroupSet groups = 0;

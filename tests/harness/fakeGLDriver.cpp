@@ -64,7 +64,7 @@ GLProc fakeGetProcAddress(const char* name)
 /// Entry points found through the driver's lookup rather than in a library.
 bool foundThroughDriver(GLBinding::Group group)
 {
-   return (group >= GLBinding::ExtMultitexture && group <= GLBinding::ExtFramebufferObject) ||
+   return (group >= GLBinding::ExtMultitexture && group <= GLBinding::MesaFramebufferFlipY) ||
           group >= GLBinding::WglExtString;
 }
 } // namespace

@@ -162,6 +162,10 @@ void recGenFramebuffersEXT(GLsizei n, GLuint* names)
 }
 void recBindFramebufferEXT(GLenum target, GLuint name) { record("glBindFramebufferEXT", target, name); }
 GLenum recCheckFramebufferStatusEXT(GLenum) { return GL_FRAMEBUFFER_COMPLETE_EXT; }
+void recFramebufferParameteri(GLenum target, GLenum name, GLint value)
+{
+   record("glFramebufferParameteri", target, name, value);
+}
 void recCopyTexSubImage2D(GLenum target, GLint level, GLint xOffset, GLint yOffset, GLint x, GLint y, GLsizei w,
                           GLsizei h)
 {
@@ -246,7 +250,8 @@ const Replacement gReplacements[] = {
    MORVEL_RECORD_GL(Scalef), MORVEL_RECORD_GL(LockArraysEXT), MORVEL_RECORD_GL(UnlockArraysEXT),
    MORVEL_RECORD_GL(GenBuffersARB), MORVEL_RECORD_GL(BindBufferARB), MORVEL_RECORD_GL(BufferDataARB),
    MORVEL_RECORD_GL(GenFramebuffersEXT), MORVEL_RECORD_GL(BindFramebufferEXT),
-   MORVEL_RECORD_GL(CheckFramebufferStatusEXT), MORVEL_RECORD_GL(CopyTexSubImage2D), MORVEL_RECORD_GL(Scissor),
+   MORVEL_RECORD_GL(CheckFramebufferStatusEXT), MORVEL_RECORD_GL(FramebufferParameteri),
+   MORVEL_RECORD_GL(CopyTexSubImage2D), MORVEL_RECORD_GL(Scissor),
 };
 #undef MORVEL_RECORD_GL
 } // namespace

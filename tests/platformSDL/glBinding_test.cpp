@@ -61,11 +61,12 @@ TEST_F(GLBindingTest, TheListHasEveryGroupAtItsSize)
    using namespace GLBinding;
    const std::pair<Group, U32> sizes[] = {
       {Core, 336}, {VertexBuffer, 8}, {Glu, 9}, {WglPrefixed, 9}, {Wgl, 5}, {ExtMultitexture, 4},
-      {ExtTextureCompression, 7}, {ExtVertexArrayRange, 4}, {ExtVertexBufferObject, 4}, {ExtFramebufferObject, 5}, {WglExtPixelFormat, 3},
+      {ExtTextureCompression, 7}, {ExtVertexArrayRange, 4}, {ExtVertexBufferObject, 4}, {ExtFramebufferObject, 5},
+      {MesaFramebufferFlipY, 1}, {WglExtPixelFormat, 3},
    };
    for (const auto& [group, size] : sizes)
       EXPECT_EQ(entryPointCount(group), size) << group;
-   EXPECT_EQ(entryPointCount(), 409u);
+   EXPECT_EQ(entryPointCount(), 410u);
 }
 
 TEST_F(GLBindingTest, ACompleteLibraryBindsSilentlyWithoutTheOptionalVertexBufferFunctions)

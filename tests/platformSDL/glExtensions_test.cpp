@@ -53,6 +53,8 @@ TEST_F(GLExtensionsTest, FlagsComeFromTheExtensionTexts)
       {"", "WGL_ARB_multisample", &GLCapabilities::multisample, true},
       {"GL_EXT_texture_compression_s3tc", "", &GLCapabilities::s3tcTextureCompression, true},
       {"GL_EXT_texture_compression_s3tc", "", &GLCapabilities::arbTextureCompression, false},
+      {"GL_EXT_framebuffer_object GL_MESA_framebuffer_flip_y", "", &GLCapabilities::framebufferFlipY, true},
+      {"GL_EXT_framebuffer_object", "", &GLCapabilities::framebufferFlipY, false},
    };
    for (const auto& c : cases)
    {

@@ -346,7 +346,8 @@ TEST_F(M2dPoolBallRenderTest, AskedForARestingBallIsDrawnFromAPictureOfItsSphere
    m2dPoolBall* ball = addBall(m2dVector(25.0f, 25.0f));
    gGLCaps.framebufferObject = true;
    // Per frame: S the sphere on the canvas, K the sphere kept (drawn into the
-   // framebuffer and copied out of it), P the kept picture drawn.
+   // framebuffer and copied out of it), P the kept picture drawn. Only a framebuffer
+   // with the window's rows from the top down lays the sphere down as the window does.
    const auto sequence = [](const std::vector<GLCall>& calls) {
       std::string seen;
       bool keeping = false;
@@ -365,27 +366,39 @@ TEST_F(M2dPoolBallRenderTest, AskedForARestingBallIsDrawnFromAPictureOfItsSphere
    {
       const char* what;
       bool asked;
+      bool rowsFromTheTop;
       bool debugRamp;
       m2dVector position;
       const char* drawn;
    } frames[] = {
-      {"first frame", true, false, m2dVector(25.0f, 25.0f), "S"},
-      {"at rest", true, false, m2dVector(25.0f, 25.0f), "KP"},
-      {"still at rest", true, false, m2dVector(25.0f, 25.0f), "P"},
-      {"moved", true, false, m2dVector(26.0f, 25.0f), "S"},
-      {"at rest again", true, false, m2dVector(26.0f, 25.0f), "KP"},
-      {"the debugging ramp", true, true, m2dVector(26.0f, 25.0f), "S"},
-      {"not asked for", false, false, m2dVector(26.0f, 25.0f), "S"},
-      {"not asked for, at rest", false, false, m2dVector(26.0f, 25.0f), "S"},
+      {"first frame", true, true, false, m2dVector(25.0f, 25.0f), "S"},
+      {"at rest", true, true, false, m2dVector(25.0f, 25.0f), "KP"},
+      {"still at rest", true, true, false, m2dVector(25.0f, 25.0f), "P"},
+      {"moved", true, true, false, m2dVector(26.0f, 25.0f), "S"},
+      {"at rest again", true, true, false, m2dVector(26.0f, 25.0f), "KP"},
+      {"the debugging ramp", true, true, true, m2dVector(26.0f, 25.0f), "S"},
+      {"rows only from the bottom up", true, false, false, m2dVector(26.0f, 25.0f), "S"},
+      {"rows only from the bottom up, at rest", true, false, false, m2dVector(26.0f, 25.0f), "S"},
+      {"not asked for", false, true, false, m2dVector(26.0f, 25.0f), "S"},
+      {"not asked for, at rest", false, true, false, m2dVector(26.0f, 25.0f), "S"},
    };
    for (const auto& step : frames)
    {
       SCOPED_TRACE(step.what);
       Con::setBoolVariable("$pref::Pool::keepRestingSpheres", step.asked);
+      gGLCaps.framebufferFlipY = step.rowsFromTheTop;
       Con::setBoolVariable("$debugAlphaRamp", step.debugRamp);
       ball->setPosition(step.position);
       const std::vector<GLCall>& calls = frame();
       EXPECT_EQ(sequence(calls), step.drawn);
+      const size_t made = find(calls, "glGenFramebuffersEXT");
+      if (made < calls.size())
+      {
+         const size_t flipped = find(calls, "glFramebufferParameteri");
+         ASSERT_LT(flipped, calls.size());
+         EXPECT_EQ(calls[flipped].args,
+                   (std::vector<double>{GL_FRAMEBUFFER_EXT, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE}));
+      }
       const size_t copy = find(calls, "glCopyTexSubImage2D");
       if (copy < calls.size())
       {
@@ -395,5 +408,5 @@ TEST_F(M2dPoolBallRenderTest, AskedForARestingBallIsDrawnFromAPictureOfItsSphere
          EXPECT_EQ(std::vector<double>(calls[copy].args.begin() + 4, calls[copy].args.end()), calls[scissor].args);
       }
    }
-   Con::setBoolVariable("$pref::Pool::keepRestingSpheres", false);
+   Con::setBoolVariable("$pref::Pool::keepRestingSpheres", true);
 }

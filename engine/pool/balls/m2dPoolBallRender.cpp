@@ -31,10 +31,9 @@ bool gDebugAlphaRamp = false;
 F32 gSphereNudgeX = 0.01f;
 F32 gSphereNudgeY = 0.0f;
 F32 gSphereNudgeZ = -0.003f;
-/// $pref::Pool::keepRestingSpheres: a resting ball's sphere drawn from a picture of it.
-/// Much cheaper on a software renderer, but a few pixels of a frame may come out one
-/// step of colour apart from the sphere's own, so it is off unless asked for.
-bool gKeepRestingSpheres = false;
+/// $pref::Pool::keepRestingSpheres: a resting ball's sphere drawn from a picture of it,
+/// the same pixels as its own draw and much cheaper on a software renderer.
+bool gKeepRestingSpheres = true;
 
 /// The sphere's radius in its mesh, which spans -1..1 over the ball's box.
 constexpr F32 SphereRadius = 0.4f;

@@ -56,6 +56,9 @@ const Scratch* scratchFor(const Point2I& canvasSize)
    glGenFramebuffersEXT(1, &scratch.framebuffer);
    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, scratch.framebuffer);
    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, scratch.texture, 0);
+   // Rows from the top down, as the window's: the sphere lands on the same pixels with
+   // the same colours as there.
+   glFramebufferParameteri(GL_FRAMEBUFFER_EXT, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
    scratch.complete = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
    return scratch.complete ? &scratch : nullptr;
@@ -90,8 +93,8 @@ bool m2dSphereCache::drawResting(const m2dSphereDraw& draw, const std::function<
    mLast = draw;
    mHaveLast = true;
    // The debugging ramp draws untextured; a picture needs texturing.
-   if (!resting || draw.debugRamp || !gGLCaps.framebufferObject || draw.box.extent.x <= 0 ||
-       draw.box.extent.y <= 0)
+   if (!resting || draw.debugRamp || !gGLCaps.framebufferObject || !gGLCaps.framebufferFlipY ||
+       draw.box.extent.x <= 0 || draw.box.extent.y <= 0)
    {
       mKept = false;
       return false;

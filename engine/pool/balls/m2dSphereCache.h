@@ -4,9 +4,12 @@
 // that has not moved or turned hands GL the very same draw frame after frame. Its
 // sphere is laid down once, unblended, into a texture (colour and coverage as the
 // blending would take them), and from then on that texture is drawn on the same pixels
-// with the same blending. That lays down the sphere's pixels but for a few a frame, one
-// step of colour apart (likely where the sphere's own triangles overlap and blend twice),
-// so the pool balls use it only when asked to.
+// with the same blending, which lays down the very pixels the sphere's own draw would.
+// That holds only where the texture's framebuffer runs its rows from the top down, as
+// the window's does: the driver then places the triangles and works out their colours
+// with the same arithmetic. Counted from the bottom, a few pixels a frame come out one
+// step of colour apart (the edges and colours round a hair differently), so without
+// such a framebuffer every sphere is drawn itself.
 #include "math/mMatrix.h"
 #include "math/mPoint.h"
 #include "math/mRect.h"

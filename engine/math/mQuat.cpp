@@ -5,12 +5,30 @@
 
 #include <cmath>
 
+namespace
+{
+/// A turn about an axis often has no part about another (a ball without side spin): a
+/// zero half angle needs no call, as its sine is the zero itself, sign kept, and its
+/// cosine one.
+void halfAngleSinCos(F32 angle, F32& s, F32& c)
+{
+   const F32 half = -angle * 0.5f;
+   if (half == 0.0f)
+   {
+      s = half;
+      c = 1.0f;
+      return;
+   }
+   mSinCos(half, s, c);
+}
+} // namespace
+
 QuatF& QuatF::setFromEuler(const Point3F& angles)
 {
    F32 sx, cx, sy, cy, sz, cz;
-   mSinCos(-angles.x * 0.5f, sx, cx);
-   mSinCos(-angles.y * 0.5f, sy, cy);
-   mSinCos(-angles.z * 0.5f, sz, cz);
+   halfAngleSinCos(angles.x, sx, cx);
+   halfAngleSinCos(angles.y, sy, cy);
+   halfAngleSinCos(angles.z, sz, cz);
    w = sx * sy * sz + cx * cy * cz;
    x = sx * cy * cz + cx * sy * sz;
    y = cx * sy * cz - sx * sz * cy;

@@ -49,6 +49,17 @@ U32 firstInRange(U32 start, U32 first, U32 span, U32 count)
    return start + (first >= start ? first - start : first + count - start);
 }
 
+/// The wrapped position of a value within one wrap length either side of the origin:
+/// the value itself from zero on, else one wrap length up (the remainder fmod would
+/// give, exact there), kept below the wrap length when that rounds up to it.
+F32 wrapNear(F32 value, F32 totalSize)
+{
+   if (value >= 0.0f)
+      return value;
+   const F32 wrapped = value + totalSize;
+   return wrapped >= totalSize ? totalSize - 0.01f : wrapped;
+}
+
 } // namespace
 
 /// The filter and the exact test of one line query.
@@ -267,18 +278,16 @@ void m2dBinPlace::copyFilter(const m2dSpatialState& state)
 
 F32 m2dSceneContainer::wrap(F32 value) const
 {
-   // Most positions lie in the first wrap, where the remainder is the value itself.
-   if (value >= 0.0f && value < mTotalSize)
-      return value;
+   // Most positions lie in the first wrap, where the remainder is the value itself, or
+   // just below it (a scene centred on the origin).
+   if (value > -mTotalSize && value < mTotalSize)
+      return wrapNear(value, mTotalSize);
    if (!std::isfinite(value))
       return 0.0f;
-   // One wrap either side (a scene centred on the origin): the remainder fmod would give
-   // is exact there, value itself below zero and value − wrap length above it, so the
+   // One wrap above, the remainder fmod would give is exact, value − wrap length, so the
    // results agree to the bit without the division.
    F32 wrapped;
-   if (value < 0.0f && value > -mTotalSize)
-      wrapped = value;
-   else if (value >= mTotalSize && value < 2.0f * mTotalSize)
+   if (value >= mTotalSize && value < 2.0f * mTotalSize)
       wrapped = value - mTotalSize;
    else
       wrapped = std::fmod(value, mTotalSize);
@@ -327,11 +336,25 @@ U32 m2dSceneContainer::binIndex(F32 wrapped) const
 
 m2dBinRange m2dSceneContainer::getBinRange(F32 min, F32 max) const
 {
-   if (!std::isfinite(min))
-      min = 0.0f;
-   if (!std::isfinite(max))
-      max = 0.0f;
-   const F32 low = wrap(min);
+   F32 low;
+   F32 high;
+   // Every query and move asks for two ranges. Most lie in order within one wrap either
+   // side of the origin: their ends wrap by one test each, and the tests leave out what
+   // is not finite.
+   if (min > -mTotalSize && min <= max && max < mTotalSize)
+   {
+      low = wrapNear(min, mTotalSize);
+      high = wrapNear(max, mTotalSize);
+   }
+   else
+   {
+      if (!std::isfinite(min))
+         min = 0.0f;
+      if (!std::isfinite(max))
+         max = 0.0f;
+      low = wrap(min);
+      high = wrap(max);
+   }
    m2dBinRange range;
    range.first = binIndex(low);
    // A span of the whole wrap length covers every column, not the one it starts in.
@@ -340,7 +363,6 @@ m2dBinRange m2dSceneContainer::getBinRange(F32 min, F32 max) const
       range.last = range.first + mBinCount - 1;
       return range;
    }
-   const F32 high = wrap(max);
    range.last = binIndex(high);
    // A range that wraps ends past the count, never more than one wrap after its start.
    if (high < low)

@@ -274,10 +274,10 @@ private:
    /// the ramp constant and with the ball's blend alpha.
    const Vector<ColorF>& sphereColours(const Vector<Point3F>& positions, const MatrixF& turn, F32 rampConstant);
 
-   // Motion steps of each state.
-   void slide(F32 dt);
+   // Motion steps of each state, given the ball's speed (its velocity's length).
+   void slide(F32 dt, F32 speed);
    /// Above that speed a rolling ball keeps curving with its side english.
-   void roll(F32 dt, F32 englishMaxRollingVelocity);
+   void roll(F32 dt, F32 speed, F32 englishMaxRollingVelocity);
    void curveWithEnglish();
    /// The orientation turned by the spin over dt.
    void turnOrientation(F32 dt);
@@ -305,9 +305,9 @@ private:
    void setPlanarVelocity(const m2dVector& velocity);
    /// A step of friction: its force (a length along the motion; negative against it)
    /// turns the spin about the cloth contact and the velocity changes by the slowing
-   /// (a length along the force) per second. False when that would take all the speed:
-   /// the ball is stopped dead instead.
-   bool applyFriction(F32 forceAlongMotion, F32 slowingAlongForce, F32 dt);
+   /// (a length along the force) per second. False when that would take all the speed
+   /// (the velocity's length): the ball is stopped dead instead.
+   bool applyFriction(F32 forceAlongMotion, F32 slowingAlongForce, F32 speed, F32 dt);
    /// The english used up at a contact: its top part is added to the velocity and its
    /// side part pushes it sideways (at a cushion in proportion to the speed); both are
    /// then kept by the rest shares given.

@@ -177,18 +177,18 @@ void m2dPoolBall::updateMotion(F32 dt)
    }
    switch (mMotionState)
    {
-   case Sliding: slide(dt); break;
-   case Rolling: roll(dt, config->mEnglishMaxRollingVelocity); break;
+   case Sliding: slide(dt, speed); break;
+   case Rolling: roll(dt, speed, config->mEnglishMaxRollingVelocity); break;
    case EnglishCurve: curveWithEnglish(); break;
    default: break;
    }
 }
 
-bool m2dPoolBall::applyFriction(F32 forceAlongMotion, F32 slowingAlongForce, F32 dt)
+bool m2dPoolBall::applyFriction(F32 forceAlongMotion, F32 slowingAlongForce, F32 speed, F32 dt)
 {
    const m2dVector velocity = getPhysics().getLinearVelocity();
    // Friction stops a ball; it never turns it round.
-   if (std::fabs(slowingAlongForce) * dt >= velocity.len())
+   if (std::fabs(slowingAlongForce) * dt >= speed)
    {
       setPlanarVelocity(m2dVector::zero);
       mSpin = Point3F(0.0f, 0.0f, 0.0f);
@@ -205,9 +205,9 @@ bool m2dPoolBall::applyFriction(F32 forceAlongMotion, F32 slowingAlongForce, F32
    return true;
 }
 
-void m2dPoolBall::slide(F32 dt)
+void m2dPoolBall::slide(F32 dt, F32 speed)
 {
-   if (!applyFriction(-mSlideFriction * mMass * mGravity, mSlideFriction * mGravity, dt))
+   if (!applyFriction(-mSlideFriction * mMass * mGravity, mSlideFriction * mGravity, speed, dt))
       return;
    const m2dVector& now = getPhysics().getLinearVelocity();
    const F32 roundedSpeed = roundSpeed(now.len());
@@ -219,9 +219,9 @@ void m2dPoolBall::slide(F32 dt)
    mMotionState = Rolling;
 }
 
-void m2dPoolBall::roll(F32 dt, F32 englishMaxRollingVelocity)
+void m2dPoolBall::roll(F32 dt, F32 speed, F32 englishMaxRollingVelocity)
 {
-   if (!applyFriction(mRollFriction * mMass * mGravity, -mRollFriction * mGravity, dt))
+   if (!applyFriction(mRollFriction * mMass * mGravity, -mRollFriction * mGravity, speed, dt))
       return;
    const F32 roundedSpeed = roundSpeed(getPhysics().getLinearVelocity().len());
    if (roundSpeed(mSpin.len() * mRadius) < roundedSpeed)

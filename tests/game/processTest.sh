@@ -339,8 +339,8 @@ startSeat() {
    local name=$1 input
    mkdir -p "$name" && cp -r "$src/../../../game/." "$name/" && mkdir -p "$name/prefs" && mkdir -m 700 "$name/run"
    cp "$src/onlineSeat.cs" "$src/onlineProbes.cs" "$name/"
-   printf '$Seat::token = "%s";\n$Seat::port = %s;\n$Seat::role = "%s";\n$Seat::shots = %s;\n$Seat::pause = 300;\n%s\n' \
-      "$2" "$(lobbyServerPort lobby)" "$3" "$4" 'schedule(0, 0, exec, "onlineSeat.cs");' >"$name/prefs/prefs.cs"
+   printf '$Seat::token = "%s";\n$Seat::port = %s;\n$Seat::role = "%s";\n$Seat::shots = %s;\n$Seat::awaitWatcher = "%s";\n$Seat::pause = 300;\n%s\n' \
+      "$2" "$(lobbyServerPort lobby)" "$3" "$4" "${5:-}" 'schedule(0, 0, exec, "onlineSeat.cs");' >"$name/prefs/prefs.cs"
    (
       for input in "${readerInput[@]}"; do exec {input}>&-; done
       cd "$name" && XDG_RUNTIME_DIR="$PWD/run" ASAN_OPTIONS=detect_leaks=0 exec "$morvel" </dev/null >out.txt 2>err.txt
@@ -941,9 +941,10 @@ onlineTable)
    [ -n "${DISPLAY:-}" ] || { echo "SKIP: no display"; exit 77; }
    source "$src/../../../scripts/xvfb.sh" && morvel_start_xvfb || fail "no display of its own"
    startLobbyServer "$5" Ann ann-token Bob bob-token Cid cid-token
-   startSeat Ann ann-token create 4
+   # The third shot waits for Cid to watch, however long its window takes to start.
+   startSeat Ann ann-token create 4 Cid
    waitInFile Ann/console.log '^online: seat left' 90
-   startSeat Bob bob-token join 4
+   startSeat Bob bob-token join 4 Cid
    waitInFile Bob/console.log '^online: seat right' 90
    for name in Ann Bob; do waitInFile $name/console.log '^seat: balls 0' 60; done
    # A name of 76 bytes and a chat line of 303, both with control characters.

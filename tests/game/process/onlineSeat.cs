@@ -3,7 +3,8 @@
 // script ($Seat::role "create": a new one; "join": the first listed; "watch": watches the
 // first listed). The game's ruxOnGameConnect then shows the table through playOnline. On
 // its turns it shoots through the player's own controls (the aim, the power bar let go)
-// after $Seat::pause ms, until the match has $Seat::shots shots; a player greets the table
+// after $Seat::pause ms, until the match has $Seat::shots shots (from the third on, once
+// $Seat::awaitWatcher, when named, watches); a player greets the table
 // in the game chat after the first shot. At the start of every turn it prints the balls
 // (onlineProbes.cs).
 
@@ -56,6 +57,11 @@ function shootAtNearest()
 {
    if (!HumanPlayer.aiming)
       return;
+   // From the third shot on, a player named $Seat::awaitWatcher watches first, so it
+   // sees the rest of the match played.
+   if (Match.shots >= 2 && $Seat::awaitWatcher !$= "" &&
+       strstr("\n" @ OnlineMatch.present @ "\n", "\n" @ $Seat::awaitWatcher @ "\n") < 0)
+      return schedule(200, 0, shootAtNearest);
    if (!Frame.breakshot)
    {
       %nearest = "";

@@ -120,7 +120,32 @@ protected:
       return widths;
    }
 
+   /// The sphere draws of frames in their order: S a sphere on the canvas, K a sphere
+   /// kept (drawn into the framebuffer and copied out of it), P a draw of kept pictures
+   /// (one P for each picture it holds). The pictures' texture is the one copied into.
+   std::string sphereDraws(const std::vector<GLCall>& calls)
+   {
+      std::string seen;
+      bool keeping = false;
+      double bound = -1;
+      for (const GLCall& call : calls)
+      {
+         if (call.name == "glBindFramebufferEXT")
+            keeping = call.arg(1) != 0;
+         else if (call.name == "glBindTexture")
+            bound = call.arg(1);
+         else if (call.name == "glCopyTexSubImage2D")
+            pictureTexture = bound;
+         else if (call.name == "glDrawElements")
+            seen += keeping ? "K" : "S";
+         else if (call.name == "glDrawArrays" && call.arg(0) == GL_QUADS && bound == pictureTexture)
+            seen += " " + std::string(size_t(call.arg(2)) / 4, 'P');
+      }
+      return seen;
+   }
+
    GLCapabilities savedCaps;
+   double pictureTexture = -1;
 };
 } // namespace
 
@@ -348,20 +373,7 @@ TEST_F(M2dPoolBallRenderTest, AskedForARestingBallIsDrawnFromAPictureOfItsSphere
    // Per frame: S the sphere on the canvas, K the sphere kept (drawn into the
    // framebuffer and copied out of it), P the kept picture drawn. Only a framebuffer
    // with the window's rows from the top down lays the sphere down as the window does.
-   const auto sequence = [](const std::vector<GLCall>& calls) {
-      std::string seen;
-      bool keeping = false;
-      for (const GLCall& call : calls)
-      {
-         if (call.name == "glBindFramebufferEXT")
-            keeping = call.arg(1) != 0;
-         else if (call.name == "glDrawElements")
-            seen += keeping ? "K" : "S";
-         else if (call.name == "glBegin" && call.arg(0) == GL_QUADS)
-            seen += "P";
-      }
-      return seen;
-   };
+   const auto sequence = [this](const std::vector<GLCall>& calls) { return sphereDraws(calls); };
    const struct
    {
       const char* what;
@@ -372,10 +384,10 @@ TEST_F(M2dPoolBallRenderTest, AskedForARestingBallIsDrawnFromAPictureOfItsSphere
       const char* drawn;
    } frames[] = {
       {"first frame", true, true, false, m2dVector(25.0f, 25.0f), "S"},
-      {"at rest", true, true, false, m2dVector(25.0f, 25.0f), "KP"},
-      {"still at rest", true, true, false, m2dVector(25.0f, 25.0f), "P"},
+      {"at rest", true, true, false, m2dVector(25.0f, 25.0f), "K P"},
+      {"still at rest", true, true, false, m2dVector(25.0f, 25.0f), " P"},
       {"moved", true, true, false, m2dVector(26.0f, 25.0f), "S"},
-      {"at rest again", true, true, false, m2dVector(26.0f, 25.0f), "KP"},
+      {"at rest again", true, true, false, m2dVector(26.0f, 25.0f), "K P"},
       {"the debugging ramp", true, true, true, m2dVector(26.0f, 25.0f), "S"},
       {"rows only from the bottom up", true, false, false, m2dVector(26.0f, 25.0f), "S"},
       {"rows only from the bottom up, at rest", true, false, false, m2dVector(26.0f, 25.0f), "S"},
@@ -409,4 +421,37 @@ TEST_F(M2dPoolBallRenderTest, AskedForARestingBallIsDrawnFromAPictureOfItsSphere
       }
    }
    Con::setBoolVariable("$pref::Pool::keepRestingSpheres", true);
+}
+
+TEST_F(M2dPoolBallRenderTest, TheRestingBallsOfABatchAreDrawnFromTheirPicturesByOneDraw)
+{
+   openScene();
+   gGLCaps.framebufferObject = true;
+   gGLCaps.framebufferFlipY = true;
+   const double places[] = {20, 40, 60};
+   std::vector<m2dPoolBall*> balls;
+   for (double x : places)
+      balls.push_back(addBall(m2dVector(F32(x), 25.0f)));
+   EXPECT_EQ(sphereDraws(frame()), "SSS");
+   EXPECT_EQ(sphereDraws(frame()), "KKK PPP");
+   const std::vector<GLCall>& calls = frame();
+   EXPECT_EQ(sphereDraws(calls), " PPP");
+   // Each picture centred on its ball (8 pixels a unit, -1..1 across the 800-pixel
+   // canvas), from a cell of its own.
+   size_t pictures = find(calls, "glBindTexture");
+   while (pictures < calls.size() && calls[pictures].arg(1) != pictureTexture)
+      pictures = find(calls, "glBindTexture", pictures + 1);
+   const std::vector<std::vector<double>> drawn = quads(calls, pictures);
+   ASSERT_GE(drawn.size(), 3u);
+   for (size_t i = 0; i < 3; ++i)
+   {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(((drawn[i][0] + drawn[i][8]) / 2 + 1) * 400, places[i] * 8, 2);
+      if (i > 0)
+         EXPECT_GT(drawn[i][2], drawn[i - 1][10]);
+   }
+   balls[1]->setPosition(m2dVector(41, 25));
+   EXPECT_EQ(sphereDraws(frame()), "S PP");
+   for (m2dPoolBall* ball : balls)
+      ball->deleteObject();
 }

@@ -182,8 +182,10 @@ public:
    /// The light's effect on the ball where it is drawn (needs a usable configuration).
    m2dPoolBallLighting computeLighting(const m2dPoolBallDatablock& config) const;
    /// The skin on the sphere, the sphere's arrays and GL state being set up; `indices`
-   /// as the mesh's arrays were pointed at.
-   void drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices);
+   /// as the mesh's arrays were pointed at. A resting sphere's picture is added to
+   /// `pictures` instead.
+   void drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices,
+                   m2dSpherePictures& pictures);
    /// What drawing the sphere hands GL this frame.
    m2dSphereDraw sphereDraw(const m2dPoolBallDatablock& config, m2dSceneWindow& window);
    /// The sphere's triangles as `draw` places them.

@@ -301,10 +301,11 @@ m2dSphereDraw m2dPoolBall::sphereDraw(const m2dPoolBallDatablock& config, m2dSce
    return draw;
 }
 
-void m2dPoolBall::drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices)
+void m2dPoolBall::drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices,
+                             m2dSpherePictures& pictures)
 {
    const m2dSphereDraw draw = sphereDraw(config, window);
-   if (!gKeepRestingSpheres || !mSphereCache.drawResting(draw, [&] { drawSphereMesh(draw, indices); }))
+   if (!gKeepRestingSpheres || !mSphereCache.drawResting(draw, [&] { drawSphereMesh(draw, indices); }, pictures))
       drawSphereMesh(draw, indices);
 }
 
@@ -366,8 +367,10 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
       else
          glEnable(GL_TEXTURE_2D);
       const void* indices = pointArraysAtMesh(sphereMesh());
+      m2dSpherePictures pictures;
       for (const BallDraw& draw : batch)
-         draw.ball->drawSphere(*draw.config, *window, indices);
+         draw.ball->drawSphere(*draw.config, *window, indices, pictures);
+      pictures.draw();
       releaseMeshBuffers();
 
       glDisable(GL_CULL_FACE);

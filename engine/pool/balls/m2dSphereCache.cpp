@@ -3,6 +3,7 @@
 #include "platformSDL/glBinding.h"
 #include "platformSDL/glStateCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -63,6 +64,64 @@ const Scratch* scratchFor(const Point2I& canvasSize)
    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
    return scratch.complete ? &scratch : nullptr;
 }
+/// The pictures' texture: a square of cells, one for each kept picture, as big as the
+/// largest picture asked for so far.
+constexpr S32 CellsPerRow = 8;
+constexpr S32 SmallestCell = 32;
+/// Beyond this the texture would take more memory than drawing the spheres saves.
+constexpr S32 LargestCell = 256;
+
+struct Pictures
+{
+   GLuint texture = 0;
+   S32 cell = 0;
+   U32 context = 0;
+   /// Counts the texture's contents: a picture laid down in an earlier one is gone.
+   U32 contents = 0;
+   bool taken[CellsPerRow * CellsPerRow] = {};
+};
+Pictures gPictures;
+
+/// The pictures' texture for this context with cells of at least `extent`, made (and
+/// every picture in it dropped) when missing or too small, which only happens while no
+/// picture waits to be drawn from it; null when it cannot hold the picture now.
+const Pictures* picturesFor(const Point2I& extent, const m2dSpherePictures& waiting)
+{
+   Pictures& pictures = gPictures;
+   const S32 needed = std::max(extent.x, extent.y);
+   const U32 context = GLStateCache::contextCount();
+   const bool current = pictures.texture && pictures.context == context;
+   if (current && needed <= pictures.cell)
+      return &pictures;
+   if (needed > LargestCell || !waiting.empty())
+      return nullptr;
+   S32 cell = current ? pictures.cell : SmallestCell;
+   while (cell < needed)
+      cell *= 2;
+   if (current)
+      glDeleteTextures(1, &pictures.texture);
+   glGenTextures(1, &pictures.texture);
+   makeTexture(pictures.texture, Point2I(cell * CellsPerRow, cell * CellsPerRow));
+   pictures.cell = cell;
+   pictures.context = context;
+   ++pictures.contents;
+   return &pictures;
+}
+
+S32 takeCell()
+{
+   bool* const free = std::find(std::begin(gPictures.taken), std::end(gPictures.taken), false);
+   if (free == std::end(gPictures.taken))
+      return -1;
+   *free = true;
+   return S32(free - std::begin(gPictures.taken));
+}
+
+/// A cell's first texel.
+Point2I cellOrigin(S32 index)
+{
+   return Point2I(index % CellsPerRow * gPictures.cell, index / CellsPerRow * gPictures.cell);
+}
 } // namespace
 
 bool m2dSphereDraw::sameAs(const m2dSphereDraw& other) const
@@ -74,21 +133,32 @@ bool m2dSphereDraw::sameAs(const m2dSphereDraw& other) const
           debugRamp == other.debugRamp && canvasSize == other.canvasSize && box == other.box;
 }
 
-m2dSphereCache::~m2dSphereCache()
+void m2dSpherePictures::draw()
 {
-   if (mTexture && mContext == GLStateCache::contextCount())
-      glDeleteTextures(1, &mTexture);
+   if (mCorners.empty())
+      return;
+   glLoadIdentity();
+   glDisable(GL_CULL_FACE);
+   glBindTexture(GL_TEXTURE_2D, mTexture);
+   glVertexPointer(2, GL_FLOAT, 0, mCorners.data());
+   glTexCoordPointer(2, GL_FLOAT, 0, mTexCoords.data());
+   glColorPointer(4, GL_FLOAT, 0, mColours.data());
+   glDrawArrays(GL_QUADS, 0, GLsizei(mCorners.size()));
+   glEnable(GL_CULL_FACE);
+   mCorners.clear();
+   mTexCoords.clear();
+   mColours.clear();
 }
 
-bool m2dSphereCache::drawResting(const m2dSphereDraw& draw, const std::function<void()>& drawSphere)
+m2dSphereCache::~m2dSphereCache()
 {
-   // A new context has none of the old one's textures.
-   if (mContext != GLStateCache::contextCount())
-   {
-      mContext = GLStateCache::contextCount();
-      mTexture = 0;
-      mKept = false;
-   }
+   if (mCell >= 0)
+      gPictures.taken[mCell] = false;
+}
+
+bool m2dSphereCache::drawResting(const m2dSphereDraw& draw, const std::function<void()>& drawSphere,
+                                 m2dSpherePictures& pictures)
+{
    const bool resting = mHaveLast && mLast.sameAs(draw);
    mLast = draw;
    mHaveLast = true;
@@ -96,16 +166,23 @@ bool m2dSphereCache::drawResting(const m2dSphereDraw& draw, const std::function<
    if (!resting || draw.debugRamp || !gGLCaps.framebufferObject || !gGLCaps.framebufferFlipY ||
        draw.box.extent.x <= 0 || draw.box.extent.y <= 0)
    {
-      mKept = false;
+      mKeptIn = 0;
       return false;
    }
-   if (!mKept)
+   const Pictures* kept = picturesFor(draw.box.extent, pictures);
+   if (!kept)
+      return false;
+   if (mCell < 0)
+      mCell = takeCell();
+   if (mCell < 0)
+      return false;
+   if (mKeptIn != kept->contents)
    {
       if (!keep(draw, drawSphere))
          return false;
-      mKept = true;
+      mKeptIn = kept->contents;
    }
-   drawPicture(draw);
+   addPicture(draw, pictures);
    return true;
 }
 
@@ -115,13 +192,6 @@ bool m2dSphereCache::keep(const m2dSphereDraw& draw, const std::function<void()>
    if (!scratch)
       return false;
    const RectI& box = draw.box;
-   if (!mTexture || !(mTextureSize == box.extent))
-   {
-      if (!mTexture)
-         glGenTextures(1, &mTexture);
-      makeTexture(mTexture, box.extent);
-      mTextureSize = box.extent;
-   }
    const GLint row = draw.canvasSize.y - box.point.y - box.extent.y;
    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, scratch->framebuffer);
    glScissor(box.point.x, row, box.extent.x, box.extent.y);
@@ -133,14 +203,15 @@ bool m2dSphereCache::keep(const m2dSphereDraw& draw, const std::function<void()>
    glDisable(GL_BLEND);
    drawSphere();
    glEnable(GL_BLEND);
-   glBindTexture(GL_TEXTURE_2D, mTexture);
-   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, box.point.x, row, box.extent.x, box.extent.y);
+   glBindTexture(GL_TEXTURE_2D, gPictures.texture);
+   const Point2I cell = cellOrigin(mCell);
+   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, cell.x, cell.y, box.point.x, row, box.extent.x, box.extent.y);
    glDisable(GL_SCISSOR_TEST);
    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
    return true;
 }
 
-void m2dSphereCache::drawPicture(const m2dSphereDraw& draw) const
+void m2dSphereCache::addPicture(const m2dSphereDraw& draw, m2dSpherePictures& pictures) const
 {
    // Each texel on its own pixel: the quad's corners on pixel edges, in the -1..1 space
    // of the whole-canvas viewport.
@@ -151,27 +222,19 @@ void m2dSphereCache::drawPicture(const m2dSphereDraw& draw) const
    const F32 right = 2.0f * F32(box.point.x + box.extent.x) / width - 1.0f;
    const F32 bottom = 2.0f * F32(draw.canvasSize.y - box.point.y - box.extent.y) / height - 1.0f;
    const F32 top = 2.0f * F32(draw.canvasSize.y - box.point.y) / height - 1.0f;
-   glLoadIdentity();
-   glDisable(GL_CULL_FACE);
-   glBindTexture(GL_TEXTURE_2D, mTexture);
-   // The colour the sphere's draw would have left current.
-   GLfloat colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-   glGetFloatv(GL_CURRENT_COLOR, colour);
-   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
    // A quarter texel on: a pixel's centre, or its corner where the driver samples there,
    // falls well inside its texel whatever the rounding of the corners.
-   const F32 s0 = 0.25f / F32(box.extent.x);
-   const F32 t0 = 0.25f / F32(box.extent.y);
-   glBegin(GL_QUADS);
-   glTexCoord2f(s0, t0);
-   glVertex2f(left, bottom);
-   glTexCoord2f(1.0f + s0, t0);
-   glVertex2f(right, bottom);
-   glTexCoord2f(1.0f + s0, 1.0f + t0);
-   glVertex2f(right, top);
-   glTexCoord2f(s0, 1.0f + t0);
-   glVertex2f(left, top);
-   glEnd();
-   glColor4fv(colour);
-   glEnable(GL_CULL_FACE);
+   const F32 side = F32(gPictures.cell * CellsPerRow);
+   const Point2I cell = cellOrigin(mCell);
+   const F32 s0 = (F32(cell.x) + 0.25f) / side;
+   const F32 t0 = (F32(cell.y) + 0.25f) / side;
+   const F32 s1 = (F32(cell.x + box.extent.x) + 0.25f) / side;
+   const F32 t1 = (F32(cell.y + box.extent.y) + 0.25f) / side;
+   pictures.mTexture = gPictures.texture;
+   pictures.mCorners.insert(pictures.mCorners.end(),
+                            {Point2F(left, bottom), Point2F(right, bottom), Point2F(right, top), Point2F(left, top)});
+   pictures.mTexCoords.insert(pictures.mTexCoords.end(),
+                              {Point2F(s0, t0), Point2F(s1, t0), Point2F(s1, t1), Point2F(s0, t1)});
+   // White: the texture's colours as they are.
+   pictures.mColours.insert(pictures.mColours.end(), 4, ColorF(1.0f, 1.0f, 1.0f, 1.0f));
 }

@@ -9,13 +9,16 @@
 // the window's does: the driver then places the triangles and works out their colours
 // with the same arithmetic. Counted from the bottom, a few pixels a frame come out one
 // step of colour apart (the edges and colours round a hair differently), so without
-// such a framebuffer every sphere is drawn itself.
+// such a framebuffer every sphere is drawn itself. The pictures share one texture, a
+// cell each, so the resting balls of a batch are drawn by one draw in all.
+#include "core/color.h"
 #include "math/mMatrix.h"
 #include "math/mPoint.h"
 #include "math/mRect.h"
 #include "platformSDL/glTypes.h"
 
 #include <functional>
+#include <vector>
 
 /// Everything a sphere draw hands GL; two draws with the same values, bit for bit, lay
 /// down the same pixels.
@@ -38,6 +41,23 @@ struct m2dSphereDraw
    bool sameAs(const m2dSphereDraw& other) const;
 };
 
+/// The kept pictures of one batch of balls, drawn together: balls of a batch never
+/// meet, so their order among themselves does not matter.
+class m2dSpherePictures
+{
+ public:
+   /// Draws what waits, in the same place as m2dSphereCache::drawResting is used.
+   void draw();
+   bool empty() const { return mCorners.empty(); }
+
+ private:
+   friend class m2dSphereCache;
+   GLuint mTexture = 0;
+   std::vector<Point2F> mCorners;
+   std::vector<Point2F> mTexCoords;
+   std::vector<ColorF> mColours;
+};
+
 class m2dSphereCache
 {
  public:
@@ -46,21 +66,23 @@ class m2dSphereCache
    m2dSphereCache& operator=(const m2dSphereCache&) = delete;
    ~m2dSphereCache();
 
-   /// When `draw` is the same as the last frame's, draws the kept picture (laying the
-   /// sphere down into it with `drawSphere` first when it is not kept yet) and answers
-   /// true; otherwise answers false and the caller draws the sphere itself. Used where
-   /// the sphere is drawn: the whole canvas as viewport, an identity projection, the
-   /// modelview free to load, texturing on.
-   bool drawResting(const m2dSphereDraw& draw, const std::function<void()>& drawSphere);
+   /// When `draw` is the same as the last frame's, adds the kept picture to `pictures`
+   /// (laying the sphere down into it with `drawSphere` first when it is not kept yet)
+   /// and answers true; otherwise answers false and the caller draws the sphere itself.
+   /// Used where the sphere is drawn: the whole canvas as viewport, an identity
+   /// projection, the modelview free to load, texturing on, the vertex, texture
+   /// coordinate and colour arrays on.
+   bool drawResting(const m2dSphereDraw& draw, const std::function<void()>& drawSphere,
+                    m2dSpherePictures& pictures);
 
  private:
    bool keep(const m2dSphereDraw& draw, const std::function<void()>& drawSphere);
-   void drawPicture(const m2dSphereDraw& draw) const;
+   void addPicture(const m2dSphereDraw& draw, m2dSpherePictures& pictures) const;
 
    m2dSphereDraw mLast;
    bool mHaveLast = false;
-   bool mKept = false;
-   GLuint mTexture = 0;
-   Point2I mTextureSize;
-   U32 mContext = 0;
+   /// The picture's cell in the shared texture (-1 before the first), and the contents
+   /// of that texture it was laid down in (0 when it is not kept).
+   S32 mCell = -1;
+   U32 mKeptIn = 0;
 };

@@ -290,6 +290,14 @@ enter:
          const U32 paramIp = ip + Op::DeclareFirstParamOffset + i;
          StringTableEntry param = codeToIdentifier(code[paramIp]);
          const U16 slot = siteSlots[paramIp];
+         // Most arguments are whole numbers not written as text, bound to the parameter's
+         // own slot: taken as they are held, nothing copied or looked at besides.
+         S32 whole;
+         if (argsOnStack && slot == U32(i) && gStringStack.pendingWholeArgument(callArgs, U32(i), &whole))
+         {
+            slots[slot] = frame->addFreshLocal(param, whole);
+            continue;
+         }
          KnownNumber number{0, 0, false};
          const char* text;
          if (argsOnStack)

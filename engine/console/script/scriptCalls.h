@@ -462,9 +462,8 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
    auto* var = static_cast<VariableDictionary::Entry*>(const_cast<void*>(source.variable));
    if (!var || var->type != VariableDictionary::TypeInternalString)
       return nullptr;
-   U32 length;
-   const char* held = var->getStringValue(length);
-   return length == source.length && text[length] == 0 && sameBytes(held, text, length) ? var : nullptr;
+   const U32 length = var->textLength;
+   return length == source.length && text[length] == 0 && sameBytes(var->sval, text, length) ? var : nullptr;
 }
 
 /// The object a text names, remembered by the site's inline cache (null for a site beyond a
@@ -474,33 +473,21 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
    return memory ? memory->find(text, length) : Sim::findObjectRemembered(text, length);
 }
 
-/// methodObject of a first argument whose text is written, or of a number.
-[[gnu::noinline]] SimObject* objectOfFirstText(const char* text, KnownNumber held, VariableDictionary::Entry* source,
-                                              NamedObjectMemory* memory)
-{
-   if (held.pending && held.isName)
-      return Sim::findObjectRemembered(held.name(), StringTableClass::lengthOf(held.name()));
-   // A negative whole number's text is still to be written.
-   StringValueStack::writeNumberText(text, held);
-   if (!source)
-   {
-      const U32 length = held.sized ? held.length : U32(std::strlen(text));
-      return memory ? memory->find(text, length) : Sim::findObjectRemembered(text, length);
-   }
-   U32 length;
-   source->getStringValue(length);
-   return rememberedObject(source, text, length);
-}
-
 /// The object the first argument (`text`, held as `held` tells) of the method call at
-/// `callIp` names: remembered by the local it came from, else by the call site; a name
-/// whose text is not written yet, by the name.
+/// `callIp` names: remembered by the local it came from (firstArgumentVariable), else by
+/// the call site; a name whose text is not written yet, by the name.
 [[gnu::noinline]] SimObject* methodObject(const char* text, const KnownNumber& held, VariableDictionary::Entry* source,
                                          NamedObjectMemory* memory)
 {
-   if (held.pending && held.isName && memory)
-      return memory->findInterned(held.name());
-   return objectOfFirstText(text, held, source, memory);
+   if (held.pending && held.isName)
+      return memory ? memory->findInterned(held.name())
+                    : Sim::findObjectRemembered(held.name(), StringTableClass::lengthOf(held.name()));
+   // A negative whole number's text is still to be written.
+   KnownNumber written = held;
+   StringValueStack::writeNumberText(text, written);
+   if (source)
+      return rememberedObject(source, text, source->textLength);
+   return objectNamedAt(memory, text, written.sized ? written.length : U32(std::strlen(text)));
 }
 
 /// What a LoadString operand's high half keeps about its text once pushed as an argument

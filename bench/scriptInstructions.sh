@@ -16,13 +16,14 @@ trap 'rm -rf "$work"' EXIT
 # Instructions counted while collecting, from a callgrind output file.
 counted() { grep -m1 '^summary:' "$1" | awk '{print $2}'; }
 
-# The script side runs run() once to check it and five times measured, all through
-# Con::executef, where collection is on.
+# Each of the benchmark's repetitions runs run() once to check it and once measured, all
+# through Con::executef, where collection is on.
+repetitions=$(grep -o 'constexpr int Runs = [0-9]*' bench/script_bench.cpp | grep -o '[0-9]*$')
 scriptCount() {
    local out=$work/script.$1.$2
    env MORVEL_PLAIN_INTERPRETER=$2 valgrind --tool=callgrind --callgrind-out-file=$out \
       --toggle-collect='Con::executef*' $bench --benchmark_filter="^Script/$1/" >/dev/null 2>&1
-   echo $(($(counted $out) / 6))
+   echo $(($(counted $out) / (2 * repetitions)))
 }
 
 # Lua: the whole program with six runs less the program loaded alone.

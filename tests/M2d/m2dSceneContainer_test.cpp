@@ -200,6 +200,42 @@ TEST_F(M2dSceneContainerTest, ObjectsMoveBetweenBinsOnlyWhenTheirRangeChanges)
    EXPECT_TRUE(inRect(graph, RectF(40.0f, 0.0f, 10.0f, 10.0f)).empty());
 }
 
+TEST_F(M2dSceneContainerTest, AMoveAfterASearchTakesTheBinsOfItsNewBounds)
+{
+   // The move after a search re-bins from the search's sweep when it lies within it:
+   // within one bin, across a bin's edge, across the origin (where the range wraps),
+   // below zero, in tiny bins and out of the sweep.
+   const struct
+   {
+      F32 binSize;
+      S32 binCount;
+      m2dVector from, sweep, to;
+   } cases[] = {
+      {20.0f, 256, {5.0f, 5.0f}, {0.4f, 0.3f}, {5.4f, 5.3f}},
+      {20.0f, 256, {-30.0f, -10.0f}, {-0.4f, -0.3f}, {-30.4f, -10.3f}},
+      {20.0f, 256, {18.0f, 5.0f}, {3.0f, 0.0f}, {21.0f, 5.0f}},
+      {20.0f, 256, {-1.0f, 1.0f}, {0.4f, 0.2f}, {-0.6f, 1.2f}},
+      {20.0f, 256, {5.0f, 5.0f}, {0.4f, 0.0f}, {25.0f, 5.0f}},
+      {1.0e-3f, 1000, {-0.0004f, 0.0004f}, {0.0001f, 0.0f}, {-0.0003f, 0.0004f}},
+      {1.0e-3f, 1000, {-0.002f, -0.002f}, {0.0001f, -0.0001f}, {-0.0019f, -0.0021f}},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(testing::Message() << c.binSize << " from " << c.from.x << " " << c.from.y);
+      graph->initialise(c.binSize, c.binCount, true, true);
+      m2dSceneObject* mover = makeObjectIn(graph, c.from, m2dVector(c.binSize * 0.01f, c.binSize * 0.01f));
+      mover->setCollisionActive(true, false);
+      mover->getPhysics().setLinearVelocity(c.sweep * 10.0f);
+      candidatesOf(mover, 0.1f);
+      place(mover, c.to);
+      m2dBinRange columns, rows;
+      container().getBinRanges(mover->getWorldClipRect(), columns, rows);
+      const m2dContainerEntry& entry = mover->getContainerEntry();
+      EXPECT_EQ((m2dBinRange{entry.firstColumn, entry.lastColumn}), columns);
+      EXPECT_EQ((m2dBinRange{entry.firstRow, entry.lastRow}), rows);
+   }
+}
+
 TEST_F(M2dSceneContainerTest, AnObjectOfNoSizeIsFoundWhereverItIs)
 {
    // Its size is kept at a tiny minimum, which far from the origin is below the float

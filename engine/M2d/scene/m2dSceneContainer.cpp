@@ -242,6 +242,7 @@ void m2dSceneContainer::destroyBins()
       blocks.clear();
    mAlwaysScope.clear();
    mBinCount = 0;
+   mSweep = LastSweep();
 }
 
 m2dSpatialState* m2dSpatialState::create(m2dSceneObject* object)
@@ -301,6 +302,7 @@ F32 m2dSceneContainer::wrap(F32 value) const
 void m2dSceneContainer::findBinStarts()
 {
    mInverseBinSize = 1.0f / mBinSize;
+   mBinCountAsFloat = F32(mBinCount);
    mBinStarts.assign(mBinCount, 0.0f);
    for (U32 k = 1; k < mBinCount; ++k)
    {
@@ -326,7 +328,7 @@ U32 m2dSceneContainer::binIndex(F32 wrapped) const
    if (mBinStarts.empty())
       return 0;
    const F32 estimate = wrapped * mInverseBinSize;
-   U32 bin = estimate < F32(mBinCount) ? U32(estimate) : mBinCount - 1;
+   U32 bin = estimate < mBinCountAsFloat ? U32(estimate) : mBinCount - 1;
    if (wrapped < mBinStarts[bin])
       --bin;
    else if (bin + 1 < mBinCount && wrapped >= mBinStarts[bin + 1])
@@ -374,6 +376,39 @@ void m2dSceneContainer::getBinRanges(const RectF& rect, m2dBinRange& columns, m2
 {
    columns = getBinRange(rect.point.x, rect.point.x + rect.extent.x);
    rows = getBinRange(rect.point.y, rect.point.y + rect.extent.y);
+}
+
+void m2dSceneContainer::noteSweep(const RectF& swept, const m2dBinRange& columns, const m2dBinRange& rows)
+{
+   mSweep.rect = swept;
+   mSweep.columns = columns;
+   mSweep.rows = rows;
+   mSweep.valid = true;
+}
+
+void m2dSceneContainer::getRangesWithinSweep(const RectF& rect, m2dBinRange& columns, m2dBinRange& rows) const
+{
+   // Where both ends of the sweep are at or above zero, or both below it with no
+   // rounding onto the wrap length, getBinRange maps values to bins in order: a range
+   // within maps to bins between the ends' bins, here the sweep's one bin.
+   const auto inOrder = [&](F32 low, F32 high) {
+      return low > -mTotalSize && high < mTotalSize && (low >= 0.0f || (high < 0.0f && high + mTotalSize < mTotalSize));
+   };
+   const RectF& swept = mSweep.rect;
+   const F32 right = rect.point.x + rect.extent.x;
+   const F32 top = rect.point.y + rect.extent.y;
+   const F32 sweptRight = swept.point.x + swept.extent.x;
+   const F32 sweptTop = swept.point.y + swept.extent.y;
+   if (mSweep.valid && mSweep.columns.first == mSweep.columns.last && mSweep.rows.first == mSweep.rows.last &&
+       rect.point.x >= swept.point.x && rect.point.x <= right && right <= sweptRight &&
+       rect.point.y >= swept.point.y && rect.point.y <= top && top <= sweptTop && inOrder(swept.point.x, sweptRight) &&
+       inOrder(swept.point.y, sweptTop))
+   {
+      columns = mSweep.columns;
+      rows = mSweep.rows;
+      return;
+   }
+   getBinRanges(rect, columns, rows);
 }
 
 //------------------------------------------------------------------------------
@@ -590,7 +625,7 @@ bool m2dSceneContainer::checkSceneObjectBins(m2dSceneObject* object)
    if (entry.where == m2dContainerEntry::AlwaysScope)
       return true;
    m2dBinRange columns, rows;
-   getBinRanges(object->getWorldClipRect(), columns, rows);
+   getRangesWithinSweep(object->getWorldClipRect(), columns, rows);
    if (columns.first == entry.firstColumn && columns.last == entry.lastColumn && rows.first == entry.firstRow &&
        rows.last == entry.lastRow)
    {
@@ -618,10 +653,11 @@ bool m2dSceneContainer::isFirstVisit(const m2dBinPlace& place, U32 column, U32 r
 }
 
 template <class Visit>
-void m2dSceneContainer::visitPlacesIn(const RectF& rect, U32& binsVisited, Visit&& visit)
+void m2dSceneContainer::visitPlacesIn(const RectF& rect, const m2dBinRange& columns, const m2dBinRange& rows,
+                                      U32& binsVisited, Visit&& visit)
 {
-   m2dBinRange columns, rows;
-   getBinRanges(rect, columns, rows);
+   // A place in the one bin of a query is met there first.
+   const bool oneBin = columns.first == columns.last && rows.first == rows.last;
    for (U32 row = rows.first; row <= rows.last; ++row)
    {
       // The blocks of a row lie apart in the arena: asking for them all first lets
@@ -632,7 +668,7 @@ void m2dSceneContainer::visitPlacesIn(const RectF& rect, U32& binsVisited, Visit
       {
          ++binsVisited;
          for (const m2dBinPlace& place : places(binAt(column, row)))
-            if (place.bounds.overlaps(rect) && isFirstVisit(place, column, row, columns, rows))
+            if (place.bounds.overlaps(rect) && (oneBin || isFirstVisit(place, column, row, columns, rows)))
                visit(place);
       }
    }
@@ -650,7 +686,9 @@ U32 m2dSceneContainer::findObjectsInRect(const RectF& rect, U32 layerMask, U32 g
    if (!isInitialised())
       return 0;
    U32 count = 0;
-   visitPlacesIn(rect, mStats->binSearches, [&](const m2dBinPlace& place) {
+   m2dBinRange columns, rows;
+   getBinRanges(rect, columns, rows);
+   visitPlacesIn(rect, columns, rows, mStats->binSearches, [&](const m2dBinPlace& place) {
       if (!passesPickFilter(place, layerMask, groupMask, includeInvisible, pickableOnly))
          return;
       callback(place.object, data);
@@ -844,6 +882,9 @@ U32 m2dSceneContainer::findPotentialCollisions(m2dSceneObject* object, F32 elaps
       callback(other.object, data);
       ++count;
    };
-   visitPlacesIn(rect, mStats->binCollisionTests, offer);
+   m2dBinRange columns, rows;
+   getBinRanges(rect, columns, rows);
+   noteSweep(rect, columns, rows);
+   visitPlacesIn(rect, columns, rows, mStats->binCollisionTests, offer);
    return count;
 }

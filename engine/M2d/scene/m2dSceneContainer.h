@@ -225,9 +225,16 @@ private:
    void removeFromBins(m2dSceneObject* object);
 
    /// Calls visit(place) once for every object whose bounds overlap the rectangle
-   /// (bins and the overflow bin), counting the bins it visits.
+   /// (bins and the overflow bin), counting the bins it visits; the rectangle's bin
+   /// ranges are given.
    template <class Visit>
-   void visitPlacesIn(const RectF& rect, U32& binsVisited, Visit&& visit);
+   void visitPlacesIn(const RectF& rect, const m2dBinRange& columns, const m2dBinRange& rows, U32& binsVisited,
+                      Visit&& visit);
+   /// Keeps the swept rectangle of a search and its bin ranges.
+   void noteSweep(const RectF& swept, const m2dBinRange& columns, const m2dBinRange& rows);
+   /// The rectangle's bin ranges: those of the kept sweep when it lies in one bin and
+   /// the rectangle lies within it (a move within its search's sweep), else worked out.
+   void getRangesWithinSweep(const RectF& rect, m2dBinRange& columns, m2dBinRange& rows) const;
    /// Whether the bin at (column, row) of a query's ranges is the first of the place's
    /// object that the query visits (rows outer, columns inner).
    bool isFirstVisit(const m2dBinPlace& place, U32 column, U32 row, const m2dBinRange& columns,
@@ -248,6 +255,8 @@ private:
    U32 mBinCount = 0;
    F32 mTotalSize = 0.0f;
    F32 mInverseBinSize = 1.0f / DefaultBinSize;
+   /// The bin count as a float (exact), for `binIndex`'s test of its estimate.
+   F32 mBinCountAsFloat = 0.0f;
    /// Per bin index k, the least value whose quotient by the bin size reaches k (0 for
    /// the first): `binIndex` sets its estimate by multiplication right against these.
    std::vector<F32> mBinStarts;
@@ -264,4 +273,15 @@ private:
    Bin mOverflow;
    Vector<m2dSceneObject*> mAlwaysScope;
    U32 mQueryKey = 1;
+
+   /// The last search's sweep: when it lies in one bin, every rectangle within it lies
+   /// in that bin, so the move after the search re-bins without working out its ranges.
+   struct LastSweep
+   {
+      RectF rect;
+      m2dBinRange columns;
+      m2dBinRange rows;
+      bool valid = false;
+   };
+   LastSweep mSweep;
 };

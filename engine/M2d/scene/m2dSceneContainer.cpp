@@ -378,31 +378,29 @@ void m2dSceneContainer::getBinRanges(const RectF& rect, m2dBinRange& columns, m2
    rows = getBinRange(rect.point.y, rect.point.y + rect.extent.y);
 }
 
-void m2dSceneContainer::noteSweep(const RectF& swept, const m2dBinRange& columns, const m2dBinRange& rows)
-{
-   mSweep.rect = swept;
-   mSweep.columns = columns;
-   mSweep.rows = rows;
-   mSweep.valid = true;
-}
-
-void m2dSceneContainer::getRangesWithinSweep(const RectF& rect, m2dBinRange& columns, m2dBinRange& rows) const
+// Inline: every collision search notes its sweep.
+inline void m2dSceneContainer::noteSweep(const RectF& swept, const m2dBinRange& columns, const m2dBinRange& rows)
 {
    // Where both ends of the sweep are at or above zero, or both below it with no
    // rounding onto the wrap length, getBinRange maps values to bins in order: a range
    // within maps to bins between the ends' bins, here the sweep's one bin.
    const auto inOrder = [&](F32 low, F32 high) {
-      return low > -mTotalSize && high < mTotalSize && (low >= 0.0f || (high < 0.0f && high + mTotalSize < mTotalSize));
+      return low >= 0.0f ? high < mTotalSize : low > -mTotalSize && high < 0.0f && high + mTotalSize < mTotalSize;
    };
-   const RectF& swept = mSweep.rect;
+   mSweep.min = swept.point;
+   mSweep.max = m2dVector(swept.point.x + swept.extent.x, swept.point.y + swept.extent.y);
+   mSweep.columns = columns;
+   mSweep.rows = rows;
+   mSweep.oneBin = columns.first == columns.last && rows.first == rows.last && inOrder(mSweep.min.x, mSweep.max.x) &&
+                   inOrder(mSweep.min.y, mSweep.max.y);
+}
+
+void m2dSceneContainer::getRangesWithinSweep(const RectF& rect, m2dBinRange& columns, m2dBinRange& rows) const
+{
    const F32 right = rect.point.x + rect.extent.x;
    const F32 top = rect.point.y + rect.extent.y;
-   const F32 sweptRight = swept.point.x + swept.extent.x;
-   const F32 sweptTop = swept.point.y + swept.extent.y;
-   if (mSweep.valid && mSweep.columns.first == mSweep.columns.last && mSweep.rows.first == mSweep.rows.last &&
-       rect.point.x >= swept.point.x && rect.point.x <= right && right <= sweptRight &&
-       rect.point.y >= swept.point.y && rect.point.y <= top && top <= sweptTop && inOrder(swept.point.x, sweptRight) &&
-       inOrder(swept.point.y, sweptTop))
+   if (mSweep.oneBin && rect.point.x >= mSweep.min.x && rect.point.x <= right && right <= mSweep.max.x &&
+       rect.point.y >= mSweep.min.y && rect.point.y <= top && top <= mSweep.max.y)
    {
       columns = mSweep.columns;
       rows = mSweep.rows;

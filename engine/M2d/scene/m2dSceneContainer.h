@@ -230,7 +230,8 @@ private:
    template <class Visit>
    void visitPlacesIn(const RectF& rect, const m2dBinRange& columns, const m2dBinRange& rows, U32& binsVisited,
                       Visit&& visit);
-   /// Keeps the swept rectangle of a search and its bin ranges.
+   /// Keeps the swept rectangle of a search and its bin ranges, and whether every
+   /// rectangle within it lies in its one bin.
    void noteSweep(const RectF& swept, const m2dBinRange& columns, const m2dBinRange& rows);
    /// The rectangle's bin ranges: those of the kept sweep when it lies in one bin and
    /// the rectangle lies within it (a move within its search's sweep), else worked out.
@@ -278,10 +279,13 @@ private:
    /// in that bin, so the move after the search re-bins without working out its ranges.
    struct LastSweep
    {
-      RectF rect;
+      /// The corners, as getBinRange's sums give them.
+      m2dVector min;
+      m2dVector max;
       m2dBinRange columns;
       m2dBinRange rows;
-      bool valid = false;
+      /// The sweep lies in one bin, its ends mapped to bins in order (see noteSweep).
+      bool oneBin = false;
    };
    LastSweep mSweep;
 };

@@ -49,6 +49,7 @@ class StepRecorder : public m2dSceneObject
 public:
    bool fixed = false;
    bool usesFixedTimeStep() override { return fixed; }
+   using m2dSceneObject::setChecksCollisionsAfterUpdate;
    void applyForces(F32 time, F32 elapsed, m2dSceneStats& stats) override
    {
       gLog.push_back(format("forces %.3f %.3f", time, elapsed));
@@ -157,6 +158,17 @@ TEST_F(M2dSceneStepTest, FullStepsComeFirstThenTheRemainderStays)
    EXPECT_FLOAT_EQ(graph->getFrameTime(), 0.050f);
    EXPECT_FLOAT_EQ(fixed->getLeftoverTime(), 0.050f - 3.0f * 0.016f);
    EXPECT_FLOAT_EQ(variable->getLeftoverTime(), 0.0f);
+}
+
+TEST_F(M2dSceneStepTest, AnObjectThatMeetsAllWithinItsMoveIsNotCheckedAfter)
+{
+   StepRecorder* fixed = recorder(true);
+   fixed->setChecksCollisionsAfterUpdate(false);
+   graph->onUpdateScene(0.016f);
+   gLog.clear();
+   graph->onUpdateScene(0.016f);
+   EXPECT_EQ(gLog, (std::vector<std::string>{"forces 0.016 0.016", "update 0.016 0.016", "check 0.016",
+                                             "remainder 0.000"}));
 }
 
 TEST_F(M2dSceneStepTest, AnEmptySceneStillPumpsOncePerFullStep)

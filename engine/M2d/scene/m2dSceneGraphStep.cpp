@@ -94,8 +94,8 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
             }
             if (object->isRemoved() || object->getSceneGraph() != this)
                return;
-            if (allowCollisionCheck(object) && object->isEnabled() && object->hasUpdated() &&
-                object->getCollisionActiveSend() && !object->getCollisionSuppress())
+            if (object->checksCollisionsAfterUpdate() && allowCollisionCheck(object) && object->isEnabled() &&
+                object->hasUpdated() && object->getCollisionActiveSend() && !object->getCollisionSuppress())
                object->checkCollisions(fixed ? FixedStep : elapsed, status, stats);
          });
          mStepCallbacks.deliver();

@@ -123,6 +123,9 @@ public:
    /// Fixed-step objects move only in whole steps of the scene (pool balls); the rest
    /// once per update with its whole time.
    virtual bool usesFixedTimeStep() { return false; }
+   /// Whether the scene's collision check after the object's update may act; a class
+   /// that meets everything within its own move clears it, and the scene skips the call.
+   bool checksCollisionsAfterUpdate() const { return mChecksAfterUpdate; }
    /// What a fixed-step object gets when only part of a step remains.
    virtual void interpolateRemainder(F32 sceneTime, F32 leftover, m2dSceneStats& stats);
    /// The constant forces, then the pending forces into the velocities.
@@ -397,6 +400,8 @@ protected:
       mSendCollisionAllowed = send;
       mReceiveCollisionAllowed = receive;
    }
+   /// Cleared by a class whose checkCollisions does nothing after its own update.
+   void setChecksCollisionsAfterUpdate(bool checks) { mChecksAfterUpdate = checks; }
    /// For classes that take a configuration by other means than the field.
    void setConfigDatablock(m2dBaseDatablock* datablock) { mConfigDatablock = datablock; }
    /// While clear, a queued safe deletion waits (a particle effect still playing).
@@ -454,6 +459,7 @@ private:
    /// The object is of the scene object class itself, whose step `isIdleInStep` knows
    /// (set when it is added, once its class is whole).
    bool mPlainStep = false;
+   bool mChecksAfterUpdate = true;
    U32 mDebugMask = 0;
 
    /// The object's node in its scene's process list, and in the ring of all the

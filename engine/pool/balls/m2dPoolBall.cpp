@@ -28,6 +28,8 @@ QuatF orientationFrom(const Point3F& angles)
 m2dPoolBall::m2dPoolBall()
    : mOrientation(orientationFrom(InitialEulerAngles)), mInitialOrientation(mOrientation)
 {
+   // Its contacts are met within its own step (integrateWithCollisions).
+   setChecksCollisionsAfterUpdate(false);
 }
 
 m2dPoolBall::~m2dPoolBall()

@@ -88,7 +88,7 @@ std::vector<Timings> repeat(const std::function<Timings()>& measure)
 class FixedStepObject : public m2dSceneObject
 {
 public:
-   bool usesFixedTimeStep() override { return true; }
+   FixedStepObject() { setFixedTimeStep(true); }
 };
 
 m2dSceneGraph* makeGraph()

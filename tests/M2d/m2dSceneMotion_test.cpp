@@ -8,7 +8,7 @@ namespace
 class FixedStepObject : public m2dSceneObject
 {
 public:
-   bool usesFixedTimeStep() override { return true; }
+   FixedStepObject() { setFixedTimeStep(true); }
 };
 
 class M2dSceneMotionTest : public M2dSceneTest

@@ -47,9 +47,8 @@ std::string format(const char* pattern, F32 a, F32 b = 0.0f)
 class StepRecorder : public m2dSceneObject
 {
 public:
-   bool fixed = false;
-   bool usesFixedTimeStep() override { return fixed; }
    using m2dSceneObject::setChecksCollisionsAfterUpdate;
+   using m2dSceneObject::setFixedTimeStep;
    void applyForces(F32 time, F32 elapsed, m2dSceneStats& stats) override
    {
       gLog.push_back(format("forces %.3f %.3f", time, elapsed));
@@ -94,7 +93,7 @@ protected:
    StepRecorder* recorder(bool fixed)
    {
       StepRecorder* object = makeObjectIn<StepRecorder>(graph, m2dVector(0.0f, 0.0f));
-      object->fixed = fixed;
+      object->setFixedTimeStep(fixed);
       object->setCollisionActive(true, true);
       return object;
    }

@@ -122,7 +122,7 @@ public:
    virtual bool castCollisionList(F32 elapsed);
    /// Fixed-step objects move only in whole steps of the scene (pool balls); the rest
    /// once per update with its whole time.
-   virtual bool usesFixedTimeStep() { return false; }
+   bool usesFixedTimeStep() const { return mFixedTimeStep; }
    /// Whether the scene's collision check after the object's update may act; a class
    /// that meets everything within its own move clears it, and the scene skips the call.
    bool checksCollisionsAfterUpdate() const { return mChecksAfterUpdate; }
@@ -400,6 +400,8 @@ protected:
       mSendCollisionAllowed = send;
       mReceiveCollisionAllowed = receive;
    }
+   /// Set by a class whose objects step in whole fixed steps.
+   void setFixedTimeStep(bool fixed) { mFixedTimeStep = fixed; }
    /// Cleared by a class whose checkCollisions does nothing after its own update.
    void setChecksCollisionsAfterUpdate(bool checks) { mChecksAfterUpdate = checks; }
    /// For classes that take a configuration by other means than the field.
@@ -459,6 +461,7 @@ private:
    /// The object is of the scene object class itself, whose step `isIdleInStep` knows
    /// (set when it is added, once its class is whole).
    bool mPlainStep = false;
+   bool mFixedTimeStep = false;
    bool mChecksAfterUpdate = true;
    U32 mDebugMask = 0;
 

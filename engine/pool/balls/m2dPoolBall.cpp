@@ -28,6 +28,7 @@ QuatF orientationFrom(const Point3F& angles)
 m2dPoolBall::m2dPoolBall()
    : mOrientation(orientationFrom(InitialEulerAngles)), mInitialOrientation(mOrientation)
 {
+   setFixedTimeStep(true);
    // Its contacts are met within its own step (integrateWithCollisions).
    setChecksCollisionsAfterUpdate(false);
 }

@@ -97,7 +97,6 @@ public:
    /// Nothing: the ball's contacts are all met within its step.
    bool checkCollisions(F32 elapsed, m2dCollisionStatus& status, m2dSceneStats& stats) override;
    void resolveCollision(m2dCollisionStatus& status, m2dSceneStats& stats) override;
-   bool usesFixedTimeStep() override { return true; }
    void interpolateRemainder(F32 sceneTime, F32 leftover, m2dSceneStats& stats) override;
    void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats) override;
    /// Every contact of the step in the order of its time, each met where the swept

@@ -302,6 +302,8 @@ U32 vgxDrawTextN(VgxQuadBatch& batch, GFont* font, const Point2I& at, const char
    const U32 unitCount = convertUTF8toUTF16(reinterpret_cast<const U8*>(utf8), units, length + 1);
 
    S32 penX = 0;
+   // The batch stays under the sheet's state until a glyph of another sheet comes.
+   S32 sheetInUse = -1;
    for (U32 i = 0; i < unitCount && units[i]; i++)
    {
       const U16 unit = units[i];
@@ -337,8 +339,12 @@ U32 vgxDrawTextN(VgxQuadBatch& batch, GFont* font, const Point2I& at, const char
          penX += glyph->xIncrement;
          continue;
       }
-      if (batch.useState(glyphSheetState(font, glyph->bitmapIndex)))
-         beginGlyphSheet(font, glyph->bitmapIndex);
+      if (glyph->bitmapIndex != sheetInUse)
+      {
+         if (batch.useState(glyphSheetState(font, glyph->bitmapIndex)))
+            beginGlyphSheet(font, glyph->bitmapIndex);
+         sheetInUse = glyph->bitmapIndex;
+      }
       const F32 top = F32(S64(font->getBaseline()) - glyph->yOrigin);
       penX += glyph->xOrigin;
       const F32 left = F32(penX);

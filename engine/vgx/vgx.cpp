@@ -9,6 +9,7 @@
 #include "vgx/gBitmap.h"
 #include "vgx/gFont.h"
 #include "vgx/gFontSheet.h"
+#include "vgx/vgxQuadBatch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,18 +47,6 @@ void beginSolid(const ColorI& color)
    glColor4ub(color.red, color.green, color.blue, color.alpha);
 }
 
-/// One vertex of a glyph quad as the GL vertex arrays read it.
-struct GlyphVertex
-{
-   F32 x, y;
-   F32 s, t;
-   U8 color[4];
-};
-static_assert(sizeof(GlyphVertex) == 20, "glyph vertices are handed to GL with a stride of 20");
-
-/// Glyph quads drawn by one glDrawArrays; a long text is drawn in several.
-constexpr U32 MaxBatchGlyphs = 1024;
-
 /// Text colour code (UTF-16 unit) to colour-table index; -1 for other units.
 S32 colorCodeIndex(U16 unit)
 {
@@ -71,48 +60,29 @@ S32 colorCodeIndex(U16 unit)
    }
 }
 
-class GlyphBatch
+/// Texturing and blending as glyphs are drawn, with the sheet's texture bound.
+void beginGlyphSheet(GFont* font, S32 sheet)
 {
-public:
-   GlyphBatch(GFont* font, GlyphVertex* vertices, U32 capacity)
-      : mFont(font), mVertices(vertices), mCapacity(capacity)
-   {
-   }
-   ~GlyphBatch() { flush(); }
+   glDisable(GL_LIGHTING);
+   glEnable(GL_TEXTURE_2D);
+   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   glEnable(GL_BLEND);
+   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+   TextureHandle texture = font->getTextureHandle(sheet);
+   texture.setFilterNearest();
+   glBindTexture(GL_TEXTURE_2D, texture.getGLName());
+}
 
-   /// Makes the sheet the batch's texture, drawing what is pending on another sheet.
-   void useSheet(S32 sheet)
-   {
-      if (sheet != mSheet && mCount)
-         flush();
-      mSheet = sheet;
-   }
-   GlyphVertex* addQuad()
-   {
-      if (mCount + 4 > mCapacity)
-         flush();
-      GlyphVertex* quad = mVertices + mCount;
-      mCount += 4;
-      return quad;
-   }
-   void flush()
-   {
-      if (!mCount)
-         return;
-      TextureHandle texture = mFont->getTextureHandle(mSheet);
-      texture.setFilterNearest();
-      glBindTexture(GL_TEXTURE_2D, texture.getGLName());
-      glDrawArrays(GL_QUADS, 0, GLsizei(mCount));
-      mCount = 0;
-   }
-
-private:
-   GFont* mFont;
-   GlyphVertex* mVertices;
-   U32 mCapacity;
-   U32 mCount = 0;
-   S32 mSheet = -1;
-};
+/// The batch state beginGlyphSheet sets up.
+VgxQuadState glyphSheetState(GFont* font, S32 sheet)
+{
+   VgxQuadState state;
+   state.texture = font->getTextureHandle(sheet).getGLName();
+   state.blend = true;
+   state.sourceFactor = GL_SRC_ALPHA;
+   state.destinationFactor = GL_ONE_MINUS_SRC_ALPHA;
+   return state;
+}
 } // namespace
 
 // ---- Colours -----------------------------------------------------------------------------------
@@ -314,8 +284,8 @@ void vgxDrawRotatedSquare(const Point2F& centre, F32 size, F32 angle)
 
 // ---- Text ----------------------------------------------------------------------------------------
 
-U32 vgxDrawTextN(GFont* font, const Point2I& at, const char* utf8, U32 n, const ColorI* colorTable,
-                 U32 maxColorIndex, F32 rotationDegrees)
+U32 vgxDrawTextN(VgxQuadBatch& batch, GFont* font, const Point2I& at, const char* utf8, U32 n,
+                 const ColorI* colorTable, U32 maxColorIndex, F32 rotationDegrees)
 {
    if (n == 0 || !font || !utf8)
       return 0;
@@ -330,98 +300,94 @@ U32 vgxDrawTextN(GFont* font, const Point2I& at, const char* utf8, U32 n, const 
    const U32 length = U32(strnlen(utf8, n));
    UTF16* units = static_cast<UTF16*>(marker.alloc((length + 1) * sizeof(UTF16)));
    const U32 unitCount = convertUTF8toUTF16(reinterpret_cast<const U8*>(utf8), units, length + 1);
-   const U32 batchGlyphs = std::max<U32>(1, std::min<U32>(unitCount, MaxBatchGlyphs));
-   GlyphVertex* vertices = static_cast<GlyphVertex*>(marker.alloc(batchGlyphs * 4 * sizeof(GlyphVertex)));
-
-   glDisable(GL_LIGHTING);
-   glEnable(GL_TEXTURE_2D);
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-   glEnable(GL_BLEND);
-   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-   glEnableClientState(GL_VERTEX_ARRAY);
-   glEnableClientState(GL_COLOR_ARRAY);
-   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-   glVertexPointer(2, GL_FLOAT, sizeof(GlyphVertex), &vertices[0].x);
-   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GlyphVertex), vertices[0].color);
-   glTexCoordPointer(2, GL_FLOAT, sizeof(GlyphVertex), &vertices[0].s);
 
    S32 penX = 0;
+   // The batch stays under the sheet's state until a glyph of another sheet comes.
+   S32 sheetInUse = -1;
+   for (U32 i = 0; i < unitCount && units[i]; i++)
    {
-      GlyphBatch batch(font, vertices, batchGlyphs * 4);
-      for (U32 i = 0; i < unitCount && units[i]; i++)
+      const U16 unit = units[i];
+      const S32 colorIndex = colorCodeIndex(unit);
+      if (colorIndex >= 0)
       {
-         const U16 unit = units[i];
-         const S32 colorIndex = colorCodeIndex(unit);
-         if (colorIndex >= 0)
-         {
-            if (colorTable && U32(colorIndex) <= maxColorIndex)
-               current = gDraw.bitmapModulation = colorTable[colorIndex];
-            continue;
-         }
-         switch (unit)
-         {
-         case 15: current = gDraw.bitmapModulation = gDraw.textAnchorColor; continue;
-         case 16: gDraw.storedTextColor = gDraw.bitmapModulation; continue;
-         case 17: current = gDraw.bitmapModulation = gDraw.storedTextColor; continue;
-         case '\t':
-            if (const CharInfo* space = font->findGlyph(U16(' ')))
-               penX += 3 * space->xIncrement;
-            continue;
-         default: break;
-         }
-         const CharInfo* glyph = font->findGlyph(unit);
-         if (!glyph)
-            continue;
-         if (glyph->bitmapIndex == CharInfo::NoSheet)
-         {
-            penX += glyph->xOrigin + glyph->xIncrement;
-            continue;
-         }
-         GFontSheet* sheet = font->getSheet(glyph->bitmapIndex);
-         if (!sheet || !glyph->width || !glyph->height)
-         {
-            penX += glyph->xIncrement;
-            continue;
-         }
-         batch.useSheet(glyph->bitmapIndex);
-         const F32 top = F32(S64(font->getBaseline()) - glyph->yOrigin);
-         penX += glyph->xOrigin;
-         const F32 left = F32(penX);
-         const F32 right = left + glyph->width;
-         const F32 bottom = top + glyph->height;
-         const GBitmap* sheetBitmap = sheet->getBitmap();
-         const F32 sheetWidth = F32(sheetBitmap->getWidth());
-         const F32 sheetHeight = F32(sheetBitmap->getHeight());
-         const F32 s0 = glyph->xOffset / sheetWidth;
-         const F32 s1 = (glyph->xOffset + glyph->width) / sheetWidth;
-         const F32 t0 = glyph->yOffset / sheetHeight;
-         const F32 t1 = (glyph->yOffset + glyph->height) / sheetHeight;
-         const F32 corners[4][4] = {
-            {left, bottom, s0, t1}, {right, bottom, s1, t1}, {right, top, s1, t0}, {left, top, s0, t0}};
-         GlyphVertex* quad = batch.addQuad();
-         for (U32 c = 0; c < 4; c++)
-         {
-            const F32 x = corners[c][0];
-            const F32 y = corners[c][1];
-            quad[c].x = rotation[0] * x + rotation[1] * y + originX;
-            quad[c].y = rotation[4] * x + rotation[5] * y + originY;
-            quad[c].s = corners[c][2];
-            quad[c].t = corners[c][3];
-            quad[c].color[0] = current.red;
-            quad[c].color[1] = current.green;
-            quad[c].color[2] = current.blue;
-            quad[c].color[3] = current.alpha;
-         }
-         penX += glyph->xIncrement - glyph->xOrigin;
+         if (colorTable && U32(colorIndex) <= maxColorIndex)
+            current = gDraw.bitmapModulation = colorTable[colorIndex];
+         continue;
       }
+      switch (unit)
+      {
+      case 15: current = gDraw.bitmapModulation = gDraw.textAnchorColor; continue;
+      case 16: gDraw.storedTextColor = gDraw.bitmapModulation; continue;
+      case 17: current = gDraw.bitmapModulation = gDraw.storedTextColor; continue;
+      case '\t':
+         if (const CharInfo* space = font->findGlyph(U16(' ')))
+            penX += 3 * space->xIncrement;
+         continue;
+      default: break;
+      }
+      const CharInfo* glyph = font->findGlyph(unit);
+      if (!glyph)
+         continue;
+      if (glyph->bitmapIndex == CharInfo::NoSheet)
+      {
+         penX += glyph->xOrigin + glyph->xIncrement;
+         continue;
+      }
+      GFontSheet* sheet = font->getSheet(glyph->bitmapIndex);
+      if (!sheet || !glyph->width || !glyph->height)
+      {
+         penX += glyph->xIncrement;
+         continue;
+      }
+      if (glyph->bitmapIndex != sheetInUse)
+      {
+         if (batch.useState(glyphSheetState(font, glyph->bitmapIndex)))
+            beginGlyphSheet(font, glyph->bitmapIndex);
+         sheetInUse = glyph->bitmapIndex;
+      }
+      const F32 top = F32(S64(font->getBaseline()) - glyph->yOrigin);
+      penX += glyph->xOrigin;
+      const F32 left = F32(penX);
+      const F32 right = left + glyph->width;
+      const F32 bottom = top + glyph->height;
+      const GBitmap* sheetBitmap = sheet->getBitmap();
+      const F32 sheetWidth = F32(sheetBitmap->getWidth());
+      const F32 sheetHeight = F32(sheetBitmap->getHeight());
+      const F32 s0 = glyph->xOffset / sheetWidth;
+      const F32 s1 = (glyph->xOffset + glyph->width) / sheetWidth;
+      const F32 t0 = glyph->yOffset / sheetHeight;
+      const F32 t1 = (glyph->yOffset + glyph->height) / sheetHeight;
+      const Point2F unrotated[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+      const Point2F texCoords[4] = {{s0, t1}, {s1, t1}, {s1, t0}, {s0, t0}};
+      Point2F corners[4];
+      for (U32 c = 0; c < 4; c++)
+      {
+         const F32 x = unrotated[c].x;
+         const F32 y = unrotated[c].y;
+         corners[c] = Point2F(rotation[0] * x + rotation[1] * y + originX, rotation[4] * x + rotation[5] * y + originY);
+      }
+      batch.addQuad(corners, texCoords, current);
+      penX += glyph->xIncrement - glyph->xOrigin;
    }
+   return U32(penX);
+}
 
-   glDisableClientState(GL_VERTEX_ARRAY);
-   glDisableClientState(GL_COLOR_ARRAY);
-   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+U32 vgxDrawTextN(GFont* font, const Point2I& at, const char* utf8, U32 n, const ColorI* colorTable,
+                 U32 maxColorIndex, F32 rotationDegrees)
+{
+   if (n == 0 || !font || !utf8)
+      return 0;
+   VgxQuadBatch batch;
+   const U32 advance = vgxDrawTextN(batch, font, at, utf8, n, colorTable, maxColorIndex, rotationDegrees);
+   vgxEndText(batch);
+   return advance;
+}
+
+void vgxEndText(VgxQuadBatch& batch)
+{
+   batch.flush();
    glDisable(GL_BLEND);
    glDisable(GL_TEXTURE_2D);
-   return U32(penX);
 }
 
 U32 vgxDrawText(GFont* font, const Point2I& at, const char* utf8, const ColorI* colorTable, U32 maxColorIndex,

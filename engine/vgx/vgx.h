@@ -13,6 +13,7 @@
 #include "vgx/gTexManager.h"
 
 class GFont;
+class VgxQuadBatch;
 
 /// Flip bits of the textured rectangles.
 enum VgxFlip : U32
@@ -72,6 +73,12 @@ U32 vgxDrawTextN(GFont* font, const Point2I& at, const char* utf8, U32 n, const 
                  U32 maxColorIndex = 9, F32 rotationDegrees = 0.0f);
 U32 vgxDrawText(GFont* font, const Point2I& at, const char* utf8, const ColorI* colorTable = nullptr,
                 U32 maxColorIndex = 9, F32 rotationDegrees = 0.0f);
+/// The same, the glyphs added to `batch`: texts drawn one after another under the same
+/// transform share their draws. vgxEndText draws them and leaves texturing and blending
+/// off, as vgxDrawText does.
+U32 vgxDrawTextN(VgxQuadBatch& batch, GFont* font, const Point2I& at, const char* utf8, U32 n,
+                 const ColorI* colorTable = nullptr, U32 maxColorIndex = 9, F32 rotationDegrees = 0.0f);
+void vgxEndText(VgxQuadBatch& batch);
 
 // ---- Mesh ---------------------------------------------------------------------------------
 /// A sphere as one triangle strip (rings joined by degenerate triangles); texCoords

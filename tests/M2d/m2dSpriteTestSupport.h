@@ -83,14 +83,26 @@ protected:
       object->updateSpatialConfig(false);
    }
 
-   /// Every GL_QUADS block recorded, as its corners in order.
+   /// Every GL_QUADS block recorded, and every quad of a GL_QUADS array draw, as its
+   /// corners in order.
    std::vector<std::vector<M2dTexturedVertex>> texturedQuads() const
    {
       std::vector<std::vector<M2dTexturedVertex>> quads;
       F32 s = 0.0f, t = 0.0f;
       for (const morvel::test::GLCall& call : gl.calls)
       {
-         if (call.name == "glBegin")
+         if (call.name == "glDrawArrays" && call.arg(0) == GL_QUADS)
+         {
+            // Each vertex: x, y, s, t, r, g, b, a.
+            for (size_t v = 0; v + 8 <= call.data.size(); v += 8)
+            {
+               if (v % 32 == 0)
+                  quads.emplace_back();
+               quads.back().push_back({F32(call.data[v + 2]), F32(call.data[v + 3]), F32(call.data[v]),
+                                       F32(call.data[v + 1])});
+            }
+         }
+         else if (call.name == "glBegin")
             quads.emplace_back();
          else if (call.name == "glTexCoord2f")
          {

@@ -127,6 +127,37 @@ TEST_F(M2dStaticSpriteTest, DrawsTheFrameClippedFromTheRightAndScaledAboutTheCen
    }
 }
 
+TEST_F(M2dStaticSpriteTest, SpritesThatFollowOneAnotherShareADrawWhileTextureAndBlendingStay)
+{
+   m2dSceneObject* run[4];
+   const char* imageMaps[4] = {"Cells", "Cells", "Whole", "Whole"};
+   for (U32 i = 0; i < 4; i++)
+   {
+      auto* sprite = add<m2dStaticSprite>();
+      place(sprite, m2dVector(F32(20 * i), 0.0f), m2dVector(10.0f, 10.0f));
+      ASSERT_TRUE(sprite->setImageMap(imageMaps[i], 0));
+      run[i] = sprite;
+   }
+   run[3]->setBlending(false, 770, 771);
+   EXPECT_NE(run[0]->getRenderRunKey(), nullptr);
+   EXPECT_EQ(run[0]->getRenderRunKey(), run[3]->getRenderRunKey());
+   const RectF clips[4];
+   gl.clear();
+   run[0]->renderObjectRun(run, clips, 4, RectF());
+   std::vector<S32> drawnVertices;
+   for (const morvel::test::GLCall& draw : gl.named("glDrawArrays"))
+      drawnVertices.push_back(S32(draw.arg(2)));
+   EXPECT_EQ(drawnVertices, (std::vector<S32>{8, 4, 4}));
+   const auto quads = texturedQuads();
+   ASSERT_EQ(quads.size(), 4u);
+   for (U32 i = 0; i < 4; i++)
+      EXPECT_FLOAT_EQ(quads[i][0].x, F32(20 * i) - 5.0f) << "in their order";
+
+   // A sprite that draws debug overlays draws alone.
+   run[1]->setDebugOn(0x02);
+   EXPECT_EQ(run[1]->getRenderRunKey(), nullptr);
+}
+
 TEST_F(M2dStaticSpriteTest, WithoutAnImageMapNothingIsDrawn)
 {
    auto* sprite = add<m2dStaticSprite>();

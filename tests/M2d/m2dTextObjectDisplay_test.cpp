@@ -40,6 +40,19 @@ TEST_F(M2dTextObjectDisplayTest, PlainTextIsOpaqueBlackCentredOnThePosition)
    EXPECT_EQ(pixel(415, 300), red);
 }
 
+TEST_F(M2dTextObjectDisplayTest, TheShadowLiesUnderTheTextAtItsOffset)
+{
+   openLabel("$Label.setShadowColor(\"0 0 255 255\"); $Label.setShadowOffset(\"2 2\");");
+   // Text glyphs cover 393..398 and 400..405 by 297..304; the shadow's lie 2 pixels
+   // right and down.
+   const ColorI black(0, 0, 0);
+   const ColorI blue(0, 0, 255);
+   EXPECT_EQ(pixel(396, 300), black) << "the text over its shadow";
+   EXPECT_EQ(pixel(393, 297), black) << "the text alone";
+   EXPECT_EQ(pixel(399, 300), blue) << "the shadow in the text's gap";
+   EXPECT_EQ(pixel(396, 306), blue) << "the shadow below the text";
+}
+
 TEST_F(M2dTextObjectDisplayTest, ABorderWithoutABannerDrawsOnlyTheOutline)
 {
    openLabel("$Label.setBannerColor(\"0 0 255 0\"); $Label.setBorderColor(\"0 255 0 255\");");

@@ -361,6 +361,10 @@ public:
    void setUseMouseEvents(bool on) { mUseMouseEvents = on; }
    /// Blending as set (factors and blend colour), or blending off and white.
    void setBlendOptions();
+   /// The colour setBlendOptions makes current.
+   ColorF getDrawColour() const { return mBlending ? mBlendColour : ColorF(1.0f, 1.0f, 1.0f, 1.0f); }
+   /// True when renderObject draws debug overlays over the object.
+   bool hasDebugOverlays() const;
    /// Blending off and white: what the render pass leaves behind.
    static void resetBlendOptions();
 

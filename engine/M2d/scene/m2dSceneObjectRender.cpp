@@ -15,6 +15,7 @@ enum DebugOverlay : U32
    DebugMount = 0x08,
    DebugWorldLimits = 0x10,
    DebugCollisionBounds = 0x20,
+   DebugOverlays = DebugBoundingBox | DebugLinkPoints | DebugMount | DebugWorldLimits | DebugCollisionBounds,
 };
 
 void setColour(U8 red, U8 green, U8 blue)
@@ -46,6 +47,11 @@ void drawLine(const m2dVector& from, const m2dVector& to)
    glEnd();
 }
 } // namespace
+
+bool m2dSceneObject::hasDebugOverlays() const
+{
+   return mSceneGraph && ((mDebugMask | mSceneGraph->getDebugMask()) & DebugOverlays);
+}
 
 void m2dSceneObject::renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count,
                                      const RectF& view)

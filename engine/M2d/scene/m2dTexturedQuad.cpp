@@ -1,6 +1,8 @@
 #include "M2d/scene/m2dTexturedQuad.h"
 
+#include "M2d/scene/m2dSceneObject.h"
 #include "platformSDL/glBinding.h"
+#include "vgx/gTexManager.h"
 
 void m2dBeginTexture(U32 glName)
 {
@@ -28,4 +30,34 @@ void m2dDrawTexturedQuad(const m2dVector corners[4], const m2dImageMapRegion& re
    glTexCoord2f(region.minX, region.maxY);
    glVertex2f(corners[3].x, corners[3].y);
    glEnd();
+}
+
+void m2dAddQuad(VgxQuadBatch& batch, const m2dVector corners[4], const Point2F texCoords[4], const ColorF& colour)
+{
+   const Point2F points[4] = {{corners[0].x, corners[0].y}, {corners[1].x, corners[1].y},
+                              {corners[2].x, corners[2].y}, {corners[3].x, corners[3].y}};
+   batch.addQuad(points, texCoords, colour);
+}
+
+void m2dAddImageMapQuad(VgxQuadBatch& batch, const m2dImageMapDatablock& imageMap, bool clampX, bool clampY,
+                        m2dSceneObject& object, const m2dVector corners[4], const m2dImageMapRegion& region)
+{
+   VgxQuadState state;
+   state.texture = imageMap.getTextureGLName();
+   state.wrapS = textureWrapMode(clampX);
+   state.wrapT = textureWrapMode(clampY);
+   state.blend = object.getBlending();
+   if (state.blend)
+   {
+      state.sourceFactor = U32(object.getSrcBlendFactor());
+      state.destinationFactor = U32(object.getDstBlendFactor());
+   }
+   if (batch.useState(state))
+   {
+      m2dBeginImageMap(imageMap, clampX, clampY);
+      object.setBlendOptions();
+   }
+   const Point2F texCoords[4] = {
+      {region.minX, region.minY}, {region.maxX, region.minY}, {region.maxX, region.maxY}, {region.minX, region.maxY}};
+   m2dAddQuad(batch, corners, texCoords, object.getDrawColour());
 }

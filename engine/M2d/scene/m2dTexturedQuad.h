@@ -4,6 +4,9 @@
 // the texture spread over four corners.
 #include "M2d/sprites/m2dImageMapDatablock.h"
 #include "M2d/scene/m2dVector.h"
+#include "vgx/vgxQuadBatch.h"
+
+class m2dSceneObject;
 
 /// 2D texturing on, the texture bound and modulated.
 void m2dBeginTexture(U32 glName);
@@ -12,3 +15,11 @@ void m2dBeginImageMap(const m2dImageMapDatablock& imageMap, bool clampX, bool cl
 /// One quad: (minX, minY) at corner 0, (maxX, minY) at corner 1, (maxX, maxY) at
 /// corner 2 and (minX, maxY) at corner 3.
 void m2dDrawTexturedQuad(const m2dVector corners[4], const m2dImageMapRegion& region);
+
+/// A quad on those corners added to `batch`.
+void m2dAddQuad(VgxQuadBatch& batch, const m2dVector corners[4], const Point2F texCoords[4], const ColorF& colour);
+/// The quad m2dDrawTexturedQuad draws, added to `batch` under the image map's texture
+/// (m2dBeginImageMap) and the object's blending (setBlendOptions), which are set up
+/// first when the batch asks for them.
+void m2dAddImageMapQuad(VgxQuadBatch& batch, const m2dImageMapDatablock& imageMap, bool clampX, bool clampY,
+                        m2dSceneObject& object, const m2dVector corners[4], const m2dImageMapRegion& region);

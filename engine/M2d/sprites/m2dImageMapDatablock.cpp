@@ -99,6 +99,11 @@ TextureHandle m2dImageMapDatablock::getImageMapTexture() const
    return mTexture ? *mTexture : TextureHandle();
 }
 
+U32 m2dImageMapDatablock::getTextureGLName() const
+{
+   return mTexture ? mTexture->getGLName() : 0;
+}
+
 void m2dImageMapDatablock::bindTexture(bool clampX, bool clampY) const
 {
    if (!mTexture)

@@ -49,6 +49,8 @@ public:
    U32 getLockCount() const { return mLockCount; }
    /// A new reference to the texture; empty while unlocked.
    TextureHandle getImageMapTexture() const;
+   /// The held texture's GL name; 0 without one.
+   U32 getTextureGLName() const;
    /// Binds the held texture with each axis clamped or repeating; nothing without one.
    void bindTexture(bool clampX, bool clampY) const;
 

@@ -3,8 +3,7 @@
 // overlays and the aiming guide's pulses.
 #include "M2d/scene/m2dVector.h"
 #include "core/color.h"
-
-#include <vector>
+#include "vgx/vgxQuadBatch.h"
 
 class m2dImageMapDatablock;
 
@@ -20,11 +19,9 @@ void m2dEndImageMapQuads();
 void m2dDrawImageMapQuad(const m2dImageMapDatablock& image, S32 frame, const m2dVector corners[4]);
 
 /// Image map quads gathered in the order they come and drawn with one bind and one draw
-/// for each run of quads on the same texture, each in its own colour. Every draw of a
-/// driver costs far more than its few vertices; within one draw the quads are still laid
-/// down in order, so the picture is that of drawing them one by one. Used between
-/// m2dBeginImageMapQuads and m2dEndImageMapQuads; the current colour is left as the last
-/// quad's, as drawing them one by one would leave it.
+/// for each run of quads on the same texture, each in its own colour (VgxQuadBatch).
+/// Used between m2dBeginImageMapQuads and m2dEndImageMapQuads; the current colour is
+/// left as the last quad's, as drawing them one by one would leave it.
 class m2dImageMapQuadList
 {
  public:
@@ -32,11 +29,8 @@ class m2dImageMapQuadList
    /// first when it is on another texture.
    void add(const m2dImageMapDatablock& image, S32 frame, const m2dVector corners[4], const ColorF& colour);
    /// Draws what waits.
-   void flush();
+   void flush() { mBatch.flush(); }
 
  private:
-   U32 mTexture = 0;
-   std::vector<m2dVector> mCorners;
-   std::vector<m2dVector> mTexCoords;
-   std::vector<ColorF> mColours;
+   VgxQuadBatch mBatch;
 };

@@ -8,6 +8,8 @@
 #include "M2d/scene/m2dSceneObject.h"
 #include "M2d/scene/m2dSceneObjectDatablock.h"
 
+class VgxQuadBatch;
+
 class m2dStaticSpriteDatablock : public m2dSceneObjectDatablock
 {
    typedef m2dSceneObjectDatablock Parent;
@@ -29,6 +31,9 @@ public:
    void onRemove() override;
    void applyDatablock() override;
    void renderObject(const RectF& view, const RectF& clip) override;
+   /// Sprites without debug overlays that follow one another share their draws.
+   const void* getRenderRunKey() override;
+   void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view) override;
    /// The sprite's "2DSS" block (image map name and frame) follows the scene object's.
    bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy) override;
    bool saveStream(Stream& stream, U32 serial, U32 index) override;
@@ -48,6 +53,9 @@ public:
    DECLARE_CONOBJECT(m2dStaticSprite);
 
 private:
+   /// Adds the sprite's quad to `batch`; false without an image map.
+   bool addQuad(VgxQuadBatch& batch);
+
    m2dDatablockLock<m2dImageMapDatablock> mImageMap;
    U32 mFrame = 0;
    F32 mClip = 1.0f;

@@ -3,14 +3,13 @@
 #include "M2d/sprites/m2dStaticSprite.h"
 #include "M2d/scene/m2dTexturedQuad.h"
 #include "platformSDL/glBinding.h"
+#include "vgx/vgxQuadBatch.h"
 
-void m2dStaticSprite::renderObject(const RectF& view, const RectF& clip)
+bool m2dStaticSprite::addQuad(VgxQuadBatch& batch)
 {
    const m2dImageMapDatablock* imageMap = mImageMap.get();
    if (!imageMap)
-      return;
-   m2dBeginImageMap(*imageMap, true, true);
-   setBlendOptions();
+      return false;
    m2dImageMapRegion region = imageMap->getImageMapRegion(S32(mFrame));
    const m2dVector* world = getWorldCorners();
    m2dVector corners[4] = {world[0], world[1], world[2], world[3]};
@@ -30,7 +29,34 @@ void m2dStaticSprite::renderObject(const RectF& view, const RectF& clip)
       for (m2dVector& corner : corners)
          corner = centre + (corner - centre) * scale;
    }
-   m2dDrawTexturedQuad(corners, region);
+   m2dAddImageMapQuad(batch, *imageMap, true, true, *this, corners, region);
+   return true;
+}
+
+void m2dStaticSprite::renderObject(const RectF& view, const RectF& clip)
+{
+   bool drawn;
+   {
+      VgxQuadBatch batch;
+      drawn = addQuad(batch);
+   }
+   if (!drawn)
+      return;
    glDisable(GL_TEXTURE_2D);
    Parent::renderObject(view, clip);
+}
+
+const void* m2dStaticSprite::getRenderRunKey()
+{
+   static const char key = 0;
+   return hasDebugOverlays() ? nullptr : &key;
+}
+
+void m2dStaticSprite::renderObjectRun(m2dSceneObject* const* objects, const RectF*, U32 count, const RectF&)
+{
+   VgxQuadBatch batch;
+   for (U32 i = 0; i < count; ++i)
+      static_cast<m2dStaticSprite*>(objects[i])->addQuad(batch);
+   batch.flush();
+   glDisable(GL_TEXTURE_2D);
 }

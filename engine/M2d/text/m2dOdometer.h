@@ -7,6 +7,8 @@
 #include "M2d/sprites/m2dImageMapDatablock.h"
 #include "core/tVector.h"
 
+class VgxQuadBatch;
+
 /// One wheel; positions are offsets in texture coordinates of the digit column.
 struct OdometerDigit
 {
@@ -62,7 +64,7 @@ private:
    /// The wheel starts rolling on to its next digit.
    void startRoll(OdometerDigit& wheel);
    void rollDigit(U32 index, F32 elapsed);
-   void renderDigits();
+   void addDigits(VgxQuadBatch& batch);
    SimObjectPtr<m2dImageMapDatablock>& imageSlot(Image image);
    void releaseImages();
 

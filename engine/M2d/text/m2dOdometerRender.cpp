@@ -3,14 +3,10 @@
 #include "M2d/text/m2dOdometer.h"
 #include "M2d/scene/m2dTexturedQuad.h"
 #include "platformSDL/glBinding.h"
+#include "vgx/vgxQuadBatch.h"
 
 namespace
 {
-void texturedQuad(const m2dVector corners[4], const m2dImageMapRegion& region, F32 offset)
-{
-   m2dDrawTexturedQuad(corners, {region.minX, region.minY + offset, region.maxX, region.maxY + offset});
-}
-
 /// Digits overlap their neighbours by this much and sit this far inside the top and
 /// bottom edges, in world units.
 constexpr F32 DigitOverlap = 0.15f;
@@ -19,36 +15,36 @@ constexpr F32 DigitInset = 0.6f;
 
 void m2dOdometer::renderObject(const RectF& view, const RectF& clip)
 {
-   if (mFrameImage)
+   const bool digits = mDigitImageB && mDigitImageW && !mWheels.empty();
    {
-      m2dBeginImageMap(*mFrameImage, true, true);
-      setBlendOptions();
-      texturedQuad(getWorldCorners(), mFrameImage->getImageMapRegion(0), 0.0f);
-      glDisable(GL_TEXTURE_2D);
+      VgxQuadBatch batch;
+      if (mFrameImage)
+         m2dAddImageMapQuad(batch, *mFrameImage, true, true, *this, getWorldCorners(),
+                            mFrameImage->getImageMapRegion(0));
+      if (digits)
+         addDigits(batch);
    }
-   if (mDigitImageB && mDigitImageW && !mWheels.empty())
-      renderDigits();
+   if (mFrameImage || digits)
+      glDisable(GL_TEXTURE_2D);
+   if (digits)
+   {
+      // The digit columns repeat only while the wheels are drawn.
+      mDigitImageB->bindTexture(true, true);
+      mDigitImageW->bindTexture(true, true);
+   }
    resetBlendOptions();
    Parent::renderObject(view, clip);
 }
 
-void m2dOdometer::renderDigits()
+void m2dOdometer::addDigits(VgxQuadBatch& batch)
 {
    const m2dVector* c = getWorldCorners();
    const m2dImageMapRegion& region = mDigitImageB->getImageMapRegion(0);
    const F32 digitWidth = getPhysics().getSize().x * 0.1428571f;
    const F32 firstOffset = 1.2f * digitWidth;
    const F32 step = digitWidth - DigitOverlap;
-
-   m2dBeginImageMap(*mDigitImageB, false, false);
-   setBlendOptions();
    for (U32 i = 0; i < WheelCount; i++)
    {
-      if (i == 1)
-      {
-         mDigitImageB->bindTexture(true, true);
-         m2dBeginImageMap(*mDigitImageW, false, false);
-      }
       const F32 g = firstOffset + F32(i) * step;
       const m2dVector corners[4] = {
          m2dVector(c[1].x - g, c[0].y + DigitInset),
@@ -56,8 +52,8 @@ void m2dOdometer::renderDigits()
          m2dVector(c[2].x - g + digitWidth, c[2].y - DigitInset),
          m2dVector(c[2].x - g, c[3].y - DigitInset),
       };
-      texturedQuad(corners, region, mWheels[i].position);
+      const F32 offset = mWheels[i].position;
+      m2dAddImageMapQuad(batch, i == 0 ? *mDigitImageB : *mDigitImageW, false, false, *this, corners,
+                         {region.minX, region.minY + offset, region.maxX, region.maxY + offset});
    }
-   glDisable(GL_TEXTURE_2D);
-   mDigitImageW->bindTexture(true, true);
 }

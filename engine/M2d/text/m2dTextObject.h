@@ -10,6 +10,7 @@
 #include "vgx/gFont.h"
 
 class m2dSceneWindow;
+class VgxQuadBatch;
 
 class m2dTextObject : public m2dSceneObject
 {
@@ -71,7 +72,7 @@ private:
    m2dSceneWindow* getRenderWindow() const;
    /// Shortens the text to fit the maximum width at the window's x scale.
    void shortenToFit(F32 scaleX);
-   void drawText(const ColorF& colour, const Point2I& at);
+   void drawText(VgxQuadBatch& glyphs, const ColorF& colour, const Point2I& at);
 
    const char* mText = nullptr;
    const char* mDisplayText = nullptr;

@@ -6,6 +6,9 @@
 #include "platformSDL/videoManager.h"
 #include "vgx/gFont.h"
 #include "vgx/vgx.h"
+#include "vgx/vgxQuadBatch.h"
+
+#include <cstring>
 
 namespace
 {
@@ -28,10 +31,10 @@ ColorF modulationFor(const ColorF& colour, F32 blendAlpha)
 }
 } // namespace
 
-void m2dTextObject::drawText(const ColorF& colour, const Point2I& at)
+void m2dTextObject::drawText(VgxQuadBatch& glyphs, const ColorF& colour, const Point2I& at)
 {
    vgxSetBitmapModulation(modulationFor(colour, getBlendColour().alpha));
-   vgxDrawText(&*mFont, at, mDisplayText);
+   vgxDrawTextN(glyphs, &*mFont, at, mDisplayText, U32(std::strlen(mDisplayText)));
 }
 
 void m2dTextObject::renderObject(const RectF& view, const RectF& clip)
@@ -63,9 +66,12 @@ void m2dTextObject::renderObject(const RectF& view, const RectF& clip)
    glPushMatrix();
    glScalef(camera.scaleX, camera.scaleY, 1.0f);
    const Point2I origin = textOrigin(mAlignment, anchor, mTextWidth, mTextHeight);
+   // The shadow and the text share their draws.
+   VgxQuadBatch glyphs;
    if (mShadowColour.alpha != 0.0f)
-      drawText(mShadowColour, origin + mShadowOffset);
-   drawText(mFontColour, origin);
+      drawText(glyphs, mShadowColour, origin + mShadowOffset);
+   drawText(glyphs, mFontColour, origin);
+   vgxEndText(glyphs);
    glPopMatrix();
    vgxClearBitmapModulation();
    resetBlendOptions();

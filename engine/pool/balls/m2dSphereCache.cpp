@@ -135,19 +135,13 @@ bool m2dSphereDraw::sameAs(const m2dSphereDraw& other) const
 
 void m2dSpherePictures::draw()
 {
-   if (mCorners.empty())
+   if (mQuads.empty())
       return;
    glLoadIdentity();
    glDisable(GL_CULL_FACE);
    glBindTexture(GL_TEXTURE_2D, mTexture);
-   glVertexPointer(2, GL_FLOAT, 0, mCorners.data());
-   glTexCoordPointer(2, GL_FLOAT, 0, mTexCoords.data());
-   glColorPointer(4, GL_FLOAT, 0, mColours.data());
-   glDrawArrays(GL_QUADS, 0, GLsizei(mCorners.size()));
+   mQuads.flush();
    glEnable(GL_CULL_FACE);
-   mCorners.clear();
-   mTexCoords.clear();
-   mColours.clear();
 }
 
 m2dSphereCache::~m2dSphereCache()
@@ -231,10 +225,8 @@ void m2dSphereCache::addPicture(const m2dSphereDraw& draw, m2dSpherePictures& pi
    const F32 s1 = (F32(cell.x + box.extent.x) + 0.25f) / side;
    const F32 t1 = (F32(cell.y + box.extent.y) + 0.25f) / side;
    pictures.mTexture = gPictures.texture;
-   pictures.mCorners.insert(pictures.mCorners.end(),
-                            {Point2F(left, bottom), Point2F(right, bottom), Point2F(right, top), Point2F(left, top)});
-   pictures.mTexCoords.insert(pictures.mTexCoords.end(),
-                              {Point2F(s0, t0), Point2F(s1, t0), Point2F(s1, t1), Point2F(s0, t1)});
+   const Point2F corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+   const Point2F texCoords[4] = {{s0, t0}, {s1, t0}, {s1, t1}, {s0, t1}};
    // White: the texture's colours as they are.
-   pictures.mColours.insert(pictures.mColours.end(), 4, ColorF(1.0f, 1.0f, 1.0f, 1.0f));
+   pictures.mQuads.addQuad(corners, texCoords, ColorF(1.0f, 1.0f, 1.0f, 1.0f));
 }

@@ -16,9 +16,9 @@
 #include "math/mPoint.h"
 #include "math/mRect.h"
 #include "platformSDL/glTypes.h"
+#include "vgx/vgxQuadBatch.h"
 
 #include <functional>
-#include <vector>
 
 /// Everything a sphere draw hands GL; two draws with the same values, bit for bit, lay
 /// down the same pixels.
@@ -48,14 +48,12 @@ class m2dSpherePictures
  public:
    /// Draws what waits, in the same place as m2dSphereCache::drawResting is used.
    void draw();
-   bool empty() const { return mCorners.empty(); }
+   bool empty() const { return mQuads.empty(); }
 
  private:
    friend class m2dSphereCache;
    GLuint mTexture = 0;
-   std::vector<Point2F> mCorners;
-   std::vector<Point2F> mTexCoords;
-   std::vector<ColorF> mColours;
+   VgxQuadBatch mQuads;
 };
 
 class m2dSphereCache

@@ -17,7 +17,7 @@ inline bool isCall(const Namespace::Entry* entry)
 {
    // Function names are interned without regard to case, and the global namespace holds
    // one engine function of a name: its interned name tells it.
-   return entry->mFunctionName == callName.get() && entry->mType == Namespace::Entry::StringCallbackType &&
+   return entry->mType == Namespace::Entry::StringCallbackType && entry->mFunctionName == callName.get() &&
           entry->mNamespace == Namespace::global();
 }
 /// The script function, with code, that `call` runs for the name `name`; null where `call`

@@ -1,6 +1,7 @@
 #include "core/stringTable.h"
 
 #include "platform/platform.h"
+#include "platform/sameBytes.h"
 
 #include <cstring>
 
@@ -36,7 +37,7 @@ const U8* hashValues()
 bool equalN(const char* a, const char* b, S32 n, bool caseSensitive)
 {
    // Texts are mostly interned again in the spelling they were stored in.
-   if (std::memcmp(a, b, dsize_t(n)) == 0)
+   if (sameBytes(a, b, U32(n)))
       return true;
    return !caseSensitive && Platform::strnicmp(a, b, dsize_t(n)) == 0;
 }
@@ -109,11 +110,24 @@ StringTableEntry StringTableClass::insertn(const char* string, S32 length, bool 
 
 U32 StringTableClass::recentSlotOf(const char* string, S32 length)
 {
-   // The first and the last eight characters (overlapping, or fewer, in short texts).
+   // The first and the last eight characters (overlapping in shorter texts, or the first,
+   // middle and last of the shortest), read a word at a time without a call.
    U64 head = 0, tail = 0;
-   const dsize_t part = dsize_t(length < 8 ? length : 8);
-   std::memcpy(&head, string, part);
-   std::memcpy(&tail, string + length - S32(part), part);
+   if (length >= 8)
+   {
+      std::memcpy(&head, string, 8);
+      std::memcpy(&tail, string + length - 8, 8);
+   }
+   else if (length >= 4)
+   {
+      U32 first, last;
+      std::memcpy(&first, string, 4);
+      std::memcpy(&last, string + length - 4, 4);
+      head = first;
+      tail = last;
+   }
+   else if (length > 0)
+      head = U8(string[0]) | U32(U8(string[length / 2])) << 8 | U32(U8(string[length - 1])) << 16;
    const U64 mixed = (head * 0x9E3779B97F4A7C15ull) ^ (tail + U64(length)) * 0xC2B2AE3D27D4EB4Full;
    return U32(mixed >> (64 - RecentBits));
 }
@@ -124,13 +138,13 @@ StringTableEntry StringTableClass::insertWhole(const char* string, S32 length, b
    if (!caseSensitive)
    {
       recent = &mRecent[recentSlotOf(string, length)];
-      if (*recent && lengthOf(*recent) == U32(length) && std::memcmp(*recent, string, dsize_t(length)) == 0)
+      if (*recent && lengthOf(*recent) == U32(length) && sameBytes(*recent, string, U32(length)))
          return *recent;
    }
    const U32 hash = textHash(string, length);
    if (Node* found = find(string, length, caseSensitive, hash))
    {
-      if (recent && std::memcmp(found->val, string, dsize_t(length)) == 0)
+      if (recent && sameBytes(found->val, string, U32(length)))
          *recent = found->val;
       return found->val;
    }

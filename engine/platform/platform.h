@@ -33,11 +33,14 @@ template <class Word> [[gnu::always_inline]] inline void copyTwoWords(char* dst,
    __builtin_memcpy(dst + n - sizeof(Word), &tail, sizeof(Word));
 }
 
+/// Longest block copyShort reads whole before it writes any of it.
+constexpr dsize_t ShortCopy = 16;
 /// Copies a block inline, without a call, when it is short (an object's name, a number's
-/// text): two overlapping words cover it. The blocks do not overlap.
+/// text): two overlapping words cover it. The blocks do not overlap, unless the block is at
+/// most ShortCopy bytes long.
 [[gnu::always_inline]] inline void copyShort(char* dst, const char* src, dsize_t n)
 {
-   if (n > 16)
+   if (n > ShortCopy)
       __builtin_memcpy(dst, src, n);
    else if (n >= 8)
       copyTwoWords<U64>(dst, src, n);

@@ -8,6 +8,7 @@
 #include "core/findMatch.h"
 #include "core/resManager.h"
 
+#include <cstring>
 #include <string>
 
 EvalState gEvalState;
@@ -159,7 +160,7 @@ void VariableDictionary::Entry::setStringValue(const char* value)
 {
    if (!value)
       value = "";
-   setStringValue(value, U32(Platform::strlen(value)));
+   setStringValue(value, U32(std::strlen(value)));
 }
 
 void VariableDictionary::Entry::setStringValue(const char* value, U32 length)
@@ -242,6 +243,8 @@ void VariableDictionary::Entry::storeText(const char* value, U32 length, F64 num
       sval = fresh;
       bufferLen = newLen;
    }
+   else if (length < Platform::ShortCopy)
+      Platform::copyShort(sval, value, length + 1);
    else
       Platform::memmove(sval, value, length + 1);
    textLength = length;

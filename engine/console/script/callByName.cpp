@@ -3,6 +3,8 @@
 
 namespace CallByName
 {
+const InternedText callName("call");
+
 Namespace::Entry* scriptFunctionNamed(const char* name)
 {
    // Found as Con::execute finds it.

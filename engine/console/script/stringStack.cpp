@@ -78,7 +78,12 @@ void StringValueStack::setStringValue(const char* text, U32 len)
       // The text may lie in the buffer that is about to be replaced.
       growTo(mStart + len + 2050);
    }
-   std::memmove(mBuffer + mStart, text, len + 1);
+   // Most texts are words, names and numbers: copied without a call. The text may lie in
+   // the buffer itself.
+   if (len < Platform::ShortCopy)
+      Platform::copyShort(mBuffer + mStart, text, len + 1);
+   else
+      std::memmove(mBuffer + mStart, text, len + 1);
    mLen = len;
    mNumberKnown = false;
    mPending = false;
@@ -319,7 +324,10 @@ char* getReturnBuffer(U32 size)
 char* copyToReturnBuffer(const char* text, U32 len)
 {
    char* out = getReturnBuffer(len + 1);
-   std::memmove(out, text, len);
+   if (len <= Platform::ShortCopy)
+      Platform::copyShort(out, text, len);
+   else
+      std::memmove(out, text, len);
    out[len] = 0;
    return out;
 }

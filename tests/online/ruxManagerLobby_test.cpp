@@ -68,7 +68,9 @@ TEST_F(RuxManagerLobbyTest, MakingTheManagerAgainDuringAGameResignsItOnce)
 
    const AsyncClient* first = gRuxNetManager->getClient();
    Con::evaluate("ruxCreateNet();");
-   ASSERT_TRUE(pollUntil([this] { return other->GetGameState() == GameStateEnded; }));
+   // The server's log line may reach the pipe after the other player hears of the end.
+   ASSERT_TRUE(pollUntil(
+      [this] { return other->GetGameState() == GameStateEnded && serverLines("table 1: GameEnded") > 0; }));
    Con::evaluate("ruxCreateNet();");
    ASSERT_NE(gRuxNetManager, nullptr);
    EXPECT_NE(gRuxNetManager->getClient(), first);

@@ -448,7 +448,9 @@ TEST_F(M2dPoolBallRenderTest, TheRestingBallsOfABatchAreDrawnFromTheirPicturesBy
       SCOPED_TRACE(i);
       EXPECT_NEAR(((drawn[i][0] + drawn[i][8]) / 2 + 1) * 400, places[i] * 8, 2);
       if (i > 0)
+      {
          EXPECT_GT(drawn[i][2], drawn[i - 1][10]);
+      }
    }
    balls[1]->setPosition(m2dVector(41, 25));
    EXPECT_EQ(sphereDraws(frame()), "S PP");

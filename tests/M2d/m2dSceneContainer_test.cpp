@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -202,9 +203,9 @@ TEST_F(M2dSceneContainerTest, ObjectsMoveBetweenBinsOnlyWhenTheirRangeChanges)
 
 TEST_F(M2dSceneContainerTest, AMoveAfterASearchTakesTheBinsOfItsNewBounds)
 {
-   // The move after a search re-bins from the search's sweep when it lies within it:
-   // within one bin, across a bin's edge, across the origin (where the range wraps),
-   // below zero, in tiny bins and out of the sweep.
+   // A move keeps an object's bins only when its new bounds map to them: within one
+   // bin, across a bin's edge, across the origin (where the range wraps), below zero,
+   // in tiny bins and out of the sweep of the search before it.
    const struct
    {
       F32 binSize;
@@ -233,6 +234,76 @@ TEST_F(M2dSceneContainerTest, AMoveAfterASearchTakesTheBinsOfItsNewBounds)
       const m2dContainerEntry& entry = mover->getContainerEntry();
       EXPECT_EQ((m2dBinRange{entry.firstColumn, entry.lastColumn}), columns);
       EXPECT_EQ((m2dBinRange{entry.firstRow, entry.lastRow}), rows);
+   }
+}
+
+TEST_F(M2dSceneContainerTest, AKeptSearchGivesWhatAFreshSearchGives)
+{
+   // A mover searches again after each change: its candidates, in order, are always those
+   // that a rectangle query of its sweep (which keeps nothing) meets, bar itself; the
+   // search it kept serves only while nothing in its bins changed.
+   graph->initialise(10.0f, 16, true, true);
+   const m2dVector size(2.0f, 2.0f);
+   m2dSceneObject* mover = makeObjectIn(graph, m2dVector(5.0f, 5.0f), size);
+   mover->setCollisionActive(true, false);
+   mover->getPhysics().setLinearVelocity(m2dVector(20.0f, 10.0f));
+   m2dSceneObject* near = makeObjectIn(graph, m2dVector(5.5f, 6.0f), size);
+   m2dSceneObject* beside = makeObjectIn(graph, m2dVector(4.0f, 5.0f), size);
+   m2dSceneObject* visitor = makeObjectIn(graph, m2dVector(45.0f, 45.0f), size);
+   m2dSceneObject* across = makeObjectIn(graph, m2dVector(-1.0f, 1.0f), size);
+   auto fillElsewhere = [&] {
+      // More places than the arena holds yet: it is laid out anew.
+      for (U32 i = 0; i < 1000; ++i)
+         makeObjectIn(graph, m2dVector(60.0f + F32(i % 8) * 10.0f, 60.0f), size);
+   };
+   const struct
+   {
+      const char* change;
+      std::function<void()> make;
+      bool kept;
+   } steps[] = {
+      {"none", [] {}, true},
+      {"an object moves within its bins", [&] { place(near, m2dVector(6.0f, 6.5f)); }, true},
+      {"an object enters the mover's bin", [&] { place(visitor, m2dVector(6.0f, 5.0f)); }, false},
+      {"an object leaves it", [&] { place(visitor, m2dVector(45.0f, 45.0f)); }, false},
+      {"an object in it is removed", [&] { graph->removeFromScene(near); }, false},
+      {"it comes back, last in its bin", [&] { graph->addToScene(near); }, false},
+      {"an object takes a group the masks leave out",
+       [&] {
+          beside->setGroup(3);
+          mover->setCollisionMasks(~(1u << 3), ~0u);
+       },
+       false},
+      {"the masks take it in again", [&] { mover->setCollisionMasks(~0u, ~0u); }, false},
+      {"an object is disabled", [&] { near->setEnabled(false); }, false},
+      {"objects enter bins elsewhere until the arena is laid out anew", fillElsewhere, false},
+      {"the sweep leaves the kept bins", [&] { mover->getPhysics().setLinearVelocity(m2dVector(400.0f, 0.0f)); },
+       false},
+      {"the mover's bounds cross the origin, where its ranges wrap",
+       [&] {
+          mover->getPhysics().setLinearVelocity(m2dVector(-20.0f, 10.0f));
+          place(mover, m2dVector(0.5f, 0.5f));
+       },
+       false},
+      {"none, across the origin", [] {}, true},
+      {"an object across the origin is removed", [&] { graph->removeFromScene(across); }, false},
+   };
+   const m2dKeptSearch& kept = mover->getContainerEntry().search;
+   for (const auto& step : steps)
+   {
+      SCOPED_TRACE(step.change);
+      candidatesOf(mover, 0.1f);
+      const U64 madeAt = kept.madeAt;
+      step.make();
+      RectF swept;
+      std::vector<m2dSceneObject*> found;
+      container().findPotentialCollisions(mover, 0.1f, collect, &found, swept);
+      std::vector<m2dSceneObject*> expected;
+      container().findObjectsInRect(swept, mover->getCollisionLayerMask(), mover->getCollisionGroupMask(), true, false,
+                                    collect, &expected);
+      std::erase(expected, mover);
+      EXPECT_EQ(found, expected);
+      EXPECT_EQ(kept.madeAt == madeAt, step.kept);
    }
 }
 
@@ -446,11 +517,14 @@ TEST_F(M2dSceneContainerTest, QueriesAgreeWithATestOfEveryObject)
       EXPECT_EQ(sorted(found), bruteRect(rect, nullptr, true));
       EXPECT_EQ(std::set<m2dSceneObject*>(found.begin(), found.end()).size(), found.size()) << "reported twice";
 
-      m2dSceneObject* mover = objects[random.count(0, U32(objects.size()) - 1)];
-      RectF swept;
-      std::vector<m2dSceneObject*> candidates;
-      container().findPotentialCollisions(mover, 0.016f, collect, &candidates, swept);
-      EXPECT_EQ(sorted(candidates), bruteRect(swept, mover, false));
+      // One mover searches every round (keeping its search), another once.
+      for (m2dSceneObject* mover : {objects.front(), objects[random.count(0, U32(objects.size()) - 1)]})
+      {
+         RectF swept;
+         std::vector<m2dSceneObject*> candidates;
+         container().findPotentialCollisions(mover, 0.016f, collect, &candidates, swept);
+         EXPECT_EQ(sorted(candidates), bruteRect(swept, mover, false));
+      }
 
       const m2dVector start(random.range(-400.0f, 400.0f), random.range(-400.0f, 400.0f));
       const m2dVector end = start + m2dPolarVector(random.range(0.0f, 360.0f), random.range(10.0f, 700.0f));

@@ -242,7 +242,6 @@ void m2dSceneContainer::destroyBins()
       blocks.clear();
    mAlwaysScope.clear();
    mBinCount = 0;
-   mSweep = LastSweep();
 }
 
 m2dSpatialState* m2dSpatialState::create(m2dSceneObject* object)
@@ -303,14 +302,15 @@ void m2dSceneContainer::findBinStarts()
 {
    mInverseBinSize = 1.0f / mBinSize;
    mBinCountAsFloat = F32(mBinCount);
-   mBinStarts.assign(mBinCount, 0.0f);
+   const F32 infinity = std::numeric_limits<F32>::infinity();
+   mBinStarts.assign(mBinCount + 1, 0.0f);
+   mBinStarts[mBinCount] = infinity;
    for (U32 k = 1; k < mBinCount; ++k)
    {
       // The quotient is monotonic in the value and reaches k within a few steps of the
       // product (which may overflow: no finite value reaches k then).
       const auto reaches = [&](F32 value) { return value / mBinSize >= F32(k); };
       F32 start = F32(k) * mBinSize;
-      const F32 infinity = std::numeric_limits<F32>::infinity();
       while (!reaches(start))
          start = std::nextafter(start, infinity);
       for (F32 below = std::nextafter(start, 0.0f); reaches(below); below = std::nextafter(start, 0.0f))
@@ -331,7 +331,7 @@ U32 m2dSceneContainer::binIndex(F32 wrapped) const
    U32 bin = estimate < mBinCountAsFloat ? U32(estimate) : mBinCount - 1;
    if (wrapped < mBinStarts[bin])
       --bin;
-   else if (bin + 1 < mBinCount && wrapped >= mBinStarts[bin + 1])
+   else if (wrapped >= mBinStarts[bin + 1])
       ++bin;
    return bin;
 }
@@ -378,35 +378,29 @@ void m2dSceneContainer::getBinRanges(const RectF& rect, m2dBinRange& columns, m2
    rows = getBinRange(rect.point.y, rect.point.y + rect.extent.y);
 }
 
-// Inline: every collision search notes its sweep.
-inline void m2dSceneContainer::noteSweep(const RectF& swept, const m2dBinRange& columns, const m2dBinRange& rows)
+// Inline: every search and move asks.
+inline bool m2dSceneContainer::rangeHolds(F32 min, F32 max, const m2dBinRange& range) const
 {
-   // Where both ends of the sweep are at or above zero, or both below it with no
-   // rounding onto the wrap length, getBinRange maps values to bins in order: a range
-   // within maps to bins between the ends' bins, here the sweep's one bin.
-   const auto inOrder = [&](F32 low, F32 high) {
-      return low >= 0.0f ? high < mTotalSize : low > -mTotalSize && high < 0.0f && high + mTotalSize < mTotalSize;
-   };
-   mSweep.min = swept.point;
-   mSweep.max = m2dVector(swept.point.x + swept.extent.x, swept.point.y + swept.extent.y);
-   mSweep.columns = columns;
-   mSweep.rows = rows;
-   mSweep.oneBin = columns.first == columns.last && rows.first == rows.last && inOrder(mSweep.min.x, mSweep.max.x) &&
-                   inOrder(mSweep.min.y, mSweep.max.y);
+   // getBinRange's way for spans under one wrap length within one wrap either side of
+   // the origin: it gives this range exactly when the ends' wrapped values lie in the
+   // range's end bins and the range wraps where the high end's value lies below the
+   // low end's (a range past the count, which getBinRange gives then, ends before its
+   // first bin).
+   if (!(min > -mTotalSize && min <= max && max < mTotalSize && max - min < mTotalSize))
+      return false;
+   const F32 low = wrapNear(min, mTotalSize);
+   const F32 high = wrapNear(max, mTotalSize);
+   const bool wraps = range.last >= mBinCount;
+   const U32 last = wraps ? range.last - mBinCount : range.last;
+   const F32* starts = mBinStarts.data();
+   return (high < low) == wraps && starts[range.first] <= low && low < starts[range.first + 1] &&
+          starts[last] <= high && high < starts[last + 1];
 }
 
-void m2dSceneContainer::getRangesWithinSweep(const RectF& rect, m2dBinRange& columns, m2dBinRange& rows) const
+inline bool m2dSceneContainer::rangesHold(const RectF& rect, const m2dBinRange& columns, const m2dBinRange& rows) const
 {
-   const F32 right = rect.point.x + rect.extent.x;
-   const F32 top = rect.point.y + rect.extent.y;
-   if (mSweep.oneBin && rect.point.x >= mSweep.min.x && rect.point.x <= right && right <= mSweep.max.x &&
-       rect.point.y >= mSweep.min.y && rect.point.y <= top && top <= mSweep.max.y)
-   {
-      columns = mSweep.columns;
-      rows = mSweep.rows;
-      return;
-   }
-   getBinRanges(rect, columns, rows);
+   return rangeHolds(rect.point.x, rect.point.x + rect.extent.x, columns) &&
+          rangeHolds(rect.point.y, rect.point.y + rect.extent.y, rows);
 }
 
 //------------------------------------------------------------------------------
@@ -463,6 +457,7 @@ void m2dSceneContainer::insertWithRanges(m2dSceneObject* object, const m2dBinRan
 
 U32 m2dSceneContainer::pushPlace(Bin& bin, const m2dBinPlace& place)
 {
+   markChanged(bin);
    if (bin.count == bin.capacity)
    {
       // Moves to a block twice the size: a recycled one, else a new one at the arena's
@@ -502,13 +497,17 @@ U32 m2dSceneContainer::pushPlace(Bin& bin, const m2dBinPlace& place)
 void m2dSceneContainer::compactPlaces()
 {
    // In bin order: the bins a query visits along a row lie side by side. Each block
-   // keeps its order, so the objects' place indices stay true.
+   // keeps its order, so the objects' place indices stay true; the kept searches, which
+   // know places by where they lie in the arena, no longer hold.
    std::vector<m2dBinPlace> laidOut;
    laidOut.reserve(2 * mLivePlaces + 1024);
+   ++mClock;
    auto layOut = [&](Bin& bin) {
+      bin.changedAt = mClock;
       if (!bin.count)
       {
-         bin = Bin();
+         bin.offset = 0;
+         bin.capacity = 0;
          return;
       }
       const U32 capacity = std::max(2u, std::bit_ceil(bin.count));
@@ -538,12 +537,14 @@ void m2dSceneContainer::removePlace(Bin& bin, U32 index, U32 column, U32 row)
    }
    bin.count = last;
    --mLivePlaces;
+   markChanged(bin);
    if (!bin.count)
    {
       // An emptied bin gives its block back: moving objects keep entering bins that
       // were empty, and would otherwise grow the arena until a compaction.
       mFreeBlocks[std::countr_zero(bin.capacity)].push_back(bin.offset);
-      bin = Bin();
+      bin.offset = 0;
+      bin.capacity = 0;
    }
 }
 
@@ -559,8 +560,12 @@ void m2dSceneContainer::forEachPlaceOf(const m2dSceneObject* object, Change&& ch
 void m2dSceneContainer::refreshPlaceFilters(m2dSceneObject* object)
 {
    const m2dContainerEntry& entry = object->mState.entry;
-   if (entry.where == m2dContainerEntry::Bins || entry.where == m2dContainerEntry::Overflow)
-      forEachPlaceOf(object, [&](m2dBinPlace& place) { place.copyFilter(object->mState); });
+   if (entry.where != m2dContainerEntry::Bins && entry.where != m2dContainerEntry::Overflow)
+      return;
+   forEachBinOf(entry, [&](Bin& bin, U32 slot, U32, U32) {
+      mPlaces[bin.offset + entry.placeIndices[slot]].copyFilter(object->mState);
+      markChanged(bin);
+   });
 }
 
 void m2dSceneContainer::removeFromBins(m2dSceneObject* object)
@@ -608,6 +613,7 @@ void m2dSceneContainer::removeSceneObject(m2dSceneObject* object)
       removeFromBins(object);
    entry.where = m2dContainerEntry::Outside;
    entry.container = nullptr;
+   entry.search = m2dKeptSearch();
 }
 
 bool m2dSceneContainer::checkSceneObjectBins(m2dSceneObject* object)
@@ -622,21 +628,28 @@ bool m2dSceneContainer::checkSceneObjectBins(m2dSceneObject* object)
    }
    if (entry.where == m2dContainerEntry::AlwaysScope)
       return true;
-   m2dBinRange columns, rows;
-   getRangesWithinSweep(object->getWorldClipRect(), columns, rows);
-   if (columns.first == entry.firstColumn && columns.last == entry.lastColumn && rows.first == entry.firstRow &&
-       rows.last == entry.lastRow)
+   // Most moves keep an object in its bins: telling that is cheaper than working out
+   // its ranges.
+   const RectF& bounds = object->getWorldClipRect();
+   const m2dBinRange heldColumns{entry.firstColumn, entry.lastColumn};
+   const m2dBinRange heldRows{entry.firstRow, entry.lastRow};
+   if (!rangesHold(bounds, heldColumns, heldRows))
    {
-      if (entry.placeBounds != object->getWorldClipRect())
+      m2dBinRange columns, rows;
+      getBinRanges(bounds, columns, rows);
+      if (columns != heldColumns || rows != heldRows)
       {
-         entry.placeBounds = object->getWorldClipRect();
-         forEachPlaceOf(object, [&](m2dBinPlace& place) { place.bounds = entry.placeBounds; });
+         removeFromBins(object);
+         insertWithRanges(object, columns, rows);
+         ++mStats->binRelocations;
+         return true;
       }
-      return true;
    }
-   removeFromBins(object);
-   insertWithRanges(object, columns, rows);
-   ++mStats->binRelocations;
+   if (entry.placeBounds != bounds)
+   {
+      entry.placeBounds = bounds;
+      forEachPlaceOf(object, [&](m2dBinPlace& place) { place.bounds = entry.placeBounds; });
+   }
    return true;
 }
 
@@ -650,9 +663,9 @@ bool m2dSceneContainer::isFirstVisit(const m2dBinPlace& place, U32 column, U32 r
           row == firstInRange(rows.first, place.firstRow, place.rowSpan, mBinCount);
 }
 
-template <class Visit>
-void m2dSceneContainer::visitPlacesIn(const RectF& rect, const m2dBinRange& columns, const m2dBinRange& rows,
-                                      U32& binsVisited, Visit&& visit)
+template <class Accept, class Visit>
+void m2dSceneContainer::visitPlacesIn(const m2dBinRange& columns, const m2dBinRange& rows, U32& binsVisited,
+                                      Accept&& accept, Visit&& visit)
 {
    // A place in the one bin of a query is met there first.
    const bool oneBin = columns.first == columns.last && rows.first == rows.last;
@@ -666,14 +679,14 @@ void m2dSceneContainer::visitPlacesIn(const RectF& rect, const m2dBinRange& colu
       {
          ++binsVisited;
          for (const m2dBinPlace& place : places(binAt(column, row)))
-            if (place.bounds.overlaps(rect) && (oneBin || isFirstVisit(place, column, row, columns, rows)))
+            if (accept(place) && (oneBin || isFirstVisit(place, column, row, columns, rows)))
                visit(place);
       }
    }
    for (const m2dBinPlace& place : places(mOverflow))
    {
       ++binsVisited;
-      if (place.bounds.overlaps(rect))
+      if (accept(place))
          visit(place);
    }
 }
@@ -686,7 +699,8 @@ U32 m2dSceneContainer::findObjectsInRect(const RectF& rect, U32 layerMask, U32 g
    U32 count = 0;
    m2dBinRange columns, rows;
    getBinRanges(rect, columns, rows);
-   visitPlacesIn(rect, columns, rows, mStats->binSearches, [&](const m2dBinPlace& place) {
+   const auto overlaps = [&](const m2dBinPlace& place) { return place.bounds.overlaps(rect); };
+   visitPlacesIn(columns, rows, mStats->binSearches, overlaps, [&](const m2dBinPlace& place) {
       if (!passesPickFilter(place, layerMask, groupMask, includeInvisible, pickableOnly))
          return;
       callback(place.object, data);
@@ -871,18 +885,49 @@ U32 m2dSceneContainer::findPotentialCollisions(m2dSceneObject* object, F32 elaps
 
    const U32 groupMask = object->getCollisionGroupMask();
    const U32 layerMask = object->getCollisionLayerMask();
+   m2dContainerEntry& entry = object->mState.entry;
+   m2dKeptSearch& search = entry.container == this ? entry.search : mUnkeptSearch;
+   if (&search == &mUnkeptSearch || !keptSearchHolds(search, rect, groupMask, layerMask))
+      makeSearch(object, rect, groupMask, layerMask, search);
+   mStats->binCollisionTests += search.binTests;
    U32 count = 0;
-   auto offer = [&](const m2dBinPlace& other) {
-      if (other.object == object || !other.enabled || other.deleteRequested)
-         return;
-      if (!(other.groupBit() & groupMask) || !(other.layerBit() & layerMask))
-         return;
+   for (const U32 index : search.places)
+   {
+      const m2dBinPlace& other = mPlaces[index];
+      if (!other.bounds.overlaps(rect))
+         continue;
       callback(other.object, data);
       ++count;
-   };
-   m2dBinRange columns, rows;
-   getBinRanges(rect, columns, rows);
-   noteSweep(rect, columns, rows);
-   visitPlacesIn(rect, columns, rows, mStats->binCollisionTests, offer);
+   }
    return count;
+}
+
+bool m2dSceneContainer::keptSearchHolds(const m2dKeptSearch& kept, const RectF& swept, U32 groupMask, U32 layerMask)
+{
+   if (!kept.madeAt || kept.groupMask != groupMask || kept.layerMask != layerMask ||
+       !rangesHold(swept, kept.columns, kept.rows) || mOverflow.changedAt > kept.madeAt)
+      return false;
+   for (U32 row = kept.rows.first; row <= kept.rows.last; ++row)
+      for (U32 column = kept.columns.first; column <= kept.columns.last; ++column)
+         if (binAt(column, row).changedAt > kept.madeAt)
+            return false;
+   return true;
+}
+
+void m2dSceneContainer::makeSearch(const m2dSceneObject* searcher, const RectF& swept, U32 groupMask, U32 layerMask,
+                                   m2dKeptSearch& search)
+{
+   getBinRanges(swept, search.columns, search.rows);
+   search.madeAt = ++mClock;
+   search.groupMask = groupMask;
+   search.layerMask = layerMask;
+   search.binTests = 0;
+   search.places.clear();
+   const auto admitted = [&](const m2dBinPlace& other) {
+      return other.object != searcher && other.enabled && !other.deleteRequested && (other.groupBit() & groupMask) &&
+             (other.layerBit() & layerMask);
+   };
+   visitPlacesIn(search.columns, search.rows, search.binTests, admitted, [&](const m2dBinPlace& other) {
+      search.places.push_back(U32(&other - mPlaces.data()));
+   });
 }

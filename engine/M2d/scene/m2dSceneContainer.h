@@ -14,6 +14,8 @@
 // instead of searching the bins for them.
 // Queries stamp every object they see with a per-query key instead of keeping a
 // visited set, so a callback must not start another query of the same container.
+// An object's collision search is kept with it and serves its next search while that
+// covers the same bins and none of them changed (bins note when they last changed).
 #include "M2d/scene/m2dVector.h"
 #include "core/tVector.h"
 #include "math/mRect.h"
@@ -24,6 +26,34 @@
 class m2dSceneContainer;
 class m2dSceneObject;
 struct m2dSceneStats;
+
+/// First and last bin along one axis; indices past the bin count stand for the index
+/// modulo the count, so a range that wraps is still ascending.
+struct m2dBinRange
+{
+   U32 first = 0;
+   U32 last = 0;
+   bool operator==(const m2dBinRange&) const = default;
+};
+
+/// An object's last collision search, kept for its next one: the bin ranges its sweep
+/// covered, the search's masks and, in the order the search met them, the places that
+/// pass its filter whatever the sweep (every object but the searcher that the masks
+/// admit, enabled and not to be deleted). While the next sweep covers the same bins and
+/// none of them changed since, that search tests just these places' bounds.
+struct m2dKeptSearch
+{
+   /// The container's clock when it was made; 0: none kept.
+   U64 madeAt = 0;
+   m2dBinRange columns;
+   m2dBinRange rows;
+   U32 groupMask = 0;
+   U32 layerMask = 0;
+   /// The bins and overflow places it visited, for the statistics.
+   U32 binTests = 0;
+   /// Indices of the places in the container's arena.
+   std::vector<U32> places;
+};
 
 /// What the container keeps of each scene object.
 struct m2dContainerEntry
@@ -51,6 +81,8 @@ struct m2dContainerEntry
    std::vector<U32> placeIndices;
    /// Where along the last line query that found it the line meets the object (0..1).
    F32 pickFraction = 0.0f;
+   /// Its last collision search in this container (none while outside).
+   m2dKeptSearch search;
 
    bool isInContainer() const { return where != Outside; }
 };
@@ -108,15 +140,6 @@ struct m2dBinPlace
    U32 groupBit() const { return 1u << group; }
 };
 
-/// First and last bin along one axis; indices past the bin count stand for the index
-/// modulo the count, so a range that wraps is still ascending.
-struct m2dBinRange
-{
-   U32 first = 0;
-   U32 last = 0;
-   bool operator==(const m2dBinRange&) const = default;
-};
-
 class m2dSceneContainer
 {
 public:
@@ -165,7 +188,10 @@ public:
    bool findObjectsOnLine(const m2dVector& start, const m2dVector& end, U32 layerMask, U32 groupMask,
                           bool includeInvisible, Callback callback, void* data);
    /// The swept broad phase: the objects that `object`, moving for elapsed seconds, may
-   /// meet (its collision masks admit them, their bounds overlap the swept rectangle).
+   /// meet (its collision masks admit them, their bounds overlap the swept rectangle), in
+   /// the order of its bins. An object in the container keeps its search for the next
+   /// one (m2dKeptSearch). The objects are reported after the bins were read, so the
+   /// callback must not change the container's objects.
    U32 findPotentialCollisions(m2dSceneObject* object, F32 elapsed, Callback callback, void* data,
                                RectF& sweptRect);
 
@@ -184,10 +210,15 @@ private:
       U32 offset = 0;
       U32 count = 0;
       U32 capacity = 0;
+      /// The container's clock when a place entered, left or moved within the arena or
+      /// took other flags (not when it took other bounds).
+      U64 changedAt = 0;
    };
    struct LineQuery;
 
    std::span<m2dBinPlace> places(const Bin& bin) { return {mPlaces.data() + bin.offset, bin.count}; }
+   /// Notes a change of the bin's places: searches kept over it no longer hold.
+   void markChanged(Bin& bin) { bin.changedAt = ++mClock; }
    /// Appends the place to the bin; its index there.
    U32 pushPlace(Bin& bin, const m2dBinPlace& place);
    /// Takes out the place at the index; the bin's last place fills the gap and its
@@ -201,6 +232,12 @@ private:
    /// The bin of a wrapped value: the quotient by the bin size, in single precision
    /// and truncated, never past the last bin.
    U32 binIndex(F32 wrapped) const;
+   /// Whether getBinRange(min, max) gives the range, which does not wrap; false may also
+   /// mean that it was not worth telling. Cheaper than working the range out: the ends'
+   /// bins are tested, not found.
+   bool rangeHolds(F32 min, F32 max, const m2dBinRange& range) const;
+   /// Whether getBinRanges gives the rectangle these ranges (as rangeHolds).
+   bool rangesHold(const RectF& rect, const m2dBinRange& columns, const m2dBinRange& rows) const;
    /// Finds the bin starts of the current bin size and count.
    void findBinStarts();
    /// A range index (below twice the count) as a bin index, without a division.
@@ -224,18 +261,18 @@ private:
    /// Takes the object out of its bins (or the overflow bin).
    void removeFromBins(m2dSceneObject* object);
 
-   /// Calls visit(place) once for every object whose bounds overlap the rectangle
-   /// (bins and the overflow bin), counting the bins it visits; the rectangle's bin
-   /// ranges are given.
-   template <class Visit>
-   void visitPlacesIn(const RectF& rect, const m2dBinRange& columns, const m2dBinRange& rows, U32& binsVisited,
+   /// Calls visit(place) once for every object in the bins of the ranges and the
+   /// overflow bin whose place passes accept(place), from the first of its bins met
+   /// (rows outer, columns inner), counting the bins and overflow places it visits.
+   template <class Accept, class Visit>
+   void visitPlacesIn(const m2dBinRange& columns, const m2dBinRange& rows, U32& binsVisited, Accept&& accept,
                       Visit&& visit);
-   /// Keeps the swept rectangle of a search and its bin ranges, and whether every
-   /// rectangle within it lies in its one bin.
-   void noteSweep(const RectF& swept, const m2dBinRange& columns, const m2dBinRange& rows);
-   /// The rectangle's bin ranges: those of the kept sweep when it lies in one bin and
-   /// the rectangle lies within it (a move within its search's sweep), else worked out.
-   void getRangesWithinSweep(const RectF& rect, m2dBinRange& columns, m2dBinRange& rows) const;
+   /// Whether the kept search holds for a search with this sweep and these masks: the
+   /// sweep covers the same bins and none of them changed since.
+   bool keptSearchHolds(const m2dKeptSearch& kept, const RectF& swept, U32 groupMask, U32 layerMask);
+   /// Searches the sweep's bins anew for the places that pass the search's filter.
+   void makeSearch(const m2dSceneObject* searcher, const RectF& swept, U32 groupMask, U32 layerMask,
+                   m2dKeptSearch& search);
    /// Whether the bin at (column, row) of a query's ranges is the first of the place's
    /// object that the query visits (rows outer, columns inner).
    bool isFirstVisit(const m2dBinPlace& place, U32 column, U32 row, const m2dBinRange& columns,
@@ -259,7 +296,8 @@ private:
    /// The bin count as a float (exact), for `binIndex`'s test of its estimate.
    F32 mBinCountAsFloat = 0.0f;
    /// Per bin index k, the least value whose quotient by the bin size reaches k (0 for
-   /// the first): `binIndex` sets its estimate by multiplication right against these.
+   /// the first), and infinity after the last: `binIndex` sets its estimate by
+   /// multiplication right against these.
    std::vector<F32> mBinStarts;
    Bin* mBins = nullptr;
    /// Every bin's places; blocks of each power-of-two size that bins gave up, for reuse.
@@ -274,18 +312,9 @@ private:
    Bin mOverflow;
    Vector<m2dSceneObject*> mAlwaysScope;
    U32 mQueryKey = 1;
-
-   /// The last search's sweep: when it lies in one bin, every rectangle within it lies
-   /// in that bin, so the move after the search re-bins without working out its ranges.
-   struct LastSweep
-   {
-      /// The corners, as getBinRange's sums give them.
-      m2dVector min;
-      m2dVector max;
-      m2dBinRange columns;
-      m2dBinRange rows;
-      /// The sweep lies in one bin, its ends mapped to bins in order (see noteSweep).
-      bool oneBin = false;
-   };
-   LastSweep mSweep;
+   /// Moves on at every change of a bin and every search made, so a search's time tells
+   /// which bins changed after it; from 1, as 0 marks no kept search.
+   U64 mClock = 1;
+   /// The search of an object outside the container, which keeps none.
+   m2dKeptSearch mUnkeptSearch;
 };

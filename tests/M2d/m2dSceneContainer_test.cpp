@@ -237,6 +237,46 @@ TEST_F(M2dSceneContainerTest, AMoveAfterASearchTakesTheBinsOfItsNewBounds)
    }
 }
 
+TEST_F(M2dSceneContainerTest, AnObjectWanderingOverBinEdgesAlwaysHasTheBinsOfItsBounds)
+{
+   // Small objects stepping to and fro over bin edges either side of zero, at the wrap
+   // seam and next to zero from below (where a wrapped value rounds onto the wrap
+   // length), in steps from a few units in the last place to a third of a bin.
+   const struct
+   {
+      F32 binSize;
+      S32 binCount;
+   } setUps[] = {{20.0f, 256}, {7.77f, 97}, {1.0e-3f, 1000}};
+   m2dTest::Random random(5);
+   for (const auto& setUp : setUps)
+   {
+      SCOPED_TRACE(testing::Message() << setUp.binSize << " x " << setUp.binCount);
+      graph->initialise(setUp.binSize, setUp.binCount, true, true);
+      const F32 total = container().getTotalSize();
+      for (const F32 home : {0.0f, -setUp.binSize, total * 0.5f, -total * 0.5f, -total + setUp.binSize})
+      {
+         SCOPED_TRACE(home);
+         m2dSceneObject* object = makeObjectIn(graph, m2dVector(home, home), m2dVector(setUp.binSize * 0.2f, 2.0e-4f));
+         m2dVector at(home, home);
+         U32 mismatches = 0;
+         for (U32 step = 0; step < 400; ++step)
+         {
+            const F32 scale = random.range(0.0f, 1.0f) < 0.5f ? setUp.binSize * 0.3f : std::fabs(at.x) * 1.0e-6f;
+            at = m2dVector(home, home) * 0.5f + at * 0.5f +
+                 m2dVector(random.range(-1.0f, 1.0f) * scale, random.range(-1.0f, 1.0f) * scale);
+            place(object, at);
+            m2dBinRange columns, rows;
+            container().getBinRanges(object->getWorldClipRect(), columns, rows);
+            const m2dContainerEntry& entry = object->getContainerEntry();
+            if (m2dBinRange{entry.firstColumn, entry.lastColumn} != columns ||
+                m2dBinRange{entry.firstRow, entry.lastRow} != rows)
+               ++mismatches;
+         }
+         EXPECT_EQ(mismatches, 0u);
+      }
+   }
+}
+
 TEST_F(M2dSceneContainerTest, AKeptSearchGivesWhatAFreshSearchGives)
 {
    // A mover searches again after each change: its candidates, in order, are always those

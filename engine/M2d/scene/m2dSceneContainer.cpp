@@ -317,6 +317,13 @@ void m2dSceneContainer::findBinStarts()
          start = below;
       mBinStarts[k] = start;
    }
+   mBinStartsBelowZero.clear();
+   if (std::isfinite(mTotalSize))
+   {
+      for (U32 k = 0; k < mBinCount; ++k)
+         mBinStartsBelowZero.push_back(leastBelowZeroReaching(mBinStarts[k]));
+      mBinStartsBelowZero.push_back(leastBelowZeroReaching(mTotalSize));
+   }
 }
 
 U32 m2dSceneContainer::binIndex(F32 wrapped) const
@@ -378,29 +385,61 @@ void m2dSceneContainer::getBinRanges(const RectF& rect, m2dBinRange& columns, m2
    rows = getBinRange(rect.point.y, rect.point.y + rect.extent.y);
 }
 
-// Inline: every search and move asks.
-inline bool m2dSceneContainer::rangeHolds(F32 min, F32 max, const m2dBinRange& range) const
+F32 m2dSceneContainer::leastBelowZeroReaching(F32 target) const
 {
-   // getBinRange's way for spans under one wrap length within one wrap either side of
-   // the origin: it gives this range exactly when the ends' wrapped values lie in the
-   // range's end bins and the range wraps where the high end's value lies below the
-   // low end's (a range past the count, which getBinRange gives then, ends before its
-   // first bin).
-   if (!(min > -mTotalSize && min <= max && max < mTotalSize && max - min < mTotalSize))
-      return false;
-   const F32 low = wrapNear(min, mTotalSize);
-   const F32 high = wrapNear(max, mTotalSize);
-   const bool wraps = range.last >= mBinCount;
-   const U32 last = wraps ? range.last - mBinCount : range.last;
-   const F32* starts = mBinStarts.data();
-   return (high < low) == wraps && starts[range.first] <= low && low < starts[range.first + 1] &&
-          starts[last] <= high && high < starts[last + 1];
+   // Wrapped values fall as their values do: the largest magnitude m below the wrap
+   // length whose -m wraps to the target or above, by a bisection of the bit patterns of
+   // positive floats (ordered as the values are). The least magnitude always does.
+   U32 reaching = 1;
+   U32 above = std::bit_cast<U32>(mTotalSize);
+   while (above - reaching > 1)
+   {
+      const U32 middle = reaching + (above - reaching) / 2;
+      const F32 value = -std::bit_cast<F32>(middle);
+      if (value + mTotalSize >= target)
+         reaching = middle;
+      else
+         above = middle;
+   }
+   return -std::bit_cast<F32>(reaching);
 }
 
-inline bool m2dSceneContainer::rangesHold(const RectF& rect, const m2dBinRange& columns, const m2dBinRange& rows) const
+m2dRangeEnds m2dSceneContainer::endsOf(F32 min, F32 max, const m2dBinRange& range) const
 {
-   return rangeHolds(rect.point.x, rect.point.x + rect.extent.x, columns) &&
-          rangeHolds(rect.point.y, rect.point.y + rect.extent.y, rows);
+   m2dRangeEnds ends;
+   const U32 last = range.last >= mBinCount ? range.last - mBinCount : range.last;
+   // With the ends either side of zero in one bin, whether the range wraps turns on the
+   // values, not their bins.
+   if (mBinStartsBelowZero.empty() || (range.first == last && (min < 0.0f) != (max < 0.0f)))
+      return ends;
+   // getBinRange's way within one wrap either side of the origin: below zero a value
+   // wraps up by the wrap length, which keeps the order of values on each side. Ends in
+   // the range's end bins, on the sides of zero these lie, then give the range: they
+   // wrap alike, as their bins and sides tell.
+   const auto valuesOf = [&](F32 value, U32 bin, F32& from, F32& to) {
+      if (value >= 0.0f)
+      {
+         from = mBinStarts[bin];
+         to = std::min(mBinStarts[bin + 1], mTotalSize);
+      }
+      else
+      {
+         from = mBinStartsBelowZero[bin];
+         to = mBinStartsBelowZero[bin + 1];
+      }
+   };
+   valuesOf(min, range.first, ends.lowFrom, ends.lowTo);
+   valuesOf(max, last, ends.highFrom, ends.highTo);
+   // The range's own ends (a value rounded onto the wrap length, say) may give it
+   // otherwise.
+   return endsHold(ends, min, max) ? ends : m2dRangeEnds();
+}
+
+void m2dSceneContainer::noteEnds(const RectF& rect, const m2dBinRange& columns, const m2dBinRange& rows,
+                                 m2dRangeEnds& columnEnds, m2dRangeEnds& rowEnds) const
+{
+   columnEnds = endsOf(rect.point.x, rect.point.x + rect.extent.x, columns);
+   rowEnds = endsOf(rect.point.y, rect.point.y + rect.extent.y, rows);
 }
 
 //------------------------------------------------------------------------------
@@ -443,6 +482,7 @@ void m2dSceneContainer::insertWithRanges(m2dSceneObject* object, const m2dBinRan
    entry.where = coversGrid ? m2dContainerEntry::Overflow : m2dContainerEntry::Bins;
    entry.container = this;
    entry.placeBounds = object->getWorldClipRect();
+   noteEnds(entry.placeBounds, columns, rows, entry.columnEnds, entry.rowEnds);
    m2dBinPlace place;
    place.object = object;
    place.bounds = entry.placeBounds;
@@ -631,19 +671,19 @@ bool m2dSceneContainer::checkSceneObjectBins(m2dSceneObject* object)
    // Most moves keep an object in its bins: telling that is cheaper than working out
    // its ranges.
    const RectF& bounds = object->getWorldClipRect();
-   const m2dBinRange heldColumns{entry.firstColumn, entry.lastColumn};
-   const m2dBinRange heldRows{entry.firstRow, entry.lastRow};
-   if (!rangesHold(bounds, heldColumns, heldRows))
+   if (!endsHold(bounds, entry.columnEnds, entry.rowEnds))
    {
       m2dBinRange columns, rows;
       getBinRanges(bounds, columns, rows);
-      if (columns != heldColumns || rows != heldRows)
+      if (columns != m2dBinRange{entry.firstColumn, entry.lastColumn} ||
+          rows != m2dBinRange{entry.firstRow, entry.lastRow})
       {
          removeFromBins(object);
          insertWithRanges(object, columns, rows);
          ++mStats->binRelocations;
          return true;
       }
+      noteEnds(bounds, columns, rows, entry.columnEnds, entry.rowEnds);
    }
    if (entry.placeBounds != bounds)
    {
@@ -905,7 +945,7 @@ U32 m2dSceneContainer::findPotentialCollisions(m2dSceneObject* object, F32 elaps
 bool m2dSceneContainer::keptSearchHolds(const m2dKeptSearch& kept, const RectF& swept, U32 groupMask, U32 layerMask)
 {
    if (!kept.madeAt || kept.groupMask != groupMask || kept.layerMask != layerMask ||
-       !rangesHold(swept, kept.columns, kept.rows) || mOverflow.changedAt > kept.madeAt)
+       !endsHold(swept, kept.columnEnds, kept.rowEnds) || mOverflow.changedAt > kept.madeAt)
       return false;
    for (U32 row = kept.rows.first; row <= kept.rows.last; ++row)
       for (U32 column = kept.columns.first; column <= kept.columns.last; ++column)
@@ -918,6 +958,7 @@ void m2dSceneContainer::makeSearch(const m2dSceneObject* searcher, const RectF& 
                                    m2dKeptSearch& search)
 {
    getBinRanges(swept, search.columns, search.rows);
+   noteEnds(swept, search.columns, search.rows, search.columnEnds, search.rowEnds);
    search.madeAt = ++mClock;
    search.groupMask = groupMask;
    search.layerMask = layerMask;

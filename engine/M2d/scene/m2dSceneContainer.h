@@ -20,6 +20,7 @@
 #include "core/tVector.h"
 #include "math/mRect.h"
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -36,6 +37,17 @@ struct m2dBinRange
    bool operator==(const m2dBinRange&) const = default;
 };
 
+/// The values of a range's ends for which getBinRange gives that range: the low end
+/// from lowFrom up to (not with) lowTo, the high end likewise, the low end not above the
+/// high one and less than one wrap length apart. By default it holds for no values.
+struct m2dRangeEnds
+{
+   F32 lowFrom = std::numeric_limits<F32>::infinity();
+   F32 lowTo = -std::numeric_limits<F32>::infinity();
+   F32 highFrom = std::numeric_limits<F32>::infinity();
+   F32 highTo = -std::numeric_limits<F32>::infinity();
+};
+
 /// An object's last collision search, kept for its next one: the bin ranges its sweep
 /// covered, the search's masks and, in the order the search met them, the places that
 /// pass its filter whatever the sweep (every object but the searcher that the masks
@@ -47,6 +59,9 @@ struct m2dKeptSearch
    U64 madeAt = 0;
    m2dBinRange columns;
    m2dBinRange rows;
+   /// The sweeps that cover the same bins.
+   m2dRangeEnds columnEnds;
+   m2dRangeEnds rowEnds;
    U32 groupMask = 0;
    U32 layerMask = 0;
    /// The bins and overflow places it visited, for the statistics.
@@ -73,6 +88,9 @@ struct m2dContainerEntry
    U32 firstRow = 0;
    U32 lastColumn = 0;
    U32 lastRow = 0;
+   /// The bounds that keep it in the bins of its range.
+   m2dRangeEnds columnEnds;
+   m2dRangeEnds rowEnds;
    /// The bounds its places hold.
    RectF placeBounds;
    /// For each bin of its range (rows outer, columns inner; the overflow bin alone), the
@@ -232,12 +250,26 @@ private:
    /// The bin of a wrapped value: the quotient by the bin size, in single precision
    /// and truncated, never past the last bin.
    U32 binIndex(F32 wrapped) const;
-   /// Whether getBinRange(min, max) gives the range, which does not wrap; false may also
-   /// mean that it was not worth telling. Cheaper than working the range out: the ends'
-   /// bins are tested, not found.
-   bool rangeHolds(F32 min, F32 max, const m2dBinRange& range) const;
-   /// Whether getBinRanges gives the rectangle these ranges (as rangeHolds).
-   bool rangesHold(const RectF& rect, const m2dBinRange& columns, const m2dBinRange& rows) const;
+   /// The least value below zero whose wrapped value reaches the target (one wrap
+   /// length at the most).
+   F32 leastBelowZeroReaching(F32 target) const;
+   /// The ends that give the range as the range's own ends (min, max) do; none where
+   /// that can not be told by their bins alone.
+   m2dRangeEnds endsOf(F32 min, F32 max, const m2dBinRange& range) const;
+   /// Whether the ends give the range (see m2dRangeEnds): a few comparisons.
+   bool endsHold(const m2dRangeEnds& ends, F32 min, F32 max) const
+   {
+      return ends.lowFrom <= min && min < ends.lowTo && ends.highFrom <= max && max < ends.highTo && min <= max &&
+             max - min < mTotalSize;
+   }
+   /// The ends of the rectangle's ranges, and whether they hold for a rectangle.
+   void noteEnds(const RectF& rect, const m2dBinRange& columns, const m2dBinRange& rows, m2dRangeEnds& columnEnds,
+                 m2dRangeEnds& rowEnds) const;
+   bool endsHold(const RectF& rect, const m2dRangeEnds& columnEnds, const m2dRangeEnds& rowEnds) const
+   {
+      return endsHold(columnEnds, rect.point.x, rect.point.x + rect.extent.x) &&
+             endsHold(rowEnds, rect.point.y, rect.point.y + rect.extent.y);
+   }
    /// Finds the bin starts of the current bin size and count.
    void findBinStarts();
    /// A range index (below twice the count) as a bin index, without a division.
@@ -299,6 +331,11 @@ private:
    /// the first), and infinity after the last: `binIndex` sets its estimate by
    /// multiplication right against these.
    std::vector<F32> mBinStarts;
+   /// Per bin index k, the least value below zero whose wrapped value reaches bin k's
+   /// start, and after the last the least one whose sum with the wrap length rounds onto
+   /// it (wrapNear then pulls it back by a fixed step); empty where the wrap length is
+   /// not finite.
+   std::vector<F32> mBinStartsBelowZero;
    Bin* mBins = nullptr;
    /// Every bin's places; blocks of each power-of-two size that bins gave up, for reuse.
    std::vector<m2dBinPlace> mPlaces;

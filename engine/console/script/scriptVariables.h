@@ -265,18 +265,25 @@ struct ElementBase
    VariableDictionary::Elements::PageMemory* page;
 };
 
+/// The page of the paired base of the site's array and the first index, where the base is
+/// interned now (the current string is its text).
+[[gnu::noinline]] ArrayPairedBasePage* newPairedBase(CodeBlock* block, ArrayBaseMemory* memory, S32 first)
+{
+   ArrayPairedBasePage* page = &block->arrayPairedBases.pageOf(memory->base, first);
+   page->bases[ArrayPairedBases::slotOf(first)] =
+      StringTable->insertn(gStringStack.getStringValue(), S32(gStringStack.getLength()));
+   return page;
+}
+
 /// The base of the element of the site's array with a first index before its last (the
 /// array's name, the first index and '_': "$a7_"), interned once for the code block; the
 /// current string is that base's text.
-inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory, S32 first)
+[[gnu::always_inline]] inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory, S32 first)
 {
    const U32 slot = ArrayPairedBases::slotOf(first);
    ArrayPairedBasePage* page = block->arrayPairedBases.find(memory->base, first, memory->pairedBasePage);
-   if (!page || !page->bases[slot])
-   {
-      page = &block->arrayPairedBases.pageOf(memory->base, first);
-      page->bases[slot] = StringTable->insertn(gStringStack.getStringValue(), S32(gStringStack.getLength()));
-   }
+   if (!page || !page->bases[slot]) [[unlikely]]
+      page = newPairedBase(block, memory, first);
    return {page->bases[slot], &page->elementPages[slot]};
 }
 
@@ -288,9 +295,11 @@ inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory, S32 fir
 /// or stored in place by the next instruction where that is a number's load or store
 /// (curVar is then null). Otherwise curVar becomes the element's entry, made or found by
 /// the name (interned once for the code block). Returns the position after the
-/// instructions run.
-U32 selectArrayElement(CodeBlock* block, U32 ip, const ElementIndexes& indexes, VariableDictionary* frame,
-                       VariableDictionary::Entry*& curVar, VariableDictionary::Element*& numberTarget)
+/// instructions run. Out of line: selectArrayElement runs what the site finds as it found
+/// it last.
+[[gnu::noinline]] U32 selectArrayElementOfSite(CodeBlock* block, U32 ip, ElementIndexes indexes,
+                                               VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                                               VariableDictionary::Element*& numberTarget)
 {
    const bool create = U32(block->code[ip]) == Op::SelectArrayVariableCreate;
    const char* name = gStringStack.getStringValue();
@@ -342,6 +351,38 @@ U32 selectArrayElement(CodeBlock* block, U32 ip, const ElementIndexes& indexes, 
    return ip + 1;
 }
 
+/// selectArrayElementOfSite, without it where the site's memory knows the array and the
+/// element exists, and its entry is selected or the number it holds is loaded or stored by
+/// the next instruction: what a walk over an array's elements meets.
+[[gnu::always_inline]] inline U32 selectArrayElement(CodeBlock* block, U32 ip, ElementIndexes indexes,
+                                                     VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                                                     VariableDictionary::Element*& numberTarget)
+{
+   const char* name = gStringStack.getStringValue();
+   VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
+   ArrayBaseMemory* memory = block->arraySites.ran(ip);
+   if (!dictionary || !memory || indexes.index < 0 || memory->length != indexes.nameLength ||
+       !(indexes.paired || memory->indexed) || !sameBytes(memory->base, name, indexes.nameLength))
+      return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
+   const ElementBase found =
+      indexes.paired ? pairedBase(block, memory, indexes.first) : ElementBase{memory->base, &memory->page};
+   VariableDictionary::Element* element = dictionary->findElement(found.name, indexes.index, *found.page);
+   if (!element)
+      return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
+   curVar = element->entry;
+   if (curVar)
+      return ip + 1;
+   const bool create = U32(block->code[ip]) == Op::SelectArrayVariableCreate;
+   // The element found needs no name made.
+   if (create && isTextStoreAfter(block->code, ip))
+      return storeTextInElement(ip, dictionary, frame, found.name, indexes.index, element,
+                                [] { return StringTableEntry(nullptr); }, curVar);
+   const auto held = [element]() -> VariableDictionary::Element& { return *element; };
+   if (const U32 next = elementNumberStep(block->code, ip, create, element, held, numberTarget))
+      return next;
+   return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
+}
+
 inline bool isElementSelection(U32 op)
 {
    return op == Op::SelectArrayVariable || op == Op::SelectArrayVariableCreate;
@@ -354,15 +395,23 @@ inline bool isElementSelection(U32 op)
 U32 rewindString(CodeBlock* block, U32 ip, VariableDictionary* frame, VariableDictionary::Entry*& curVar,
                  VariableDictionary::Element*& numberTarget)
 {
-   const U32 next = U32(block->code[ip]);
    ElementIndexes indexes;
-   if (isElementSelection(next) && gStringStack.rewindNumber(&indexes.index, &indexes.nameLength))
-      return selectArrayElement(block, ip, indexes, frame, curVar, numberTarget);
-   if (next == Op::RewindString && ip + 1 < block->codeSize && isElementSelection(U32(block->code[ip + 1])) &&
-       gStringStack.rewindIndexPair(&indexes.first, &indexes.index, &indexes.nameLength))
+   // Only a whole number ends the name of an element found by its indexes: the string
+   // stack is asked first, as most rewinds join texts.
+   if (gStringStack.currentNumber(&indexes.index))
    {
-      indexes.paired = true;
-      return selectArrayElement(block, ip + 1, indexes, frame, curVar, numberTarget);
+      const U32 next = U32(block->code[ip]);
+      U32 selectIp = 0;
+      if (isElementSelection(next) && gStringStack.rewindNumber(&indexes.index, &indexes.nameLength))
+         selectIp = ip;
+      else if (next == Op::RewindString && ip + 1 < block->codeSize && isElementSelection(U32(block->code[ip + 1])) &&
+               gStringStack.rewindIndexPair(&indexes.first, &indexes.index, &indexes.nameLength))
+      {
+         indexes.paired = true;
+         selectIp = ip + 1;
+      }
+      if (selectIp)
+         return selectArrayElement(block, selectIp, indexes, frame, curVar, numberTarget);
    }
    gStringStack.rewind();
    return ip;

@@ -32,8 +32,9 @@ using ArrayPairedBases = ArrayElementIndex<ArrayPairedBasePage>;
 /// began with last, interned, and that text's length; whether the base ends in other
 /// than a digit (elements of one that does go by their names); the page of elements it found
 /// last, the page of names, and the page of paired bases (`$a[%i, %j]`: see
-/// CodeBlock::arrayPairedBases).
-struct ArrayBaseMemory
+/// CodeBlock::arrayPairedBases). Two cache lines: a site's memory is found by a shift, and
+/// never straddles a third line.
+struct alignas(64) ArrayBaseMemory
 {
    StringTableEntry base = nullptr;
    U32 length = 0;

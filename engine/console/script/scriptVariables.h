@@ -352,8 +352,8 @@ struct ElementBase
 }
 
 /// selectArrayElementOfSite, without it where the site's memory knows the array and the
-/// element exists, and its entry is selected or the number it holds is loaded or stored by
-/// the next instruction: what a walk over an array's elements meets.
+/// element exists, and its entry is selected, the number it holds is loaded or stored by the
+/// next instruction, or a text is stored in it: what a walk over an array's elements meets.
 [[gnu::always_inline]] inline U32 selectArrayElement(CodeBlock* block, U32 ip, ElementIndexes indexes,
                                                      VariableDictionary* frame, VariableDictionary::Entry*& curVar,
                                                      VariableDictionary::Element*& numberTarget)

@@ -231,6 +231,51 @@ TEST_F(InterpArrayElements, ATextStoredAtAFloatIndexGoesToTheElementOfItsText)
       EXPECT_STREQ(Con::getVariable(name), value) << name;
 }
 
+TEST_F(InterpArrayElements, AnElementOfTwoIndexesIsTheVariableItsNameNames)
+{
+   // Made by the script, global and local, stored, compound-assigned and made new; indexes
+   // negative, fractional, texts (one a whole number's with a leading zero) and three of
+   // them. Read back by the script (one through the array of its name's first part), twice.
+   Con::evaluate("function aePairs(%n) {"
+                 "  %neg = -1; %f = 1.5; %z = \"07\"; %w = \"x\";"
+                 "  for (%i = 0; %i < 3; %i++) for (%j = 0; %j < 70; %j++) $aeG[%i, %j] = %i * 100 + %j;"
+                 "  $aeG[%neg, 2] = \"n1\"; $aeG[2, %neg] = \"n2\"; $aeG[%f, 1] = \"f\"; $aeG[%z, 1] = \"z\";"
+                 "  $aeG[%w, %n] = \"w\"; $aeG[1, 2, 3] = \"three\"; $aeG[1, 5] += 0.5; $aeG[4, 4]++;"
+                 "  $aeG[2, 69] = \"text\"; %l[1, %n] = %n; %l[%n, 1] = \"l\" @ %n; %l[1, %n] *= 3;"
+                 "  return $aeG[2, 68] @ \",\" @ $aeG1_2 @ \",\" @ $aeG1_[5] @ \",\" @ $aeG[-1, 2] @ \",\" @ $aeG[2, 69]"
+                 "    @ \",\" @ %l[1, %n] @ \",\" @ %l1_7 @ \",\" @ %l7_1 @ \",\" @ $aeG[1, 2, 3]; }");
+   EXPECT_STREQ(Con::evaluate("return aePairs(7) @ \"|\" @ aePairs(7);"),
+                "268,102,105.5,n1,text,21,21,l7,three|268,102,105.5,n1,text,21,21,l7,three");
+
+   // Read by name, in any letter case.
+   const std::pair<const char*, const char*> byName[] = {
+      {"$aeG0_0", "0"},      {"$AEG2_68", "268"}, {"$aeG-1_2", "n1"},     {"$aeG2_-1", "n2"}, {"$aeG1.5_1", "f"},
+      {"$aeG07_1", "z"},     {"$aeGx_7", "w"},    {"$aeG1_2_3", "three"}, {"$aeg1_5", "105.5"}, {"$aeG4_4", "2"},
+      {"$aeG2_69", "text"}, {"$aeG7_1", ""},     {"$aeG1_70", ""},
+   };
+   for (const auto& [name, value] : byName)
+      EXPECT_STREQ(Con::getVariable(name), value) << name;
+
+   // Set by name, read by the script; exported and deleted by pattern.
+   Con::setVariable("$aeG0_1", "one");
+   Con::setVariable("$aeG5_5", "five");
+   Con::evaluate("function aePairsRead(%a, %b) { return $aeG[%a, %b] @ \",\" @ $aeG[%b, %b] @ \",\" @ $AeG[%a, %b + 1]; }");
+   EXPECT_STREQ(Con::evaluate("return aePairsRead(0, 1) @ \"|\" @ aePairsRead(5, 5);"), "one,101,2|five,five,");
+   clearLines();
+   Con::evaluate("export(\"$aeG0_6\");");
+   EXPECT_EQ(lines(), std::vector<std::string>{"$aeG0_6 = 6;"});
+   Con::evaluate("deleteVariables(\"$aeG1_*\");");
+   EXPECT_STREQ(Con::evaluate("return aePairsRead(1, 0) @ \"|\" @ $aeG[1, 2, 3] @ $aeG[1.5, 1];"), ",0,|f");
+
+   // Read before it is made, the element is named in the warning.
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   clearLines();
+   Con::evaluate("function aePairWarn(%a) { return $aeG[%a, %a] + 1; } $aeWarnP = aePairWarn(9);");
+   Con::setBoolVariable("Con::warnUndefinedVariables", false);
+   EXPECT_EQ(lines(), std::vector<std::string>{"Variable referenced before assignment: $aeG9_9"});
+   EXPECT_STREQ(Con::getVariable("$aeWarnP"), "1");
+}
+
 TEST_F(InterpArrayElements, ABreakpointOverAComputedIndexsStatementInARunningLoopIsHit)
 {
    // The index computed as an integer, then as a float.

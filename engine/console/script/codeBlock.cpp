@@ -211,6 +211,7 @@ void CodeBlock::freeCode()
    arraySites.clear();
    objectNameSites.clear();
    arrayElementNames.clear();
+   arrayPairedBases.clear();
    directCalls.clear();
    lineBreakPairs = nullptr;
    lineBreakPairCount = 0;

@@ -124,6 +124,7 @@ public:
    /// By the position of each method call and object selection that named its object by text.
    SiteMemoryTable<NamedObjectMemory> objectNameSites;
    ArrayElementNames arrayElementNames; ///< of the elements its selections made
+   ArrayPairedBases arrayPairedBases; ///< of the elements with two indexes its selections found
    DirectCallTable directCalls; ///< the functions that run frameless
 
    S32 refCount = 0;

@@ -1321,7 +1321,7 @@ resume:
          gStringStack.advanceChar(char(U32(code[ip++]) & 0xFF));
          break;
       OPCODE(AdvanceStringComma):
-         gStringStack.advanceChar('_');
+         gStringStack.advanceIndex();
          break;
       OPCODE(AdvanceStringTerminate):
       OPCODE(PushArgument):

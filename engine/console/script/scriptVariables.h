@@ -183,16 +183,17 @@ U32 elementNumberStep(const CodeWord* code, U32 ip, bool create, VariableDiction
    return ip + 2;
 }
 
-/// The interned name of an element of the site's base, kept by the code block; intern()
-/// interns it when the block does not know it yet.
+/// The interned name of the element base[index] selected at the site, kept by the code
+/// block; intern() interns it when the block does not know it yet.
 template <class Intern>
-StringTableEntry knownElementName(CodeBlock* block, ArrayBaseMemory* memory, S32 index, const Intern& intern)
+StringTableEntry knownElementName(CodeBlock* block, ArrayBaseMemory* memory, StringTableEntry base, S32 index,
+                                  const Intern& intern)
 {
-   const ArrayElementNamePage* names = block->arrayElementNames.find(memory->base, index, memory->namePage);
+   const ArrayElementNamePage* names = block->arrayElementNames.find(base, index, memory->namePage);
    if (names && names->names[ArrayElementNames::slotOf(index)])
       return names->names[ArrayElementNames::slotOf(index)];
    const StringTableEntry interned = intern();
-   block->arrayElementNames.pageOf(memory->base, index).names[ArrayElementNames::slotOf(index)] = interned;
+   block->arrayElementNames.pageOf(base, index).names[ArrayElementNames::slotOf(index)] = interned;
    return interned;
 }
 
@@ -246,18 +247,64 @@ U32 storeTextInElement(U32 ip, VariableDictionary* dictionary, VariableDictionar
    return ip + 3;
 }
 
-/// SelectArrayVariable(Create) at ip of an element whose index is a whole number: the
-/// current string is the base's text (baseLength long), which the index's text follows in
-/// the element's name (written only when the name is needed). The element is found through
-/// its dictionary's element index; one held there as a number is loaded or stored in place
-/// by the next instruction where that is a number's load or store (curVar is then null).
-/// Otherwise curVar becomes the element's entry, made or found by the name (interned once
-/// for the code block). Returns the position after the instructions run.
-U32 selectArrayElement(CodeBlock* block, U32 ip, S32 index, U32 baseLength, VariableDictionary* frame,
-                       VariableDictionary::Entry*& curVar, VariableDictionary::Element*& numberTarget)
+/// The indexes of an element whose selection found them as whole numbers after its
+/// array's name (nameLength long): `index` alone, or `first` and `index` (paired:
+/// `$a[first, index]`, the element named "$a" first "_" index).
+struct ElementIndexes
+{
+   U32 nameLength;
+   S32 index;
+   bool paired = false;
+   S32 first = 0;
+};
+
+/// The base of an element and the page of its elements found last.
+struct ElementBase
+{
+   StringTableEntry name;
+   VariableDictionary::Elements::PageMemory* page;
+};
+
+/// The page of the paired base of the site's array and the first index, where the base is
+/// interned now (the current string is its text).
+[[gnu::noinline]] ArrayPairedBasePage* newPairedBase(CodeBlock* block, ArrayBaseMemory* memory, S32 first)
+{
+   ArrayPairedBasePage* page = &block->arrayPairedBases.pageOf(memory->base, first);
+   page->bases[ArrayPairedBases::slotOf(first)] =
+      StringTable->insertn(gStringStack.getStringValue(), S32(gStringStack.getLength()));
+   return page;
+}
+
+/// The base of the element of the site's array with a first index before its last (the
+/// array's name, the first index and '_': "$a7_"), interned once for the code block; the
+/// current string is that base's text.
+[[gnu::always_inline]] inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory, S32 first)
+{
+   const U32 slot = ArrayPairedBases::slotOf(first);
+   ArrayPairedBasePage* page = block->arrayPairedBases.find(memory->base, first, memory->pairedBasePage);
+   if (!page || !page->bases[slot]) [[unlikely]]
+      page = newPairedBase(block, memory, first);
+   return {page->bases[slot], &page->elementPages[slot]};
+}
+
+/// SelectArrayVariable(Create) at ip of an element whose indexes are whole numbers: the
+/// current string is the array's name (with the first index and '_' when paired), which
+/// the last index's text follows in the element's name (written only when the name is
+/// needed). The element is found through its dictionary's element index by its base (the
+/// array's name, or the paired base) and last index; one held there as a number is loaded
+/// or stored in place by the next instruction where that is a number's load or store
+/// (curVar is then null). Otherwise curVar becomes the element's entry, made or found by
+/// the name (interned once for the code block). Returns the position after the
+/// instructions run. Out of line: selectArrayElement runs what the site finds as it found
+/// it last.
+[[gnu::noinline]] U32 selectArrayElementOfSite(CodeBlock* block, U32 ip, ElementIndexes indexes,
+                                               VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                                               VariableDictionary::Element*& numberTarget)
 {
    const bool create = U32(block->code[ip]) == Op::SelectArrayVariableCreate;
    const char* name = gStringStack.getStringValue();
+   const U32 nameLength = indexes.nameLength;
+   const S32 index = indexes.index;
    VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
    ArrayBaseMemory* memory = block->arraySites.at(ip, block->codeSize);
    const auto intern = [&] {
@@ -268,17 +315,21 @@ U32 selectArrayElement(CodeBlock* block, U32 ip, S32 index, U32 baseLength, Vari
       return create ? selectVariableCreate(interned, frame) : selectVariable(interned, frame);
    };
    curVar = nullptr;
-   if (!dictionary || !memory || baseLength == 0)
+   if (!dictionary || !memory || nameLength == 0)
    {
       curVar = byName(intern());
       return ip + 1;
    }
-   if (memory->length != baseLength || !sameBytes(memory->base, name, baseLength))
-      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(baseLength)), baseLength,
-                                !Platform::isdigit(U8(name[baseLength - 1])), {}, {}};
-   if (memory->indexed && index >= 0)
+   if (memory->length != nameLength || !sameBytes(memory->base, name, nameLength))
+      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(nameLength)), nameLength,
+                                !Platform::isdigit(U8(name[nameLength - 1])), {}, {}, {}};
+   // A paired base ends in '_': its elements are indexed whatever the array's name ends in.
+   const ElementBase found =
+      indexes.paired ? pairedBase(block, memory, indexes.first) : ElementBase{memory->base, &memory->page};
+   const StringTableEntry base = found.name;
+   if ((indexes.paired || memory->indexed) && index >= 0)
    {
-      VariableDictionary::Element* element = dictionary->findElement(memory->base, index, memory->page);
+      VariableDictionary::Element* element = dictionary->findElement(base, index, *found.page);
       if (element && element->entry)
       {
          curVar = element->entry;
@@ -287,31 +338,81 @@ U32 selectArrayElement(CodeBlock* block, U32 ip, S32 index, U32 baseLength, Vari
       // A new element's name is interned as its text is spelt where it is first made, as
       // an entry's would be.
       const auto newElement = [&]() -> VariableDictionary::Element& {
-         knownElementName(block, memory, index, intern);
-         return dictionary->elementForNumber(memory->base, index);
+         knownElementName(block, memory, base, index, intern);
+         return dictionary->elementForNumber(base, index);
       };
       if (create && isTextStoreAfter(block->code, ip))
-         return storeTextInElement(ip, dictionary, frame, memory->base, index, element,
-                                   [&] { return knownElementName(block, memory, index, intern); }, curVar);
+         return storeTextInElement(ip, dictionary, frame, base, index, element,
+                                   [&] { return knownElementName(block, memory, base, index, intern); }, curVar);
       if (const U32 next = elementNumberStep(block->code, ip, create, element, newElement, numberTarget))
          return next;
    }
-   curVar = byName(knownElementName(block, memory, index, intern));
+   curVar = byName(knownElementName(block, memory, base, index, intern));
    return ip + 1;
+}
+
+/// selectArrayElementOfSite, without it where the site's memory knows the array and the
+/// element exists, and its entry is selected, the number it holds is loaded or stored by the
+/// next instruction, or a text is stored in it: what a walk over an array's elements meets.
+[[gnu::always_inline]] inline U32 selectArrayElement(CodeBlock* block, U32 ip, ElementIndexes indexes,
+                                                     VariableDictionary* frame, VariableDictionary::Entry*& curVar,
+                                                     VariableDictionary::Element*& numberTarget)
+{
+   const char* name = gStringStack.getStringValue();
+   VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
+   ArrayBaseMemory* memory = block->arraySites.ran(ip);
+   if (!dictionary || !memory || indexes.index < 0 || memory->length != indexes.nameLength ||
+       !(indexes.paired || memory->indexed) || !sameBytes(memory->base, name, indexes.nameLength))
+      return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
+   const ElementBase found =
+      indexes.paired ? pairedBase(block, memory, indexes.first) : ElementBase{memory->base, &memory->page};
+   VariableDictionary::Element* element = dictionary->findElement(found.name, indexes.index, *found.page);
+   if (!element)
+      return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
+   curVar = element->entry;
+   if (curVar)
+      return ip + 1;
+   const bool create = U32(block->code[ip]) == Op::SelectArrayVariableCreate;
+   // The element found needs no name made.
+   if (create && isTextStoreAfter(block->code, ip))
+      return storeTextInElement(ip, dictionary, frame, found.name, indexes.index, element,
+                                [] { return StringTableEntry(nullptr); }, curVar);
+   const auto held = [element]() -> VariableDictionary::Element& { return *element; };
+   if (const U32 next = elementNumberStep(block->code, ip, create, element, held, numberTarget))
+      return next;
+   return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
+}
+
+inline bool isElementSelection(U32 op)
+{
+   return op == Op::SelectArrayVariable || op == Op::SelectArrayVariableCreate;
 }
 
 /// RewindString, the instruction after it at ip. An array element's name ends with its
 /// index: a whole-number index finds the element without the name (selectArrayElement runs
-/// the selection after it). Returns the position to go on from.
+/// the selection after it), and so do two (the rewind of the index list, the name's, then
+/// the selection). Returns the position to go on from.
 U32 rewindString(CodeBlock* block, U32 ip, VariableDictionary* frame, VariableDictionary::Entry*& curVar,
                  VariableDictionary::Element*& numberTarget)
 {
-   const U32 next = U32(block->code[ip]);
-   S32 index;
-   U32 baseLength;
-   if ((next == Op::SelectArrayVariable || next == Op::SelectArrayVariableCreate) &&
-       gStringStack.rewindNumber(&index, &baseLength))
-      return selectArrayElement(block, ip, index, baseLength, frame, curVar, numberTarget);
+   ElementIndexes indexes;
+   // Only a whole number ends the name of an element found by its indexes: the string
+   // stack is asked first, as most rewinds join texts.
+   if (gStringStack.currentNumber(&indexes.index))
+   {
+      const U32 next = U32(block->code[ip]);
+      U32 selectIp = 0;
+      if (isElementSelection(next) && gStringStack.rewindNumber(&indexes.index, &indexes.nameLength))
+         selectIp = ip;
+      else if (next == Op::RewindString && ip + 1 < block->codeSize && isElementSelection(U32(block->code[ip + 1])) &&
+               gStringStack.rewindIndexPair(&indexes.first, &indexes.index, &indexes.nameLength))
+      {
+         indexes.paired = true;
+         selectIp = ip + 1;
+      }
+      if (selectIp)
+         return selectArrayElement(block, selectIp, indexes, frame, curVar, numberTarget);
+   }
    gStringStack.rewind();
    return ip;
 }
@@ -393,7 +494,7 @@ template <bool InPlace = false>
       return textIntoLocal(block, selectIp + 1, frame, curVar);
    }
    const auto newElement = [&]() -> VariableDictionary::Element& {
-      knownElementName(block, site.memory, index, [&] { return VariableDictionary::elementName(base, index); });
+      knownElementName(block, site.memory, base, index, [&] { return VariableDictionary::elementName(base, index); });
       return dictionary->elementForNumber(base, index);
    };
    const U32 next = elementNumberStep<InPlace>(block->code, selectIp,
@@ -465,7 +566,7 @@ U32 elementTextStoreStep(CodeBlock* block, StringTableEntry base, S32 index, U32
    }
    return storeTextInElement(selectIp, site.dictionary, frame, base, index, element,
                              [&] {
-                                return knownElementName(block, site.memory, index,
+                                return knownElementName(block, site.memory, base, index,
                                                         [&] { return VariableDictionary::elementName(base, index); });
                              },
                              curVar);

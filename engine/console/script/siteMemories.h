@@ -17,17 +17,31 @@ struct ArrayElementNamePage
 };
 using ArrayElementNames = ArrayElementIndex<ArrayElementNamePage>;
 
+/// The bases of elements with two indexes by the array's name and the first index
+/// (`$a[7, %j]`: the element of base "$a7_" and index %j), interned, kept by a code block for
+/// its selections; each with the page of its elements found last (a walk over the first
+/// index meets each base again, its elements in the same page).
+struct ArrayPairedBasePage
+{
+   StringTableEntry bases[ArrayElementPageSize];
+   VariableDictionary::Elements::PageMemory elementPages[ArrayElementPageSize];
+};
+using ArrayPairedBases = ArrayElementIndex<ArrayPairedBasePage>;
+
 /// What an array element selection remembers: the base name ("$a" of `$a[%i]`) its text
 /// began with last, interned, and that text's length; whether the base ends in other
 /// than a digit (elements of one that does go by their names); the page of elements it found
-/// last, and the page of names.
-struct ArrayBaseMemory
+/// last, the page of names, and the page of paired bases (`$a[%i, %j]`: see
+/// CodeBlock::arrayPairedBases). Two cache lines: a site's memory is found by a shift, and
+/// never straddles a third line.
+struct alignas(64) ArrayBaseMemory
 {
    StringTableEntry base = nullptr;
    U32 length = 0;
    bool indexed = false;
    VariableDictionary::Elements::PageMemory page;
    ArrayElementNames::PageMemory namePage;
+   ArrayPairedBases::PageMemory pairedBasePage;
 };
 
 /// What a method or parent call site found last: the function its name reaches from each

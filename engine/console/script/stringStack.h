@@ -141,6 +141,23 @@ public:
       else
          advanceCharText(c);
    }
+   /// Ends the current string with '_', the separator of an array element's indexes; inline
+   /// for a whole number (an index), which the string set aside keeps with its text's length
+   /// (see rewindIndexPair).
+   void advanceIndex()
+   {
+      if (!mNumberKnown)
+         return advanceCharText('_');
+      validateBufferSize(mStart + NumberRoom + 2);
+      const U32 length = mPending ? scriptFormatS32(mBuffer + mStart, mNumber) : mLen;
+      pushStart(mStart, KnownNumber{mNumber, U8(length), true});
+      mBuffer[mStart + length] = '_';
+      mBuffer[mStart + length + 1] = 0;
+      mStart += length + 1;
+      mLen = 0;
+      mPending = false;
+      mNumberKnown = false;
+   }
    /// A float made the current string and ended as an argument (as setFloatValue, then
    /// advanceChar(0)); its text is written only when read as text, so that an engine
    /// function reading numbers (see ConsoleArguments) takes the number.
@@ -173,15 +190,28 @@ public:
       const U32 previous = mStartStack[mStartStackSize - 1];
       if (mStartNumbers[mStartStackSize - 1].pending || (mStart > previous && mBuffer[mStart - 1] == 0))
          return false;
-      validateBufferSize(mStart + NumberRoom);
-      *number = mNumber;
       *setAsideLength = mStart - previous;
-      mBuffer[mStart] = 0;
-      mLen = mStart - previous;
-      mStart = previous;
-      mStartStackSize--;
-      mPending = false;
-      mNumberKnown = false;
+      rewindPendingNumber(number, previous, 1);
+      return true;
+   }
+   /// rewindNumber() of the last of two indexes (`$a[first, number]`): the text set aside is
+   /// the whole number `first` ended by '_', which continues the array's name set aside
+   /// before it. Gives both numbers and the name's length; the name with the first index and
+   /// '_' ("$a7_") becomes the current string, the last number's text left for
+   /// appendNumberText. False, changing nothing, for any other current string.
+   bool rewindIndexPair(S32* first, S32* number, U32* nameLength)
+   {
+      if (!mPending || !mNumberKnown || mStartStackSize < 2)
+         return false;
+      const U32 firstStart = mStartStack[mStartStackSize - 1];
+      const KnownNumber& held = mStartNumbers[mStartStackSize - 1];
+      const U32 nameStart = mStartStack[mStartStackSize - 2];
+      if (held.pending || !held.known || mStart != firstStart + held.length + 1 || mBuffer[mStart - 1] != '_' ||
+          mStartNumbers[mStartStackSize - 2].pending || (firstStart > nameStart && mBuffer[firstStart - 1] == 0))
+         return false;
+      *first = held.value;
+      *nameLength = firstStart - nameStart;
+      rewindPendingNumber(number, nameStart, 2);
       return true;
    }
    /// Writes a whole number's text at the end of the current string (after rewindNumber:
@@ -555,6 +585,20 @@ private:
       mBuffer[mStart] = 0;
    }
    void advanceCharText(char c);
+   /// The end of rewindNumber and rewindIndexPair: the pending number given, the text set
+   /// aside from `start` (`starts` strings) becomes the current string, with room kept for
+   /// the number's text after it.
+   void rewindPendingNumber(S32* number, U32 start, U32 starts)
+   {
+      validateBufferSize(mStart + NumberRoom);
+      *number = mNumber;
+      mBuffer[mStart] = 0;
+      mLen = mStart - start;
+      mStart = start;
+      mStartStackSize -= starts;
+      mPending = false;
+      mNumberKnown = false;
+   }
    /// Drops the current string and compares the string set aside with text; that one
    /// becomes the current string, empty.
    bool setAsideEquals(const char* text);

@@ -3,6 +3,7 @@
 #include "M2d/sprites/m2dImageMapDatablock.h"
 #include "console/objects/simBase.h"
 #include "core/color.h"
+#include "math/mPoint.h"
 #include "platformSDL/glConstants.h"
 #include "vgx/textureTestSupport.h"
 
@@ -91,6 +92,48 @@ TEST_F(M2dImageMapTest, FullModeCoversThePaddedBitmapAndCountsThePadding)
    EXPECT_TRUE(warned("m2dImageMapDatablock(" + std::string(Con::evaluate("return Odd.textureName;")) +
                       ") - Non POT bitmap loaded padding with approx 1176 bytes of video ram!"));
    EXPECT_EQ(Con::evaluate("return Odd.getImageMapFrameSize(0);"), std::string("1.000000 1.000000"));
+}
+
+TEST_F(M2dImageMapTest, TheInkedRegionOfAFrameReachesHalfATexelPastItsInkedTexels)
+{
+   // A 16 x 16 sheet of four 8 x 8 cells, transparent but for the texels named; a
+   // sample reads the texels within half a texel of it, so ink in a neighbouring cell's
+   // edge counts too.
+   struct Case
+   {
+      const char* what;
+      std::vector<Point2I> inked;
+      GBitmap::BitmapFormat format;
+      S32 frame;
+      m2dImageMapRegion expected;
+   };
+   const F32 texel = 1.0f / 16.0f;
+   const Case cases[] = {
+      {"one texel", {{2, 3}}, GBitmap::RGBA, 0, {1.5f * texel, 2.5f * texel, 3.5f * texel, 4.5f * texel}},
+      {"ink at the cell's edges", {{0, 0}, {7, 7}}, GBitmap::RGBA, 0, {0.0f, 0.0f, 0.5f, 0.5f}},
+      {"the neighbour's edge", {{8, 2}}, GBitmap::RGBA, 0, {7.5f * texel, 1.5f * texel, 0.5f, 3.5f * texel}},
+      {"beyond the neighbour's edge", {{9, 2}}, GBitmap::RGBA, 0, {0.25f, 0.25f, 0.25f, 0.25f}},
+      {"nothing inked", {}, GBitmap::RGBA, 3, {0.75f, 0.75f, 0.75f, 0.75f}},
+      {"no alpha", {}, GBitmap::RGB, 1, {0.5f, 0.0f, 1.0f, 0.5f}},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      GBitmap sheet(16, 16, false, c.format);
+      for (U32 y = 0; y < 16; ++y)
+         for (U32 x = 0; x < 16; ++x)
+         {
+            const bool inked = std::find(c.inked.begin(), c.inked.end(), Point2I(S32(x), S32(y))) != c.inked.end();
+            sheet.setColor(x, y, ColorI(90, 90, 90, inked ? 255 : 0));
+         }
+      const std::string name = std::string("ink") + std::to_string(&c - cases);
+      writeImage(name + ".png", sheet, &GBitmap::writePNG);
+      m2dImageMapDatablock* map =
+         declare(name, "mode = CELL; textureName = \"" + name + "\"; cellWidth = 8; cellHeight = 8;");
+      ASSERT_NE(map, nullptr);
+      expectRegion(map->getInkedRegion(c.frame), c.expected.minX, c.expected.minY, c.expected.maxX,
+                   c.expected.maxY);
+   }
 }
 
 TEST_F(M2dImageMapTest, KeyModeFindsFramesBandByBandShrunkByOnePixel)

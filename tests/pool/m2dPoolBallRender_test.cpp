@@ -27,15 +27,17 @@ protected:
    }
 
    /// The canvas at that size, the scene with View at offset, and every overlay's
-   /// image map (the number layer's named "ballNumbers").
-   void openScene(const Point2I& canvasSize = Point2I(800, 600), const Point2I& offset = Point2I(0, 0))
+   /// image map (the number layer's named "ballNumbers"), 16 texels across and
+   /// transparent within `clearEdge` texels of their edges.
+   void openScene(const Point2I& canvasSize = Point2I(800, 600), const Point2I& offset = Point2I(0, 0),
+                  U32 clearEdge = 0)
    {
       setWindowSize(canvasSize.x, canvasSize.y);
       canvas->resize(Point2I(0, 0), canvasSize);
       buildScene(canvasSize, offset);
       for (const char* name : {"ballShadowImageMap", "ballShadingImageMap", "ballEnvOverlayImageMap",
                                "ballSpecularImageMap", "ballPocketingShadowImageMap", "ballNumbers"})
-         makeImageMap(name, ColorI(255, 255, 255, 255));
+         makeImageMap(name, ColorI(255, 255, 255, 255), clearEdge);
    }
 
    /// The calls of one frame of the canvas.
@@ -142,6 +144,36 @@ protected:
             seen += " " + std::string(size_t(call.arg(2)) / 4, 'P');
       }
       return seen;
+   }
+
+   /// Balls at those places drawn in a frame: its draws from the first ball's skin on
+   /// (S a sphere, Q an overlay quad, the quads of one draw together) and the switches
+   /// of texture among them (the skins, none here, count as one texture).
+   void expectPasses(const std::vector<m2dVector>& places, const std::string& expected, size_t textureSwitches)
+   {
+      std::vector<m2dPoolBall*> balls;
+      for (const m2dVector& place : places)
+         balls.push_back(addBall(place));
+      const std::vector<GLCall>& calls = frame();
+      std::string draws;
+      size_t switches = 0;
+      double bound = -1;
+      for (size_t i = findBefore(calls, "glBindTexture", find(calls, "glDrawElements")); i < calls.size(); ++i)
+      {
+         if (calls[i].name == "glDrawElements")
+            draws += " S";
+         else if (calls[i].name == "glDrawArrays" && calls[i].arg(0) == GL_QUADS)
+            draws += " " + std::string(size_t(calls[i].arg(2)) / 4, 'Q');
+         else if (calls[i].name == "glBindTexture" && calls[i].arg(1) != bound)
+         {
+            bound = calls[i].arg(1);
+            ++switches;
+         }
+      }
+      EXPECT_EQ(draws.substr(1), expected);
+      EXPECT_EQ(switches, textureSwitches);
+      for (m2dPoolBall* ball : balls)
+         ball->deleteObject();
    }
 
    GLCapabilities savedCaps;
@@ -312,14 +344,14 @@ TEST_F(M2dPoolBallRenderTest, TheSphereStaysInDriverBuffersFilledOnceWhenTheDriv
    }
 }
 
-TEST_F(M2dPoolBallRenderTest, BallsApartShareEachOverlaysTextureAndBallsThatMeetKeepTheirOrder)
+TEST_F(M2dPoolBallRenderTest, DrawsApartShareEachOverlaysTextureAndDrawsThatMeetKeepTheirOrder)
 {
-   // Each ball's drawing reaches 4.5 units from its centre (the pocketing shadow's
-   // square): balls 20 apart are drawn together, sphere after sphere, then each overlay
-   // for all of them; a ball whose drawing would meet one before it is drawn in a later
-   // batch, with the balls it does not meet.
-   // The draws in their order: S a sphere, Q an overlay quad (shading, specular and
-   // environment for each ball), the quads of one overlay in one draw.
+   // The balls' draws go in passes: every sphere of a pass, then each overlay over the
+   // balls of its pass. A draw goes in the first pass of its kind that keeps it after
+   // every draw of the balls before it that it meets (the sphere's disc, 2.05 units
+   // across, and each overlay's quad where its image is not transparent), so balls 20
+   // apart share each pass, and 8 apart a ball's overlays wait for those of the ball
+   // before it, which they meet, but its sphere does not.
    struct Case
    {
       std::vector<m2dVector> places;
@@ -328,41 +360,23 @@ TEST_F(M2dPoolBallRenderTest, BallsApartShareEachOverlaysTextureAndBallsThatMeet
    };
    const Case cases[] = {
       {{{20, 25}, {40, 25}, {60, 25}}, "S S S QQQ QQQ QQQ", 4},
-      {{{20, 25}, {28, 25}, {60, 25}}, "S S QQ QQ QQ S Q Q Q", 8},
-      {{{20, 25}, {28, 25}, {60, 25}, {68, 25}}, "S S QQ QQ QQ S S QQ QQ QQ", 8},
-      {{{20, 25}, {28, 25}, {36, 25}}, "S Q Q Q S Q Q Q S Q Q Q", 12},
+      {{{20, 25}, {28, 25}, {60, 25}}, "S S S QQ QQ QQ Q Q Q", 7},
+      {{{20, 25}, {28, 25}, {60, 25}, {68, 25}}, "S S S S QQ QQ QQ QQ QQ QQ", 7},
+      {{{20, 25}, {28, 25}, {36, 25}}, "S S S Q Q Q Q Q Q Q Q Q", 10},
    };
    openScene();
    for (const Case& c : cases)
    {
       SCOPED_TRACE(c.draws);
-      std::vector<m2dPoolBall*> balls;
-      for (const m2dVector& place : c.places)
-         balls.push_back(addBall(place));
-      const std::vector<GLCall>& calls = frame();
-      const size_t first = find(calls, "glDrawElements");
-      std::string draws;
-      size_t switches = 0;
-      double bound = -1;
-      // From the first ball's skin on.
-      for (size_t i = findBefore(calls, "glBindTexture", first); i < calls.size(); ++i)
-      {
-         if (calls[i].name == "glDrawElements")
-            draws += " S";
-         else if (calls[i].name == "glDrawArrays" && calls[i].arg(0) == GL_QUADS)
-            draws += " " + std::string(size_t(calls[i].arg(2)) / 4, 'Q');
-         else if (calls[i].name == "glBindTexture" && calls[i].arg(1) != bound)
-         {
-            bound = calls[i].arg(1);
-            ++switches;
-         }
-      }
-      EXPECT_EQ(draws.substr(1), c.draws);
-      // The skins (none here) count as one texture.
-      EXPECT_EQ(switches, c.textureSwitches);
-      for (m2dPoolBall* ball : balls)
-         ball->deleteObject();
+      expectPasses(c.places, c.draws, c.textureSwitches);
    }
+}
+
+TEST_F(M2dPoolBallRenderTest, OverlaysMeetOnlyWhereTheirImagesAreNotTransparent)
+{
+   // Transparent but for their middle eighth, the overlays of balls 8 apart meet nothing.
+   openScene(Point2I(800, 600), Point2I(0, 0), 7);
+   expectPasses({{20, 25}, {28, 25}, {36, 25}}, "S S S QQQ QQQ QQQ", 4);
 }
 
 TEST_F(M2dPoolBallRenderTest, AskedForARestingBallIsDrawnFromAPictureOfItsSphere)
@@ -423,7 +437,7 @@ TEST_F(M2dPoolBallRenderTest, AskedForARestingBallIsDrawnFromAPictureOfItsSphere
    Con::setBoolVariable("$pref::Pool::keepRestingSpheres", true);
 }
 
-TEST_F(M2dPoolBallRenderTest, TheRestingBallsOfABatchAreDrawnFromTheirPicturesByOneDraw)
+TEST_F(M2dPoolBallRenderTest, TheRestingBallsOfAPassAreDrawnFromTheirPicturesByOneDraw)
 {
    openScene();
    gGLCaps.framebufferObject = true;
@@ -456,4 +470,24 @@ TEST_F(M2dPoolBallRenderTest, TheRestingBallsOfABatchAreDrawnFromTheirPicturesBy
    EXPECT_EQ(sphereDraws(frame()), "S PP");
    for (m2dPoolBall* ball : balls)
       ball->deleteObject();
+}
+
+TEST_F(M2dPoolBallRenderTest, ASphereDrawnItselfGoesAfterTheWaitingPicturesItMeets)
+{
+   // Overlays transparent but for their middle eighth: balls 4 apart meet only through
+   // their spheres, which share a pass. The moving ball's sphere, drawn at once, waits
+   // for the picture of the resting ball before it when they meet, and goes before the
+   // pictures when they do not.
+   openScene(Point2I(800, 600), Point2I(0, 0), 7);
+   gGLCaps.framebufferObject = true;
+   gGLCaps.framebufferFlipY = true;
+   m2dPoolBall* resting = addBall(m2dVector(20.0f, 25.0f));
+   m2dPoolBall* moving = addBall(m2dVector(24.0f, 25.0f));
+   EXPECT_EQ(sphereDraws(frame()), "SS");
+   moving->setPosition(m2dVector(24.0f, 26.0f));
+   EXPECT_EQ(sphereDraws(frame()), "K PS");
+   moving->setPosition(m2dVector(60.0f, 25.0f));
+   EXPECT_EQ(sphereDraws(frame()), "S P");
+   resting->deleteObject();
+   moving->deleteObject();
 }

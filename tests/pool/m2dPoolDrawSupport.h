@@ -11,6 +11,7 @@
 #include "vgx/gBitmap.h"
 #include "vgx/imageFiles.h"
 
+#include <algorithm>
 #include <string>
 
 template <class Base>
@@ -35,26 +36,28 @@ protected:
    /// The backdrop's grey, untouched.
    static bool isBackdrop(const ColorI& c) { return c.red == 128 && c.green == 128 && c.blue == 128; }
 
-   /// A PNG file of one colour in the working directory.
-   void writeSolidImage(const std::string& name, const ColorI& colour, U32 size = 16)
+   /// A PNG file of one colour in the working directory, fully transparent within
+   /// `clearEdge` texels of its edges.
+   void writeSolidImage(const std::string& name, const ColorI& colour, U32 size = 16, U32 clearEdge = 0)
    {
       GBitmap bitmap(size, size, false, GBitmap::RGBA);
       for (U32 y = 0; y < size; ++y)
          for (U32 x = 0; x < size; ++x)
          {
+            const bool clear = std::min({x, y, size - 1 - x, size - 1 - y}) < clearEdge;
             U8* at = bitmap.getAddress(S32(x), S32(y));
             at[0] = colour.red;
             at[1] = colour.green;
             at[2] = colour.blue;
-            at[3] = colour.alpha;
+            at[3] = clear ? 0 : colour.alpha;
          }
       this->scratch.writeFile(name, imagefiles::writeWith(bitmap, &GBitmap::writePNG));
    }
 
-   /// An image map of one colour under that name.
-   void makeImageMap(const char* name, const ColorI& colour)
+   /// An image map of one colour under that name (transparent near its edges as above).
+   void makeImageMap(const char* name, const ColorI& colour, U32 clearEdge = 0)
    {
-      writeSolidImage(std::string(name) + ".png", colour);
+      writeSolidImage(std::string(name) + ".png", colour, 16, clearEdge);
       this->script(std::string("datablock m2dImageMapDatablock(") + name + ") { mode = FULL; textureName = \"" +
                    name + "\"; };");
    }

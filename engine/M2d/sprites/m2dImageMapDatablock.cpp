@@ -128,3 +128,10 @@ const m2dImageMapRegion& m2dImageMapDatablock::getImageMapRegion(S32 frame) cons
    }
    return mFrames[U32(frame)];
 }
+
+const m2dImageMapRegion& m2dImageMapDatablock::getInkedRegion(S32 frame) const
+{
+   if (frame < 0 || U32(frame) >= mInkedRegions.size())
+      return mInkedRegions.empty() ? getImageMapRegion(frame) : mInkedRegions[0];
+   return mInkedRegions[U32(frame)];
+}

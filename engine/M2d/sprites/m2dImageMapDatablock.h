@@ -58,6 +58,12 @@ public:
    void calculateImageMap();
    /// The frame's region; an out-of-range frame warns and gives frame 0.
    const m2dImageMapRegion& getImageMapRegion(S32 frame) const;
+   /// The part of the frame's region whose samples can be other than fully transparent
+   /// when the texture is drawn clamped to its edges: outside it, a quad drawn with the
+   /// frame leaves the pixels under it as they are. The whole region where the texels'
+   /// alpha is not known; a point at its centre for a frame transparent throughout. An
+   /// out-of-range frame gives frame 0's.
+   const m2dImageMapRegion& getInkedRegion(S32 frame) const;
    U32 getImageMapFrameCount() const { return mFrames.size(); }
    ImageMapMode getImageMapMode() const { return mMode; }
    /// The mode as script names it ("FULL", "KEY", "CELL"); empty while unset.
@@ -76,6 +82,8 @@ private:
    void calculateFullImageMap();
    void calculateCellImageMap();
    void calculateKeyImageMap(const GBitmap& bitmap);
+   /// Each frame's inked region, from the bitmap the texture was made of.
+   void calculateInkedRegions(const GBitmap& bitmap);
    /// Adds the frame of a rectangle in pixels (texel sizes apart), shrunk by the inset.
    void addFrame(F32 minX, F32 minY, F32 maxX, F32 maxY);
 
@@ -90,6 +98,7 @@ private:
    F32 mInset = 0.0f;
 
    Vector<m2dImageMapRegion> mFrames;
+   Vector<m2dImageMapRegion> mInkedRegions;
    std::unique_ptr<TextureHandle> mTexture;
    U32 mTextureWidth = 0;
    U32 mTextureHeight = 0;

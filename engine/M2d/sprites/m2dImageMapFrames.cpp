@@ -8,6 +8,9 @@
 #include "core/powerOfTwo.h"
 #include "vgx/gBitmap.h"
 
+#include <algorithm>
+#include <cmath>
+
 void m2dImageMapDatablock::calculateImageMap()
 {
    mFrames.clear();
@@ -50,6 +53,7 @@ void m2dImageMapDatablock::calculateImageMap()
       break;
    }
 
+   calculateInkedRegions(*bitmap);
    const S32 found = S32(mFrames.size());
    if (found == 0)
    {
@@ -67,6 +71,72 @@ void m2dImageMapDatablock::calculateImageMap()
                  getName(), getIdString(), mImageCount, found);
    unlock();
    setValid(true);
+}
+
+namespace
+{
+/// Whether a texel of the bitmap can be other than fully transparent.
+bool isInked(const GBitmap& bitmap, U32 x, U32 y)
+{
+   const U8* texel = bitmap.getAddress(S32(x), S32(y));
+   switch (bitmap.getFormat())
+   {
+   case GBitmap::RGBA: return texel[3] != 0;
+   case GBitmap::Alpha:
+   case GBitmap::Intensity: return texel[0] != 0;
+   case GBitmap::RGB5551: return (texel[0] & 1) != 0;
+   default: return true;
+   }
+}
+
+/// The texels a sample between texture coordinates `from` and `to` (in texels) can
+/// read, linearly filtered and clamped to the `size` texels of the axis.
+void sampledTexels(F32 from, F32 to, U32 size, U32& first, U32& last)
+{
+   const F32 lowest = std::floor(from - 0.5f);
+   const F32 highest = std::floor(to - 0.5f) + 1.0f;
+   first = lowest <= 0.0f ? 0 : std::min(U32(lowest), size - 1);
+   last = highest <= 0.0f ? 0 : std::min(U32(highest), size - 1);
+}
+} // namespace
+
+void m2dImageMapDatablock::calculateInkedRegions(const GBitmap& bitmap)
+{
+   mInkedRegions = mFrames;
+   // Texels made from the bitmap one for one: not scaled down, no padding.
+   const U32 width = mTextureWidth;
+   const U32 height = mTextureHeight;
+   if (width == 0 || height == 0 || bitmap.getWidth() != width || bitmap.getHeight() != height ||
+       mTexture->getDownloadedWidth() != width || mTexture->getDownloadedHeight() != height)
+      return;
+   for (m2dImageMapRegion& inked : mInkedRegions)
+   {
+      U32 firstX, lastX, firstY, lastY;
+      sampledTexels(inked.minX * F32(width), inked.maxX * F32(width), width, firstX, lastX);
+      sampledTexels(inked.minY * F32(height), inked.maxY * F32(height), height, firstY, lastY);
+      U32 minX = lastX + 1, maxX = 0, minY = lastY + 1, maxY = 0;
+      for (U32 y = firstY; y <= lastY; ++y)
+         for (U32 x = firstX; x <= lastX; ++x)
+            if (isInked(bitmap, x, y))
+            {
+               minX = std::min(minX, x);
+               maxX = std::max(maxX, x);
+               minY = std::min(minY, y);
+               maxY = std::max(maxY, y);
+            }
+      if (minX > maxX)
+      {
+         const F32 centreX = (inked.minX + inked.maxX) * 0.5f;
+         const F32 centreY = (inked.minY + inked.maxY) * 0.5f;
+         inked = {centreX, centreY, centreX, centreY};
+         continue;
+      }
+      // A sample reads the texels within half a texel of it on each side.
+      inked.minX = std::max(inked.minX, (F32(minX) - 0.5f) / F32(width));
+      inked.maxX = std::min(inked.maxX, (F32(maxX) + 1.5f) / F32(width));
+      inked.minY = std::max(inked.minY, (F32(minY) - 0.5f) / F32(height));
+      inked.maxY = std::min(inked.maxY, (F32(maxY) + 1.5f) / F32(height));
+   }
 }
 
 void m2dImageMapDatablock::addFrame(F32 minX, F32 minY, F32 maxX, F32 maxY)

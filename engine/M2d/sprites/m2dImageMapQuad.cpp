@@ -57,8 +57,9 @@ void m2dImageMapQuadList::add(const m2dImageMapDatablock& image, S32 frame, cons
    state.blend = true;
    state.sourceFactor = GL_SRC_ALPHA;
    state.destinationFactor = GL_ONE_MINUS_SRC_ALPHA;
+   state.wrapS = state.wrapT = textureWrapMode(true);
    if (mBatch.useState(state))
-      glBindTexture(GL_TEXTURE_2D, state.texture);
+      image.bindTexture(true, true);
    Point2F texCoords[4];
    frameTexCoords(image, frame, texCoords);
    m2dAddQuad(mBatch, corners, texCoords, colour);

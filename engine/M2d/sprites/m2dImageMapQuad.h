@@ -19,7 +19,8 @@ void m2dEndImageMapQuads();
 void m2dDrawImageMapQuad(const m2dImageMapDatablock& image, S32 frame, const m2dVector corners[4]);
 
 /// Image map quads gathered in the order they come and drawn with one bind and one draw
-/// for each run of quads on the same texture, each in its own colour (VgxQuadBatch).
+/// for each run of quads on the same texture, each in its own colour (VgxQuadBatch); the
+/// texture clamped to its edges, as the frames' inked regions count on.
 /// Used between m2dBeginImageMapQuads and m2dEndImageMapQuads; the current colour is
 /// left as the last quad's, as drawing them one by one would leave it.
 class m2dImageMapQuadList

@@ -108,10 +108,11 @@ public:
    void renderUnderlay() override;
    /// The lit sphere, then the overlays, then the base's debug drawing.
    void renderObject(const RectF& view, const RectF& clip) override;
-   /// Balls drawn side by side bind each overlay's texture once for all of them: every
-   /// sphere first, then each overlay over all the balls. A ball whose drawing would
-   /// meet one before it goes in a later batch, so the picture is the one drawn ball by
-   /// ball.
+   /// Balls drawn side by side bind each overlay's texture once for all of them: their
+   /// draws go in passes, every sphere of a pass first, then each overlay over the balls
+   /// of its pass. A draw that would meet a draw of a ball before it (where the overlay's
+   /// image is not transparent) goes in a later pass than that one, so the picture is
+   /// the one drawn ball by ball.
    const void* getRenderRunKey() override;
    void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view) override;
    void renderUnderlayRun(m2dSceneObject* const* objects, U32 count) override;
@@ -180,11 +181,10 @@ public:
    m2dVector getDrawPosition() const;
    /// The light's effect on the ball where it is drawn (needs a usable configuration).
    m2dPoolBallLighting computeLighting(const m2dPoolBallDatablock& config) const;
-   /// The skin on the sphere, the sphere's arrays and GL state being set up; `indices`
-   /// as the mesh's arrays were pointed at. A resting sphere's picture is added to
-   /// `pictures` instead.
-   void drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices,
-                   m2dSpherePictures& pictures);
+   /// A resting sphere's picture added to `pictures` (the sphere's arrays and GL state
+   /// being set up, `indices` as the mesh's arrays were pointed at); false when the
+   /// sphere is to be drawn itself.
+   bool drawRestingSphere(const m2dSphereDraw& draw, const void* indices, m2dSpherePictures& pictures);
    /// What drawing the sphere hands GL this frame.
    m2dSphereDraw sphereDraw(const m2dPoolBallDatablock& config, m2dSceneWindow& window);
    /// The sphere's triangles as `draw` places them.
@@ -192,6 +192,10 @@ public:
    /// One overlay quad, when it shows, added to `quads`.
    void drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting, U32 layer,
                   m2dImageMapQuadList& quads);
+   /// The overlay's quad as drawn and its alpha, and its image map; null when the layer
+   /// does not show.
+   m2dImageMapDatablock* shownLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting,
+                                    U32 layer, m2dVector corners[4], F32& alpha);
 
    // ---- Pocketing (m2dPoolBallPocketing.cpp) -------------------------------------------
    /// The ball touched the pocket: it no longer meets group 4 (the cushions around the

@@ -4,6 +4,7 @@
 // drawn is worked out in m2dPoolBallLook.cpp; here it goes to GL.
 #include "pool/balls/m2dPoolBall.h"
 
+#include "pool/balls/m2dPoolBallFootprint.h"
 #include "M2d/sprites/m2dImageMapQuad.h"
 #include "M2d/scene/m2dSceneGraph.h"
 #include "M2d/scene/m2dSceneWindow.h"
@@ -112,35 +113,34 @@ const char gBallRunKey = 0;
 constexpr U32 OverlayOrder[] = {m2dPoolBall::NumberLayer, m2dPoolBall::ShadingLayer, m2dPoolBall::SpecularLayer,
                                 m2dPoolBall::EnvOverlayLayer, m2dPoolBall::PocketingShadowLayer};
 
-/// A box in world units that a ball's drawing stays inside.
-struct Reach
-{
-   F32 minX, minY, maxX, maxY;
+/// The draws of a ball in their order: its sphere, then its overlays.
+constexpr U32 DrawsPerBall = 1 + std::size(OverlayOrder);
 
-   void include(const m2dVector& point)
-   {
-      minX = std::min(minX, point.x);
-      minY = std::min(minY, point.y);
-      maxX = std::max(maxX, point.x);
-      maxY = std::max(maxY, point.y);
-   }
-   /// Touching counts: a pixel on the shared edge could be drawn by both.
-   bool meets(const Reach& other) const
-   {
-      return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
-   }
-};
+/// The corners' rounding on their way to pixels stays far below this share of a ball's
+/// box; draws nearer than that to each other count as meeting.
+constexpr F32 MeetingMargin = 0.01f;
 
-/// A ball waiting in a batch, with what its drawing needs.
+/// A ball waiting in a run, with its draws worked out.
 struct BallDraw
 {
-   m2dPoolBall* ball;
-   const m2dPoolBallDatablock* config;
-   m2dPoolBallLighting lighting;
+   m2dPoolBall* ball = nullptr;
+   const m2dPoolBallDatablock* config = nullptr;
    RectF clip;
-   Reach reach;
-   /// The batch it is drawn in: after the batches of the balls before it that it meets.
-   U32 batch = 0;
+   struct Overlay
+   {
+      m2dImageMapDatablock* imageMap = nullptr;
+      S32 frame = 0;
+      m2dVector corners[4];
+      F32 alpha = 0.0f;
+   } overlays[std::size(OverlayOrder)];
+   /// Each draw's footprint (its sphere's, then its overlays'), and whether it shows.
+   m2dDrawFootprint footprints[DrawsPerBall];
+   bool shown[DrawsPerBall] = {};
+   /// The pass each draw goes in: pass p draws the draws of kind p % DrawsPerBall of
+   /// every ball in it, in the balls' order.
+   U32 passes[DrawsPerBall] = {};
+   m2dDrawBox box;
+   F32 margin = 0.0f;
 };
 
 /// Lays the ball's vertical axis along the viewing axis: (x, y, z) -> (x, z, −y).
@@ -175,23 +175,31 @@ m2dPoolBallLighting m2dPoolBall::computeLighting(const m2dPoolBallDatablock& con
    return m2dComputeBallLighting(config, getDrawPosition(), getPhysics().getSize().x, mLightRadius);
 }
 
-void m2dPoolBall::drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting, U32 layer,
-                            m2dImageMapQuadList& quads)
+m2dImageMapDatablock* m2dPoolBall::shownLayer(const m2dPoolBallDatablock& config,
+                                              const m2dPoolBallLighting& lighting, U32 layer, m2dVector corners[4],
+                                              F32& alpha)
 {
    m2dPoolBallFade fade;
    fade.blendAlpha = getBlendColour().alpha;
    fade.pocketing = mPocketing;
    fade.pocketDrawScale = mDrawScale;
-   const F32 alpha = m2dGetBallLayerAlpha(config, lighting, layer, fade);
+   alpha = m2dGetBallLayerAlpha(config, lighting, layer, fade);
    const OverlayLayer* overlay = layer < LayerCount ? &mLayers[layer] : nullptr;
    m2dImageMapDatablock* imageMap = overlay ? overlay->imageMap : nullptr;
-   if (m2dIsBallLayerDrawn(layer, alpha, overlay && overlay->enabled, imageMap))
-   {
-      m2dVector corners[4];
-      m2dGetBallLayerQuad(config, lighting, layer, corners);
-      m2dScaleBallQuad(corners, getRenderScale());
-      quads.add(*imageMap, overlay->frame, corners, ColorF(1.0f, 1.0f, 1.0f, alpha));
-   }
+   if (!m2dIsBallLayerDrawn(layer, alpha, overlay && overlay->enabled, imageMap))
+      return nullptr;
+   m2dGetBallLayerQuad(config, lighting, layer, corners);
+   m2dScaleBallQuad(corners, getRenderScale());
+   return imageMap;
+}
+
+void m2dPoolBall::drawLayer(const m2dPoolBallDatablock& config, const m2dPoolBallLighting& lighting, U32 layer,
+                            m2dImageMapQuadList& quads)
+{
+   m2dVector corners[4];
+   F32 alpha;
+   if (m2dImageMapDatablock* imageMap = shownLayer(config, lighting, layer, corners, alpha))
+      quads.add(*imageMap, mLayers[layer].frame, corners, ColorF(1.0f, 1.0f, 1.0f, alpha));
 }
 
 void m2dPoolBall::renderUnderlay()
@@ -301,12 +309,9 @@ m2dSphereDraw m2dPoolBall::sphereDraw(const m2dPoolBallDatablock& config, m2dSce
    return draw;
 }
 
-void m2dPoolBall::drawSphere(const m2dPoolBallDatablock& config, m2dSceneWindow& window, const void* indices,
-                             m2dSpherePictures& pictures)
+bool m2dPoolBall::drawRestingSphere(const m2dSphereDraw& draw, const void* indices, m2dSpherePictures& pictures)
 {
-   const m2dSphereDraw draw = sphereDraw(config, window);
-   if (!gKeepRestingSpheres || !mSphereCache.drawResting(draw, [&] { drawSphereMesh(draw, indices); }, pictures))
-      drawSphereMesh(draw, indices);
+   return gKeepRestingSpheres && mSphereCache.drawResting(draw, [&] { drawSphereMesh(draw, indices); }, pictures);
 }
 
 void m2dPoolBall::drawSphereMesh(const m2dSphereDraw& draw, const void* indices)
@@ -339,18 +344,19 @@ void m2dPoolBall::drawSphereMesh(const m2dSphereDraw& draw, const void* indices)
 void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view)
 {
    std::vector<BallDraw> held;
-   std::vector<BallDraw> batch;
    m2dSceneWindow* window = nullptr;
 
-   const auto drawBatch = [&] {
-      if (batch.empty())
-         return;
+   const auto drawSpheres = [&](U32 pass) {
       RectI savedViewport;
       vgxGetViewport(&savedViewport);
       const Point2I canvasSize = Platform::getWindowSize();
-      glEnableClientState(GL_VERTEX_ARRAY);
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glEnableClientState(GL_COLOR_ARRAY);
+      const auto pointArrays = [] {
+         glEnableClientState(GL_VERTEX_ARRAY);
+         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+         glEnableClientState(GL_COLOR_ARRAY);
+         return pointArraysAtMesh(sphereMesh());
+      };
+      const void* indices = pointArrays();
       glEnable(GL_BLEND);
       glEnable(GL_CULL_FACE);
       glCullFace(GL_FRONT);
@@ -366,10 +372,31 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
          glDisable(GL_TEXTURE_2D);
       else
          glEnable(GL_TEXTURE_2D);
-      const void* indices = pointArraysAtMesh(sphereMesh());
+      // Pictures wait to be drawn together; a sphere drawn itself goes after those of
+      // the balls before it that it meets.
       m2dSpherePictures pictures;
-      for (const BallDraw& draw : batch)
-         draw.ball->drawSphere(*draw.config, *window, indices, pictures);
+      std::vector<const m2dDrawFootprint*> waiting;
+      for (const BallDraw& draw : held)
+      {
+         if (!draw.shown[0] || draw.passes[0] != pass)
+            continue;
+         const m2dSphereDraw sphere = draw.ball->sphereDraw(*draw.config, *window);
+         if (draw.ball->drawRestingSphere(sphere, indices, pictures))
+         {
+            waiting.push_back(&draw.footprints[0]);
+            continue;
+         }
+         const auto meetsSphere = [&](const m2dDrawFootprint* picture) {
+            return picture->meets(draw.footprints[0], draw.margin);
+         };
+         if (std::any_of(waiting.begin(), waiting.end(), meetsSphere))
+         {
+            pictures.draw();
+            waiting.clear();
+            indices = pointArrays();
+         }
+         draw.ball->drawSphereMesh(sphere, indices);
+      }
       pictures.draw();
       releaseMeshBuffers();
 
@@ -383,30 +410,65 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
       glPopMatrix();
       glMatrixMode(GL_MODELVIEW);
       vgxSetViewport(savedViewport);
-
+   };
+   const auto drawOverlays = [&](U32 pass) {
+      const U32 kind = pass % DrawsPerBall;
       m2dBeginImageMapQuads();
       m2dImageMapQuadList quads;
-      for (U32 layer : OverlayOrder)
-         for (const BallDraw& draw : batch)
-            draw.ball->drawLayer(*draw.config, draw.lighting, layer, quads);
+      for (const BallDraw& draw : held)
+         if (draw.shown[kind] && draw.passes[kind] == pass)
+         {
+            const BallDraw::Overlay& overlay = draw.overlays[kind - 1];
+            quads.add(*overlay.imageMap, overlay.frame, overlay.corners, ColorF(1.0f, 1.0f, 1.0f, overlay.alpha));
+         }
       quads.flush();
       m2dEndImageMapQuads();
-      for (const BallDraw& draw : batch)
-         draw.ball->Parent::renderObject(view, draw.clip);
-      batch.clear();
    };
    const auto drawHeld = [&] {
-      U32 batches = 0;
+      std::vector<bool> used;
       for (const BallDraw& draw : held)
-         batches = std::max(batches, draw.batch + 1);
-      for (U32 number = 0; number < batches; ++number)
+         for (U32 kind = 0; kind < DrawsPerBall; ++kind)
+            if (draw.shown[kind])
+            {
+               used.resize(std::max<size_t>(used.size(), draw.passes[kind] + 1));
+               used[draw.passes[kind]] = true;
+            }
+      for (U32 pass = 0; pass < used.size(); ++pass)
       {
-         for (const BallDraw& draw : held)
-            if (draw.batch == number)
-               batch.push_back(draw);
-         drawBatch();
+         if (!used[pass])
+            continue;
+         if (pass % DrawsPerBall == 0)
+            drawSpheres(pass);
+         else
+            drawOverlays(pass);
       }
+      for (const BallDraw& draw : held)
+         draw.ball->Parent::renderObject(view, draw.clip);
       held.clear();
+   };
+   // Each draw goes in the first pass of its kind after the ball's own draws before it
+   // and not before any draw of the balls before it that it meets: draws that meet keep
+   // their order, and draws that do not may change theirs, as no pixel is drawn by both.
+   const auto placeDraws = [&](BallDraw& draw) {
+      U32 next = 0;
+      for (U32 kind = 0; kind < DrawsPerBall; ++kind)
+      {
+         if (!draw.shown[kind])
+            continue;
+         U32 earliest = next;
+         for (const BallDraw& earlier : held)
+         {
+            const F32 margin = std::max(earlier.margin, draw.margin);
+            if (!earlier.box.meets(draw.box, margin))
+               continue;
+            for (U32 other = 0; other < DrawsPerBall; ++other)
+               if (earlier.shown[other] && earlier.passes[other] > earliest &&
+                   earlier.footprints[other].meets(draw.footprints[kind], margin))
+                  earliest = earlier.passes[other];
+         }
+         draw.passes[kind] = earliest + (kind + DrawsPerBall - earliest % DrawsPerBall) % DrawsPerBall;
+         next = draw.passes[kind] + 1;
+      }
    };
 
    for (U32 i = 0; i < count; ++i)
@@ -423,30 +485,46 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
          ball.Parent::renderObject(view, clips[i]);
          continue;
       }
+      // Debug drawing goes over the ball alone: the balls before and after it are drawn
+      // apart from it.
+      const bool alone = ball.hasDebugOverlays();
+      if (alone)
+         drawHeld();
       window = ballWindow;
-      BallDraw draw{&ball, config, ball.computeLighting(*config), clips[i], {}};
+      BallDraw draw;
+      draw.ball = &ball;
+      draw.config = config;
+      draw.clip = clips[i];
+      const m2dPoolBallLighting lighting = ball.computeLighting(*config);
       // The sphere's radius and nudge in mesh units are half the box's width or height
-      // in world units; the overlays are taken whole, drawn or not.
+      // in world units.
       const F32 sphereReach = SphereRadius + std::sqrt(gSphereNudgeX * gSphereNudgeX + gSphereNudgeY * gSphereNudgeY +
                                                        gSphereNudgeZ * gSphereNudgeZ);
-      const m2dVector half((ball.getWorldMaxX() - ball.getWorldMinX()) * 0.5f * sphereReach,
-                           (ball.getWorldMaxY() - ball.getWorldMinY()) * 0.5f * sphereReach);
-      const m2dVector centre = draw.lighting.drawPosition;
-      draw.reach = {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y};
-      for (U32 layer : OverlayOrder)
+      const F32 half =
+         std::max(ball.getWorldMaxX() - ball.getWorldMinX(), ball.getWorldMaxY() - ball.getWorldMinY()) * 0.5f;
+      draw.margin = half * MeetingMargin;
+      draw.footprints[0] = m2dDrawFootprint::ofDisc(lighting.drawPosition, half * sphereReach);
+      draw.shown[0] = true;
+      for (U32 kind = 1; kind < DrawsPerBall; ++kind)
       {
-         m2dVector corners[4];
-         m2dGetBallLayerQuad(*config, draw.lighting, layer, corners);
-         m2dScaleBallQuad(corners, ball.getRenderScale());
-         for (const m2dVector& corner : corners)
-            draw.reach.include(corner);
+         BallDraw::Overlay& overlay = draw.overlays[kind - 1];
+         const U32 layer = OverlayOrder[kind - 1];
+         overlay.imageMap = ball.shownLayer(*config, lighting, layer, overlay.corners, overlay.alpha);
+         if (!overlay.imageMap)
+            continue;
+         overlay.frame = ball.mLayers[layer].frame;
+         draw.shown[kind] = true;
+         draw.footprints[kind] =
+            m2dDrawFootprint::ofInk(overlay.corners, overlay.imageMap->getImageMapRegion(overlay.frame),
+                                    overlay.imageMap->getInkedRegion(overlay.frame));
       }
-      // Balls that meet keep their order; balls that do not may change theirs, as no
-      // pixel is drawn by both.
-      for (const BallDraw& earlier : held)
-         if (earlier.reach.meets(draw.reach))
-            draw.batch = std::max(draw.batch, earlier.batch + 1);
+      for (U32 kind = 0; kind < DrawsPerBall; ++kind)
+         if (draw.shown[kind])
+            draw.box.include(draw.footprints[kind].getBox());
+      placeDraws(draw);
       held.push_back(draw);
+      if (alone)
+         drawHeld();
    }
    drawHeld();
 }

@@ -10,7 +10,7 @@
 // with the same arithmetic. Counted from the bottom, a few pixels a frame come out one
 // step of colour apart (the edges and colours round a hair differently), so without
 // such a framebuffer every sphere is drawn itself. The pictures share one texture, a
-// cell each, so the resting balls of a batch are drawn by one draw in all.
+// cell each, so the resting balls of a pass are drawn by one draw in all.
 #include "core/color.h"
 #include "math/mMatrix.h"
 #include "math/mPoint.h"
@@ -41,8 +41,7 @@ struct m2dSphereDraw
    bool sameAs(const m2dSphereDraw& other) const;
 };
 
-/// The kept pictures of one batch of balls, drawn together: balls of a batch never
-/// meet, so their order among themselves does not matter.
+/// The kept pictures of the balls of one pass, drawn together in the balls' order.
 class m2dSpherePictures
 {
  public:

@@ -1,0 +1,51 @@
+#pragma once
+// Where one of a pool ball's draws may lay pixels down, in world units: a disc (the
+// sphere) or a parallelogram (the part of an overlay's quad where its image is not
+// transparent). Two draws whose footprints do not meet share no pixel, so they may be
+// drawn in either order and the picture stays the same.
+#include "M2d/scene/m2dVector.h"
+#include "platform/types.h"
+
+struct m2dImageMapRegion;
+
+/// A box in world units, empty until something is included.
+struct m2dDrawBox
+{
+   F32 minX = F32_MAX;
+   F32 minY = F32_MAX;
+   F32 maxX = -F32_MAX;
+   F32 maxY = -F32_MAX;
+
+   /// The point, or the square `reach` round it.
+   void include(const m2dVector& point, F32 reach = 0.0f);
+   void include(const m2dDrawBox& other);
+   /// Touching, or nearer than the margin, counts.
+   bool meets(const m2dDrawBox& other, F32 margin) const;
+};
+
+struct m2dDrawFootprint
+{
+   static m2dDrawFootprint ofDisc(const m2dVector& centre, F32 radius);
+   /// The part of a quad drawn with `region` where its inked part (inside `region`)
+   /// lands: the quad's corners carry the region's corners (min x, min y), (max x,
+   /// min y), (max x, max y), (min x, max y), spread evenly over a parallelogram.
+   static m2dDrawFootprint ofInk(const m2dVector quad[4], const m2dImageMapRegion& region,
+                                 const m2dImageMapRegion& inked);
+
+   /// Whether the two may lay down a pixel both: touching, or nearer than the margin,
+   /// counts.
+   bool meets(const m2dDrawFootprint& other, F32 margin) const;
+   const m2dDrawBox& getBox() const { return mBox; }
+
+ private:
+   /// Its extent along a unit axis.
+   void project(const m2dVector& axis, F32& low, F32& high) const;
+   /// The point of it nearest to `point` among its corners, or its centre.
+   m2dVector nearestTo(const m2dVector& point) const;
+
+   m2dVector mCorners[4];
+   m2dVector mCentre;
+   F32 mRadius = 0.0f;
+   bool mDisc = false;
+   m2dDrawBox mBox;
+};

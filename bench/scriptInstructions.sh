@@ -2,12 +2,14 @@
 # Instructions per run of each script benchmark program, counted by callgrind (the same on
 # every run, unlike times on a shared machine): the interpreter as the engine runs scripts,
 # the interpreter with its plain loop alone (MORVEL_PLAIN_INTERPRETER), and Lua 5.4 on the
-# same program. Uses the optimised build of bench/run.sh (build-bench/bench/script_bench).
-#   bench/scriptInstructions.sh [program...]
+# same program. Uses the optimised build of bench/run.sh (build-bench/bench/script_bench), or
+# the binary SCRIPT_BENCH names, so that two builds can be compared.
+#   [SCRIPT_BENCH=path] bench/scriptInstructions.sh [program...]
 set -euo pipefail
+bench=${SCRIPT_BENCH:+$(realpath -- "$SCRIPT_BENCH")}
 cd "$(dirname "$0")/.."
-bench=build-bench/bench/script_bench
-[ -x $bench ] || { echo "build $bench first (bench/run.sh script_bench)"; exit 1; }
+bench=${bench:-build-bench/bench/script_bench}
+[ -x "$bench" ] || { echo "build $bench first (bench/run.sh script_bench)"; exit 1; }
 programs=("$@")
 [ ${#programs[@]} -eq 0 ] && programs=($(sed -n '/^const char\* const programs/,/^};/p' bench/script_bench.cpp | grep -o '"[a-zA-Z0-9]*"' | tr -d '"'))
 work=$(mktemp -d)
@@ -22,7 +24,7 @@ repetitions=$(grep -o 'constexpr int Runs = [0-9]*' bench/script_bench.cpp | gre
 scriptCount() {
    local out=$work/script.$1.$2
    env MORVEL_PLAIN_INTERPRETER=$2 valgrind --tool=callgrind --callgrind-out-file=$out \
-      --toggle-collect='Con::executef*' $bench --benchmark_filter="^Script/$1/" >/dev/null 2>&1
+      --toggle-collect='Con::executef*' "$bench" --benchmark_filter="^Script/$1/" >/dev/null 2>&1
    echo $(($(counted $out) / (2 * repetitions)))
 }
 

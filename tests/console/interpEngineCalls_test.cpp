@@ -67,7 +67,7 @@ ConsoleNumberMethod(SimObject, vanishReading, S32, 3, 3, "(n)")
 struct LoopRun
 {
    std::string result;
-   std::vector<std::string> lines;
+   std::vector<std::string> lines = {};
 
    bool operator==(const LoopRun&) const = default;
 };

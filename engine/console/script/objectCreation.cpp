@@ -1,5 +1,6 @@
-// The rare paths of object creation (see objectCreation.h).
-#include "console/script/objectCreation.h"
+// The rare paths of object creation; the steps the dispatch loop inlines are in objectCreation.h.
+#include "console/script/objectCreationRarePaths.h"
+#include "console/script/codeBlock.h"
 #include "console/core/consoleInternal.h"
 #include "core/stringTable.h"
 

@@ -7,25 +7,12 @@
 // internal linkage, so that the dispatch loop inlines, specialises and register-allocates
 // them as its own code.
 #include "console/script/codeBlock.h"
+#include "console/script/objectCreationRarePaths.h"
 #include "console/console.h"
 #include "console/objects/simBase.h"
 #include "platform/types.h"
 
 #include <vector>
-
-namespace ObjectCreation
-{
-/// The data block a declaration names again: reused when its class matches, refused
-/// otherwise. Null (and *settled false) when no data block has the name.
-SimObject* redeclaredDataBlock(const char* className, const char* objectName, bool* settled);
-
-/// The fields of the named parent object copied into the new one.
-void copyParentFields(CodeBlock* block, U32 instructionIp, SimObject* object, StringTableEntry parentName,
-                      const char* className);
-
-/// The text of $instantGroup, as getVariable gives it (warning included).
-const char* instantGroupText();
-} // namespace ObjectCreation
 
 namespace
 {

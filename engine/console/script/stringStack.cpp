@@ -113,19 +113,32 @@ U32 StringValueStack::writeHeldText(char* at, const KnownNumber& number)
    {
       const U32 length = StringTableClass::lengthOf(number.name());
       Platform::copyShort(at, number.name(), length);
-      at[length] = 0;
+      // A name continued by the next string (advanceName) has room for its text alone.
+      if (number.terminated)
+         at[length] = 0;
       return length;
    }
    if (number.isFloat)
       return U32(scriptFormatFloat(at, FloatRoom, number.floatValue));
-   return scriptFormatS32(at, number.value);
+   U32 length = scriptFormatS32(at, number.value);
+   if (const char separator = separatorOf(number))
+   {
+      at[length++] = separator;
+      at[length] = 0;
+   }
+   return length;
 }
 
-void StringValueStack::writeArgumentText(const char* argument, KnownNumber& number)
+U32 StringValueStack::writeArgumentText(const char* argument, KnownNumber& number)
 {
+   // A number's text ended by a separator is no longer the number's alone.
+   const bool separated = separatorOf(number) != 0;
    // The argument lies in the stack's buffer (or in one retired while the call was made).
-   number.length = U8(writeHeldText(const_cast<char*>(argument), number));
+   const U32 length = writeHeldText(const_cast<char*>(argument), number);
+   number.length = U8(length);
    number.pending = false;
+   number.known = number.known && !separated;
+   return length;
 }
 
 const char* StringValueStack::pendingArgumentText(const char* argument, KnownNumber& number)
@@ -163,11 +176,9 @@ void StringValueStack::settleTopStart()
 {
    KnownNumber& number = mStartNumbers[mStartStackSize - 1];
    const U32 start = mStartStack[mStartStackSize - 1];
-   const U32 length = writeHeldText(mBuffer + start, number);
-   number.length = U8(length);
-   number.pending = false;
-   const U32 settled = start + length + (number.terminated ? 1 : 0);
-   std::memmove(mBuffer + settled, mBuffer + mStart, mLen + 1);
+   const U32 settled = start + writeArgumentText(mBuffer + start, number) + (number.terminated ? 1 : 0);
+   if (settled != mStart)
+      std::memmove(mBuffer + settled, mBuffer + mStart, mLen + 1);
    mStart = settled;
 }
 
@@ -199,7 +210,12 @@ void StringValueStack::rewind()
    forgetNumber();
    if (mStartStackSize == 0)
       return;
-   if (mStartNumbers[mStartStackSize - 1].pending)
+   KnownNumber& top = mStartNumbers[mStartStackSize - 1];
+   // An array's name before an index that is a text (its room is its text's: the current
+   // string continues it where it is).
+   if (isSetAsideName(top))
+      Platform::copyShort(mBuffer + mStartStack[mStartStackSize - 1], top.name(), StringTableClass::lengthOf(top.name()));
+   else if (top.pending)
       settleTopStart();
    const U32 previous = mStartStack[--mStartStackSize];
    mLen = joinedLength(previous, mLen);
@@ -215,10 +231,14 @@ void StringValueStack::rewindTerminateText()
    if (mStartStackSize == 0)
       return;
    mBuffer[mStart] = 0;
+   mLen = 0;
+   // A string set aside with its text not written (a name: a field's index; a frame's
+   // start, an argument or an index only in damaged code): its text is written, and the
+   // dropped string follows it.
+   if (mStartNumbers[mStartStackSize - 1].pending)
+      settleTopStart();
    const U32 previous = mStartStack[--mStartStackSize];
    const KnownNumber& number = mStartNumbers[mStartStackSize];
-   if (number.pending) // a frame's start or an argument, reached only by damaged code
-      writeHeldText(mBuffer + previous, number);
    mLen = joinedLength(previous, 0);
    mStart = previous;
    // Cut back to exactly the earlier string: the number it was made of holds again.

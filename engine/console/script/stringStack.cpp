@@ -120,25 +120,14 @@ U32 StringValueStack::writeHeldText(char* at, const KnownNumber& number)
    }
    if (number.isFloat)
       return U32(scriptFormatFloat(at, FloatRoom, number.floatValue));
-   U32 length = scriptFormatS32(at, number.value);
-   if (const char separator = separatorOf(number))
-   {
-      at[length++] = separator;
-      at[length] = 0;
-   }
-   return length;
+   return scriptFormatS32(at, number.value);
 }
 
-U32 StringValueStack::writeArgumentText(const char* argument, KnownNumber& number)
+void StringValueStack::writeArgumentText(const char* argument, KnownNumber& number)
 {
-   // A number's text ended by a separator is no longer the number's alone.
-   const bool separated = separatorOf(number) != 0;
    // The argument lies in the stack's buffer (or in one retired while the call was made).
-   const U32 length = writeHeldText(const_cast<char*>(argument), number);
-   number.length = U8(length);
+   number.length = U8(writeHeldText(const_cast<char*>(argument), number));
    number.pending = false;
-   number.known = number.known && !separated;
-   return length;
 }
 
 const char* StringValueStack::pendingArgumentText(const char* argument, KnownNumber& number)
@@ -176,7 +165,15 @@ void StringValueStack::settleTopStart()
 {
    KnownNumber& number = mStartNumbers[mStartStackSize - 1];
    const U32 start = mStartStack[mStartStackSize - 1];
-   const U32 settled = start + writeArgumentText(mBuffer + start, number) + (number.terminated ? 1 : 0);
+   // An index set aside by advanceIndex is followed by its separator.
+   const char separator = separatorOf(number);
+   U32 settled = start + writeHeldText(mBuffer + start, number);
+   number.length = U8(settled - start);
+   number.pending = false;
+   if (separator)
+      mBuffer[settled++] = separator;
+   else if (number.terminated)
+      settled++;
    if (settled != mStart)
       std::memmove(mBuffer + settled, mBuffer + mStart, mLen + 1);
    mStart = settled;

@@ -235,7 +235,7 @@ public:
    void rewindTerminate()
    {
       if (mStartStackSize != 0 && mStartNumbers[mStartStackSize - 1].pending &&
-          mStartNumbers[mStartStackSize - 1].known && !separatorOf(mStartNumbers[mStartStackSize - 1]))
+          mStartNumbers[mStartStackSize - 1].known)
       {
          mBuffer[mStart] = 0;
          const KnownNumber& number = mStartNumbers[--mStartStackSize];
@@ -524,10 +524,11 @@ private:
    static constexpr char IndexSeparator = '_';
    /// The character that ends the text of a whole number set aside with its text not
    /// written (advanceIndex's separator), kept in the number's length, which such a number
-   /// does not use otherwise; 0 for any other string set aside.
+   /// does not use otherwise; 0 for any other string set aside. Its text being more than
+   /// the number's, the number is not known.
    static char separatorOf(const KnownNumber& number)
    {
-      return number.pending && number.known && !number.terminated ? char(number.length) : 0;
+      return number.pending && !number.known && !number.isName ? char(number.length) : 0;
    }
    /// A name set aside by advanceName, its text not written yet.
    static bool isSetAsideName(const KnownNumber& number)
@@ -570,8 +571,8 @@ private:
          number->known = held.known && text[held.length] == 0;
       return text;
    }
-   /// Writes the text of a pending string at `at` (a name's, a float's, or a whole number's
-   /// with the separator that ends it); returns its length.
+   /// Writes the text of a pending string at `at` (a name's, a float's or a whole number's);
+   /// returns its length.
    static U32 writeHeldText(char* at, const KnownNumber& number);
    /// Remembers a start; `number` tells what the string there was made of.
    void pushStart(U32 start, KnownNumber number = KnownNumber{0, 0, false})
@@ -594,9 +595,7 @@ private:
    }
    /// Writes the pending number's text at the current start.
    void writePendingText();
-   /// Writes a pending string's text at `argument` (see writeHeldText), which it then holds;
-   /// returns its length.
-   static U32 writeArgumentText(const char* argument, KnownNumber& number);
+   static void writeArgumentText(const char* argument, KnownNumber& number);
    /// The text of a pending argument at `argument`: a name's own, a number's written there.
    static const char* pendingArgumentText(const char* argument, KnownNumber& number);
    void setFloatText(F64 value);
@@ -607,7 +606,7 @@ private:
    /// ends so.
    [[gnu::always_inline]] void pushPendingStart(bool terminated, char separator = 0)
    {
-      pushStart(mStart, KnownNumber{mNumber, U8(separator), true, true, terminated});
+      pushStart(mStart, KnownNumber{mNumber, U8(separator), separator == 0, true, terminated});
       mPending = false;
       mNumberKnown = false;
       mStart += NumberRoom + (separator ? 1 : 0);

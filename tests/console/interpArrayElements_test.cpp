@@ -19,6 +19,21 @@ TEST_F(InterpArrayElements, AnElementIsTheVariableItsNameNames)
    EXPECT_STREQ(Con::getVariable("$ae129"), "v129");
 }
 
+TEST_F(InterpArrayElements, ANameSetAsideBeforeATextIsThatTextsStart)
+{
+   // Bare words and arrays' names continued by what follows them: joined, an object's field
+   // index, an element's index, and the names of elements whose indexes are texts or
+   // elements themselves (with two indexes, a number then a text, and the reverse).
+   Con::evaluate("function aeWords(%i) { %o = new ScriptObject(); %o.f[word] = \"field\"; %w = \"x\";"
+                 "  $aeWx[1] = 1; $aeW[word] = \"w\"; $aeW[1, %w] = \"nw\"; $aeW[%w, 1] = \"wn\";"
+                 "  $aeW[$aeWx[1], $aeWx[%i - 3] + %i] = \"n\" @ %i;"
+                 "  %out = word @ %i @ \",\" @ %o.fword @ %o.f[word] @ \",\" @ $aeWword @ \",\" @ $aeW[%i - 3, %w] @ \",\""
+                 "    @ $aeWx_1 @ \",\" @ word @ $aeW[1, 5];"
+                 "  %o.delete(); return %out; }");
+   EXPECT_STREQ(Con::evaluate("return aeWords(4);"), "word4,fieldfield,w,nw,wn,wordn4");
+   EXPECT_STREQ(Con::getVariable("$aeW1_x"), "nw");
+}
+
 TEST_F(InterpArrayElements, DeletedVariablesAndEndedFramesAreNotFoundAgain)
 {
    // The elements are deleted halfway through the loop; the entries they had are reused

@@ -494,8 +494,7 @@ resume:
             continue;
          }
          // The name and index the instructions would have made, for the rewind at ip.
-         gStringStack.setStringValue(base);
-         gStringStack.advance();
+         gStringStack.advanceName(base, StringTableClass::lengthOf(base));
          gStringStack.setIntValue(index);
          continue;
       }
@@ -1101,6 +1100,14 @@ resume:
       {
          // An identifier is interned: its length is kept beside it.
          const StringTableEntry name = codeToIdentifier(code[ip++]);
+         // Set aside, its text is written only when read: an array element is found by its
+         // array's name itself.
+         if (U32(code[ip]) == Op::AdvanceString)
+         {
+            gStringStack.advanceName(name, StringTableClass::lengthOf(name));
+            ip++;
+            break;
+         }
          gStringStack.setStringValue(name, StringTableClass::lengthOf(name));
          break;
       }

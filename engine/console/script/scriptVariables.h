@@ -6,7 +6,6 @@
 // them as its own code.
 #include "console/script/scriptFields.h"
 #include "console/core/consoleInternal.h"
-#include "console/script/textEquality.h"
 #include "core/stringTable.h"
 
 namespace
@@ -247,16 +246,28 @@ U32 storeTextInElement(U32 ip, VariableDictionary* dictionary, VariableDictionar
    return ip + 3;
 }
 
-/// The indexes of an element whose selection found them as whole numbers after its
-/// array's name (nameLength long): `index` alone, or `first` and `index` (paired:
-/// `$a[first, index]`, the element named "$a" first "_" index).
+/// An element whose selection found its indexes as whole numbers after its array's name
+/// (interned): `index` alone, or `first` and `index` (paired: `$a[first, index]`, the
+/// element named "$a" first "_" index).
 struct ElementIndexes
 {
-   U32 nameLength;
+   StringTableEntry array;
    S32 index;
    bool paired = false;
    S32 first = 0;
 };
+
+/// The element's name written as the current string (where it must be found or made by
+/// name), or with `withIndex` false its base's (the array's name, with the first index and
+/// '_' when paired).
+void writeElementName(const ElementIndexes& indexes, bool withIndex)
+{
+   gStringStack.setStringValue(indexes.array, StringTableClass::lengthOf(indexes.array));
+   if (indexes.paired)
+      gStringStack.appendNumberText(indexes.first, '_');
+   if (withIndex)
+      gStringStack.appendNumberText(indexes.index);
+}
 
 /// The base of an element and the page of its elements found last.
 struct ElementBase
@@ -265,32 +276,32 @@ struct ElementBase
    VariableDictionary::Elements::PageMemory* page;
 };
 
-/// The page of the paired base of the site's array and the first index, where the base is
-/// interned now (the current string is its text).
-[[gnu::noinline]] ArrayPairedBasePage* newPairedBase(CodeBlock* block, ArrayBaseMemory* memory, S32 first)
+/// The page of the paired base of the site's array and the element's first index, where
+/// the base is interned now (its text written as the current string).
+[[gnu::noinline]] ArrayPairedBasePage* newPairedBase(CodeBlock* block, ArrayBaseMemory* memory,
+                                                     const ElementIndexes& indexes)
 {
-   ArrayPairedBasePage* page = &block->arrayPairedBases.pageOf(memory->base, first);
-   page->bases[ArrayPairedBases::slotOf(first)] =
+   ArrayPairedBasePage* page = &block->arrayPairedBases.pageOf(memory->base, indexes.first);
+   writeElementName(indexes, false);
+   page->bases[ArrayPairedBases::slotOf(indexes.first)] =
       StringTable->insertn(gStringStack.getStringValue(), S32(gStringStack.getLength()));
    return page;
 }
 
-/// The base of the element of the site's array with a first index before its last (the
-/// array's name, the first index and '_': "$a7_"), interned once for the code block; the
-/// current string is that base's text.
-[[gnu::always_inline]] inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory, S32 first)
+/// The base of the paired element of the site's array (the array's name, the first index
+/// and '_': "$a7_"), interned once for the code block.
+[[gnu::always_inline]] inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory,
+                                                     const ElementIndexes& indexes)
 {
-   const U32 slot = ArrayPairedBases::slotOf(first);
-   ArrayPairedBasePage* page = block->arrayPairedBases.find(memory->base, first, memory->pairedBasePage);
+   const U32 slot = ArrayPairedBases::slotOf(indexes.first);
+   ArrayPairedBasePage* page = block->arrayPairedBases.find(memory->base, indexes.first, memory->pairedBasePage);
    if (!page || !page->bases[slot]) [[unlikely]]
-      page = newPairedBase(block, memory, first);
+      page = newPairedBase(block, memory, indexes);
    return {page->bases[slot], &page->elementPages[slot]};
 }
 
-/// SelectArrayVariable(Create) at ip of an element whose indexes are whole numbers: the
-/// current string is the array's name (with the first index and '_' when paired), which
-/// the last index's text follows in the element's name (written only when the name is
-/// needed). The element is found through its dictionary's element index by its base (the
+/// SelectArrayVariable(Create) at ip of an element whose indexes are whole numbers, its
+/// name not written (writeElementName writes it where it is needed). The element is found through its dictionary's element index by its base (the
 /// array's name, or the paired base) and last index; one held there as a number is loaded
 /// or stored in place by the next instruction where that is a number's load or store
 /// (curVar is then null). Otherwise curVar becomes the element's entry, made or found by
@@ -302,30 +313,29 @@ struct ElementBase
                                                VariableDictionary::Element*& numberTarget)
 {
    const bool create = U32(block->code[ip]) == Op::SelectArrayVariableCreate;
-   const char* name = gStringStack.getStringValue();
-   const U32 nameLength = indexes.nameLength;
+   const StringTableEntry array = indexes.array;
+   const U32 arrayLength = StringTableClass::lengthOf(array);
    const S32 index = indexes.index;
-   VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
+   VariableDictionary* dictionary = array[0] == '$' ? &gEvalState.globalVars : frame;
    ArrayBaseMemory* memory = block->arraySites.at(ip, block->codeSize);
    const auto intern = [&] {
-      gStringStack.appendNumberText(index);
-      return StringTable->insertn(name, S32(gStringStack.getLength()));
+      writeElementName(indexes, true);
+      return StringTable->insertn(gStringStack.getStringValue(), S32(gStringStack.getLength()));
    };
    const auto byName = [&](StringTableEntry interned) {
       return create ? selectVariableCreate(interned, frame) : selectVariable(interned, frame);
    };
    curVar = nullptr;
-   if (!dictionary || !memory || nameLength == 0)
+   if (!dictionary || !memory || arrayLength == 0)
    {
       curVar = byName(intern());
       return ip + 1;
    }
-   if (memory->length != nameLength || !sameBytes(memory->base, name, nameLength))
-      *memory = ArrayBaseMemory{StringTable->insertn(name, S32(nameLength)), nameLength,
-                                !Platform::isdigit(U8(name[nameLength - 1])), {}, {}, {}};
+   if (memory->base != array)
+      *memory = ArrayBaseMemory{array, !Platform::isdigit(U8(array[arrayLength - 1])), {}, {}, {}};
    // A paired base ends in '_': its elements are indexed whatever the array's name ends in.
    const ElementBase found =
-      indexes.paired ? pairedBase(block, memory, indexes.first) : ElementBase{memory->base, &memory->page};
+      indexes.paired ? pairedBase(block, memory, indexes) : ElementBase{memory->base, &memory->page};
    const StringTableEntry base = found.name;
    if ((indexes.paired || memory->indexed) && index >= 0)
    {
@@ -358,14 +368,13 @@ struct ElementBase
                                                      VariableDictionary* frame, VariableDictionary::Entry*& curVar,
                                                      VariableDictionary::Element*& numberTarget)
 {
-   const char* name = gStringStack.getStringValue();
-   VariableDictionary* dictionary = name[0] == '$' ? &gEvalState.globalVars : frame;
+   VariableDictionary* dictionary = indexes.array[0] == '$' ? &gEvalState.globalVars : frame;
    ArrayBaseMemory* memory = block->arraySites.ran(ip);
-   if (!dictionary || !memory || indexes.index < 0 || memory->length != indexes.nameLength ||
-       !(indexes.paired || memory->indexed) || !sameBytes(memory->base, name, indexes.nameLength))
+   if (!dictionary || !memory || indexes.index < 0 || memory->base != indexes.array ||
+       !(indexes.paired || memory->indexed))
       return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
    const ElementBase found =
-      indexes.paired ? pairedBase(block, memory, indexes.first) : ElementBase{memory->base, &memory->page};
+      indexes.paired ? pairedBase(block, memory, indexes) : ElementBase{memory->base, &memory->page};
    VariableDictionary::Element* element = dictionary->findElement(found.name, indexes.index, *found.page);
    if (!element)
       return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
@@ -388,10 +397,11 @@ inline bool isElementSelection(U32 op)
    return op == Op::SelectArrayVariable || op == Op::SelectArrayVariableCreate;
 }
 
-/// RewindString, the instruction after it at ip. An array element's name ends with its
-/// index: a whole-number index finds the element without the name (selectArrayElement runs
-/// the selection after it), and so do two (the rewind of the index list, the name's, then
-/// the selection). Returns the position to go on from.
+/// RewindString, the instruction after it at ip. An array element's name is its array's
+/// name set aside (advanceName) and its index: a whole-number index finds the element
+/// without the name (selectArrayElement runs the selection after it), and so do two (the
+/// rewind of the index list, the name's, then the selection). Returns the position to go
+/// on from.
 U32 rewindString(CodeBlock* block, U32 ip, VariableDictionary* frame, VariableDictionary::Entry*& curVar,
                  VariableDictionary::Element*& numberTarget)
 {
@@ -402,10 +412,10 @@ U32 rewindString(CodeBlock* block, U32 ip, VariableDictionary* frame, VariableDi
    {
       const U32 next = U32(block->code[ip]);
       U32 selectIp = 0;
-      if (isElementSelection(next) && gStringStack.rewindNumber(&indexes.index, &indexes.nameLength))
+      if (isElementSelection(next) && gStringStack.rewindNumber(&indexes.index, &indexes.array))
          selectIp = ip;
       else if (next == Op::RewindString && ip + 1 < block->codeSize && isElementSelection(U32(block->code[ip + 1])) &&
-               gStringStack.rewindIndexPair(&indexes.first, &indexes.index, &indexes.nameLength))
+               gStringStack.rewindIndexPair(&indexes.first, &indexes.index, &indexes.array))
       {
          indexes.paired = true;
          selectIp = ip + 1;
@@ -605,8 +615,7 @@ U32 knownElementNumberStep(CodeBlock* block, U32 ip, VariableDictionary::Entry**
                                      : elementOfBaseStep(block, base, index, ip + 1, frame, curVar, numberTarget))
          return next;
    }
-   gStringStack.setStringValue(base);
-   gStringStack.advance();
+   gStringStack.advanceName(base, StringTableClass::lengthOf(base));
    gStringStack.setFloatValue(value);
    return ip;
 }

@@ -28,16 +28,14 @@ struct ArrayPairedBasePage
 };
 using ArrayPairedBases = ArrayElementIndex<ArrayPairedBasePage>;
 
-/// What an array element selection remembers: the base name ("$a" of `$a[%i]`) its text
-/// began with last, interned, and that text's length; whether the base ends in other
-/// than a digit (elements of one that does go by their names); the page of elements it found
+/// What an array element selection remembers: the array's name ("$a" of `$a[%i]`) it
+/// selected from last, interned; whether the name ends in other than a digit (elements of one that does go by their names); the page of elements it found
 /// last, the page of names, and the page of paired bases (`$a[%i, %j]`: see
 /// CodeBlock::arrayPairedBases). Two cache lines: a site's memory is found by a shift, and
 /// never straddles a third line.
 struct alignas(64) ArrayBaseMemory
 {
    StringTableEntry base = nullptr;
-   U32 length = 0;
    bool indexed = false;
    VariableDictionary::Elements::PageMemory page;
    ArrayElementNames::PageMemory namePage;

@@ -113,7 +113,9 @@ U32 StringValueStack::writeHeldText(char* at, const KnownNumber& number)
    {
       const U32 length = StringTableClass::lengthOf(number.name());
       Platform::copyShort(at, number.name(), length);
-      at[length] = 0;
+      // A name continued by the next string (advanceName) has room for its text alone.
+      if (number.terminated)
+         at[length] = 0;
       return length;
    }
    if (number.isFloat)
@@ -163,11 +165,17 @@ void StringValueStack::settleTopStart()
 {
    KnownNumber& number = mStartNumbers[mStartStackSize - 1];
    const U32 start = mStartStack[mStartStackSize - 1];
-   const U32 length = writeHeldText(mBuffer + start, number);
-   number.length = U8(length);
+   // An index set aside by advanceIndex is followed by its separator.
+   const char separator = separatorOf(number);
+   U32 settled = start + writeHeldText(mBuffer + start, number);
+   number.length = U8(settled - start);
    number.pending = false;
-   const U32 settled = start + length + (number.terminated ? 1 : 0);
-   std::memmove(mBuffer + settled, mBuffer + mStart, mLen + 1);
+   if (separator)
+      mBuffer[settled++] = separator;
+   else if (number.terminated)
+      settled++;
+   if (settled != mStart)
+      std::memmove(mBuffer + settled, mBuffer + mStart, mLen + 1);
    mStart = settled;
 }
 
@@ -199,7 +207,12 @@ void StringValueStack::rewind()
    forgetNumber();
    if (mStartStackSize == 0)
       return;
-   if (mStartNumbers[mStartStackSize - 1].pending)
+   KnownNumber& top = mStartNumbers[mStartStackSize - 1];
+   // An array's name before an index that is a text (its room is its text's: the current
+   // string continues it where it is).
+   if (isSetAsideName(top))
+      Platform::copyShort(mBuffer + mStartStack[mStartStackSize - 1], top.name(), StringTableClass::lengthOf(top.name()));
+   else if (top.pending)
       settleTopStart();
    const U32 previous = mStartStack[--mStartStackSize];
    mLen = joinedLength(previous, mLen);
@@ -215,10 +228,14 @@ void StringValueStack::rewindTerminateText()
    if (mStartStackSize == 0)
       return;
    mBuffer[mStart] = 0;
+   mLen = 0;
+   // A string set aside with its text not written (a name: a field's index; a frame's
+   // start, an argument or an index only in damaged code): its text is written, and the
+   // dropped string follows it.
+   if (mStartNumbers[mStartStackSize - 1].pending)
+      settleTopStart();
    const U32 previous = mStartStack[--mStartStackSize];
    const KnownNumber& number = mStartNumbers[mStartStackSize];
-   if (number.pending) // a frame's start or an argument, reached only by damaged code
-      writeHeldText(mBuffer + previous, number);
    mLen = joinedLength(previous, 0);
    mStart = previous;
    // Cut back to exactly the earlier string: the number it was made of holds again.

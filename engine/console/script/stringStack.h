@@ -141,22 +141,32 @@ public:
       else
          advanceCharText(c);
    }
-   /// Ends the current string with '_', the separator of an array element's indexes; inline
-   /// for a whole number (an index), which the string set aside keeps with its text's length
-   /// (see rewindIndexPair).
-   void advanceIndex()
+   /// Sets an interned name aside for the next string to continue (as setStringValue of its
+   /// text, then advance()), its text written only when read: an array element's selection
+   /// finds the element by its array's name itself (see rewindNumber).
+   void advanceName(const char* name, U32 length)
    {
-      if (!mNumberKnown)
-         return advanceCharText('_');
-      validateBufferSize(mStart + NumberRoom + 2);
-      const U32 length = mPending ? scriptFormatS32(mBuffer + mStart, mNumber) : mLen;
-      pushStart(mStart, KnownNumber{mNumber, U8(length), true});
-      mBuffer[mStart + length] = '_';
-      mBuffer[mStart + length + 1] = 0;
-      mStart += length + 1;
-      mLen = 0;
+      if (mStart + length + 3 > mBufferSize)
+         growTo(mStart + length + 2050);
+      KnownNumber number{0, 0, false, true};
+      number.isName = true;
+      number.setName(name);
+      pushStart(mStart, number);
       mPending = false;
       mNumberKnown = false;
+      // Room for the text alone: the next string continues it where it will end.
+      mStart += length;
+      mLen = 0;
+      mBuffer[mStart] = 0;
+   }
+   /// Ends the current string with '_', the separator of an array element's indexes; inline
+   /// for a whole number whose text is not written yet (an index), which stays so in the
+   /// string set aside (see rewindIndexPair).
+   void advanceIndex()
+   {
+      if (mPending && mNumberKnown)
+         return pushPendingStart(false, IndexSeparator);
+      advanceCharText(IndexSeparator);
    }
    /// A float made the current string and ended as an argument (as setFloatValue, then
    /// advanceChar(0)); its text is written only when read as text, so that an engine
@@ -178,45 +188,48 @@ public:
       pushPendingStart(true);
    }
    void rewind();
-   /// rewind() of a whole number still to be written that continues a text set aside (an
-   /// array element's index after its base name): gives the number and the length of the
-   /// text set aside, which becomes the current string; the number's text is left for
-   /// appendNumberText (an element found by base and index needs no name). False, changing
-   /// nothing, for any other current string.
-   bool rewindNumber(S32* number, U32* setAsideLength)
+   /// rewind() of a whole number still to be written that continues a name set aside by
+   /// advanceName (an array element's index after its array's name): gives the number and
+   /// the name; the current string is left empty where the name's text would begin, the
+   /// element's name unwritten (an element found by its array and index needs none; see
+   /// appendNumberText). False, changing nothing, for any other current string.
+   bool rewindNumber(S32* number, const char** name)
    {
-      if (!mPending || !mNumberKnown || mStartStackSize == 0)
+      if (!mPending || !mNumberKnown || mStartStackSize == 0 || !isSetAsideName(mStartNumbers[mStartStackSize - 1]))
          return false;
-      const U32 previous = mStartStack[mStartStackSize - 1];
-      if (mStartNumbers[mStartStackSize - 1].pending || (mStart > previous && mBuffer[mStart - 1] == 0))
-         return false;
-      *setAsideLength = mStart - previous;
-      rewindPendingNumber(number, previous, 1);
+      *name = mStartNumbers[mStartStackSize - 1].name();
+      rewindPendingNumber(number, 1);
       return true;
    }
-   /// rewindNumber() of the last of two indexes (`$a[first, number]`): the text set aside is
-   /// the whole number `first` ended by '_', which continues the array's name set aside
-   /// before it. Gives both numbers and the name's length; the name with the first index and
-   /// '_' ("$a7_") becomes the current string, the last number's text left for
-   /// appendNumberText. False, changing nothing, for any other current string.
-   bool rewindIndexPair(S32* first, S32* number, U32* nameLength)
+   /// rewindNumber() of the last of two indexes (`$a[first, number]`): set aside before it
+   /// are the whole number `first` ended by '_' (advanceIndex), and before that the array's
+   /// name (advanceName). Gives both numbers and the name, the current string left as
+   /// rewindNumber leaves it. False, changing nothing, for any other current string.
+   bool rewindIndexPair(S32* first, S32* number, const char** name)
    {
       if (!mPending || !mNumberKnown || mStartStackSize < 2)
          return false;
-      const U32 firstStart = mStartStack[mStartStackSize - 1];
       const KnownNumber& held = mStartNumbers[mStartStackSize - 1];
-      const U32 nameStart = mStartStack[mStartStackSize - 2];
-      if (held.pending || !held.known || mStart != firstStart + held.length + 1 || mBuffer[mStart - 1] != '_' ||
-          mStartNumbers[mStartStackSize - 2].pending || (firstStart > nameStart && mBuffer[firstStart - 1] == 0))
+      const KnownNumber& array = mStartNumbers[mStartStackSize - 2];
+      if (separatorOf(held) != IndexSeparator || !isSetAsideName(array))
          return false;
       *first = held.value;
-      *nameLength = firstStart - nameStart;
-      rewindPendingNumber(number, nameStart, 2);
+      *name = array.name();
+      rewindPendingNumber(number, 2);
       return true;
    }
-   /// Writes a whole number's text at the end of the current string (after rewindNumber:
-   /// the element's name), whose room rewindNumber kept.
-   void appendNumberText(S32 number) { mLen += scriptFormatS32(mBuffer + mStart + mLen, number); }
+   /// Writes a whole number's text at the end of the current string (an element's name
+   /// after rewindNumber), ended by `separator` unless that is 0.
+   void appendNumberText(S32 number, char separator = 0)
+   {
+      validateBufferSize(mStart + mLen + NumberRoom + 2);
+      mLen += scriptFormatS32(mBuffer + mStart + mLen, number);
+      if (separator)
+      {
+         mBuffer[mStart + mLen++] = separator;
+         mBuffer[mStart + mLen] = 0;
+      }
+   }
    /// Drops the current string and cuts back to the one set aside; inline for a pending
    /// number set aside, which stays pending.
    void rewindTerminate()
@@ -507,6 +520,21 @@ public:
    U32 retiredCount() const { return mRetiredCount; }
 
 private:
+   /// What advanceIndex ends an index with.
+   static constexpr char IndexSeparator = '_';
+   /// The character that ends the text of a whole number set aside with its text not
+   /// written (advanceIndex's separator), kept in the number's length, which such a number
+   /// does not use otherwise; 0 for any other string set aside. Its text being more than
+   /// the number's, the number is not known.
+   static char separatorOf(const KnownNumber& number)
+   {
+      return number.pending && !number.known && !number.isName ? char(number.length) : 0;
+   }
+   /// A name set aside by advanceName, its text not written yet.
+   static bool isSetAsideName(const KnownNumber& number)
+   {
+      return number.pending && number.isName && !number.terminated;
+   }
    /// pushArgumentText, keeping the text's length in the argument when Sized.
    template <bool Sized> [[gnu::always_inline]] void pushText(const char* text, U32 length, const void* variable)
    {
@@ -543,7 +571,8 @@ private:
          number->known = held.known && text[held.length] == 0;
       return text;
    }
-   /// Writes the text of a pending number at `at`; returns its length.
+   /// Writes the text of a pending string at `at` (a name's, a float's or a whole number's);
+   /// returns its length.
    static U32 writeHeldText(char* at, const KnownNumber& number);
    /// Remembers a start; `number` tells what the string there was made of.
    void pushStart(U32 start, KnownNumber number = KnownNumber{0, 0, false})
@@ -573,29 +602,28 @@ private:
    /// pushFloatArgument of a float that is not a small whole number.
    void pushFloatArgumentText(F64 value);
    /// Ends the current pending number as a string on the start stack, keeping room for its text
-   /// (inline: every numeric argument ends so).
-   [[gnu::always_inline]] void pushPendingStart(bool terminated)
+   /// and the separator that ends it, if any (see separatorOf). Inline: every numeric argument
+   /// ends so.
+   [[gnu::always_inline]] void pushPendingStart(bool terminated, char separator = 0)
    {
-      pushStart(mStart, KnownNumber{mNumber, 0, true, true, terminated});
+      pushStart(mStart, KnownNumber{mNumber, U8(separator), separator == 0, true, terminated});
       mPending = false;
       mNumberKnown = false;
-      mStart += NumberRoom;
+      mStart += NumberRoom + (separator ? 1 : 0);
       mLen = 0;
       validateBufferSize(mStart + 2);
       mBuffer[mStart] = 0;
    }
    void advanceCharText(char c);
-   /// The end of rewindNumber and rewindIndexPair: the pending number given, the text set
-   /// aside from `start` (`starts` strings) becomes the current string, with room kept for
-   /// the number's text after it.
-   void rewindPendingNumber(S32* number, U32 start, U32 starts)
+   /// The end of rewindNumber and rewindIndexPair: the pending number given, the `starts`
+   /// strings set aside dropped, the current string left empty where the first of them began.
+   void rewindPendingNumber(S32* number, U32 starts)
    {
-      validateBufferSize(mStart + NumberRoom);
       *number = mNumber;
-      mBuffer[mStart] = 0;
-      mLen = mStart - start;
-      mStart = start;
       mStartStackSize -= starts;
+      mStart = mStartStack[mStartStackSize];
+      mBuffer[mStart] = 0;
+      mLen = 0;
       mPending = false;
       mNumberKnown = false;
    }

@@ -426,6 +426,8 @@ protected:
 private:
    /// The figures of updateSpatialConfig from the body.
    void computeSpatialFigures();
+   /// The local corners and rectangle, for the size and flips they were last worked out for.
+   void computeLocalFigures();
    /// The tests of `isIdleInStep` for a plain scene object.
    bool isPlainObjectIdle() const;
    /// The link points' world positions (there are some).
@@ -539,6 +541,16 @@ private:
    m2dVector mLocalCorners[4];
    m2dVector mWorldCorners[4];
    RectF mLocalRect;
+   /// What the local corners were worked out from (they change only with the size and the
+   /// flips), and whether all their coordinates are finite and not zero.
+   struct LocalFigures
+   {
+      m2dVector size{-1.0f, -1.0f};
+      bool flipX = false;
+      bool flipY = false;
+      bool ordinary = false;
+   };
+   LocalFigures mLocalFigures;
    F32 mWorldMinX = 0.0f;
    F32 mWorldMaxX = 0.0f;
    F32 mWorldMinY = 0.0f;

@@ -4,6 +4,8 @@
 #include "m2dSceneTestSupport.h"
 #include "m2dTestSupport.h"
 
+#include <bit>
+#include <cmath>
 #include <limits>
 
 using m2dTest::expectNear;
@@ -174,6 +176,76 @@ TEST_F(M2dSceneObjectTest, FiguresFollowTheBodyOnlyWhileEnabledInAScene)
    object->setPosition(m2dVector(0.0f, 0.0f));
    EXPECT_FALSE(object->updateSpatialConfig(false));
    EXPECT_EQ(object->getWorldClipRect(), RectF(-305.0f, -2.0f, 10.0f, 4.0f));
+}
+
+TEST_F(M2dSceneObjectTest, FiguresAreThoseOfTheTurnedCornersBitForBit)
+{
+   constexpr F32 inf = std::numeric_limits<F32>::infinity();
+   struct Case
+   {
+      const char* what;
+      m2dVector size;
+      m2dVector position;
+      bool flipX;
+      bool flipY;
+      F32 rotation;
+   } cases[] = {
+      {"plain", m2dVector(10.0f, 4.0f), m2dVector(100.0f, 50.0f), false, false, 0.0f},
+      {"resized", m2dVector(0.3f, 7.1f), m2dVector(-2.5f, 0.1f), false, false, 0.0f},
+      {"flipped", m2dVector(0.3f, 7.1f), m2dVector(-2.5f, 0.1f), true, false, 0.0f},
+      {"flipped both", m2dVector(0.3f, 7.1f), m2dVector(-2.5f, 0.1f), true, true, 0.0f},
+      {"turned", m2dVector(0.3f, 7.1f), m2dVector(-2.5f, 0.1f), false, true, 30.0f},
+      {"turned back", m2dVector(0.3f, 7.1f), m2dVector(-2.5f, 0.1f), false, false, 720.0f},
+      {"negative zero", m2dVector(2.0f, 2.0f), m2dVector(-0.0f, -1.0f), false, false, 0.0f},
+      {"far away", m2dVector(2.0f, 2.0f), m2dVector(1.0e30f, -1.0e30f), false, false, 0.0f},
+      {"at infinity", m2dVector(2.0f, 2.0f), m2dVector(inf, -inf), false, false, 0.0f},
+      {"infinite size", m2dVector(inf, 2.0f), m2dVector(3.0f, 1.0f), false, false, 0.0f},
+      {"not a number", m2dVector(2.0f, 2.0f), m2dVector(std::nanf(""), 1.0f), false, false, 0.0f},
+   };
+   const auto bits = [](F32 value) { return std::bit_cast<U32>(value); };
+   m2dSceneGraph* graph = makeGraph();
+   m2dSceneObject* object = makeObjectIn(graph, m2dVector(0.0f, 0.0f));
+   // One object through every case: each takes over from the last one's figures.
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      object->setSize(c.size);
+      object->setFlip(c.flipX, c.flipY);
+      object->getPhysics().setRotation(c.rotation);
+      object->setPosition(c.position);
+      object->updateSpatialConfig(false);
+
+      const m2dPhysics& body = object->getPhysics();
+      const m2dVector* local = object->getLocalCorners();
+      const m2dVector corners[4] = {{-body.getHalfSize().x, -body.getHalfSize().y},
+                                    {body.getSize().x - body.getHalfSize().x, -body.getHalfSize().y},
+                                    {body.getSize().x - body.getHalfSize().x, body.getSize().y - body.getHalfSize().y},
+                                    {-body.getHalfSize().x, body.getSize().y - body.getHalfSize().y}};
+      // The flips mirror the corners' order.
+      const U32 order = (c.flipX ? 1u : 0u) ^ (c.flipY ? 3u : 0u);
+      m2dVector world[4];
+      m2dSceneObject::transformRectPoints(body.getRotationMatrix(), local, body.getPosition(), world);
+      for (U32 i = 0; i < 4; ++i)
+      {
+         EXPECT_EQ(bits(local[i].x), bits(corners[i ^ order].x)) << i;
+         EXPECT_EQ(bits(local[i].y), bits(corners[i ^ order].y)) << i;
+         EXPECT_EQ(bits(object->getWorldCorners()[i].x), bits(world[i].x)) << i;
+         EXPECT_EQ(bits(object->getWorldCorners()[i].y), bits(world[i].y)) << i;
+      }
+      // The bounds of the four corners; bounds that round to one value keep the next
+      // float above as their upper edge.
+      const auto lowest = [](F32 a, F32 b, F32 c, F32 d) { return std::min(std::min(a, b), std::min(c, d)); };
+      const auto highest = [](F32 a, F32 b, F32 c, F32 d) { return std::max(std::max(a, b), std::max(c, d)); };
+      const auto above = [&](F32 low, F32 high) { return high == low ? std::nextafter(low, inf) : high; };
+      const F32 minX = lowest(world[0].x, world[1].x, world[2].x, world[3].x);
+      const F32 minY = lowest(world[0].y, world[1].y, world[2].y, world[3].y);
+      const F32 maxX = above(minX, highest(world[0].x, world[1].x, world[2].x, world[3].x));
+      const F32 maxY = above(minY, highest(world[0].y, world[1].y, world[2].y, world[3].y));
+      EXPECT_EQ(bits(object->getWorldMinX()), bits(minX));
+      EXPECT_EQ(bits(object->getWorldMinY()), bits(minY));
+      EXPECT_EQ(bits(object->getWorldMaxX()), bits(maxX));
+      EXPECT_EQ(bits(object->getWorldMaxY()), bits(maxY));
+   }
 }
 
 TEST_F(M2dSceneObjectTest, PointsInTheObjectsOwnSpace)

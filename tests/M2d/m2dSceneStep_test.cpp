@@ -71,6 +71,13 @@ public:
    }
 };
 
+/// A class that keeps the scene object's forces and says so.
+class BodyForcesOnly : public m2dSceneObject
+{
+public:
+   BodyForcesOnly() { setAppliesBodyForcesOnly(true); }
+};
+
 class M2dSceneStepTest : public M2dSceneTest
 {
 protected:
@@ -214,24 +221,40 @@ TEST_F(M2dSceneStepTest, ConstantForcesOfObjectAndScene)
       {m2dVector(), false, m2dVector(0.0f, 100.0f), true, 4.0f, m2dVector(0.0f, 10.0f)},
       {m2dVector(), false, m2dVector(0.0f, 100.0f), false, 4.0f, m2dVector(0.0f, 2.5f)},
    };
-   for (const Case& c : cases)
+   // Plain objects and a class that keeps their forces are called only for a body with
+   // a force on it: the forces reach both.
+   for (bool plain : {true, false})
    {
-      SCOPED_TRACE(c.mass);
-      m2dSceneGraph* scene = makeGraph();
-      m2dSceneObject* object = makeObjectIn(scene, m2dVector(0.0f, 0.0f));
-      object->getPhysics().setAutoMassInertia(false);
-      object->getPhysics().setMass(c.mass);
-      object->getPhysics().setConstantForce(c.own, c.ownGravitic);
-      scene->setConstantForce(c.scene, c.sceneGravitic);
-      scene->onUpdateScene(0.1f);
-      expectNear(object->getPhysics().getLinearVelocity(), c.velocity);
+      for (const Case& c : cases)
+      {
+         SCOPED_TRACE(c.mass);
+         SCOPED_TRACE(plain);
+         m2dSceneGraph* scene = makeGraph();
+         m2dSceneObject* object = plain ? makeObjectIn(scene, m2dVector(0.0f, 0.0f))
+                                        : makeObjectIn<BodyForcesOnly>(scene, m2dVector(0.0f, 0.0f));
+         object->getPhysics().setAutoMassInertia(false);
+         object->getPhysics().setMass(c.mass);
+         object->getPhysics().setConstantForce(c.own, c.ownGravitic);
+         scene->setConstantForce(c.scene, c.sceneGravitic);
+         scene->onUpdateScene(0.1f);
+         expectNear(object->getPhysics().getLinearVelocity(), c.velocity);
+         // A push alone, once.
+         object->getPhysics().setConstantForce(m2dVector(), false);
+         scene->setConstantForce(m2dVector(), false);
+         object->getPhysics().addForce(m2dVector(0.0f, -10.0f * c.mass));
+         scene->onUpdateScene(0.1f);
+         scene->onUpdateScene(0.1f);
+         expectNear(object->getPhysics().getLinearVelocity(), c.velocity + m2dVector(0.0f, -1.0f));
+         object->getPhysics().setConstantForce(c.own, c.ownGravitic);
+         scene->setConstantForce(c.scene, c.sceneGravitic);
 
-      // A rigidly mounted object gets no forces.
-      m2dSceneObject* parent = makeObjectIn(scene, m2dVector(50.0f, 0.0f));
-      object->mount(parent, m2dVector(), 0.0f, false, false, false, false);
-      object->getPhysics().stopMotion();
-      scene->onUpdateScene(0.1f);
-      expectNear(object->getPhysics().getLinearVelocity(), m2dVector());
+         // A rigidly mounted object gets no forces.
+         m2dSceneObject* parent = makeObjectIn(scene, m2dVector(50.0f, 0.0f));
+         object->mount(parent, m2dVector(), 0.0f, false, false, false, false);
+         object->getPhysics().stopMotion();
+         scene->onUpdateScene(0.1f);
+         expectNear(object->getPhysics().getLinearVelocity(), m2dVector());
+      }
    }
 }
 

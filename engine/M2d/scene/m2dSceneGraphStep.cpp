@@ -9,6 +9,17 @@
 
 #include <algorithm>
 
+namespace
+{
+/// Whether the object's applyForces may act: one that keeps the scene object's own acts
+/// only on a body with a force on it.
+bool mayApplyForces(const m2dSceneObject& object, bool sceneForce)
+{
+   const m2dPhysics& body = object.getPhysics();
+   return !object.appliesBodyForcesOnly() || sceneForce || body.getConstantForceActive() || body.getForcePending();
+}
+} // namespace
+
 void m2dSceneGraph::onUpdateScene(F32 elapsed)
 {
    // Callbacks of the step may delete any object or this graph: they leave at once and
@@ -59,11 +70,10 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
          mStepCallbacks.open();
          // Every object's forces of the step come before any object of it moves. The
          // remainder after the first pass has no forces to apply: no walk for it. An
-         // object a step leaves as it is (a still wall) is passed by; it only ever acts
-         // in the first pass, as objects without fixed steps do.
+         // object without forces to apply (a still wall, a rolling ball) is passed by.
          if (firstPass || !partial)
             walkProcessList([&](m2dSceneObject* object) {
-               if (!object->isEnabled() || (firstPass && object->isIdleInStep()))
+               if (!object->isEnabled() || !mayApplyForces(*object, mConstantForceActive))
                   return;
                if (object->usesFixedTimeStep())
                {
@@ -73,6 +83,8 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
                else if (firstPass)
                   object->applyForces(mSceneTime, elapsed, stats);
             });
+         // An object a step leaves as it is (a still wall) is passed by; it only ever acts
+         // in the first pass, as objects without fixed steps do.
          walkProcessList([&](m2dSceneObject* object) {
             if (!object->isEnabled() || object->isDeleteRequested() || (firstPass && object->isIdleInStep()))
                return;

@@ -50,6 +50,8 @@ bool m2dSceneObject::onAdd()
       return false;
    linkScriptNamespaces(this, getClassRep()->getNameSpace(), mClassName, mSuperClassName);
    mPlainStep = typeid(*this) == typeid(m2dSceneObject);
+   if (mPlainStep)
+      mBodyForcesOnly = true;
    mPhysics.initialise(getId(), "");
    mPhysics.setOwner(this);
    applyDatablock();

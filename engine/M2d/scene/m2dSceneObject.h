@@ -126,6 +126,10 @@ public:
    /// Whether the scene's collision check after the object's update may act; a class
    /// that meets everything within its own move clears it, and the scene skips the call.
    bool checksCollisionsAfterUpdate() const { return mChecksAfterUpdate; }
+   /// Whether the class's applyForces is the scene object's own, which acts only on a body
+   /// with a force on it (its own constant or pending force, or the scene's constant one):
+   /// the scene then calls it for such bodies only.
+   bool appliesBodyForcesOnly() const { return mBodyForcesOnly; }
    /// What a fixed-step object gets when only part of a step remains.
    virtual void interpolateRemainder(F32 sceneTime, F32 leftover, m2dSceneStats& stats);
    /// The constant forces, then the pending forces into the velocities.
@@ -408,6 +412,9 @@ protected:
    void setFixedTimeStep(bool fixed) { mFixedTimeStep = fixed; }
    /// Cleared by a class whose checkCollisions does nothing after its own update.
    void setChecksCollisionsAfterUpdate(bool checks) { mChecksAfterUpdate = checks; }
+   /// Set by a class that keeps the scene object's applyForces (plain scene objects have
+   /// it set when they are added).
+   void setAppliesBodyForcesOnly(bool only) { mBodyForcesOnly = only; }
    /// For classes that take a configuration by other means than the field.
    void setConfigDatablock(m2dBaseDatablock* datablock) { mConfigDatablock = datablock; }
    /// While clear, a queued safe deletion waits (a particle effect still playing).
@@ -419,6 +426,8 @@ protected:
 private:
    /// The figures of updateSpatialConfig from the body.
    void computeSpatialFigures();
+   /// The local corners and rectangle, for the size and flips they were last worked out for.
+   void computeLocalFigures();
    /// The tests of `isIdleInStep` for a plain scene object.
    bool isPlainObjectIdle() const;
    /// The link points' world positions (there are some).
@@ -467,6 +476,7 @@ private:
    bool mPlainStep = false;
    bool mFixedTimeStep = false;
    bool mChecksAfterUpdate = true;
+   bool mBodyForcesOnly = false;
    U32 mDebugMask = 0;
 
    /// The object's node in its scene's process list, and in the ring of all the
@@ -531,6 +541,16 @@ private:
    m2dVector mLocalCorners[4];
    m2dVector mWorldCorners[4];
    RectF mLocalRect;
+   /// What the local corners were worked out from (they change only with the size and the
+   /// flips), and whether all their coordinates are finite and not zero.
+   struct LocalFigures
+   {
+      m2dVector size{-1.0f, -1.0f};
+      bool flipX = false;
+      bool flipY = false;
+      bool ordinary = false;
+   };
+   LocalFigures mLocalFigures;
    F32 mWorldMinX = 0.0f;
    F32 mWorldMaxX = 0.0f;
    F32 mWorldMinY = 0.0f;

@@ -19,6 +19,12 @@ F32 upperEdgeAbove(F32 lower, F32 upper)
 {
    return upper == lower ? std::nextafter(lower, std::numeric_limits<F32>::infinity()) : upper;
 }
+
+/// Finite and not zero: such a coordinate comes out of a turn by the identity unchanged.
+bool isOrdinary(F32 value)
+{
+   return value != 0.0f && std::fabs(value) <= std::numeric_limits<F32>::max();
+}
 } // namespace
 
 bool m2dSceneObject::updateSpatialConfig(bool updateLinks)
@@ -32,7 +38,7 @@ bool m2dSceneObject::updateSpatialConfig(bool updateLinks)
    return mSceneGraph->updateSpatial(this);
 }
 
-void m2dSceneObject::computeSpatialFigures()
+void m2dSceneObject::computeLocalFigures()
 {
    const m2dVector& size = mPhysics.getSize();
    const m2dVector& half = mPhysics.getHalfSize();
@@ -53,13 +59,38 @@ void m2dSceneObject::computeSpatialFigures()
    }
    // On a flipped axis the extent is negative, which mirrors the drawn image.
    mLocalRect.set(p[0].x, p[0].y, p[2].x - p[0].x, p[2].y - p[0].y);
+   const bool ordinary = isOrdinary(p[0].x) && isOrdinary(p[2].x) && isOrdinary(p[0].y) && isOrdinary(p[2].y);
+   mLocalFigures = {size, mFlipX, mFlipY, ordinary};
+}
 
-   transformRectPoints(mPhysics.getRotationMatrix(), mLocalCorners, mPhysics.getPosition(), mWorldCorners);
-   const m2dVector* w = mWorldCorners;
-   mWorldMinX = std::min(std::min(w[0].x, w[1].x), std::min(w[2].x, w[3].x));
-   mWorldMaxX = upperEdgeAbove(mWorldMinX, std::max(std::max(w[0].x, w[1].x), std::max(w[2].x, w[3].x)));
-   mWorldMinY = std::min(std::min(w[0].y, w[1].y), std::min(w[2].y, w[3].y));
-   mWorldMaxY = upperEdgeAbove(mWorldMinY, std::max(std::max(w[0].y, w[1].y), std::max(w[2].y, w[3].y)));
+void m2dSceneObject::computeSpatialFigures()
+{
+   const LocalFigures& local = mLocalFigures;
+   if (!(local.size == mPhysics.getSize()) || local.flipX != mFlipX || local.flipY != mFlipY)
+      computeLocalFigures();
+   const m2dVector& position = mPhysics.getPosition();
+   const m2dVector* p = mLocalCorners;
+   m2dVector* w = mWorldCorners;
+   if (mLocalFigures.ordinary && mPhysics.getRotation() == 0.0f)
+   {
+      // Unturned (the matrix is the identity), a finite non-zero corner turns into itself
+      // exactly, so the world corners are the local ones moved. Rounding keeps order: the
+      // bounds are the local ones moved as well.
+      for (U32 i = 0; i < 4; ++i)
+         w[i] = p[i] + position;
+      mWorldMinX = std::min(p[0].x, p[2].x) + position.x;
+      mWorldMaxX = upperEdgeAbove(mWorldMinX, std::max(p[0].x, p[2].x) + position.x);
+      mWorldMinY = std::min(p[0].y, p[2].y) + position.y;
+      mWorldMaxY = upperEdgeAbove(mWorldMinY, std::max(p[0].y, p[2].y) + position.y);
+   }
+   else
+   {
+      transformRectPoints(mPhysics.getRotationMatrix(), p, position, w);
+      mWorldMinX = std::min(std::min(w[0].x, w[1].x), std::min(w[2].x, w[3].x));
+      mWorldMaxX = upperEdgeAbove(mWorldMinX, std::max(std::max(w[0].x, w[1].x), std::max(w[2].x, w[3].x)));
+      mWorldMinY = std::min(std::min(w[0].y, w[1].y), std::min(w[2].y, w[3].y));
+      mWorldMaxY = upperEdgeAbove(mWorldMinY, std::max(std::max(w[0].y, w[1].y), std::max(w[2].y, w[3].y)));
+   }
    mState.worldClipRect.set(mWorldMinX, mWorldMinY, mWorldMaxX - mWorldMinX, mWorldMaxY - mWorldMinY);
 }
 

@@ -31,6 +31,7 @@ m2dPoolBall::m2dPoolBall()
    setFixedTimeStep(true);
    // Its contacts are met within its own step (integrateWithCollisions).
    setChecksCollisionsAfterUpdate(false);
+   setAppliesBodyForcesOnly(true);
 }
 
 m2dPoolBall::~m2dPoolBall()

@@ -49,6 +49,17 @@ void addRegionQuad(VgxQuadBatch& batch, const m2dSceneObject& object, const m2dV
       {region.minX, region.minY}, {region.maxX, region.minY}, {region.maxX, region.maxY}, {region.minX, region.maxY}};
    m2dAddQuad(batch, corners, texCoords, object.getDrawColour());
 }
+
+/// The object's blending in a batch state.
+void setBlending(VgxQuadState& state, const m2dSceneObject& object)
+{
+   state.blend = object.getBlending();
+   if (state.blend)
+   {
+      state.sourceFactor = U32(object.getSrcBlendFactor());
+      state.destinationFactor = U32(object.getDstBlendFactor());
+   }
+}
 } // namespace
 
 VgxQuadState m2dImageMapQuadState(const m2dImageMapDatablock& imageMap, bool clampX, bool clampY,
@@ -58,12 +69,7 @@ VgxQuadState m2dImageMapQuadState(const m2dImageMapDatablock& imageMap, bool cla
    state.texture = imageMap.getTextureGLName();
    state.wrapS = textureWrapMode(clampX);
    state.wrapT = textureWrapMode(clampY);
-   state.blend = object.getBlending();
-   if (state.blend)
-   {
-      state.sourceFactor = U32(object.getSrcBlendFactor());
-      state.destinationFactor = U32(object.getDstBlendFactor());
-   }
+   setBlending(state, object);
    return state;
 }
 
@@ -73,6 +79,20 @@ void m2dAddImageMapQuad(VgxQuadBatch& batch, const m2dImageMapDatablock& imageMa
    if (batch.useState(m2dImageMapQuadState(imageMap, clampX, clampY, object)))
    {
       m2dBeginImageMap(imageMap, clampX, clampY);
+      object.setBlendOptions();
+   }
+   addRegionQuad(batch, object, corners, region);
+}
+
+void m2dAddTextureQuad(VgxQuadBatch& batch, U32 glName, m2dSceneObject& object, const m2dVector corners[4],
+                       const m2dImageMapRegion& region)
+{
+   VgxQuadState state;
+   state.texture = glName;
+   setBlending(state, object);
+   if (batch.useState(state))
+   {
+      m2dBeginTexture(glName);
       object.setBlendOptions();
    }
    addRegionQuad(batch, object, corners, region);

@@ -26,3 +26,6 @@ void m2dAddQuad(VgxQuadBatch& batch, const m2dVector corners[4], const Point2F t
 /// first when the batch asks for them.
 void m2dAddImageMapQuad(VgxQuadBatch& batch, const m2dImageMapDatablock& imageMap, bool clampX, bool clampY,
                         m2dSceneObject& object, const m2dVector corners[4], const m2dImageMapRegion& region);
+/// The same for a texture bound as it is (m2dBeginTexture), its wrap modes left alone.
+void m2dAddTextureQuad(VgxQuadBatch& batch, U32 glName, m2dSceneObject& object, const m2dVector corners[4],
+                       const m2dImageMapRegion& region);

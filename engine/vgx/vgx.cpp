@@ -284,8 +284,14 @@ void vgxDrawRotatedSquare(const Point2F& centre, F32 size, F32 angle)
 
 // ---- Text ----------------------------------------------------------------------------------------
 
-U32 vgxDrawTextN(VgxQuadBatch& batch, GFont* font, const Point2I& at, const char* utf8, U32 n,
-                 const ColorI* colorTable, U32 maxColorIndex, F32 rotationDegrees)
+namespace
+{
+/// Walks the text's glyphs as they are drawn at `at`, handing `glyphQuad` each one's
+/// sheet, corners in draw order, texture coordinates and colour; follows the colour codes
+/// in the drawing colours. The pen's advance.
+template <class GlyphQuad>
+U32 walkGlyphs(GFont* font, const Point2I& at, const char* utf8, U32 n, const ColorI* colorTable, U32 maxColorIndex,
+               F32 rotationDegrees, GlyphQuad&& glyphQuad)
 {
    if (n == 0 || !font || !utf8)
       return 0;
@@ -302,8 +308,6 @@ U32 vgxDrawTextN(VgxQuadBatch& batch, GFont* font, const Point2I& at, const char
    const U32 unitCount = convertUTF8toUTF16(reinterpret_cast<const U8*>(utf8), units, length + 1);
 
    S32 penX = 0;
-   // The batch stays under the sheet's state until a glyph of another sheet comes.
-   S32 sheetInUse = -1;
    for (U32 i = 0; i < unitCount && units[i]; i++)
    {
       const U16 unit = units[i];
@@ -339,12 +343,6 @@ U32 vgxDrawTextN(VgxQuadBatch& batch, GFont* font, const Point2I& at, const char
          penX += glyph->xIncrement;
          continue;
       }
-      if (glyph->bitmapIndex != sheetInUse)
-      {
-         if (batch.useState(glyphSheetState(font, glyph->bitmapIndex)))
-            beginGlyphSheet(font, glyph->bitmapIndex);
-         sheetInUse = glyph->bitmapIndex;
-      }
       const F32 top = F32(S64(font->getBaseline()) - glyph->yOrigin);
       penX += glyph->xOrigin;
       const F32 left = F32(penX);
@@ -366,10 +364,48 @@ U32 vgxDrawTextN(VgxQuadBatch& batch, GFont* font, const Point2I& at, const char
          const F32 y = unrotated[c].y;
          corners[c] = Point2F(rotation[0] * x + rotation[1] * y + originX, rotation[4] * x + rotation[5] * y + originY);
       }
-      batch.addQuad(corners, texCoords, current);
+      glyphQuad(S32(glyph->bitmapIndex), corners, texCoords, current);
       penX += glyph->xIncrement - glyph->xOrigin;
    }
    return U32(penX);
+}
+} // namespace
+
+U32 vgxDrawTextN(VgxQuadBatch& batch, GFont* font, const Point2I& at, const char* utf8, U32 n,
+                 const ColorI* colorTable, U32 maxColorIndex, F32 rotationDegrees)
+{
+   // The batch stays under the sheet's state until a glyph of another sheet comes.
+   S32 sheetInUse = -1;
+   return walkGlyphs(font, at, utf8, n, colorTable, maxColorIndex, rotationDegrees,
+                     [&](S32 sheet, const Point2F corners[4], const Point2F texCoords[4], const ColorI& colour) {
+                        if (sheet != sheetInUse)
+                        {
+                           if (batch.useState(glyphSheetState(font, sheet)))
+                              beginGlyphSheet(font, sheet);
+                           sheetInUse = sheet;
+                        }
+                        batch.addQuad(corners, texCoords, colour);
+                     });
+}
+
+VgxTextCover vgxTextCover(GFont* font, const Point2I& at, const char* utf8, U32 n, F32 rotationDegrees)
+{
+   VgxTextCover cover;
+   if (n == 0 || !font || !utf8)
+      return cover;
+   // Only the drawing follows the colour codes.
+   const DrawState colours = gDraw;
+   bool first = true;
+   walkGlyphs(font, at, utf8, n, nullptr, 0, rotationDegrees,
+              [&](S32 sheet, const Point2F corners[4], const Point2F*, const ColorI&) {
+                 const U32 texture = font->getTextureHandle(sheet).getGLName();
+                 cover.texture = first || texture == cover.texture ? texture : 0;
+                 first = false;
+                 for (U32 c = 0; c < 4; c++)
+                    cover.box.include(corners[c].x, corners[c].y);
+              });
+   gDraw = colours;
+   return cover;
 }
 
 U32 vgxDrawTextN(GFont* font, const Point2I& at, const char* utf8, U32 n, const ColorI* colorTable,

@@ -11,6 +11,7 @@
 #include "math/mPoint.h"
 #include "math/mRect.h"
 #include "vgx/gTexManager.h"
+#include "vgx/vgxDrawPlan.h"
 
 class GFont;
 class VgxQuadBatch;
@@ -79,6 +80,15 @@ U32 vgxDrawText(GFont* font, const Point2I& at, const char* utf8, const ColorI* 
 U32 vgxDrawTextN(VgxQuadBatch& batch, GFont* font, const Point2I& at, const char* utf8, U32 n,
                  const ColorI* colorTable = nullptr, U32 maxColorIndex = 9, F32 rotationDegrees = 0.0f);
 void vgxEndText(VgxQuadBatch& batch);
+
+/// Where vgxDrawTextN would lay the text's glyphs (their quads' box; empty without
+/// glyphs) and the texture they are all on: 0 when they are on several.
+struct VgxTextCover
+{
+   VgxDrawBox box;
+   U32 texture = 0;
+};
+VgxTextCover vgxTextCover(GFont* font, const Point2I& at, const char* utf8, U32 n, F32 rotationDegrees = 0.0f);
 
 // ---- Mesh ---------------------------------------------------------------------------------
 /// A sphere as one triangle strip (rings joined by degenerate triangles); texCoords

@@ -73,4 +73,31 @@ TEST_F(M2dOdometerDisplayTest, ShowsItsFrameAndTheDigitsOfTheNumber)
          EXPECT_EQ(pixel(x, y), digitColour(w.digit, w.blue)) << "row " << y;
    }
 }
+
+TEST_F(M2dOdometerDisplayTest, AnOdometerOverAnotherCoversItsWheels)
+{
+   ASSERT_NO_FATAL_FAILURE(openScene());
+   const ColorI frameColour(0, 0, 255);
+   script("datablock m2dImageMapDatablock(Frame) { mode = FULL; textureName = \"" +
+          writePlainImage(scratch, "frame", 32, 32, frameColour) + "\"; };");
+   makeDigitColumn("DigitsB", 40);
+   makeDigitColumn("DigitsW", 200);
+   m2dOdometer* counters[2] = {};
+   for (m2dOdometer*& counter : counters)
+   {
+      script("$Counter = new m2dOdometer() { scenegraph = Board; };"
+             "$Counter.setFrameImage(Frame); $Counter.setDigitBImage(DigitsB); $Counter.setDigitWImage(DigitsW);"
+             "$Counter.setNumber(295);");
+      Sim::findObject(Con::getVariable("$Counter"), counter);
+      ASSERT_NE(counter, nullptr);
+      counter->setSize(m2dVector(70.0f, 10.0f));
+   }
+   // The second lies 5.6 pixels lower (frame rows 265.6..345.6, wheels 270.4..340.8):
+   // its frame's top strip covers the first one's wheels (264.8..335.2), and its wheels
+   // the first one's frame below them. Wheel 3 (x 347.6..427.6) shows digit 2.
+   show(counters[0], m2dVector(50.0f, 37.5f));
+   show(counters[1], m2dVector(50.0f, 38.2f));
+   EXPECT_EQ(pixel(400, 268), frameColour) << "the second frame over the first wheels";
+   EXPECT_EQ(pixel(400, 338), digitColour(2, 200)) << "the second wheels over the first frame";
+}
 } // namespace

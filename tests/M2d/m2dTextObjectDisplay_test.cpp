@@ -79,3 +79,26 @@ TEST_F(M2dTextObjectDisplayTest, AnEmptiedTextIsDrawnAndSizedAgainWhenGivenAText
    EXPECT_EQ(pixel(400, 300), black);
    EXPECT_FLOAT_EQ(label->getPhysics().getSize().x, 21.0f / 8.0f);
 }
+
+TEST_F(M2dTextObjectDisplayTest, LabelsOverEachOtherKeepTheirOrderWhateverTheirFonts)
+{
+   // Three labels two pixels apart, each over the one before: the first and the last on
+   // one font, the middle one on another.
+   openLabel("");
+   script("$Middle = new m2dTextObject() { scenegraph = Board; }; $Middle.setFont(\"Fixture\");"
+          "$Middle.setSize(16); $Middle.setText(\"HH\"); $Middle.setFontColor(\"0 0 255 255\");"
+          "$Top = new m2dTextObject() { scenegraph = Board; }; $Top.setFont(\"Fixture\");"
+          "$Top.setText(\"HH\"); $Top.setFontColor(\"0 255 0 255\");");
+   m2dTextObject* middle = nullptr;
+   m2dTextObject* top = nullptr;
+   Sim::findObject(Con::getVariable("$Middle"), middle);
+   Sim::findObject(Con::getVariable("$Top"), top);
+   ASSERT_TRUE(middle && top);
+   show(middle, m2dVector(50.25f, 37.5f));
+   show(top, m2dVector(50.5f, 37.5f));
+   // Glyph columns: the first label's 393..398, the middle one's 395..400, the top
+   // one's 397..402.
+   EXPECT_EQ(pixel(394, 300), ColorI(0, 0, 0)) << "the first label alone";
+   EXPECT_EQ(pixel(396, 300), ColorI(0, 0, 255)) << "the middle label over the first";
+   EXPECT_EQ(pixel(397, 300), ColorI(0, 255, 0)) << "the top label over both";
+}

@@ -39,25 +39,61 @@ void m2dAddQuad(VgxQuadBatch& batch, const m2dVector corners[4], const Point2F t
    batch.addQuad(points, texCoords, colour);
 }
 
-void m2dAddImageMapQuad(VgxQuadBatch& batch, const m2dImageMapDatablock& imageMap, bool clampX, bool clampY,
-                        m2dSceneObject& object, const m2dVector corners[4], const m2dImageMapRegion& region)
+namespace
 {
-   VgxQuadState state;
-   state.texture = imageMap.getTextureGLName();
-   state.wrapS = textureWrapMode(clampX);
-   state.wrapT = textureWrapMode(clampY);
+/// The quad m2dDrawTexturedQuad draws, in the object's colour.
+void addRegionQuad(VgxQuadBatch& batch, const m2dSceneObject& object, const m2dVector corners[4],
+                   const m2dImageMapRegion& region)
+{
+   const Point2F texCoords[4] = {
+      {region.minX, region.minY}, {region.maxX, region.minY}, {region.maxX, region.maxY}, {region.minX, region.maxY}};
+   m2dAddQuad(batch, corners, texCoords, object.getDrawColour());
+}
+
+/// The object's blending in a batch state.
+void setBlending(VgxQuadState& state, const m2dSceneObject& object)
+{
    state.blend = object.getBlending();
    if (state.blend)
    {
       state.sourceFactor = U32(object.getSrcBlendFactor());
       state.destinationFactor = U32(object.getDstBlendFactor());
    }
-   if (batch.useState(state))
+}
+} // namespace
+
+VgxQuadState m2dImageMapQuadState(const m2dImageMapDatablock& imageMap, bool clampX, bool clampY,
+                                  const m2dSceneObject& object)
+{
+   VgxQuadState state;
+   state.texture = imageMap.getTextureGLName();
+   state.wrapS = textureWrapMode(clampX);
+   state.wrapT = textureWrapMode(clampY);
+   setBlending(state, object);
+   return state;
+}
+
+void m2dAddImageMapQuad(VgxQuadBatch& batch, const m2dImageMapDatablock& imageMap, bool clampX, bool clampY,
+                        m2dSceneObject& object, const m2dVector corners[4], const m2dImageMapRegion& region)
+{
+   if (batch.useState(m2dImageMapQuadState(imageMap, clampX, clampY, object)))
    {
       m2dBeginImageMap(imageMap, clampX, clampY);
       object.setBlendOptions();
    }
-   const Point2F texCoords[4] = {
-      {region.minX, region.minY}, {region.maxX, region.minY}, {region.maxX, region.maxY}, {region.minX, region.maxY}};
-   m2dAddQuad(batch, corners, texCoords, object.getDrawColour());
+   addRegionQuad(batch, object, corners, region);
+}
+
+void m2dAddTextureQuad(VgxQuadBatch& batch, U32 glName, m2dSceneObject& object, const m2dVector corners[4],
+                       const m2dImageMapRegion& region)
+{
+   VgxQuadState state;
+   state.texture = glName;
+   setBlending(state, object);
+   if (batch.useState(state))
+   {
+      m2dBeginTexture(glName);
+      object.setBlendOptions();
+   }
+   addRegionQuad(batch, object, corners, region);
 }

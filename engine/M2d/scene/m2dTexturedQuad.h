@@ -16,6 +16,9 @@ void m2dBeginImageMap(const m2dImageMapDatablock& imageMap, bool clampX, bool cl
 /// corner 2 and (minX, maxY) at corner 3.
 void m2dDrawTexturedQuad(const m2dVector corners[4], const m2dImageMapRegion& region);
 
+/// The batch state of the image map's texture under the object's blending.
+VgxQuadState m2dImageMapQuadState(const m2dImageMapDatablock& imageMap, bool clampX, bool clampY,
+                                  const m2dSceneObject& object);
 /// A quad on those corners added to `batch`.
 void m2dAddQuad(VgxQuadBatch& batch, const m2dVector corners[4], const Point2F texCoords[4], const ColorF& colour);
 /// The quad m2dDrawTexturedQuad draws, added to `batch` under the image map's texture
@@ -23,3 +26,6 @@ void m2dAddQuad(VgxQuadBatch& batch, const m2dVector corners[4], const Point2F t
 /// first when the batch asks for them.
 void m2dAddImageMapQuad(VgxQuadBatch& batch, const m2dImageMapDatablock& imageMap, bool clampX, bool clampY,
                         m2dSceneObject& object, const m2dVector corners[4], const m2dImageMapRegion& region);
+/// The same for a texture bound as it is (m2dBeginTexture), its wrap modes left alone.
+void m2dAddTextureQuad(VgxQuadBatch& batch, U32 glName, m2dSceneObject& object, const m2dVector corners[4],
+                       const m2dImageMapRegion& region);

@@ -7,6 +7,8 @@
 #include "M2d/scene/m2dSceneObject.h"
 #include "M2d/scene/m2dSceneObjectDatablock.h"
 
+class VgxQuadBatch;
+
 class m2dAnimatedSpriteDatablock : public m2dSceneObjectDatablock
 {
    typedef m2dSceneObjectDatablock Parent;
@@ -27,6 +29,8 @@ public:
    bool onAdd() override;
    void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats) override;
    void renderObject(const RectF& view, const RectF& clip) override;
+   const void* getRenderRunKey() override;
+   void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view) override;
    /// The sprite's "2DAS" block (whether the end was reported, then the controller's
    /// "2DAC" level) follows the scene object's.
    bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy) override;
@@ -46,6 +50,8 @@ public:
    DECLARE_CONOBJECT(m2dAnimatedSprite);
 
 private:
+   /// Adds the sprite's current frame to `batch`; false without a texture.
+   bool addQuad(VgxQuadBatch& batch);
    friend struct m2dAnimatedSpriteStreamBody;
 
    m2dAnimationController mController;

@@ -2,15 +2,42 @@
 #include "M2d/sprites/m2dAnimatedSprite.h"
 #include "M2d/scene/m2dTexturedQuad.h"
 #include "platformSDL/glBinding.h"
+#include "vgx/vgxQuadBatch.h"
 
-void m2dAnimatedSprite::renderObject(const RectF& view, const RectF& clip)
+bool m2dAnimatedSprite::addQuad(VgxQuadBatch& batch)
 {
    const TextureHandle texture = mController.getTexture();
    if (!texture)
+      return false;
+   m2dAddTextureQuad(batch, texture.getGLName(), *this, getWorldCorners(), mController.getFrameRegion());
+   return true;
+}
+
+void m2dAnimatedSprite::renderObject(const RectF& view, const RectF& clip)
+{
+   bool drawn;
+   {
+      VgxQuadBatch batch;
+      drawn = addQuad(batch);
+   }
+   if (!drawn)
       return;
-   m2dBeginTexture(texture.getGLName());
-   setBlendOptions();
-   m2dDrawTexturedQuad(getWorldCorners(), mController.getFrameRegion());
    glDisable(GL_TEXTURE_2D);
    Parent::renderObject(view, clip);
+}
+
+const void* m2dAnimatedSprite::getRenderRunKey()
+{
+   static const char key = 0;
+   return hasDebugOverlays() ? nullptr : &key;
+}
+
+void m2dAnimatedSprite::renderObjectRun(m2dSceneObject* const* objects, const RectF*, U32 count, const RectF&)
+{
+   // Sprites of one texture in a row share a draw.
+   VgxQuadBatch batch;
+   for (U32 i = 0; i < count; ++i)
+      static_cast<m2dAnimatedSprite*>(objects[i])->addQuad(batch);
+   batch.flush();
+   glDisable(GL_TEXTURE_2D);
 }

@@ -8,6 +8,7 @@
 #include "core/tVector.h"
 
 class VgxQuadBatch;
+struct VgxDrawBox;
 
 /// One wheel; positions are offsets in texture coordinates of the digit column.
 struct OdometerDigit
@@ -35,6 +36,8 @@ public:
    void onRemove() override;
    void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats) override;
    void renderObject(const RectF& view, const RectF& clip) override;
+   const void* getRenderRunKey() override;
+   void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view) override;
 
    /// Which picture an image map becomes.
    enum class Image
@@ -64,7 +67,27 @@ private:
    /// The wheel starts rolling on to its next digit.
    void startRoll(OdometerDigit& wheel);
    void rollDigit(U32 index, F32 elapsed);
-   void addDigits(VgxQuadBatch& batch);
+   /// The draws of an odometer in their order: the frame, the first wheel (digit image
+   /// B) and the other wheels (digit image W).
+   enum class DrawPart
+   {
+      Frame,
+      FirstWheel,
+      OtherWheels,
+   };
+   bool hasDigits() const;
+   /// The image the part is drawn with; null when it is not drawn.
+   const m2dImageMapDatablock* partImage(DrawPart part) const;
+   /// The wheels a wheel part draws: from `first` up to before `end`.
+   static void partWheels(DrawPart part, U32& first, U32& end);
+   /// The wheel's quad and the part of its digit column it shows.
+   void wheelQuad(U32 wheel, m2dVector corners[4], m2dImageMapRegion& region) const;
+   void addPart(VgxQuadBatch& batch, DrawPart part);
+   /// Where the part's quads lie, in world units.
+   VgxDrawBox partBox(DrawPart part) const;
+   /// Texturing off and the digit columns clamped again after the draws, then the
+   /// scene object's own drawing.
+   void finishDraw(const RectF& view, const RectF& clip);
    SimObjectPtr<m2dImageMapDatablock>& imageSlot(Image image);
    void releaseImages();
 

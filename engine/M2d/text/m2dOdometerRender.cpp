@@ -3,7 +3,11 @@
 #include "M2d/text/m2dOdometer.h"
 #include "M2d/scene/m2dTexturedQuad.h"
 #include "platformSDL/glBinding.h"
+#include "vgx/vgxDrawPlan.h"
 #include "vgx/vgxQuadBatch.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -11,19 +15,98 @@ namespace
 /// bottom edges, in world units.
 constexpr F32 DigitOverlap = 0.15f;
 constexpr F32 DigitInset = 0.6f;
+
+/// The corners' rounding on their way to pixels stays far below this share of an
+/// odometer's width; draws nearer than that to each other count as meeting.
+constexpr F32 MeetingMargin = 0.01f;
 } // namespace
 
-void m2dOdometer::renderObject(const RectF& view, const RectF& clip)
+bool m2dOdometer::hasDigits() const
 {
-   const bool digits = mDigitImageB && mDigitImageW && !mWheels.empty();
+   return mDigitImageB && mDigitImageW && !mWheels.empty();
+}
+
+const m2dImageMapDatablock* m2dOdometer::partImage(DrawPart part) const
+{
+   switch (part)
    {
-      VgxQuadBatch batch;
-      if (mFrameImage)
-         m2dAddImageMapQuad(batch, *mFrameImage, true, true, *this, getWorldCorners(),
-                            mFrameImage->getImageMapRegion(0));
-      if (digits)
-         addDigits(batch);
+   case DrawPart::Frame: return mFrameImage;
+   case DrawPart::FirstWheel: return hasDigits() ? mDigitImageB : nullptr;
+   case DrawPart::OtherWheels: return hasDigits() ? mDigitImageW : nullptr;
    }
+   return nullptr;
+}
+
+void m2dOdometer::partWheels(DrawPart part, U32& first, U32& end)
+{
+   const bool firstWheel = part == DrawPart::FirstWheel;
+   first = firstWheel ? 0 : 1;
+   end = firstWheel ? 1 : U32(WheelCount);
+}
+
+void m2dOdometer::wheelQuad(U32 wheel, m2dVector corners[4], m2dImageMapRegion& region) const
+{
+   const m2dVector* c = getWorldCorners();
+   const F32 digitWidth = getPhysics().getSize().x * 0.1428571f;
+   const F32 firstOffset = 1.2f * digitWidth;
+   const F32 step = digitWidth - DigitOverlap;
+   const F32 g = firstOffset + F32(wheel) * step;
+   corners[0] = m2dVector(c[1].x - g, c[0].y + DigitInset);
+   corners[1] = m2dVector(c[1].x - g + digitWidth, c[1].y + DigitInset);
+   corners[2] = m2dVector(c[2].x - g + digitWidth, c[2].y - DigitInset);
+   corners[3] = m2dVector(c[2].x - g, c[3].y - DigitInset);
+   const m2dImageMapRegion& column = mDigitImageB->getImageMapRegion(0);
+   const F32 offset = mWheels[wheel].position;
+   region = {column.minX, column.minY + offset, column.maxX, column.maxY + offset};
+}
+
+void m2dOdometer::addPart(VgxQuadBatch& batch, DrawPart part)
+{
+   const m2dImageMapDatablock* image = partImage(part);
+   if (!image)
+      return;
+   if (part == DrawPart::Frame)
+   {
+      m2dAddImageMapQuad(batch, *image, true, true, *this, getWorldCorners(), image->getImageMapRegion(0));
+      return;
+   }
+   // The digit columns repeat as the wheels turn.
+   U32 first, end;
+   partWheels(part, first, end);
+   for (U32 wheel = first; wheel < end; wheel++)
+   {
+      m2dVector corners[4];
+      m2dImageMapRegion region;
+      wheelQuad(wheel, corners, region);
+      m2dAddImageMapQuad(batch, *image, false, false, *this, corners, region);
+   }
+}
+
+VgxDrawBox m2dOdometer::partBox(DrawPart part) const
+{
+   VgxDrawBox box;
+   if (part == DrawPart::Frame)
+   {
+      for (U32 c = 0; c < 4; c++)
+         box.include(getWorldCorners()[c].x, getWorldCorners()[c].y);
+      return box;
+   }
+   U32 first, end;
+   partWheels(part, first, end);
+   for (U32 wheel = first; wheel < end; wheel++)
+   {
+      m2dVector corners[4];
+      m2dImageMapRegion region;
+      wheelQuad(wheel, corners, region);
+      for (const m2dVector& corner : corners)
+         box.include(corner.x, corner.y);
+   }
+   return box;
+}
+
+void m2dOdometer::finishDraw(const RectF& view, const RectF& clip)
+{
+   const bool digits = hasDigits();
    if (mFrameImage || digits)
       glDisable(GL_TEXTURE_2D);
    if (digits)
@@ -36,24 +119,62 @@ void m2dOdometer::renderObject(const RectF& view, const RectF& clip)
    Parent::renderObject(view, clip);
 }
 
-void m2dOdometer::addDigits(VgxQuadBatch& batch)
+void m2dOdometer::renderObject(const RectF& view, const RectF& clip)
 {
-   const m2dVector* c = getWorldCorners();
-   const m2dImageMapRegion& region = mDigitImageB->getImageMapRegion(0);
-   const F32 digitWidth = getPhysics().getSize().x * 0.1428571f;
-   const F32 firstOffset = 1.2f * digitWidth;
-   const F32 step = digitWidth - DigitOverlap;
-   for (U32 i = 0; i < WheelCount; i++)
    {
-      const F32 g = firstOffset + F32(i) * step;
-      const m2dVector corners[4] = {
-         m2dVector(c[1].x - g, c[0].y + DigitInset),
-         m2dVector(c[1].x - g + digitWidth, c[1].y + DigitInset),
-         m2dVector(c[2].x - g + digitWidth, c[2].y - DigitInset),
-         m2dVector(c[2].x - g, c[3].y - DigitInset),
-      };
-      const F32 offset = mWheels[i].position;
-      m2dAddImageMapQuad(batch, i == 0 ? *mDigitImageB : *mDigitImageW, false, false, *this, corners,
-                         {region.minX, region.minY + offset, region.maxX, region.maxY + offset});
+      VgxQuadBatch batch;
+      for (DrawPart part : {DrawPart::Frame, DrawPart::FirstWheel, DrawPart::OtherWheels})
+         addPart(batch, part);
    }
+   finishDraw(view, clip);
+}
+
+const void* m2dOdometer::getRenderRunKey()
+{
+   static const char key = 0;
+   return hasDebugOverlays() ? nullptr : &key;
+}
+
+void m2dOdometer::renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view)
+{
+   // The frames, first wheels and other wheels of odometers apart from each other are
+   // drawn together, each under its texture.
+   struct PartDraw
+   {
+      m2dOdometer* odometer;
+      DrawPart part;
+      U32 pass;
+   };
+   std::vector<PartDraw> draws;
+   std::vector<VgxQuadState> kinds;
+   VgxDrawPlan plan;
+   for (U32 i = 0; i < count; ++i)
+   {
+      m2dOdometer& odometer = *static_cast<m2dOdometer*>(objects[i]);
+      const F32 margin = odometer.getPhysics().getSize().x * MeetingMargin;
+      U32 next = 0;
+      for (DrawPart part : {DrawPart::Frame, DrawPart::FirstWheel, DrawPart::OtherWheels})
+      {
+         const m2dImageMapDatablock* image = odometer.partImage(part);
+         if (!image)
+            continue;
+         const bool clamp = part == DrawPart::Frame;
+         const VgxQuadState state = m2dImageMapQuadState(*image, clamp, clamp, odometer);
+         auto kind = std::find(kinds.begin(), kinds.end(), state);
+         if (kind == kinds.end())
+            kind = kinds.insert(kinds.end(), state);
+         const U32 pass = plan.place(U32(kind - kinds.begin()) + 1, odometer.partBox(part), margin, next);
+         draws.push_back({&odometer, part, pass});
+         next = pass + 1;
+      }
+   }
+   {
+      VgxQuadBatch batch;
+      for (U32 pass = 0; pass < plan.passCount(); ++pass)
+         for (const PartDraw& draw : draws)
+            if (draw.pass == pass)
+               draw.odometer->addPart(batch, draw.part);
+   }
+   for (U32 i = 0; i < count; ++i)
+      static_cast<m2dOdometer*>(objects[i])->finishDraw(view, clips[i]);
 }

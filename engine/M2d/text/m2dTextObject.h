@@ -10,6 +10,7 @@
 #include "vgx/gFont.h"
 
 class m2dSceneWindow;
+struct m2dCameraView;
 class VgxQuadBatch;
 
 class m2dTextObject : public m2dSceneObject
@@ -30,6 +31,8 @@ public:
    /// Any script field change lays the text out again before the next draw.
    void onStaticModified(const char* fieldName) override;
    void renderObject(const RectF& view, const RectF& clip) override;
+   const void* getRenderRunKey() override;
+   void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view) override;
 
    void setText(const char* text);
    const char* getText() const { return mText; }
@@ -70,6 +73,11 @@ public:
 private:
    /// The window rendering the object's scene, or null.
    m2dSceneWindow* getRenderWindow() const;
+   /// Lays out and fits the font as the window asks; the window, or null when nothing
+   /// is to be drawn.
+   m2dSceneWindow* readyToDraw();
+   /// Where the display text starts, in text pixels, under the camera.
+   Point2I drawOrigin(const m2dCameraView& camera) const;
    /// Shortens the text to fit the maximum width at the window's x scale.
    void shortenToFit(F32 scaleX);
    void drawText(VgxQuadBatch& glyphs, const ColorF& colour, const Point2I& at);

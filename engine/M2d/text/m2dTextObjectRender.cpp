@@ -6,9 +6,11 @@
 #include "platformSDL/videoManager.h"
 #include "vgx/gFont.h"
 #include "vgx/vgx.h"
+#include "vgx/vgxDrawPlan.h"
 #include "vgx/vgxQuadBatch.h"
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -37,20 +39,30 @@ void m2dTextObject::drawText(VgxQuadBatch& glyphs, const ColorF& colour, const P
    vgxDrawTextN(glyphs, &*mFont, at, mDisplayText, U32(std::strlen(mDisplayText)));
 }
 
-void m2dTextObject::renderObject(const RectF& view, const RectF& clip)
+m2dSceneWindow* m2dTextObject::readyToDraw()
 {
    m2dSceneWindow* window = getRenderWindow();
    if (!mText || !mFont || !window)
-      return;
+      return nullptr;
    if (mLayoutDirty)
       layout();
    if (!(Video::getResolution() == mResolution))
       setFontSize(mRequestedFontSize);
-   if (!mFont)
-      return;
+   return mFont ? window : nullptr;
+}
 
-   const m2dCameraView& camera = window->getCurrentCamera();
+Point2I m2dTextObject::drawOrigin(const m2dCameraView& camera) const
+{
    const Point2F anchor(getPosition().x / camera.scaleX, getPosition().y / camera.scaleY);
+   return textOrigin(mAlignment, anchor, mTextWidth, mTextHeight);
+}
+
+void m2dTextObject::renderObject(const RectF& view, const RectF& clip)
+{
+   m2dSceneWindow* window = readyToDraw();
+   if (!window)
+      return;
+   const m2dCameraView& camera = window->getCurrentCamera();
 
    glEnable(GL_BLEND);
    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -65,7 +77,7 @@ void m2dTextObject::renderObject(const RectF& view, const RectF& clip)
    glMatrixMode(GL_MODELVIEW);
    glPushMatrix();
    glScalef(camera.scaleX, camera.scaleY, 1.0f);
-   const Point2I origin = textOrigin(mAlignment, anchor, mTextWidth, mTextHeight);
+   const Point2I origin = drawOrigin(camera);
    // The shadow and the text share their draws.
    VgxQuadBatch glyphs;
    if (mShadowColour.alpha != 0.0f)
@@ -76,4 +88,68 @@ void m2dTextObject::renderObject(const RectF& view, const RectF& clip)
    vgxClearBitmapModulation();
    resetBlendOptions();
    Parent::renderObject(view, clip);
+}
+
+const void* m2dTextObject::getRenderRunKey()
+{
+   // Banners, borders and debug drawing are drawn with their text, one object at a time.
+   static const char key = 0;
+   const bool plain = !hasDebugOverlays() && mBannerColour.alpha == 0.0f && mBorderColour.alpha == 0.0f;
+   return plain ? &key : nullptr;
+}
+
+void m2dTextObject::renderObjectRun(m2dSceneObject* const* objects, const RectF*, U32 count, const RectF&)
+{
+   // Each text and shadow is a draw on its font's sheet; those on one sheet go together
+   // where no text drawn between them meets them.
+   struct TextDraw
+   {
+      m2dTextObject* object;
+      const ColorF* colour;
+      Point2I at;
+      U32 pass;
+   };
+   std::vector<TextDraw> held;
+   VgxDrawPlan plan;
+   m2dSceneWindow* window = nullptr;
+   const auto drawHeld = [&] {
+      if (held.empty())
+         return;
+      const m2dCameraView& camera = window->getCurrentCamera();
+      glMatrixMode(GL_MODELVIEW);
+      glPushMatrix();
+      glScalef(camera.scaleX, camera.scaleY, 1.0f);
+      VgxQuadBatch glyphs;
+      for (U32 pass = 0; pass < plan.passCount(); ++pass)
+         for (const TextDraw& draw : held)
+            if (draw.pass == pass)
+               draw.object->drawText(glyphs, *draw.colour, draw.at);
+      vgxEndText(glyphs);
+      glPopMatrix();
+      vgxClearBitmapModulation();
+      held.clear();
+      plan.clear();
+   };
+   const auto hold = [&](m2dTextObject& object, const ColorF& colour, const Point2I& at) {
+      const VgxTextCover cover = vgxTextCover(&*object.mFont, at, object.mDisplayText,
+                                              U32(std::strlen(object.mDisplayText)));
+      // Text pixels are whole window pixels: a pixel apart is apart.
+      held.push_back({&object, &colour, at, plan.place(cover.texture, cover.box, 1.0f)});
+   };
+   for (U32 i = 0; i < count; ++i)
+   {
+      m2dTextObject& object = *static_cast<m2dTextObject*>(objects[i]);
+      m2dSceneWindow* objectWindow = object.readyToDraw();
+      if (!objectWindow)
+         continue;
+      if (objectWindow != window)
+         drawHeld();
+      window = objectWindow;
+      const Point2I origin = object.drawOrigin(window->getCurrentCamera());
+      if (object.mShadowColour.alpha != 0.0f)
+         hold(object, object.mShadowColour, origin + object.mShadowOffset);
+      hold(object, object.mFontColour, origin);
+   }
+   drawHeld();
+   resetBlendOptions();
 }

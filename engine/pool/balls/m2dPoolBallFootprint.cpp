@@ -5,33 +5,13 @@
 #include <algorithm>
 #include <initializer_list>
 
-void m2dDrawBox::include(const m2dVector& point, F32 reach)
-{
-   minX = std::min(minX, point.x - reach);
-   minY = std::min(minY, point.y - reach);
-   maxX = std::max(maxX, point.x + reach);
-   maxY = std::max(maxY, point.y + reach);
-}
-
-void m2dDrawBox::include(const m2dDrawBox& other)
-{
-   include(m2dVector(other.minX, other.minY));
-   include(m2dVector(other.maxX, other.maxY));
-}
-
-bool m2dDrawBox::meets(const m2dDrawBox& other, F32 margin) const
-{
-   return minX <= other.maxX + margin && other.minX <= maxX + margin && minY <= other.maxY + margin &&
-          other.minY <= maxY + margin;
-}
-
 m2dDrawFootprint m2dDrawFootprint::ofDisc(const m2dVector& centre, F32 radius)
 {
    m2dDrawFootprint footprint;
    footprint.mDisc = true;
    footprint.mCentre = centre;
    footprint.mRadius = radius;
-   footprint.mBox.include(centre, radius);
+   footprint.mBox.include(centre.x, centre.y, radius);
    return footprint;
 }
 
@@ -52,7 +32,7 @@ m2dDrawFootprint m2dDrawFootprint::ofInk(const m2dVector quad[4], const m2dImage
    footprint.mCorners[2] = at(across[1], down[1]);
    footprint.mCorners[3] = at(across[0], down[1]);
    for (const m2dVector& corner : footprint.mCorners)
-      footprint.mBox.include(corner);
+      footprint.mBox.include(corner.x, corner.y);
    return footprint;
 }
 

@@ -5,23 +5,9 @@
 // drawn in either order and the picture stays the same.
 #include "M2d/scene/m2dVector.h"
 #include "platform/types.h"
+#include "vgx/vgxDrawPlan.h"
 
 struct m2dImageMapRegion;
-
-/// A box in world units, empty until something is included.
-struct m2dDrawBox
-{
-   F32 minX = F32_MAX;
-   F32 minY = F32_MAX;
-   F32 maxX = -F32_MAX;
-   F32 maxY = -F32_MAX;
-
-   /// The point, or the square `reach` round it.
-   void include(const m2dVector& point, F32 reach = 0.0f);
-   void include(const m2dDrawBox& other);
-   /// Touching, or nearer than the margin, counts.
-   bool meets(const m2dDrawBox& other, F32 margin) const;
-};
 
 struct m2dDrawFootprint
 {
@@ -35,7 +21,7 @@ struct m2dDrawFootprint
    /// Whether the two may lay down a pixel both: touching, or nearer than the margin,
    /// counts.
    bool meets(const m2dDrawFootprint& other, F32 margin) const;
-   const m2dDrawBox& getBox() const { return mBox; }
+   const VgxDrawBox& getBox() const { return mBox; }
 
  private:
    /// Its extent along a unit axis.
@@ -47,5 +33,5 @@ struct m2dDrawFootprint
    m2dVector mCentre;
    F32 mRadius = 0.0f;
    bool mDisc = false;
-   m2dDrawBox mBox;
+   VgxDrawBox mBox;
 };

@@ -14,6 +14,7 @@
 #include "platformSDL/glStateCache.h"
 #include "platformSDL/windowCreation.h"
 #include "vgx/vgx.h"
+#include "vgx/vgxDrawPlan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,10 +137,8 @@ struct BallDraw
    /// Each draw's footprint (its sphere's, then its overlays'), and whether it shows.
    m2dDrawFootprint footprints[DrawsPerBall];
    bool shown[DrawsPerBall] = {};
-   /// The pass each draw goes in: pass p draws the draws of kind p % DrawsPerBall of
-   /// every ball in it, in the balls' order.
+   /// The pass each draw goes in; the passes draw one kind of draw each.
    U32 passes[DrawsPerBall] = {};
-   m2dDrawBox box;
    F32 margin = 0.0f;
 };
 
@@ -345,6 +344,10 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
 {
    std::vector<BallDraw> held;
    m2dSceneWindow* window = nullptr;
+   // The plan's kinds are the kinds of draw counted from one: the spheres share passes too.
+   VgxDrawPlan plan;
+   /// The held ball and kind of each draw placed, in the plan's order.
+   std::vector<std::pair<U32, U32>> placed;
 
    const auto drawSpheres = [&](U32 pass) {
       RectI savedViewport;
@@ -411,8 +414,7 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
       glMatrixMode(GL_MODELVIEW);
       vgxSetViewport(savedViewport);
    };
-   const auto drawOverlays = [&](U32 pass) {
-      const U32 kind = pass % DrawsPerBall;
+   const auto drawOverlays = [&](U32 pass, U32 kind) {
       m2dBeginImageMapQuads();
       m2dImageMapQuadList quads;
       for (const BallDraw& draw : held)
@@ -425,48 +427,36 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
       m2dEndImageMapQuads();
    };
    const auto drawHeld = [&] {
-      std::vector<bool> used;
-      for (const BallDraw& draw : held)
-         for (U32 kind = 0; kind < DrawsPerBall; ++kind)
-            if (draw.shown[kind])
-            {
-               used.resize(std::max<size_t>(used.size(), draw.passes[kind] + 1));
-               used[draw.passes[kind]] = true;
-            }
-      for (U32 pass = 0; pass < used.size(); ++pass)
+      for (U32 pass = 0; pass < plan.passCount(); ++pass)
       {
-         if (!used[pass])
-            continue;
-         if (pass % DrawsPerBall == 0)
+         const U32 kind = plan.passKind(pass) - 1;
+         if (kind == 0)
             drawSpheres(pass);
          else
-            drawOverlays(pass);
+            drawOverlays(pass, kind);
       }
       for (const BallDraw& draw : held)
          draw.ball->Parent::renderObject(view, draw.clip);
       held.clear();
+      plan.clear();
+      placed.clear();
    };
-   // Each draw goes in the first pass of its kind after the ball's own draws before it
-   // and not before any draw of the balls before it that it meets: draws that meet keep
-   // their order, and draws that do not may change theirs, as no pixel is drawn by both.
+   // Each draw goes after the ball's own draws before it and after every draw of the
+   // balls before it that it meets: draws that meet keep their order, and draws that do
+   // not may change theirs, as no pixel is drawn by both.
    const auto placeDraws = [&](BallDraw& draw) {
       U32 next = 0;
       for (U32 kind = 0; kind < DrawsPerBall; ++kind)
       {
          if (!draw.shown[kind])
             continue;
-         U32 earliest = next;
-         for (const BallDraw& earlier : held)
-         {
-            const F32 margin = std::max(earlier.margin, draw.margin);
-            if (!earlier.box.meets(draw.box, margin))
-               continue;
-            for (U32 other = 0; other < DrawsPerBall; ++other)
-               if (earlier.shown[other] && earlier.passes[other] > earliest &&
-                   earlier.footprints[other].meets(draw.footprints[kind], margin))
-                  earliest = earlier.passes[other];
-         }
-         draw.passes[kind] = earliest + (kind + DrawsPerBall - earliest % DrawsPerBall) % DrawsPerBall;
+         const auto meets = [&](U32 i) {
+            const BallDraw& earlier = held[placed[i].first];
+            return earlier.footprints[placed[i].second].meets(draw.footprints[kind],
+                                                             std::max(earlier.margin, draw.margin));
+         };
+         draw.passes[kind] = plan.place(kind + 1, draw.footprints[kind].getBox(), draw.margin, next, meets);
+         placed.emplace_back(U32(held.size()), kind);
          next = draw.passes[kind] + 1;
       }
    };
@@ -518,9 +508,6 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
             m2dDrawFootprint::ofInk(overlay.corners, overlay.imageMap->getImageMapRegion(overlay.frame),
                                     overlay.imageMap->getInkedRegion(overlay.frame));
       }
-      for (U32 kind = 0; kind < DrawsPerBall; ++kind)
-         if (draw.shown[kind])
-            draw.box.include(draw.footprints[kind].getBox());
       placeDraws(draw);
       held.push_back(draw);
       if (alone)

@@ -1,0 +1,78 @@
+// The draw plan: which pass each draw goes in, so that draws of a kind go together and
+// draws that meet keep their order.
+#include "vgx/vgxDrawPlan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+/// The unit box at (x, 0).
+VgxDrawBox unitAt(F32 x)
+{
+   VgxDrawBox box;
+   box.include(x, 0.0f);
+   box.include(x + 1.0f, 1.0f);
+   return box;
+}
+
+TEST(VgxDrawPlanTest, DrawsOfAKindGoTogetherUnlessADrawBetweenMeetsThem)
+{
+   struct Draw
+   {
+      U32 kind;
+      F32 x;
+   };
+   const struct
+   {
+      const char* what;
+      std::vector<Draw> draws;
+      std::vector<U32> passes;
+   } cases[] = {
+      {"a kind apart from the other draws", {{1, 0}, {2, 2}, {1, 4}}, {0, 1, 0}},
+      {"a draw between meets the last", {{1, 0}, {2, 4}, {1, 4.5f}}, {0, 1, 2}},
+      {"touching counts", {{1, 0}, {2, 1}, {1, 2}}, {0, 1, 2}},
+      {"a draw meeting one of its kind joins its pass after it", {{1, 0}, {1, 0.5f}, {2, 3}}, {0, 0, 1}},
+      {"the first later pass of the kind", {{1, 0}, {2, 0}, {1, 0}, {2, 9}, {1, 9}}, {0, 1, 2, 1, 2}},
+      {"a kind that never shares", {{VgxDrawPlan::AloneKind, 0}, {VgxDrawPlan::AloneKind, 4}}, {0, 1}},
+   };
+   for (const auto& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      VgxDrawPlan plan;
+      std::vector<U32> passes;
+      for (const Draw& draw : c.draws)
+         passes.push_back(plan.place(draw.kind, unitAt(draw.x)));
+      EXPECT_EQ(passes, c.passes);
+      for (size_t i = 0; i < c.draws.size(); ++i)
+         EXPECT_EQ(plan.passKind(passes[i]), c.draws[i].kind);
+   }
+}
+
+TEST(VgxDrawPlanTest, MarginsFinerTestsAndALowerBoundPlaceADraw)
+{
+   VgxDrawPlan plan;
+   ASSERT_EQ(plan.place(1, unitAt(0)), 0u);
+   ASSERT_EQ(plan.place(2, unitAt(1.5f), 0.0f), 1u);
+   // Half a unit from the draw between: within a margin of one it meets it.
+   EXPECT_EQ(plan.place(1, unitAt(3.0f), 1.0f), 2u);
+   // The larger margin of the two counts.
+   EXPECT_EQ(plan.place(2, unitAt(4.5f), 0.0f), 3u);
+   // The boxes meet those of the first two, but the finer test says the draws do not.
+   std::vector<U32> asked;
+   EXPECT_EQ(plan.place(1, unitAt(0.5f), 0.0f, 0, [&](U32 i) {
+      asked.push_back(i);
+      return false;
+   }),
+             0u);
+   EXPECT_EQ(asked, (std::vector<U32>{0, 1}));
+   // Never before the lower bound.
+   EXPECT_EQ(plan.place(2, unitAt(20), 0.0f, 2), 3u);
+   EXPECT_EQ(plan.passCount(), 4u);
+   plan.clear();
+   EXPECT_EQ(plan.passCount(), 0u);
+   EXPECT_EQ(plan.place(3, unitAt(0)), 0u);
+}
+} // namespace

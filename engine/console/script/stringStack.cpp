@@ -124,7 +124,9 @@ U32 StringValueStack::writeHeldText(char* at, const KnownNumber& number)
 void StringValueStack::writeArgumentText(const char* argument, KnownNumber& number)
 {
    // The argument lies in the stack's buffer (or in one retired while the call was made).
-   number.length = U8(writeHeldText(const_cast<char*>(argument), number));
+   const U32 length = writeHeldText(const_cast<char*>(argument), number);
+   number.length = U8(length);
+   number.sized = length <= 0xFF;
    number.pending = false;
 }
 
@@ -173,16 +175,20 @@ void StringValueStack::settleTopStart()
 
 void StringValueStack::advanceCharText(char c)
 {
-   // Only a terminated string keeps the number it was made of.
+   // Only a terminated string keeps the number it was made of, and is known to end where
+   // its length does.
    const bool known = c == 0 && mNumberKnown;
    forgetNumber();
-   pushStart(mStart, KnownNumber{mNumber, U8(mLen), known});
-   validateBufferSize(mStart + mLen + 3);
-   mBuffer[mStart + mLen] = c;
-   mBuffer[mStart + mLen + 1] = 0;
-   mStart += mLen + 1;
+   const U32 start = mStart;
+   const U32 length = mLen;
+   pushStart(start, KnownNumber{mNumber, U8(length), known, false, false, false, false, c == 0 && length <= 0xFF});
+   validateBufferSize(start + length + 3);
+   // The byte after c is where the next string starts: it starts empty.
+   char* const end = mBuffer + start + length;
+   end[0] = c;
+   end[1] = 0;
+   mStart = start + length + 1;
    mLen = 0;
-   mBuffer[mStart] = 0;
 }
 
 U32 StringValueStack::joinedLength(U32 previous, U32 currentLength)

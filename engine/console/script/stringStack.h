@@ -588,6 +588,11 @@ private:
       mBuffer[mStart] = 0;
    }
    void advanceCharText(char c);
+   /// advanceCharText of a string whose text is still to be written, or beyond the room
+   /// left: written and room made first.
+   [[gnu::noinline]] void advanceCharTextSettling(char c);
+   /// setStringValue of a text beyond the room left.
+   [[gnu::noinline]] void setStringValueGrowing(const char* text, U32 len);
    /// The end of rewindNumber and rewindIndexPair: the pending number given, the text set
    /// aside from `start` (`starts` strings) becomes the current string, with room kept for
    /// the number's text after it.

@@ -24,8 +24,8 @@ struct KnownNumber
    bool fromVariable : 1 = false;
    /// Of a pending argument: its text is floatValue's (see pushFloatArgument), not value's.
    bool isFloat : 1 = false;
-   /// Of an argument pushed by pushConstantText: `length` is its text's (at most 255), so
-   /// that what the text names is found without counting it.
+   /// Of an argument whose text is written: `length` is its text's (at most 255), so that
+   /// a parameter bound to it or what it names is found without counting it.
    bool sized : 1 = false;
    /// Of a pending argument: its text is the interned name's (see pushNameArgument), whose
    /// length + 1 bytes are kept for it; a method call finds its object by the name itself.

@@ -317,7 +317,9 @@ TEST_F(InterpCalls, ScriptCallsBindTheirArgumentsAsTheyWereMadeWithOrWithoutTrac
    }
    Con::evaluate(("function takes22(" + params + ") { return " + joined + "; }"
                   "function takes3(%a, %b, %c) { return %a @ \"|\" @ %b @ \"|\" @ %c @ \"|\" @ (%a + %b); }"
-                  "function pass(%x) { return %x; }")
+                  "function pass(%x) { return %x; }"
+                  "function lengths(%a, %b, %c) { return strlen(%a) @ \"|\" @ strlen(%b) @ \"|\" @ strlen(%c) @ \"|\" @ "
+                  "getSubStr(%b, 298, 4); }")
                     .c_str());
    std::string args22, expected22;
    for (int i = 1; i <= 22; i++)
@@ -335,6 +337,11 @@ TEST_F(InterpCalls, ScriptCallsBindTheirArgumentsAsTheyWereMadeWithOrWithoutTrac
       {"%t = \"12abc\"; return takes3(%t, pass(3) @ \"\", 1e6 + 0);", "12abc|3|1e+06|15"},
       {"%n = 4; return takes3(%n, %n - 1, %n * 0.5);", "4|3|2|7"},
       {"return takes22(" + args22 + ");", expected22},
+      // Texts longer than a short length keeps, names, empty texts and names called by.
+      {"%s = \"\"; for (%i = 0; %i < 30; %i++) %s = %s @ \"0123456789\"; return lengths(%s, %s @ \"xy\", \"abc\");",
+       "300|302|3|89xy"},
+      {"return lengths(abc, \"\", 1.5 * 1);", "3|0|3|"},
+      {"%f = \"Leng\" @ \"ths\"; return call(%f, \"a\", \"bc\" @ \"d\", 12);", "1|3|2|"},
    };
    for (bool traced : {false, true})
       for (auto& c : cases)

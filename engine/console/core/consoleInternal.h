@@ -335,6 +335,12 @@ public:
       void setBoundFloat(F32 val);
       /// Keeps the text as the value, with the number it reads as.
       void storeText(const char* value, U32 length, F64 number);
+      /// storeText's copy where the text needs a new buffer (none yet, or too small).
+      [[gnu::noinline]] void storeTextInNewBuffer(const char* value, U32 length);
+      /// setStringValue of a bound engine variable.
+      [[gnu::noinline]] void setBoundText(const char* value);
+      /// storeText of a text whose number is read by parsing it.
+      [[gnu::noinline]] void storeParsedText(const char* value, U32 length);
       /// Frees the text buffer (bufferLen is 0 exactly when there is none).
       void releaseString();
    };

@@ -29,12 +29,18 @@ enum : U32
 VariableDictionary::Entry* gEntryPool = nullptr; ///< linked through nextEntry
 U32 gEntryPoolCount = 0;
 
-/// The number a stored text reads as (scriptAtof); one that starts with a letter (a word, a
-/// name) reads as 0 without being parsed.
-F64 numberOfText(const char* text)
+/// Whether a text starts with a letter (a word, a name): it reads as the number 0 without
+/// being parsed.
+bool startsWithLetter(const char* text)
 {
    const U8 folded = U8(text[0]) | 0x20;
-   return folded >= 'a' && folded <= 'z' ? 0.0 : scriptAtof(text);
+   return folded >= 'a' && folded <= 'z';
+}
+
+/// The number a stored text reads as (scriptAtof).
+F64 numberOfText(const char* text)
+{
+   return startsWithLetter(text) ? 0.0 : scriptAtof(text);
 }
 
 /// The bucket of a name's hash (StringTableClass::textHash) in a table of bucketCount
@@ -165,10 +171,24 @@ void VariableDictionary::Entry::setStringValue(const char* value)
 
 void VariableDictionary::Entry::setStringValue(const char* value, U32 length)
 {
+   // A word stored into a script variable, what most stored texts are, is stored without a
+   // call; every other store ends in one (so the common one needs no stack frame).
    if (type >= 0)
-      Con::setData(type, dataPtr, 0, 1, &value);
+      setBoundText(value);
+   else if (startsWithLetter(value))
+      storeText(value, length, 0.0);
    else
-      storeText(value, length, numberOfText(value));
+      storeParsedText(value, length);
+}
+
+void VariableDictionary::Entry::setBoundText(const char* value)
+{
+   Con::setData(type, dataPtr, 0, 1, &value);
+}
+
+void VariableDictionary::Entry::storeParsedText(const char* value, U32 length)
+{
+   storeText(value, length, scriptAtof(value));
 }
 
 void VariableDictionary::Entry::setNumberText(const char* value, U32 length, S32 number)
@@ -230,23 +250,28 @@ void VariableDictionary::Entry::storeText(const char* value, U32 length, F64 num
    wholeNumberText = false;
    objectEpoch = 0;
 
-   // The value may lie inside our own buffer ($a = $a): move with care.
-   U32 newLen = (length + 16) & ~15u;
-   if (sval == gEmptyString || bufferLen < newLen)
-   {
-      // A growing text (built up in a loop) grows its buffer by doubling, not per store.
-      if (newLen < bufferLen * 2)
-         newLen = bufferLen * 2;
-      char* fresh = static_cast<char*>(Platform::malloc(newLen));
-      Platform::memcpy(fresh, value, length + 1);
-      releaseString();
-      sval = fresh;
-      bufferLen = newLen;
-   }
-   else if (length < Platform::ShortCopy)
+   // The value may lie inside our own buffer ($a = $a): move with care. Most texts are
+   // short ones stored over a buffer that holds them, which needs no call.
+   if (sval == gEmptyString || bufferLen < ((length + 16) & ~15u))
+      return storeTextInNewBuffer(value, length);
+   textLength = length;
+   if (length < Platform::ShortCopy)
       Platform::copyShort(sval, value, length + 1);
    else
       Platform::memmove(sval, value, length + 1);
+}
+
+void VariableDictionary::Entry::storeTextInNewBuffer(const char* value, U32 length)
+{
+   // A growing text (built up in a loop) grows its buffer by doubling, not per store.
+   U32 newLen = (length + 16) & ~15u;
+   if (newLen < bufferLen * 2)
+      newLen = bufferLen * 2;
+   char* fresh = static_cast<char*>(Platform::malloc(newLen));
+   Platform::memcpy(fresh, value, length + 1);
+   releaseString();
+   sval = fresh;
+   bufferLen = newLen;
    textLength = length;
 }
 

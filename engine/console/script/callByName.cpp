@@ -5,10 +5,10 @@ namespace CallByName
 {
 const InternedText callName("call");
 
-Namespace::Entry* scriptFunctionNamed(const char* name)
+Namespace::Entry* scriptFunctionNamed(const char* name, U32 length)
 {
    // Found as Con::execute finds it.
-   Namespace::Entry* entry = Namespace::global()->lookup(StringTable->insert(name));
+   Namespace::Entry* entry = Namespace::global()->lookup(StringTable->insertWhole(name, S32(length)));
    return entry && entry->mType == Namespace::Entry::ScriptFunctionType && entry->mCode && entry->mFunctionOffset
              ? entry
              : nullptr;

@@ -20,7 +20,8 @@ inline bool isCall(const Namespace::Entry* entry)
    return entry->mType == Namespace::Entry::StringCallbackType && entry->mFunctionName == callName.get() &&
           entry->mNamespace == Namespace::global();
 }
-/// The script function, with code, that `call` runs for the name `name`; null where `call`
-/// would run an engine function or nothing (it then runs as itself and says why).
-Namespace::Entry* scriptFunctionNamed(const char* name);
+/// The script function, with code, that `call` runs for the name `name` (`length`
+/// characters); null where `call` would run an engine function or nothing (it then runs as
+/// itself and says why).
+Namespace::Entry* scriptFunctionNamed(const char* name, U32 length);
 }

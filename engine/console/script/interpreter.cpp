@@ -6,7 +6,6 @@
 // object creation), all part of this file's translation unit; call resolution and the call
 // trace, off the hot path, are compiled apart (callResolution.h).
 #include "console/script/framelessCalls.h"
-#include "console/script/callByName.h"
 #include "console/script/objectCreation.h"
 #include "console/console.h"
 #include "console/core/consoleServices.h"
@@ -343,7 +342,8 @@ enter:
          else if (i == 0 && firstArgVar)
             var->setTextOf(*firstArgVar);
          else
-            var->setStringValue(text);
+            // Most texts come with their length.
+            var->setStringValue(text, number.sized ? number.length : U32(std::strlen(text)));
       }
       firstArgVar = nullptr;
       ip = ip + Op::DeclareFirstParamOffset + paramCount;
@@ -1088,7 +1088,7 @@ resume:
             ip += 2;
             break;
          }
-         gStringStack.setStringValue(curStrings + U32(code[ip++]));
+         loadConstantText(curStrings, code[ip++]);
          break;
       OPCODE(LoadIdentifier):
          if (U32(code[ip + 1]) == Op::PushArgument)
@@ -1258,7 +1258,7 @@ resume:
             gStringStack.setStringValue("");
          }
          else if (Namespace::Entry* named = callType == 0 && callArgs.count && CallByName::isCall(entry)
-                                               ? CallByName::scriptFunctionNamed(gStringStack.argumentText(callArgs, 0))
+                                               ? scriptFunctionCalledByName(callArgs)
                                                : nullptr)
          {
             // `call(%name, ...)` of a script function: entered here, bound from the

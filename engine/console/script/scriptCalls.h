@@ -5,6 +5,7 @@
 // internal linkage, so that the dispatch loop inlines, specialises and register-allocates
 // them as its own code.
 #include "console/script/fusedStepRuns.h"
+#include "console/script/callByName.h"
 #include "console/script/callResolution.h"
 #include "console/script/directCalls.h"
 #include "console/script/localExpressions.h"
@@ -120,6 +121,15 @@ inline bool finishCall(U32 callType, SimObject* savedThis)
       return next;
    }
    return next + 1;
+}
+
+/// The script function `call` runs for the name its closed frame `args` starts with (see
+/// CallByName).
+[[gnu::noinline]] Namespace::Entry* scriptFunctionCalledByName(const ArgumentFrame& args)
+{
+   U32 length;
+   const char* name = gStringStack.argumentText(args, 0, &length);
+   return CallByName::scriptFunctionNamed(name, length);
 }
 
 /// Whether `entry` is an engine function reading its arguments as numbers (see
@@ -490,9 +500,9 @@ VariableDictionary::Entry* firstArgumentVariable(const char* text, const Argumen
    return objectNamedAt(memory, text, written.sized ? written.length : U32(std::strlen(text)));
 }
 
-/// What a LoadString operand's high half keeps about its text once pushed as an argument
-/// (0 before): the text's length plus one, or, with WholeMark, the whole number (offset by
-/// WholeOffset) whose own text it is.
+/// What a LoadString operand's high half keeps about its text once loaded (0 before): the
+/// text's length plus one, or, with WholeMark, the whole number (offset by WholeOffset)
+/// whose own text it is.
 enum : U32
 {
    WholeMark = 0x80000000u,
@@ -500,7 +510,7 @@ enum : U32
 };
 
 /// What a LoadString operand's high half keeps about `text` (see WholeMark).
-U32 constantArgumentKind(const char* text)
+[[gnu::noinline]] U32 constantArgumentKind(const char* text)
 {
    const U32 length = U32(std::strlen(text));
    // A number's text as formatting the number gives it: pushed as that number, so that an
@@ -516,16 +526,23 @@ U32 constantArgumentKind(const char* text)
    return length + 1;
 }
 
-/// pushConstantArgument of a constant that is not a whole number's text, or not looked at yet.
-[[gnu::noinline]] void pushConstantTextArgument(const char* strings, CodeWord& operand)
+/// What the LoadString operand `operand` keeps about its text, looked at on its first load.
+inline U32 keptConstantKind(const char* text, CodeWord& operand)
 {
-   const char* text = strings + U32(operand);
    U32 kept = U32(operand >> 32);
-   if (kept == 0)
+   if (kept == 0) [[unlikely]]
    {
       kept = constantArgumentKind(text);
       operand = CodeWord(U32(operand)) | CodeWord(kept) << 32;
    }
+   return kept;
+}
+
+/// pushConstantArgument of a constant that is not a whole number's text, or not looked at yet.
+[[gnu::noinline]] void pushConstantTextArgument(const char* strings, CodeWord& operand)
+{
+   const char* text = strings + U32(operand);
+   const U32 kept = keptConstantKind(text, operand);
    if (kept & WholeMark)
       gStringStack.pushWholeArgument(S32(kept & ~WholeMark) - S32(WholeOffset));
    else
@@ -543,6 +560,19 @@ U32 constantArgumentKind(const char* text)
       gStringStack.pushWholeArgument(S32(kept & ~WholeMark) - S32(WholeOffset));
    else
       pushConstantTextArgument(strings, operand);
+}
+
+/// A constant text of the running string table (`strings`) made the current string, its
+/// length taken from what the operand keeps (see WholeMark): a function's `return "word"`
+/// and every other constant load go without counting the text.
+inline void loadConstantText(const char* strings, CodeWord& operand)
+{
+   const char* text = strings + U32(operand);
+   const U32 kept = keptConstantKind(text, operand);
+   if (kept & WholeMark)
+      gStringStack.setStringValue(text);
+   else
+      gStringStack.setStringValue(text, kept - 1);
 }
 
 /// A name pushed as a call's argument at once (see pushConstantArgument), its text written

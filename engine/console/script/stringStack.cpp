@@ -73,20 +73,25 @@ void StringValueStack::setStringValue(const char* text)
 
 void StringValueStack::setStringValue(const char* text, U32 len)
 {
+   // Whatever needs a call ends in it, so that the common store needs no stack frame.
    if (mStart + len + 2 > mBufferSize)
-   {
-      // The text may lie in the buffer that is about to be replaced.
-      growTo(mStart + len + 2050);
-   }
+      return setStringValueGrowing(text, len);
+   mLen = len;
+   mNumberKnown = false;
+   mPending = false;
    // Most texts are words, names and numbers: copied without a call. The text may lie in
    // the buffer itself.
    if (len < Platform::ShortCopy)
       Platform::copyShort(mBuffer + mStart, text, len + 1);
    else
       std::memmove(mBuffer + mStart, text, len + 1);
-   mLen = len;
-   mNumberKnown = false;
-   mPending = false;
+}
+
+void StringValueStack::setStringValueGrowing(const char* text, U32 len)
+{
+   // The text may lie in the buffer about to be replaced, which is kept (retired).
+   growTo(mStart + len + 2050);
+   setStringValue(text, len);
 }
 
 void StringValueStack::setFloatText(F64 value)
@@ -126,7 +131,9 @@ U32 StringValueStack::writeHeldText(char* at, const KnownNumber& number)
 void StringValueStack::writeArgumentText(const char* argument, KnownNumber& number)
 {
    // The argument lies in the stack's buffer (or in one retired while the call was made).
-   number.length = U8(writeHeldText(const_cast<char*>(argument), number));
+   const U32 length = writeHeldText(const_cast<char*>(argument), number);
+   number.length = U8(length);
+   number.sized = length <= 0xFF;
    number.pending = false;
 }
 
@@ -181,16 +188,30 @@ void StringValueStack::settleTopStart()
 
 void StringValueStack::advanceCharText(char c)
 {
-   // Only a terminated string keeps the number it was made of.
+   const U32 start = mStart;
+   const U32 length = mLen;
+   // Whatever needs a call ends in it, so that the common end needs no stack frame.
+   if (mPending || start + length + 3 > mBufferSize)
+      return advanceCharTextSettling(c);
+   // Only a terminated string keeps the number it was made of, and is known to end where
+   // its length does.
    const bool known = c == 0 && mNumberKnown;
-   forgetNumber();
-   pushStart(mStart, KnownNumber{mNumber, U8(mLen), known});
-   validateBufferSize(mStart + mLen + 3);
-   mBuffer[mStart + mLen] = c;
-   mBuffer[mStart + mLen + 1] = 0;
-   mStart += mLen + 1;
+   mNumberKnown = false;
+   pushStart(start, KnownNumber{mNumber, U8(length), known, false, false, false, false, c == 0 && length <= 0xFF});
+   // The byte after c is where the next string starts: it starts empty.
+   char* const end = mBuffer + start + length;
+   end[0] = c;
+   end[1] = 0;
+   mStart = start + length + 1;
    mLen = 0;
-   mBuffer[mStart] = 0;
+}
+
+void StringValueStack::advanceCharTextSettling(char c)
+{
+   if (mPending)
+      writePendingText();
+   validateBufferSize(mStart + mLen + 3);
+   advanceCharText(c);
 }
 
 U32 StringValueStack::joinedLength(U32 previous, U32 currentLength)

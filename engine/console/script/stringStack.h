@@ -274,16 +274,30 @@ public:
       validateBufferSize(mStart + 2);
       mBuffer[mStart] = 0;
    }
-   /// Pushes a text as an argument (as setStringValue, then advanceChar(0)); when it is a
-   /// script variable's (`variable` not null) and the first argument of the innermost
-   /// frame, `variable` is kept for closeArguments. Inline: a method call's object goes so.
+   /// Pushes a text as an argument (as setStringValue, then advanceChar(0)), its length
+   /// kept with it (KnownNumber::sized); when it is a script variable's (`variable` not
+   /// null) and the first argument of the innermost frame, `variable` is kept for
+   /// closeArguments. Inline: a method call's object goes so.
    [[gnu::always_inline]] void pushArgumentText(const char* text, U32 length, const void* variable)
    {
-      pushText<false>(text, length, variable);
+      // The text lies outside the buffer (or in one retired by a growth: still readable).
+      if (mStart + length + 3 > mBufferSize)
+         growTo(mStart + length + 2050);
+      Platform::copyShort(mBuffer + mStart, text, length);
+      mBuffer[mStart + length] = 0;
+      mBuffer[mStart + length + 1] = 0;
+      mPending = false;
+      mNumberKnown = false;
+      // The frame's own start, then the first argument's.
+      const bool first = variable && mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 1;
+      pushStart(mStart, KnownNumber{0, U8(length), false, false, false, first, false, length <= 0xFF});
+      if (first)
+         mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
+      mStart += length + 1;
+      mLen = 0;
    }
-   /// The same for a constant text (not a variable's), whose length the argument keeps
-   /// (KnownNumber::sized).
-   void pushConstantText(const char* text, U32 length) { pushText<true>(text, length, nullptr); }
+   /// The same for a constant text (not a variable's).
+   void pushConstantText(const char* text, U32 length) { pushArgumentText(text, length, nullptr); }
    /// Pushes an interned name (its length given) as an argument whose text is written only
    /// when it is read as text (see KnownNumber::isName): a method call's object is found by
    /// the name itself, and an engine method reading no texts never needs it.
@@ -383,6 +397,14 @@ public:
       char* text = mBuffer + mStartStack[args.first + i];
       KnownNumber& held = mStartNumbers[args.first + i];
       return held.pending ? pendingArgumentText(text, held) : text;
+   }
+   /// The same with the text's length, mostly known without counting it.
+   const char* argumentText(const ArgumentFrame& args, U32 i, U32* length)
+   {
+      const char* text = argumentText(args, i);
+      const KnownNumber& held = mStartNumbers[args.first + i];
+      *length = held.sized ? held.length : U32(std::strlen(text));
+      return text;
    }
    /// The arguments of a closed frame as an argument vector (see getArgcArgv). With
    /// `numbers` (MaxArgs + 1 entries) argument i's known number goes to numbers[i], and a
@@ -535,25 +557,6 @@ private:
    {
       return number.pending && number.isName && !number.terminated;
    }
-   /// pushArgumentText, keeping the text's length in the argument when Sized.
-   template <bool Sized> [[gnu::always_inline]] void pushText(const char* text, U32 length, const void* variable)
-   {
-      // The text lies outside the buffer (or in one retired by a growth: still readable).
-      if (mStart + length + 3 > mBufferSize)
-         growTo(mStart + length + 2050);
-      Platform::copyShort(mBuffer + mStart, text, length);
-      mBuffer[mStart + length] = 0;
-      mBuffer[mStart + length + 1] = 0;
-      mPending = false;
-      mNumberKnown = false;
-      // The frame's own start, then the first argument's.
-      const bool first = variable && mNumFrames && mStartStackSize == mFrameStarts[mNumFrames - 1] + 1;
-      pushStart(mStart, KnownNumber{0, Sized ? U8(length) : U8(0), false, false, false, first, false, Sized && length <= 0xFF});
-      if (first)
-         mFirstArgumentSources[mNumFrames - 1] = ArgumentSource{variable, length};
-      mStart += length + 1;
-      mLen = 0;
-   }
    /// Argument i of a closed frame (see argument); with KeepFloats a float's text is not
    /// written yet either, with KeepNames a name's.
    template <bool KeepFloats, bool KeepNames = false>
@@ -615,6 +618,11 @@ private:
       mBuffer[mStart] = 0;
    }
    void advanceCharText(char c);
+   /// advanceCharText of a string whose text is still to be written, or beyond the room
+   /// left: written and room made first.
+   [[gnu::noinline]] void advanceCharTextSettling(char c);
+   /// setStringValue of a text beyond the room left.
+   [[gnu::noinline]] void setStringValueGrowing(const char* text, U32 len);
    /// The end of rewindNumber and rewindIndexPair: the pending number given, the `starts`
    /// strings set aside dropped, the current string left empty where the first of them began.
    void rewindPendingNumber(S32* number, U32 starts)

@@ -240,7 +240,9 @@ TEST_F(InterpObjectsTest, NumbersStoredInFieldsReadAsTheTextTheyPrintAs)
       else
          EXPECT_EQ(text, Con::evaluate("return (0 / 0) @ \"\";"));
       if (step.asNumbers)
+      {
          EXPECT_STREQ(Con::evaluate("return (Numbers.f + 0) @ \",\" @ (Numbers.f | 0);"), step.asNumbers);
+      }
 
       SimObject* numbers = Sim::findObject("Numbers");
       EXPECT_EQ(numbers->getDataField("f", nullptr), text);

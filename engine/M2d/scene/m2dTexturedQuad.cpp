@@ -97,3 +97,8 @@ void m2dAddTextureQuad(VgxQuadBatch& batch, U32 glName, m2dSceneObject& object, 
    }
    addRegionQuad(batch, object, corners, region);
 }
+
+void m2dEndTexture()
+{
+   glDisable(GL_TEXTURE_2D);
+}

@@ -29,3 +29,29 @@ void m2dAddImageMapQuad(VgxQuadBatch& batch, const m2dImageMapDatablock& imageMa
 /// The same for a texture bound as it is (m2dBeginTexture), its wrap modes left alone.
 void m2dAddTextureQuad(VgxQuadBatch& batch, U32 glName, m2dSceneObject& object, const m2dVector corners[4],
                        const m2dImageMapRegion& region);
+/// 2D texturing off again after the quads are drawn.
+void m2dEndTexture();
+
+/// An object's quads (its addQuad) drawn alone; true when it had any, texturing then off.
+template <class Object> bool m2dDrawOwnQuads(Object& object)
+{
+   bool drawn;
+   {
+      VgxQuadBatch batch;
+      drawn = object.addQuad(batch);
+   }
+   if (drawn)
+      m2dEndTexture();
+   return drawn;
+}
+
+/// The quads of a row of objects of one class through one batch, so that those of one
+/// texture in a row share a draw.
+template <class Object> void m2dDrawQuadRun(m2dSceneObject* const* objects, U32 count)
+{
+   VgxQuadBatch batch;
+   for (U32 i = 0; i < count; ++i)
+      static_cast<Object*>(objects[i])->addQuad(batch);
+   batch.flush();
+   m2dEndTexture();
+}

@@ -46,12 +46,12 @@ public:
 
    const m2dAnimationController& getController() const { return mController; }
    bool isEndReported() const { return mEndReported; }
+   /// Adds the sprite's current frame to `batch`; false without a texture.
+   bool addQuad(VgxQuadBatch& batch);
 
    DECLARE_CONOBJECT(m2dAnimatedSprite);
 
 private:
-   /// Adds the sprite's current frame to `batch`; false without a texture.
-   bool addQuad(VgxQuadBatch& batch);
    friend struct m2dAnimatedSpriteStreamBody;
 
    m2dAnimationController mController;

@@ -1,7 +1,6 @@
 // Drawing the animated sprite: the controller's current frame over the world corners.
 #include "M2d/sprites/m2dAnimatedSprite.h"
 #include "M2d/scene/m2dTexturedQuad.h"
-#include "platformSDL/glBinding.h"
 #include "vgx/vgxQuadBatch.h"
 
 bool m2dAnimatedSprite::addQuad(VgxQuadBatch& batch)
@@ -15,15 +14,8 @@ bool m2dAnimatedSprite::addQuad(VgxQuadBatch& batch)
 
 void m2dAnimatedSprite::renderObject(const RectF& view, const RectF& clip)
 {
-   bool drawn;
-   {
-      VgxQuadBatch batch;
-      drawn = addQuad(batch);
-   }
-   if (!drawn)
-      return;
-   glDisable(GL_TEXTURE_2D);
-   Parent::renderObject(view, clip);
+   if (m2dDrawOwnQuads(*this))
+      Parent::renderObject(view, clip);
 }
 
 const void* m2dAnimatedSprite::getRenderRunKey()
@@ -34,10 +26,5 @@ const void* m2dAnimatedSprite::getRenderRunKey()
 
 void m2dAnimatedSprite::renderObjectRun(m2dSceneObject* const* objects, const RectF*, U32 count, const RectF&)
 {
-   // Sprites of one texture in a row share a draw.
-   VgxQuadBatch batch;
-   for (U32 i = 0; i < count; ++i)
-      static_cast<m2dAnimatedSprite*>(objects[i])->addQuad(batch);
-   batch.flush();
-   glDisable(GL_TEXTURE_2D);
+   m2dDrawQuadRun<m2dAnimatedSprite>(objects, count);
 }

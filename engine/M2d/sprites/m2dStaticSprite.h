@@ -50,11 +50,12 @@ public:
    U32 getFrame() const { return mFrame; }
    F32 getClip() const { return mClip; }
 
+   /// Adds the sprite's quad to `batch`; false without an image map.
+   bool addQuad(VgxQuadBatch& batch);
+
    DECLARE_CONOBJECT(m2dStaticSprite);
 
 private:
-   /// Adds the sprite's quad to `batch`; false without an image map.
-   bool addQuad(VgxQuadBatch& batch);
 
    m2dDatablockLock<m2dImageMapDatablock> mImageMap;
    U32 mFrame = 0;

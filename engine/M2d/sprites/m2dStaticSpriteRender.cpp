@@ -2,7 +2,6 @@
 // and shrunk about the centre by the render scale.
 #include "M2d/sprites/m2dStaticSprite.h"
 #include "M2d/scene/m2dTexturedQuad.h"
-#include "platformSDL/glBinding.h"
 #include "vgx/vgxQuadBatch.h"
 
 bool m2dStaticSprite::addQuad(VgxQuadBatch& batch)
@@ -35,15 +34,8 @@ bool m2dStaticSprite::addQuad(VgxQuadBatch& batch)
 
 void m2dStaticSprite::renderObject(const RectF& view, const RectF& clip)
 {
-   bool drawn;
-   {
-      VgxQuadBatch batch;
-      drawn = addQuad(batch);
-   }
-   if (!drawn)
-      return;
-   glDisable(GL_TEXTURE_2D);
-   Parent::renderObject(view, clip);
+   if (m2dDrawOwnQuads(*this))
+      Parent::renderObject(view, clip);
 }
 
 const void* m2dStaticSprite::getRenderRunKey()
@@ -54,9 +46,5 @@ const void* m2dStaticSprite::getRenderRunKey()
 
 void m2dStaticSprite::renderObjectRun(m2dSceneObject* const* objects, const RectF*, U32 count, const RectF&)
 {
-   VgxQuadBatch batch;
-   for (U32 i = 0; i < count; ++i)
-      static_cast<m2dStaticSprite*>(objects[i])->addQuad(batch);
-   batch.flush();
-   glDisable(GL_TEXTURE_2D);
+   m2dDrawQuadRun<m2dStaticSprite>(objects, count);
 }

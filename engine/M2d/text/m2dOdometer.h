@@ -78,10 +78,9 @@ private:
    bool hasDigits() const;
    /// The image the part is drawn with; null when it is not drawn.
    const m2dImageMapDatablock* partImage(DrawPart part) const;
-   /// The wheels a wheel part draws: from `first` up to before `end`.
-   static void partWheels(DrawPart part, U32& first, U32& end);
-   /// The wheel's quad and the part of its digit column it shows.
-   void wheelQuad(U32 wheel, m2dVector corners[4], m2dImageMapRegion& region) const;
+   /// The quad of each wheel a wheel part draws and the part of its digit column it
+   /// shows, handed to visit(corners, region).
+   template <class Visit> void forEachWheelQuad(DrawPart part, Visit visit) const;
    void addPart(VgxQuadBatch& batch, DrawPart part);
    /// Where the part's quads lie, in world units.
    VgxDrawBox partBox(DrawPart part) const;

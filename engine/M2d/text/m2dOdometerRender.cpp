@@ -37,27 +37,24 @@ const m2dImageMapDatablock* m2dOdometer::partImage(DrawPart part) const
    return nullptr;
 }
 
-void m2dOdometer::partWheels(DrawPart part, U32& first, U32& end)
+template <class Visit> void m2dOdometer::forEachWheelQuad(DrawPart part, Visit visit) const
 {
    const bool firstWheel = part == DrawPart::FirstWheel;
-   first = firstWheel ? 0 : 1;
-   end = firstWheel ? 1 : U32(WheelCount);
-}
-
-void m2dOdometer::wheelQuad(U32 wheel, m2dVector corners[4], m2dImageMapRegion& region) const
-{
+   const U32 end = firstWheel ? 1 : U32(WheelCount);
    const m2dVector* c = getWorldCorners();
    const F32 digitWidth = getPhysics().getSize().x * 0.1428571f;
    const F32 firstOffset = 1.2f * digitWidth;
    const F32 step = digitWidth - DigitOverlap;
-   const F32 g = firstOffset + F32(wheel) * step;
-   corners[0] = m2dVector(c[1].x - g, c[0].y + DigitInset);
-   corners[1] = m2dVector(c[1].x - g + digitWidth, c[1].y + DigitInset);
-   corners[2] = m2dVector(c[2].x - g + digitWidth, c[2].y - DigitInset);
-   corners[3] = m2dVector(c[2].x - g, c[3].y - DigitInset);
    const m2dImageMapRegion& column = mDigitImageB->getImageMapRegion(0);
-   const F32 offset = mWheels[wheel].position;
-   region = {column.minX, column.minY + offset, column.maxX, column.maxY + offset};
+   for (U32 wheel = firstWheel ? 0 : 1; wheel < end; wheel++)
+   {
+      const F32 g = firstOffset + F32(wheel) * step;
+      const m2dVector corners[4] = {
+         m2dVector(c[1].x - g, c[0].y + DigitInset), m2dVector(c[1].x - g + digitWidth, c[1].y + DigitInset),
+         m2dVector(c[2].x - g + digitWidth, c[2].y - DigitInset), m2dVector(c[2].x - g, c[3].y - DigitInset)};
+      const F32 offset = mWheels[wheel].position;
+      visit(corners, m2dImageMapRegion{column.minX, column.minY + offset, column.maxX, column.maxY + offset});
+   }
 }
 
 void m2dOdometer::addPart(VgxQuadBatch& batch, DrawPart part)
@@ -71,15 +68,8 @@ void m2dOdometer::addPart(VgxQuadBatch& batch, DrawPart part)
       return;
    }
    // The digit columns repeat as the wheels turn.
-   U32 first, end;
-   partWheels(part, first, end);
-   for (U32 wheel = first; wheel < end; wheel++)
-   {
-      m2dVector corners[4];
-      m2dImageMapRegion region;
-      wheelQuad(wheel, corners, region);
-      m2dAddImageMapQuad(batch, *image, false, false, *this, corners, region);
-   }
+   forEachWheelQuad(part, [&](const m2dVector corners[4], const m2dImageMapRegion& region)
+                    { m2dAddImageMapQuad(batch, *image, false, false, *this, corners, region); });
 }
 
 VgxDrawBox m2dOdometer::partBox(DrawPart part) const
@@ -91,16 +81,12 @@ VgxDrawBox m2dOdometer::partBox(DrawPart part) const
          box.include(getWorldCorners()[c].x, getWorldCorners()[c].y);
       return box;
    }
-   U32 first, end;
-   partWheels(part, first, end);
-   for (U32 wheel = first; wheel < end; wheel++)
-   {
-      m2dVector corners[4];
-      m2dImageMapRegion region;
-      wheelQuad(wheel, corners, region);
-      for (const m2dVector& corner : corners)
-         box.include(corner.x, corner.y);
-   }
+   forEachWheelQuad(part,
+                    [&](const m2dVector corners[4], const m2dImageMapRegion&)
+                    {
+                       for (U32 c = 0; c < 4; c++)
+                          box.include(corners[c].x, corners[c].y);
+                    });
    return box;
 }
 

@@ -16,6 +16,18 @@ void VgxDrawBox::include(const VgxDrawBox& other)
    include(other.maxX, other.maxY);
 }
 
+VgxDrawBox VgxDrawBox::movedBy(F32 x, F32 y) const
+{
+   if (minX > maxX)
+      return *this;
+   VgxDrawBox moved;
+   moved.minX = minX + x;
+   moved.minY = minY + y;
+   moved.maxX = maxX + x;
+   moved.maxY = maxY + y;
+   return moved;
+}
+
 U32 VgxDrawPlan::placeFrom(U32 kind, const VgxDrawBox& box, F32 margin, U32 earliest)
 {
    // A pass of another kind at `earliest` holds a draw this one meets: it goes after.

@@ -23,6 +23,8 @@ struct VgxDrawBox
    /// The point, or the square `reach` round it.
    void include(F32 x, F32 y, F32 reach = 0.0f);
    void include(const VgxDrawBox& other);
+   /// The box moved by (x, y); an empty box stays empty.
+   VgxDrawBox movedBy(F32 x, F32 y) const;
    /// Touching, or nearer than the margin, counts.
    bool meets(const VgxDrawBox& other, F32 margin) const
    {

@@ -102,3 +102,28 @@ TEST_F(M2dTextObjectDisplayTest, LabelsOverEachOtherKeepTheirOrderWhateverTheirF
    EXPECT_EQ(pixel(396, 300), ColorI(0, 0, 255)) << "the middle label over the first";
    EXPECT_EQ(pixel(397, 300), ColorI(0, 255, 0)) << "the top label over both";
 }
+
+TEST_F(M2dTextObjectDisplayTest, ATextGrownOverALabelDrawnAfterItStaysOverIt)
+{
+   // The first label and the last share a font, the middle one has another. The last
+   // one, left-aligned, is first apart from the middle one, then grows over it.
+   openLabel("");
+   script("$Middle = new m2dTextObject() { scenegraph = Board; }; $Middle.setFont(\"Fixture\");"
+          "$Middle.setSize(16); $Middle.setText(\"H\"); $Middle.setFontColor(\"0 0 255 255\");"
+          "$Last = new m2dTextObject() { scenegraph = Board; alignment = \"left\"; };"
+          "$Last.setFont(\"Fixture\"); $Last.setText(\"H\"); $Last.setFontColor(\"0 255 0 255\");");
+   m2dTextObject* middle = nullptr;
+   m2dTextObject* last = nullptr;
+   Sim::findObject(Con::getVariable("$Middle"), middle);
+   Sim::findObject(Con::getVariable("$Last"), last);
+   ASSERT_TRUE(middle && last);
+   // Glyph columns: the first label's 393..405, the middle one's 417..422, the last
+   // one's 408..413, and after it grows 408..427.
+   show(middle, m2dVector(52.5f, 37.5f));
+   show(last, m2dVector(51.0f, 37.5f));
+   ASSERT_EQ(pixel(418, 300), ColorI(0, 0, 255)) << "the middle label";
+   ASSERT_EQ(pixel(410, 300), ColorI(0, 255, 0)) << "the last label";
+   last->setText("HHH");
+   show(last, m2dVector(51.0f, 37.5f));
+   EXPECT_EQ(pixel(418, 300), ColorI(0, 255, 0)) << "the last label over the middle one";
+}

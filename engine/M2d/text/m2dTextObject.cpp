@@ -85,6 +85,7 @@ void m2dTextObject::setFont(const char* faceName)
    Resource<GFont> font = createFont(mFontName, mFontSizeInUse);
    if (font)
       mFont = font;
+   mTextCoverOf = nullptr;
    layout();
 }
 
@@ -95,6 +96,7 @@ void m2dTextObject::setFontSize(S32 size)
    mFontSizeInUse = m2dFittedFontSize(size, mResolution);
    mFont = Resource<GFont>();
    mFont = createFont(mFontName, mFontSizeInUse);
+   mTextCoverOf = nullptr;
    layout();
 }
 

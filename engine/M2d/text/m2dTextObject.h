@@ -8,6 +8,7 @@
 #include "core/resManager.h"
 #include "platformSDL/displayDevice.h"
 #include "vgx/gFont.h"
+#include "vgx/vgx.h"
 
 class m2dSceneWindow;
 struct m2dCameraView;
@@ -81,6 +82,9 @@ private:
    /// Shortens the text to fit the maximum width at the window's x scale.
    void shortenToFit(F32 scaleX);
    void drawText(VgxQuadBatch& glyphs, const ColorF& colour, const Point2I& at);
+   /// Where the display text's glyphs land drawn at (0, 0), and their sheet: measured
+   /// again only when the display text or the font has changed.
+   const VgxTextCover& textCover();
 
    const char* mText = nullptr;
    const char* mDisplayText = nullptr;
@@ -100,6 +104,10 @@ private:
    ColorF mBorderColour = ColorF(0.0f, 0.0f, 0.0f, 0.0f);
    Point2I mShadowOffset = Point2I(0, 0);
    Alignment mAlignment = AlignCenter;
+   VgxTextCover mTextCover;
+   /// The display text mTextCover measures (texts are interned: the same text is the
+   /// same pointer); null when it measures nothing or the font changed since.
+   const char* mTextCoverOf = nullptr;
 };
 
 /// The pixel size loaded for a requested size: raised by a fifth at 1024 x 768 and by

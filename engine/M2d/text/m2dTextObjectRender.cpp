@@ -39,6 +39,16 @@ void m2dTextObject::drawText(VgxQuadBatch& glyphs, const ColorF& colour, const P
    vgxDrawTextN(glyphs, &*mFont, at, mDisplayText, U32(std::strlen(mDisplayText)));
 }
 
+const VgxTextCover& m2dTextObject::textCover()
+{
+   if (mTextCoverOf != mDisplayText)
+   {
+      mTextCover = vgxTextCover(&*mFont, Point2I(0, 0), mDisplayText, U32(std::strlen(mDisplayText)));
+      mTextCoverOf = mDisplayText;
+   }
+   return mTextCover;
+}
+
 m2dSceneWindow* m2dTextObject::readyToDraw()
 {
    m2dSceneWindow* window = getRenderWindow();
@@ -131,10 +141,12 @@ void m2dTextObject::renderObjectRun(m2dSceneObject* const* objects, const RectF*
       plan.clear();
    };
    const auto hold = [&](m2dTextObject& object, const ColorF& colour, const Point2I& at) {
-      const VgxTextCover cover = vgxTextCover(&*object.mFont, at, object.mDisplayText,
-                                              U32(std::strlen(object.mDisplayText)));
+      // Glyph corners lie whole pixels from the origin (unrotated text), so the text's
+      // cover moves with it exactly.
+      const VgxTextCover& cover = object.textCover();
+      const VgxDrawBox box = cover.box.movedBy(F32(at.x), F32(at.y));
       // Text pixels are whole window pixels: a pixel apart is apart.
-      held.push_back({&object, &colour, at, plan.place(cover.texture, cover.box, 1.0f)});
+      held.push_back({&object, &colour, at, plan.place(cover.texture, box, 1.0f)});
    };
    for (U32 i = 0; i < count; ++i)
    {

@@ -36,12 +36,24 @@ U32 VgxDrawPlan::placeFrom(U32 kind, const VgxDrawBox& box, F32 margin, U32 earl
       ++pass;
    if (pass == mPassKinds.size())
       mPassKinds.push_back(kind);
+   if (mGroups.empty())
+      startGroup();
+   Group& group = mGroups.back();
+   group.box.include(box);
+   group.margin = std::max(group.margin, margin);
    mDraws.push_back({box, margin, pass});
    return pass;
+}
+
+void VgxDrawPlan::startGroup()
+{
+   if (mGroups.empty() || mGroups.back().firstDraw < mDraws.size())
+      mGroups.push_back({U32(mDraws.size()), VgxDrawBox(), 0.0f});
 }
 
 void VgxDrawPlan::clear()
 {
    mDraws.clear();
+   mGroups.clear();
    mPassKinds.clear();
 }

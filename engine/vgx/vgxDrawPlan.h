@@ -48,10 +48,17 @@ class VgxDrawPlan
    U32 place(U32 kind, const VgxDrawBox& box, F32 margin, U32 notBefore, FinerTest&& meets)
    {
       U32 earliest = notBefore;
-      for (U32 i = 0; i < mDraws.size(); ++i)
-         if (mDraws[i].pass >= earliest && mDraws[i].box.meets(box, std::max(mDraws[i].margin, margin)) &&
-             meets(i))
-            earliest = mDraws[i].pass;
+      for (U32 g = 0; g < mGroups.size(); ++g)
+      {
+         const Group& group = mGroups[g];
+         if (!group.box.meets(box, std::max(group.margin, margin)))
+            continue;
+         const U32 end = g + 1 < mGroups.size() ? mGroups[g + 1].firstDraw : U32(mDraws.size());
+         for (U32 i = group.firstDraw; i < end; ++i)
+            if (mDraws[i].pass >= earliest && mDraws[i].box.meets(box, std::max(mDraws[i].margin, margin)) &&
+                meets(i))
+               earliest = mDraws[i].pass;
+      }
       return placeFrom(kind, box, margin, earliest);
    }
    /// The same with the boxes alone.
@@ -59,6 +66,11 @@ class VgxDrawPlan
    {
       return place(kind, box, margin, notBefore, [](U32) { return true; });
    }
+
+   /// The draws placed from now on, up to the next call, are a group: a draw that meets
+   /// none of them by the box round them all is not tested against each. Draws that lie
+   /// together (the parts of one object) are best grouped.
+   void startGroup();
 
    U32 passCount() const { return U32(mPassKinds.size()); }
    U32 passKind(U32 pass) const { return mPassKinds[pass]; }
@@ -74,6 +86,15 @@ class VgxDrawPlan
       F32 margin;
       U32 pass;
    };
+   /// Draws from firstDraw up to the next group's first, and the box and margin round
+   /// them all.
+   struct Group
+   {
+      U32 firstDraw;
+      VgxDrawBox box;
+      F32 margin;
+   };
    std::vector<Draw> mDraws;
+   std::vector<Group> mGroups;
    std::vector<U32> mPassKinds;
 };

@@ -75,4 +75,24 @@ TEST(VgxDrawPlanTest, MarginsFinerTestsAndALowerBoundPlaceADraw)
    EXPECT_EQ(plan.passCount(), 0u);
    EXPECT_EQ(plan.place(3, unitAt(0)), 0u);
 }
+
+TEST(VgxDrawPlanTest, GroupedDrawsArePlacedAsUngroupedOnes)
+{
+   // Groups of three draws of three kinds scattered along a line, some far apart (a
+   // group's box holding neither end) and some over each other; a draw between the
+   // parts of a group meets its box but none of its draws.
+   const F32 xs[] = {0, 2, 40, 4, 44, 6, 1, 3, 41, 20, 2.5f, 42, 8, 9, 10, 43, 5, 7};
+   VgxDrawPlan grouped;
+   VgxDrawPlan ungrouped;
+   for (U32 i = 0; i < std::size(xs); ++i)
+   {
+      SCOPED_TRACE(i);
+      if (i % 3 == 0)
+         grouped.startGroup();
+      const U32 kind = i % 3 + 1;
+      const F32 margin = i % 2 ? 0.25f : 0.0f;
+      EXPECT_EQ(grouped.place(kind, unitAt(xs[i]), margin), ungrouped.place(kind, unitAt(xs[i]), margin));
+   }
+   EXPECT_EQ(grouped.passCount(), ungrouped.passCount());
+}
 } // namespace

@@ -445,6 +445,7 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
    // balls before it that it meets: draws that meet keep their order, and draws that do
    // not may change theirs, as no pixel is drawn by both.
    const auto placeDraws = [&](BallDraw& draw) {
+      plan.startGroup();
       U32 next = 0;
       for (U32 kind = 0; kind < DrawsPerBall; ++kind)
       {

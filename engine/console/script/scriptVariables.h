@@ -290,8 +290,7 @@ struct ElementBase
 
 /// The base of the paired element of the site's array (the array's name, the first index
 /// and '_': "$a7_"), interned once for the code block.
-inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory,
-                                                     const ElementIndexes& indexes)
+inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory, const ElementIndexes& indexes)
 {
    const U32 slot = ArrayPairedBases::slotOf(indexes.first);
    ArrayPairedBasePage* page = block->arrayPairedBases.find(memory->base, indexes.first, memory->pairedBasePage);
@@ -362,8 +361,9 @@ inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory,
 }
 
 /// selectArrayElementOfSite, without it where the site's memory knows the array and the
-/// element exists in the pages it found last, and its entry is selected, the number it holds is loaded or stored by the
-/// next instruction, or a text is stored in it: what a walk over an array's elements meets.
+/// element exists in the pages it found last, and its entry is selected, the number it holds
+/// is loaded or stored by the next instruction, or a text is stored in it: what a walk over
+/// an array's elements meets.
 [[gnu::always_inline]] inline U32 selectArrayElement(CodeBlock* block, U32 ip, ElementIndexes indexes,
                                                      VariableDictionary* frame, VariableDictionary::Entry*& curVar,
                                                      VariableDictionary::Element*& numberTarget)
@@ -378,7 +378,8 @@ inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory,
    if (indexes.paired)
    {
       const U32 slot = ArrayPairedBases::slotOf(indexes.first);
-      ArrayPairedBasePage* page = block->arrayPairedBases.remembered(memory->base, indexes.first, memory->pairedBasePage);
+      ArrayPairedBasePage* page =
+         block->arrayPairedBases.remembered(memory->base, indexes.first, memory->pairedBasePage);
       if (!page || !page->bases[slot])
          return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
       found = ElementBase{page->bases[slot], &page->elementPages[slot]};

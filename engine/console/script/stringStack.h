@@ -213,7 +213,8 @@ public:
    /// appendNumberText). False, changing nothing, for any other current string.
    bool rewindNumber(S32* number, const char** name)
    {
-      if (!mPending || !mNumberKnown || mStartStackSize == 0 || !isSetAsideName(mStartNumbers[mStartStackSize - 1]))
+      if (!mPending || !mNumberKnown || mStartStackSize == 0 ||
+          !isSetAsideNameByFlags(mStartNumbers[mStartStackSize - 1]))
          return false;
       *name = mStartNumbers[mStartStackSize - 1].name();
       rewindPendingNumber(number, 1);
@@ -229,7 +230,7 @@ public:
          return false;
       const KnownNumber& held = mStartNumbers[mStartStackSize - 1];
       const KnownNumber& array = mStartNumbers[mStartStackSize - 2];
-      if (separatorOf(held) != IndexSeparator || !isSetAsideName(array))
+      if (separatorOf(held) != IndexSeparator || !isSetAsideNameByFlags(array))
          return false;
       *first = held.value;
       *name = array.name();
@@ -572,8 +573,14 @@ private:
       const U8 index = flagsOfModel([](KnownNumber& model) { model.pending = true; });
       return (flagsOf(number) & tested) == index ? char(number.length) : 0;
    }
-   /// A name set aside by advanceName, its text not written yet.
+   /// A name set aside by advanceName, its text not written yet: asked first whether the
+   /// text is not written, as most strings a rewind meets are written texts.
    static bool isSetAsideName(const KnownNumber& number)
+   {
+      return number.pending && isSetAsideNameByFlags(number);
+   }
+   /// The same in one compare, where it is expected (an array element's index rewound).
+   static bool isSetAsideNameByFlags(const KnownNumber& number)
    {
       const U8 tested = flagsOfModel([](KnownNumber& model) { model.pending = model.isName = model.terminated = true; });
       const U8 name = flagsOfModel([](KnownNumber& model) { model.pending = model.isName = true; });

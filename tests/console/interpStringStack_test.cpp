@@ -169,3 +169,27 @@ TEST(InterpStringStack, ArgBuffersAreDistinct)
    EXPECT_STREQ(b, "0.5");
    gStringStack.resetArgBuffer();
 }
+
+TEST(InterpStringStack, EachFlagOfAKnownNumberIsABitOfItsOwnInItsFlagsByte)
+{
+   // What the stack tells by several flags at once relies on this; a layout change that moves
+   // a flag out of the byte would leave its masks empty.
+   const U8 flags[] = {
+      flagsOfModel([](KnownNumber& model) { model.known = true; }),
+      flagsOfModel([](KnownNumber& model) { model.pending = true; }),
+      flagsOfModel([](KnownNumber& model) { model.terminated = true; }),
+      flagsOfModel([](KnownNumber& model) { model.fromVariable = true; }),
+      flagsOfModel([](KnownNumber& model) { model.isFloat = true; }),
+      flagsOfModel([](KnownNumber& model) { model.sized = true; }),
+      flagsOfModel([](KnownNumber& model) { model.isName = true; }),
+   };
+   U8 seen = 0;
+   for (const U8 flag : flags)
+   {
+      EXPECT_EQ(flag & (flag - 1), 0) << int(flag);
+      EXPECT_NE(flag, 0);
+      EXPECT_EQ(seen & flag, 0) << int(flag);
+      seen |= flag;
+   }
+   EXPECT_EQ(flagsOfModel([](KnownNumber&) {}), 0);
+}

@@ -290,8 +290,7 @@ struct ElementBase
 
 /// The base of the paired element of the site's array (the array's name, the first index
 /// and '_': "$a7_"), interned once for the code block.
-[[gnu::always_inline]] inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory,
-                                                     const ElementIndexes& indexes)
+inline ElementBase pairedBase(CodeBlock* block, ArrayBaseMemory* memory, const ElementIndexes& indexes)
 {
    const U32 slot = ArrayPairedBases::slotOf(indexes.first);
    ArrayPairedBasePage* page = block->arrayPairedBases.find(memory->base, indexes.first, memory->pairedBasePage);
@@ -362,8 +361,9 @@ struct ElementBase
 }
 
 /// selectArrayElementOfSite, without it where the site's memory knows the array and the
-/// element exists, and its entry is selected, the number it holds is loaded or stored by the
-/// next instruction, or a text is stored in it: what a walk over an array's elements meets.
+/// element exists in the pages it found last, and its entry is selected, the number it holds
+/// is loaded or stored by the next instruction, or a text is stored in it: what a walk over
+/// an array's elements meets.
 [[gnu::always_inline]] inline U32 selectArrayElement(CodeBlock* block, U32 ip, ElementIndexes indexes,
                                                      VariableDictionary* frame, VariableDictionary::Entry*& curVar,
                                                      VariableDictionary::Element*& numberTarget)
@@ -373,10 +373,19 @@ struct ElementBase
    if (!dictionary || !memory || indexes.index < 0 || memory->base != indexes.array ||
        !(indexes.paired || memory->indexed))
       return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
-   const ElementBase found =
-      indexes.paired ? pairedBase(block, memory, indexes) : ElementBase{memory->base, &memory->page};
-   VariableDictionary::Element* element = dictionary->findElement(found.name, indexes.index, *found.page);
-   if (!element)
+   // Only in the pages the site found last: the searches are selectArrayElementOfSite's.
+   ElementBase found{memory->base, &memory->page};
+   if (indexes.paired)
+   {
+      const U32 slot = ArrayPairedBases::slotOf(indexes.first);
+      ArrayPairedBasePage* page =
+         block->arrayPairedBases.remembered(memory->base, indexes.first, memory->pairedBasePage);
+      if (!page || !page->bases[slot])
+         return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
+      found = ElementBase{page->bases[slot], &page->elementPages[slot]};
+   }
+   VariableDictionary::Element* element = dictionary->rememberedElement(found.name, indexes.index, *found.page);
+   if (!element || !(element->entry || element->holdsNumber()))
       return selectArrayElementOfSite(block, ip, indexes, frame, curVar, numberTarget);
    curVar = element->entry;
    if (curVar)

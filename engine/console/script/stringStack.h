@@ -8,7 +8,25 @@
 #include "platform/scriptConversions.h"
 #include "platform/types.h"
 
+#include <cstddef>
 #include <cstring>
+
+/// The byte of a KnownNumber's flags (after its length), read whole: what a string set aside
+/// is (an index, a name) is told by several flags at once, tested so in one compare.
+inline U8 flagsOf(const KnownNumber& number)
+{
+   U8 flags;
+   std::memcpy(&flags, reinterpret_cast<const char*>(&number) + offsetof(KnownNumber, length) + 1, 1);
+   return flags;
+}
+/// flagsOf a KnownNumber whose only flags are those `set` sets: a mask the compiler folds to
+/// a constant.
+template <class Set> U8 flagsOfModel(Set set)
+{
+   KnownNumber model{0, 0, false};
+   set(model);
+   return flagsOf(model);
+}
 
 /// What pushed a call's first argument, when a script variable's text did (see
 /// StringValueStack::pushArgumentText); the variable may have changed since.
@@ -195,7 +213,8 @@ public:
    /// appendNumberText). False, changing nothing, for any other current string.
    bool rewindNumber(S32* number, const char** name)
    {
-      if (!mPending || !mNumberKnown || mStartStackSize == 0 || !isSetAsideName(mStartNumbers[mStartStackSize - 1]))
+      if (!mPending || !mNumberKnown || mStartStackSize == 0 ||
+          !isSetAsideNameByFlags(mStartNumbers[mStartStackSize - 1]))
          return false;
       *name = mStartNumbers[mStartStackSize - 1].name();
       rewindPendingNumber(number, 1);
@@ -211,7 +230,7 @@ public:
          return false;
       const KnownNumber& held = mStartNumbers[mStartStackSize - 1];
       const KnownNumber& array = mStartNumbers[mStartStackSize - 2];
-      if (separatorOf(held) != IndexSeparator || !isSetAsideName(array))
+      if (separatorOf(held) != IndexSeparator || !isSetAsideNameByFlags(array))
          return false;
       *first = held.value;
       *name = array.name();
@@ -550,12 +569,22 @@ private:
    /// the number's, the number is not known.
    static char separatorOf(const KnownNumber& number)
    {
-      return number.pending && !number.known && !number.isName ? char(number.length) : 0;
+      const U8 tested = flagsOfModel([](KnownNumber& model) { model.known = model.pending = model.isName = true; });
+      const U8 index = flagsOfModel([](KnownNumber& model) { model.pending = true; });
+      return (flagsOf(number) & tested) == index ? char(number.length) : 0;
    }
-   /// A name set aside by advanceName, its text not written yet.
+   /// A name set aside by advanceName, its text not written yet: asked first whether the
+   /// text is not written, as most strings a rewind meets are written texts.
    static bool isSetAsideName(const KnownNumber& number)
    {
-      return number.pending && number.isName && !number.terminated;
+      return number.pending && isSetAsideNameByFlags(number);
+   }
+   /// The same in one compare, where it is expected (an array element's index rewound).
+   static bool isSetAsideNameByFlags(const KnownNumber& number)
+   {
+      const U8 tested = flagsOfModel([](KnownNumber& model) { model.pending = model.isName = model.terminated = true; });
+      const U8 name = flagsOfModel([](KnownNumber& model) { model.pending = model.isName = true; });
+      return (flagsOf(number) & tested) == name;
    }
    /// Argument i of a closed frame (see argument); with KeepFloats a float's text is not
    /// written yet either, with KeepNames a name's.

@@ -134,8 +134,8 @@ U32 StringTableClass::recentSlotOf(const char* string, S32 length)
 
 StringTableEntry StringTableClass::insertWhole(const char* string, S32 length, bool caseSensitive)
 {
-   // The text's node found or made: out of line, so that a short text interned lately is
-   // returned without a stack frame.
+   // The text's node found or made: out of line, so that a short text interned lately
+   // (sameBytes compares up to 16 bytes inline) is returned without a stack frame.
    struct Search
    {
       [[gnu::noinline]] static StringTableEntry inTable(StringTableClass& table, const char* string, S32 length,

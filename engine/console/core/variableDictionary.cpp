@@ -368,7 +368,8 @@ VariableDictionary::Entry* VariableDictionary::lookup(StringTableEntry name)
 
 VariableDictionary::Entry* VariableDictionary::lookupText(const char* text, U32 length, U32 hash)
 {
-   // Whatever needs a call ends in it, so that the common search needs no stack frame.
+   // Whatever needs a call ends in it, so that the common search needs no stack frame
+   // (sameBytes compares up to 16 bytes inline).
    if (hashTable->unhashed)
       return lookupTextHashing(text, length, hash);
    for (Entry* walk = hashTable->data[bucketOfHash(hash, U32(hashTable->size))]; walk; walk = walk->nextEntry)

@@ -134,39 +134,51 @@ U32 StringTableClass::recentSlotOf(const char* string, S32 length)
 
 StringTableEntry StringTableClass::insertWhole(const char* string, S32 length, bool caseSensitive)
 {
-   StringTableEntry* recent = nullptr;
-   if (!caseSensitive)
+   // The text's node found or made: out of line, so that a short text interned lately
+   // (sameBytes compares up to 16 bytes inline) is returned without a stack frame.
+   struct Search
    {
-      recent = &mRecent[recentSlotOf(string, length)];
-      if (*recent && lengthOf(*recent) == U32(length) && sameBytes(*recent, string, U32(length)))
-         return *recent;
-   }
-   const U32 hash = textHash(string, length);
-   if (Node* found = find(string, length, caseSensitive, hash))
+      [[gnu::noinline]] static StringTableEntry inTable(StringTableClass& table, const char* string, S32 length,
+                                                        bool caseSensitive)
+      {
+         StringTableEntry* recent = caseSensitive ? nullptr : &table.mRecent[recentSlotOf(string, length)];
+         if (recent && *recent && lengthOf(*recent) == U32(length) && sameBytes(*recent, string, U32(length)))
+            return *recent;
+         const U32 hash = textHash(string, length);
+         if (Node* found = table.find(string, length, caseSensitive, hash))
+         {
+            if (recent && sameBytes(found->val, string, U32(length)))
+               *recent = found->val;
+            return found->val;
+         }
+
+         Node* entry = static_cast<Node*>(table.mMempool.alloc(S32(sizeof(Node)) + length + 1));
+         entry->val = reinterpret_cast<char*>(entry + 1);
+         Platform::memcpy(entry->val, string, dsize_t(length));
+         entry->val[length] = 0;
+         entry->next = nullptr;
+         entry->hash = hash;
+         entry->length = U32(length);
+
+         Node** tail = &table.mBuckets[hash % table.mNumBuckets];
+         while (*tail)
+            tail = &(*tail)->next;
+         *tail = entry;
+
+         if (++table.mItemCount > 2 * table.mNumBuckets)
+            table.resize(4 * table.mNumBuckets - 1);
+         if (recent)
+            *recent = entry->val;
+         return entry->val;
+      }
+   };
+   if (!caseSensitive && U32(length) <= 16)
    {
-      if (recent && sameBytes(found->val, string, U32(length)))
-         *recent = found->val;
-      return found->val;
+      const StringTableEntry recent = mRecent[recentSlotOf(string, length)];
+      if (recent && lengthOf(recent) == U32(length) && sameBytes(recent, string, U32(length)))
+         return recent;
    }
-
-   Node* entry = static_cast<Node*>(mMempool.alloc(S32(sizeof(Node)) + length + 1));
-   entry->val = reinterpret_cast<char*>(entry + 1);
-   Platform::memcpy(entry->val, string, dsize_t(length));
-   entry->val[length] = 0;
-   entry->next = nullptr;
-   entry->hash = hash;
-   entry->length = U32(length);
-
-   Node** tail = &mBuckets[hash % mNumBuckets];
-   while (*tail)
-      tail = &(*tail)->next;
-   *tail = entry;
-
-   if (++mItemCount > 2 * mNumBuckets)
-      resize(4 * mNumBuckets - 1);
-   if (recent)
-      *recent = entry->val;
-   return entry->val;
+   return Search::inTable(*this, string, length, caseSensitive);
 }
 
 StringTableEntry StringTableClass::lookup(const char* string, bool caseSensitive) const

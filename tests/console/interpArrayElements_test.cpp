@@ -5,6 +5,8 @@
 #include "harness/breakpointRecorder.h"
 #include "simTestSupport.h"
 
+#include <string>
+
 using InterpArrayElements = SimTest;
 
 TEST_F(InterpArrayElements, AnElementIsTheVariableItsNameNames)
@@ -32,6 +34,22 @@ TEST_F(InterpArrayElements, ANameSetAsideBeforeATextIsThatTextsStart)
                  "  %o.delete(); return %out; }");
    EXPECT_STREQ(Con::evaluate("return aeWords(4);"), "word4,fieldfield,w,nw,wn,wordn4");
    EXPECT_STREQ(Con::getVariable("$aeW1_x"), "nw");
+}
+
+TEST_F(InterpArrayElements, TextIndexedElementsAreFoundWhateverTheLengthAndCaseOfTheirNames)
+{
+   // Elements named by arrays' names and text indexes of every length around a short copy
+   // (16 bytes), stored, then read and changed through other letter cases.
+   Con::evaluate("function aeTexts(%k) { $aeT[%k] = %k @ 1; $aeTextIndexedByName[%k] = %k @ 2;"
+                 "  $AET[strupr(%k)] = $AET[strupr(%k)] @ \"+\"; %t[%k] = 3; %T[%K] += 1;"
+                 "  return $aet[%k] @ \",\" @ $AETEXTINDEXEDBYNAME[strupr(%k)] @ \",\" @ %t[strupr(%k)]; }");
+   const char* cases[][2] = {
+      {"a", "a1+,a2,4"},
+      {"abcdefghijk", "abcdefghijk1+,abcdefghijk2,4"},
+      {"abcdefghijklmnopq", "abcdefghijklmnopq1+,abcdefghijklmnopq2,4"},
+   };
+   for (const auto& [key, expected] : cases)
+      EXPECT_STREQ(Con::evaluate((std::string("return aeTexts(\"") + key + "\");").c_str()), expected) << key;
 }
 
 TEST_F(InterpArrayElements, DeletedVariablesAndEndedFramesAreNotFoundAgain)

@@ -155,7 +155,8 @@ TEST_F(InterpCallFrames, CallByNameHandsOverTheArgumentsAfterTheName)
    Con::evaluate("function shown(%a, %b) { return %a @ \"|\" @ %b @ \"|\" @ (%a + %b); }"
                  "function none() { return \"none\"; }"
                  "package Louder { function none() { return \"NONE\"; } };"
-                 "function deeper(%n) { return %n <= 0 ? 0 : 1 + call(\"deeper\", %n - 1); }");
+                 "function deeper(%n) { return %n <= 0 ? 0 : 1 + call(\"deeper\", %n - 1); }"
+                 "function shownByALongerName(%a) { return \"long\" @ %a; }");
    const char* cases[][2] = {
       {"call(\"shown\", 2, 0.5)", "2|0.5|2.5"},
       {"call(\"SHOWN\", \"7\", 1 / 3)", "7|0.333333|7.33333"},
@@ -165,6 +166,9 @@ TEST_F(InterpCallFrames, CallByNameHandsOverTheArgumentsAfterTheName)
       {"call(\"none\", 1)", "none"},
       {"activatePackage(Louder); %r = call(\"none\"); deactivatePackage(Louder); return %r;", "NONE"},
       {"call(\"deeper\", 5) + 1", "6"},
+      // Names longer than a short copy, in either case, from a global's text too.
+      {"call(\"shownByALongerName\", 1) @ call(\"SHOWNBYALONGERNAME\", 2)", "long1long2"},
+      {"$calledName = \"shownByALongerName\"; return call($calledName, $calledName);", "longshownByALongerName"},
       // Engine functions run as before, and a missing one yields nothing.
       {"call(\"strlen\", \"four\")", "4"},
       {"call(\"noSuchFunction\", 1) @ \"-\"", "-"},

@@ -585,6 +585,10 @@ private:
    }
    /// Puts the slot locals not yet hashed into the buckets.
    void hashUnhashed();
+   /// lookupText where slot locals wait to join the buckets: they join first.
+   [[gnu::noinline]] Entry* lookupTextHashing(const char* text, U32 length, U32 hash);
+   /// lookupText's search from `walk` on, names compared by their bytes, then ignoring case.
+   [[gnu::noinline]] Entry* lookupTextFrom(Entry* walk, const char* text, U32 length, U32 hash);
    /// Puts an entry into its bucket, growing the table as the entries grow; one named as
    /// an array element goes into the element index too.
    void insertHashed(Entry* entry);

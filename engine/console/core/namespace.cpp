@@ -494,7 +494,9 @@ void Namespace::buildHashTable()
 
 Namespace::Entry* Namespace::lookup(StringTableEntry name)
 {
-   buildHashTable();
+   // The table mostly holds already (a call by name looks a function up on every call).
+   if (mHashSequence != mCacheSequence || !mHashTable)
+      buildHashTable();
    U32 index = internedNameBucket(name, mHashSize);
    while (mHashTable[index])
    {

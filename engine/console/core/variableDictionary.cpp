@@ -368,9 +368,25 @@ VariableDictionary::Entry* VariableDictionary::lookup(StringTableEntry name)
 
 VariableDictionary::Entry* VariableDictionary::lookupText(const char* text, U32 length, U32 hash)
 {
+   // Whatever needs a call ends in it, so that the common search needs no stack frame
+   // (sameBytes compares up to 16 bytes inline).
    if (hashTable->unhashed)
-      hashUnhashed();
+      return lookupTextHashing(text, length, hash);
    for (Entry* walk = hashTable->data[bucketOfHash(hash, U32(hashTable->size))]; walk; walk = walk->nextEntry)
+      if (StringTableClass::hashOf(walk->name) == hash && StringTableClass::lengthOf(walk->name) == length)
+         return length <= 16 && sameBytes(walk->name, text, length) ? walk : lookupTextFrom(walk, text, length, hash);
+   return nullptr;
+}
+
+VariableDictionary::Entry* VariableDictionary::lookupTextHashing(const char* text, U32 length, U32 hash)
+{
+   hashUnhashed();
+   return lookupText(text, length, hash);
+}
+
+VariableDictionary::Entry* VariableDictionary::lookupTextFrom(Entry* walk, const char* text, U32 length, U32 hash)
+{
+   for (; walk; walk = walk->nextEntry)
       if (StringTableClass::hashOf(walk->name) == hash && StringTableClass::lengthOf(walk->name) == length &&
           (sameBytes(walk->name, text, length) || Platform::strnicmp(walk->name, text, length) == 0))
          return walk;

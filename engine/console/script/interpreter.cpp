@@ -872,14 +872,12 @@ resume:
          }
          // A call's argument is pushed at once (an argument never starts a statement, so no
          // breakpoint sits there); a local's text as the first argument lets a method call
-         // take the object from the local.
-         if (U32(code[ip]) == Op::PushArgument && curVar && curVar->name[0] == '%' &&
-             curVar->type == VariableDictionary::TypeInternalString)
+         // take the object from the local (a global may be deleted by a later argument's
+         // call, so its entry is not kept).
+         if (U32(code[ip]) == Op::PushArgument && curVar && curVar->type == VariableDictionary::TypeInternalString)
          {
             ip++;
-            U32 length;
-            const char* text = curVar->getStringValue(length);
-            gStringStack.pushArgumentText(text, length, curVar);
+            gStringStack.pushArgumentText(curVar->sval, curVar->textLength, curVar->name[0] == '%' ? curVar : nullptr);
             break;
          }
          if (U32(code[ip]) == Op::PushArgument && curVar && curVar->type == VariableDictionary::TypeInternalFloat)

@@ -564,13 +564,14 @@ inline U32 keptConstantKind(const char* text, CodeWord& operand)
 
 /// A constant text of the running string table (`strings`) made the current string, its
 /// length taken from what the operand keeps (see WholeMark): a function's `return "word"`
-/// and every other constant load go without counting the text.
+/// and every other constant load go without counting the text; a whole number's text
+/// (`return 1`) is made as the number, which its reader mostly takes as a number.
 inline void loadConstantText(const char* strings, CodeWord& operand)
 {
    const char* text = strings + U32(operand);
    const U32 kept = keptConstantKind(text, operand);
    if (kept & WholeMark)
-      gStringStack.setStringValue(text);
+      gStringStack.setIntValue(S32(kept & ~WholeMark) - S32(WholeOffset));
    else
       gStringStack.setStringValue(text, kept - 1);
 }

@@ -223,22 +223,44 @@ U32 StringValueStack::joinedLength(U32 previous, U32 currentLength)
    return mStart - previous + currentLength;
 }
 
-void StringValueStack::rewind()
+void StringValueStack::joinSetAside()
 {
-   forgetNumber();
-   if (mStartStackSize == 0)
-      return;
-   KnownNumber& top = mStartNumbers[mStartStackSize - 1];
-   // An array's name before an index that is a text (its room is its text's: the current
-   // string continues it where it is).
-   if (isSetAsideName(top))
-      Platform::copyShort(mBuffer + mStartStack[mStartStackSize - 1], top.name(), StringTableClass::lengthOf(top.name()));
-   else if (top.pending)
-      settleTopStart();
+   mNumberKnown = false;
    const U32 previous = mStartStack[--mStartStackSize];
    mLen = joinedLength(previous, mLen);
    mStart = previous;
    AssertFatal(mLen == std::strlen(mBuffer + mStart), "string stack: rewind lost the joined length");
+}
+
+void StringValueStack::rewind()
+{
+   // Whatever needs a call ends in it, so that the common join needs no stack frame.
+   if (mPending || mStartStackSize == 0)
+      return rewindSettling();
+   const KnownNumber& top = mStartNumbers[mStartStackSize - 1];
+   if (top.pending)
+   {
+      // An array's name before an index that is a text (its room is its text's: the
+      // current string continues it where it is).
+      const U32 length = isSetAsideName(top) ? StringTableClass::lengthOf(top.name()) : U32(Platform::ShortCopy + 1);
+      if (length > Platform::ShortCopy)
+         return rewindSettling();
+      Platform::copyShort(mBuffer + mStartStack[mStartStackSize - 1], top.name(), length);
+   }
+   joinSetAside();
+}
+
+void StringValueStack::rewindSettling()
+{
+   forgetNumber();
+   if (mStartStackSize == 0)
+      return;
+   const KnownNumber& top = mStartNumbers[mStartStackSize - 1];
+   if (isSetAsideName(top))
+      Platform::copyShort(mBuffer + mStartStack[mStartStackSize - 1], top.name(), StringTableClass::lengthOf(top.name()));
+   else if (top.pending)
+      settleTopStart();
+   joinSetAside();
 }
 
 void StringValueStack::rewindTerminateText()

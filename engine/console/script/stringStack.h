@@ -652,6 +652,13 @@ private:
    [[gnu::noinline]] void advanceCharTextSettling(char c);
    /// setStringValue of a text beyond the room left.
    [[gnu::noinline]] void setStringValueGrowing(const char* text, U32 len);
+   /// rewind() of a current string whose text is still to be written, with nothing set
+   /// aside, or set aside before a string still to be written (a name too long to copy
+   /// inline included): written first.
+   [[gnu::noinline]] void rewindSettling();
+   /// The end of rewind(): the current string joined to the one set aside, both texts
+   /// written.
+   void joinSetAside();
    /// The end of rewindNumber and rewindIndexPair: the pending number given, the `starts`
    /// strings set aside dropped, the current string left empty where the first of them began.
    void rewindPendingNumber(S32* number, U32 starts)

@@ -2,10 +2,9 @@
 // asked by name at run time, like every other GL entry point; the values are the
 // GLX attribute numbers of its interface.
 #include "platformSDL/glxPixelFormats.h"
+#include "platformSDL/sdlLibrary.h"
 
-#include <SDL.h>
 #include <SDL_syswm.h>
-
 #include <dlfcn.h>
 
 namespace
@@ -105,7 +104,7 @@ std::vector<PixelFormatDescriptor> describe(SDL_Window* window)
    SDL_SysWMinfo info;
    SDL_VERSION(&info.version);
    const GlxFunctions& glx = glxFunctions();
-   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !glx.ready())
+   if (!window || !sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !glx.ready())
       return formats;
    Display* display = info.info.x11.display;
    int count = 0;

@@ -7,6 +7,8 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <string>
+
 namespace
 {
 // Attribute names and values of the framebuffer-configuration interface.
@@ -30,6 +32,7 @@ typedef void* FBConfig;
 typedef FBConfig* (*GetFBConfigsFn)(Display*, int, int*);
 typedef int (*GetFBConfigAttribFn)(Display*, FBConfig, int, int*);
 typedef int (*DefaultScreenFn)(Display*);
+typedef char* (*DisplayStringFn)(Display*);
 typedef int (*FreeFn)(void*);
 
 struct GlxFunctions
@@ -37,8 +40,19 @@ struct GlxFunctions
    GetFBConfigsFn getConfigs = nullptr;
    GetFBConfigAttribFn getAttrib = nullptr;
    DefaultScreenFn defaultScreen = nullptr;
+   DisplayStringFn displayString = nullptr;
    FreeFn free = nullptr;
-   bool ready() const { return getConfigs && getAttrib && defaultScreen && free; }
+   bool ready() const { return getConfigs && getAttrib && defaultScreen && displayString && free; }
+};
+
+/// The formats last read and the screen they are of. Every window of a screen has the
+/// same ones, and reading them asks the GL library about each attribute of each format:
+/// the probe window and the game window read them once between them.
+struct ReadFormats
+{
+   std::string display;
+   int screen = -1;
+   std::vector<PixelFormatDescriptor> formats;
 };
 
 /// Opened once and kept: the libraries stay loaded for the process anyway.
@@ -56,6 +70,7 @@ const GlxFunctions& glxFunctions()
       if (x11)
       {
          found.defaultScreen = reinterpret_cast<DefaultScreenFn>(::dlsym(x11, "XDefaultScreen"));
+         found.displayString = reinterpret_cast<DisplayStringFn>(::dlsym(x11, "XDisplayString"));
          found.free = reinterpret_cast<FreeFn>(::dlsym(x11, "XFree"));
       }
       return found;
@@ -107,8 +122,13 @@ std::vector<PixelFormatDescriptor> describe(SDL_Window* window)
    if (!window || !sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !glx.ready())
       return formats;
    Display* display = info.info.x11.display;
+   const int screen = glx.defaultScreen(display);
+   const char* displayName = glx.displayString(display);
+   static ReadFormats read;
+   if (displayName && read.display == displayName && read.screen == screen)
+      return read.formats;
    int count = 0;
-   FBConfig* configs = glx.getConfigs(display, glx.defaultScreen(display), &count);
+   FBConfig* configs = glx.getConfigs(display, screen, &count);
    if (!configs)
       return formats;
    for (int i = 0; i < count; ++i)
@@ -120,6 +140,8 @@ std::vector<PixelFormatDescriptor> describe(SDL_Window* window)
          formats.push_back(describeConfig(glx, display, configs[i]));
    }
    glx.free(configs);
+   if (displayName)
+      read = {displayName, screen, formats};
    return formats;
 }
 } // namespace GlxPixelFormats

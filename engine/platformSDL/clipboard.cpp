@@ -3,27 +3,26 @@
 #include "console/console.h"
 #include "platform/platform.h"
 #include "platformSDL/gameWindowHandle.h"
-
-#include <SDL.h>
+#include "platformSDL/sdlLibrary.h"
 
 namespace Platform
 {
 const char* getClipboard()
 {
-   if (!GameWindow::startVideo() || !SDL_HasClipboardText())
+   if (!GameWindow::startVideo() || !sdl().HasClipboardText())
       return "";
-   char* text = SDL_GetClipboardText();
+   char* text = sdl().GetClipboardText();
    if (!text)
       return "";
    const dsize_t size = strlen(text) + 1;
    char* copy = Con::getReturnBuffer(U32(size));
    memcpy(copy, text, size);
-   SDL_free(text);
+   sdl().free(text);
    return copy;
 }
 
 bool setClipboard(const char* text)
 {
-   return text && GameWindow::startVideo() && SDL_SetClipboardText(text) == 0;
+   return text && GameWindow::startVideo() && sdl().SetClipboardText(text) == 0;
 }
 } // namespace Platform

@@ -8,11 +8,10 @@
 #include "platformSDL/glDeviceSteps.h"
 #include "platformSDL/openGLDevice.h"
 #include "platformSDL/osVersion.h"
+#include "platformSDL/sdlLibrary.h"
 #include "platformSDL/videoManager.h"
 #include "platformSDL/wglShim.h"
 #include "platformSDL/windowCreation.h"
-
-#include <SDL.h>
 
 namespace
 {
@@ -93,7 +92,7 @@ bool D3DDevice::activate(S32 width, S32 height, S32 bpp, bool fullScreen)
 
    if (!setScreenMode(U32(width), U32(height), U32(bpp), fullScreen || mFullScreenOnly, true, false))
       return false;
-   mRestoreGamma = GameWindow::get() && SDL_GetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1],
+   mRestoreGamma = GameWindow::get() && sdl().GetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1],
                                                          mOriginalRamp[2]) == 0;
    GLDeviceSteps::printDriverInfo();
    if (texturesKilled)
@@ -202,8 +201,8 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
    Platform::setWindowSize(width, height);
    Con::setVariable("$pref::Video::resolution", Platform::formatTemp("%d %d %d", width, height, bpp));
    curtain.close();
-   SDL_ShowWindow(GameWindow::get());
-   SDL_RaiseWindow(GameWindow::get());
+   sdl().ShowWindow(GameWindow::get());
+   sdl().RaiseWindow(GameWindow::get());
    if (repaint)
       Video::resetCanvas();
    return true;
@@ -212,11 +211,11 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
 void D3DDevice::shutdown()
 {
    Con::printf("Shutting down the D3D display device...");
-   SDL_ShowCursor(SDL_ENABLE);
+   sdl().ShowCursor(SDL_ENABLE);
    if (gRenderContext)
    {
       if (mRestoreGamma && GameWindow::get())
-         SDL_SetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1], mOriginalRamp[2]);
+         sdl().SetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1], mOriginalRamp[2]);
       Con::printf("Making the D3D rendering context not current...");
       wglMakeCurrent(nullptr, nullptr);
       Con::printf("Deleting the GL rendering context...");

@@ -9,12 +9,11 @@
 #include "platformSDL/keyLayout.h"
 #include "platformSDL/keyTranslator.h"
 #include "platformSDL/messageBoxes.h"
+#include "platformSDL/sdlLibrary.h"
 #include "platformSDL/sdlWindowSystem.h"
 #include "platformSDL/windowProc.h"
 #include "platformSDL/windowServices.h"
 #include "platformSDL/windowSystem.h"
-
-#include <SDL.h>
 
 namespace
 {
@@ -37,7 +36,7 @@ void install()
 {
    // SIGINT and SIGTERM are the program's own (its quit path stops even a busy script);
    // SDL's handlers would only queue a quit event that a busy script never lets anyone read.
-   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+   SDLLibrary::setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
    Platform::setWindowSystem(SDLWindowSystem::get());
 
    PlatformShell::Hooks& shell = PlatformShell::hooks();

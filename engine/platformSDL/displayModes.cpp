@@ -2,8 +2,7 @@
 #include "platformSDL/displayModes.h"
 
 #include "platformSDL/gameWindowHandle.h"
-
-#include <SDL.h>
+#include "platformSDL/sdlLibrary.h"
 
 #include <algorithm>
 #include <optional>
@@ -26,7 +25,7 @@ const DisplayMode& desktop()
    if (!gDesktop)
    {
       SDL_DisplayMode mode;
-      if (GameWindow::startVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0)
+      if (GameWindow::startVideo() && sdl().GetDesktopDisplayMode(0, &mode) == 0)
          gDesktop = DisplayMode{U32(mode.w), U32(mode.h), reportedDepth(mode.format)};
       else
          gDesktop = DisplayMode{0, 0, 0};
@@ -45,9 +44,9 @@ void setDesktopForTests(const DisplayMode* mode)
 U32 refreshRate()
 {
    SDL_Window* window = GameWindow::get();
-   const int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+   const int display = window ? sdl().GetWindowDisplayIndex(window) : -1;
    SDL_DisplayMode mode;
-   if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+   if (display < 0 || sdl().GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
       return 0;
    return U32(mode.refresh_rate);
 }
@@ -57,11 +56,11 @@ std::vector<DisplayMode> list()
    std::vector<DisplayMode> modes;
    if (!GameWindow::startVideo())
       return modes;
-   const int count = SDL_GetNumDisplayModes(0);
+   const int count = sdl().GetNumDisplayModes(0);
    for (int i = 0; i < count; ++i)
    {
       SDL_DisplayMode mode;
-      if (SDL_GetDisplayMode(0, i, &mode) == 0)
+      if (sdl().GetDisplayMode(0, i, &mode) == 0)
          modes.push_back(DisplayMode{U32(mode.w), U32(mode.h), reportedDepth(mode.format)});
    }
    // SDL lists the largest first.
@@ -78,16 +77,16 @@ bool enterFullScreen(SDL_Window* window, U32 width, U32 height, U32 bpp)
    wanted.h = int(height);
    wanted.format = bpp == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
    SDL_DisplayMode closest;
-   if (!SDL_GetClosestDisplayMode(0, &wanted, &closest))
+   if (!sdl().GetClosestDisplayMode(0, &wanted, &closest))
       return false;
-   if (SDL_SetWindowDisplayMode(window, &closest) != 0)
+   if (sdl().SetWindowDisplayMode(window, &closest) != 0)
       return false;
-   return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
+   return sdl().SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
 }
 
 void leaveFullScreen(SDL_Window* window)
 {
    if (window)
-      SDL_SetWindowFullscreen(window, 0);
+      sdl().SetWindowFullscreen(window, 0);
 }
 } // namespace DisplayModes

@@ -2,8 +2,7 @@
 
 #include "console/console.h"
 #include "platformSDL/lostWindowWatch.h"
-
-#include <SDL.h>
+#include "platformSDL/sdlLibrary.h"
 
 #include <cstdlib>
 #include <initializer_list>
@@ -25,38 +24,38 @@ bool isDisplayNamed()
 
 bool startVideo()
 {
-   if (SDL_WasInit(SDL_INIT_VIDEO))
+   if (SDLLibrary::wasInit(SDL_INIT_VIDEO))
       return true;
    if (!isDisplayNamed())
       return false;
    // Closing the last window is the scripts' decision, not a quit.
-   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+   sdl().SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+   if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0)
    {
-      Con::errorf("GameWindow::startVideo - %s", SDL_GetError());
+      Con::errorf("GameWindow::startVideo - %s", sdl().GetError());
       return false;
    }
    // Text input is off until a text field asks for the input method.
-   SDL_StopTextInput();
+   sdl().StopTextInput();
    return true;
 }
 
 void stopVideo()
 {
    close();
-   if (SDL_WasInit(0))
-      SDL_Quit();
+   if (SDLLibrary::wasInit(0))
+      sdl().Quit();
 }
 
 SDL_Window* open(const char* title, S32 width, S32 height)
 {
    if (!startVideo())
       return nullptr;
-   SDL_Window* window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+   SDL_Window* window = sdl().CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                          SDL_WINDOW_SHOWN);
    if (!window)
    {
-      Con::errorf("GameWindow::open - %s", SDL_GetError());
+      Con::errorf("GameWindow::open - %s", sdl().GetError());
       return nullptr;
    }
    setGameWindow(window);

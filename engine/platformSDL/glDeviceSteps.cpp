@@ -9,11 +9,10 @@
 #include "platformSDL/displayModes.h"
 #include "platformSDL/openGLDevice.h"
 #include "platformSDL/pixelFormat.h"
+#include "platformSDL/sdlLibrary.h"
 #include "platformSDL/videoManager.h"
 #include "platformSDL/wglShim.h"
 #include "platformSDL/windowCreation.h"
-
-#include <SDL.h>
 
 namespace GLDeviceSteps
 {
@@ -57,7 +56,7 @@ bool isNewCard(const char* vendor, const char* renderer)
 bool readWindowGamma(F32& gamma)
 {
    U16 ramp[3][256];
-   if (!GameWindow::get() || SDL_GetWindowGammaRamp(GameWindow::get(), ramp[0], ramp[1], ramp[2]) != 0)
+   if (!GameWindow::get() || sdl().GetWindowGammaRamp(GameWindow::get(), ramp[0], ramp[1], ramp[2]) != 0)
       return false;
    return OpenGLDevice::gammaFromRamp(ramp[0], gamma);
 }
@@ -87,11 +86,11 @@ void centreWindow(U32 width, U32 height)
 {
    const DisplayMode& desktop = DisplayModes::desktop();
    int top = 0, left = 0, bottom = 0, right = 0;
-   SDL_GetWindowBordersSize(GameWindow::get(), &top, &left, &bottom, &right);
+   sdl().GetWindowBordersSize(GameWindow::get(), &top, &left, &bottom, &right);
    const int outerWidth = int(width) + left + right;
    const int outerHeight = int(height) + top + bottom;
-   SDL_SetWindowSize(GameWindow::get(), int(width), int(height));
-   SDL_SetWindowPosition(GameWindow::get(), (int(desktop.width) - outerWidth) / 2 + left,
+   sdl().SetWindowSize(GameWindow::get(), int(width), int(height));
+   sdl().SetWindowPosition(GameWindow::get(), (int(desktop.width) - outerWidth) / 2 + left,
                          (int(desktop.height) - outerHeight) / 2 + top);
 }
 
@@ -204,7 +203,7 @@ bool tearDown(const char* deleteLine, bool& texturesKilled)
 
 TestWindow::TestWindow()
 {
-   window = SDL_CreateWindow("", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+   window = sdl().CreateWindow("", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
    context = WglShim::getDC(window);
 }
 
@@ -212,7 +211,7 @@ TestWindow::~TestWindow()
 {
    WglShim::releaseDC(context);
    if (window)
-      SDL_DestroyWindow(window);
+      sdl().DestroyWindow(window);
 }
 
 S32 TestWindow::choose(U32 colorBits, U32 depthBits, U32 stencilBits, PixelFormatDescriptor& format)

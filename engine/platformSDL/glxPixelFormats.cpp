@@ -2,11 +2,12 @@
 // asked by name at run time, like every other GL entry point; the values are the
 // GLX attribute numbers of its interface.
 #include "platformSDL/glxPixelFormats.h"
+#include "platformSDL/sdlLibrary.h"
 
-#include <SDL.h>
 #include <SDL_syswm.h>
-
 #include <dlfcn.h>
+
+#include <string>
 
 namespace
 {
@@ -31,6 +32,7 @@ typedef void* FBConfig;
 typedef FBConfig* (*GetFBConfigsFn)(Display*, int, int*);
 typedef int (*GetFBConfigAttribFn)(Display*, FBConfig, int, int*);
 typedef int (*DefaultScreenFn)(Display*);
+typedef char* (*DisplayStringFn)(Display*);
 typedef int (*FreeFn)(void*);
 
 struct GlxFunctions
@@ -38,8 +40,19 @@ struct GlxFunctions
    GetFBConfigsFn getConfigs = nullptr;
    GetFBConfigAttribFn getAttrib = nullptr;
    DefaultScreenFn defaultScreen = nullptr;
+   DisplayStringFn displayString = nullptr;
    FreeFn free = nullptr;
-   bool ready() const { return getConfigs && getAttrib && defaultScreen && free; }
+   bool ready() const { return getConfigs && getAttrib && defaultScreen && displayString && free; }
+};
+
+/// The formats last read and the screen they are of. Every window of a screen has the
+/// same ones, and reading them asks the GL library about each attribute of each format:
+/// the probe window and the game window read them once between them.
+struct ReadFormats
+{
+   std::string display;
+   int screen = -1;
+   std::vector<PixelFormatDescriptor> formats;
 };
 
 /// Opened once and kept: the libraries stay loaded for the process anyway.
@@ -57,6 +70,7 @@ const GlxFunctions& glxFunctions()
       if (x11)
       {
          found.defaultScreen = reinterpret_cast<DefaultScreenFn>(::dlsym(x11, "XDefaultScreen"));
+         found.displayString = reinterpret_cast<DisplayStringFn>(::dlsym(x11, "XDisplayString"));
          found.free = reinterpret_cast<FreeFn>(::dlsym(x11, "XFree"));
       }
       return found;
@@ -105,11 +119,16 @@ std::vector<PixelFormatDescriptor> describe(SDL_Window* window)
    SDL_SysWMinfo info;
    SDL_VERSION(&info.version);
    const GlxFunctions& glx = glxFunctions();
-   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !glx.ready())
+   if (!window || !sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !glx.ready())
       return formats;
    Display* display = info.info.x11.display;
+   const int screen = glx.defaultScreen(display);
+   const char* displayName = glx.displayString(display);
+   static ReadFormats read;
+   if (displayName && read.display == displayName && read.screen == screen)
+      return read.formats;
    int count = 0;
-   FBConfig* configs = glx.getConfigs(display, glx.defaultScreen(display), &count);
+   FBConfig* configs = glx.getConfigs(display, screen, &count);
    if (!configs)
       return formats;
    for (int i = 0; i < count; ++i)
@@ -121,6 +140,8 @@ std::vector<PixelFormatDescriptor> describe(SDL_Window* window)
          formats.push_back(describeConfig(glx, display, configs[i]));
    }
    glx.free(configs);
+   if (displayName)
+      read = {displayName, screen, formats};
    return formats;
 }
 } // namespace GlxPixelFormats

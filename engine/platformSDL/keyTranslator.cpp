@@ -1,5 +1,6 @@
 #include "platformSDL/keyTranslator.h"
 
+#include "platformPOSIX/lazyLibrary.h"
 #include "platformSDL/keyCodes.h"
 
 #include <xcb/xcb.h>
@@ -11,6 +12,40 @@
 
 namespace
 {
+// The keymap libraries are loaded with the first keymap: a run that never looks a key up
+// never loads them (nor the X connection library they bring along).
+#define MORVEL_KEYMAP_FUNCTIONS(X)                                                                                 \
+   X(xkb_, context_new) X(xkb_, context_set_log_level) X(xkb_, context_unref) X(xkb_, keymap_unref)               \
+   X(xkb_, keymap_mod_get_index) X(xkb_, keymap_new_from_names) X(xkb_, keymap_key_get_syms_by_level)             \
+   X(xkb_, state_new) X(xkb_, state_update_mask) X(xkb_, state_key_get_level) X(xkb_, state_key_get_layout)      \
+   X(xkb_, state_key_get_one_sym) X(xkb_, state_key_get_utf32) X(xkb_, state_unref)                              \
+   X(xkb_, x11_setup_xkb_extension) X(xkb_, x11_get_core_keyboard_device_id) X(xkb_, x11_keymap_new_from_device) \
+   X(, xcb_connect) X(, xcb_connection_has_error) X(, xcb_disconnect)
+
+/// The keymap functions, the xkb ones named without their xkb_ prefix.
+struct KeymapFunctions
+{
+   MORVEL_KEYMAP_FUNCTIONS(MORVEL_LAZY_FIELD)
+};
+
+KeymapFunctions loadKeymapLibraries()
+{
+   constexpr const char* LibraryFiles[] = {"libxcb.so.1", "libxkbcommon.so.0", "libxkbcommon-x11.so.0"};
+   for (const char* file : LibraryFiles)
+      LazyLibrary::load(file);
+   KeymapFunctions functions;
+#define MORVEL_KEYMAP_LOOKUP(prefix, name) MORVEL_LAZY_LOOKUP(functions, "libxkbcommon", prefix, name)
+   MORVEL_KEYMAP_FUNCTIONS(MORVEL_KEYMAP_LOOKUP)
+#undef MORVEL_KEYMAP_LOOKUP
+   return functions;
+}
+
+const KeymapFunctions& xkb()
+{
+   static const KeymapFunctions functions = loadKeymapLibraries();
+   return functions;
+}
+
 struct Keymap
 {
    xkb_context* context = nullptr;
@@ -27,10 +62,10 @@ xkb_context* context()
 {
    if (!gKeymap.context)
    {
-      gKeymap.context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+      gKeymap.context = xkb().context_new(XKB_CONTEXT_NO_FLAGS);
       // Unknown layouts are reported by our callers; the library stays quiet.
       if (gKeymap.context)
-         xkb_context_set_log_level(gKeymap.context, XKB_LOG_LEVEL_CRITICAL);
+         xkb().context_set_log_level(gKeymap.context, XKB_LOG_LEVEL_CRITICAL);
    }
    return gKeymap.context;
 }
@@ -38,13 +73,13 @@ xkb_context* context()
 void setKeymap(xkb_keymap* keymap)
 {
    if (gKeymap.keymap)
-      xkb_keymap_unref(gKeymap.keymap);
+      xkb().keymap_unref(gKeymap.keymap);
    gKeymap.keymap = keymap;
-   gKeymap.shift = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT);
-   gKeymap.capsLock = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_CAPS);
-   gKeymap.control = xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_CTRL);
+   gKeymap.shift = xkb().keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT);
+   gKeymap.capsLock = xkb().keymap_mod_get_index(keymap, XKB_MOD_NAME_CAPS);
+   gKeymap.control = xkb().keymap_mod_get_index(keymap, XKB_MOD_NAME_CTRL);
    // The third level (AltGr) is on Mod5 in every standard keymap.
-   gKeymap.levelThree = xkb_keymap_mod_get_index(keymap, "Mod5");
+   gKeymap.levelThree = xkb().keymap_mod_get_index(keymap, "Mod5");
 }
 
 xkb_mod_mask_t maskOf(xkb_mod_index_t index)
@@ -124,10 +159,11 @@ bool isDown(const U8 keyState[256], std::initializer_list<U8> virtualKeys)
 /// The level the key shows with these modifiers.
 xkb_level_index_t levelOf(xkb_keycode_t keycode, xkb_mod_mask_t mods, xkb_mod_mask_t locked)
 {
-   xkb_state* state = xkb_state_new(gKeymap.keymap);
-   xkb_state_update_mask(state, mods, 0, locked, 0, 0, 0);
-   const xkb_level_index_t level = xkb_state_key_get_level(state, keycode, xkb_state_key_get_layout(state, keycode));
-   xkb_state_unref(state);
+   xkb_state* state = xkb().state_new(gKeymap.keymap);
+   xkb().state_update_mask(state, mods, 0, locked, 0, 0, 0);
+   const xkb_layout_index_t layout = xkb().state_key_get_layout(state, keycode);
+   const xkb_level_index_t level = xkb().state_key_get_level(state, keycode, layout);
+   xkb().state_unref(state);
    return level;
 }
 
@@ -182,17 +218,17 @@ bool useDisplayKeymap()
    const char* display = std::getenv("DISPLAY");
    if (!display || !*display || !context())
       return false;
-   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+   xcb_connection_t* connection = xkb().xcb_connect(nullptr, nullptr);
    xkb_keymap* keymap = nullptr;
-   if (!xcb_connection_has_error(connection) &&
-       xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+   if (!xkb().xcb_connection_has_error(connection) &&
+       xkb().x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                    XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr))
    {
-      const int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
+      const int32_t device = xkb().x11_get_core_keyboard_device_id(connection);
       if (device != -1)
-         keymap = xkb_x11_keymap_new_from_device(gKeymap.context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+         keymap = xkb().x11_keymap_new_from_device(gKeymap.context, connection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
    }
-   xcb_disconnect(connection);
+   xkb().xcb_disconnect(connection);
    if (!keymap)
       return false;
    setKeymap(keymap);
@@ -204,7 +240,7 @@ bool useLayout(const char* layout, const char* variant)
    if (!context())
       return false;
    xkb_rule_names names = {nullptr, nullptr, layout, variant, nullptr};
-   xkb_keymap* keymap = xkb_keymap_new_from_names(gKeymap.context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+   xkb_keymap* keymap = xkb().keymap_new_from_names(gKeymap.context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
    if (!keymap)
       return false;
    setKeymap(keymap);
@@ -220,9 +256,9 @@ void useDefaultKeymap()
 void release()
 {
    if (gKeymap.keymap)
-      xkb_keymap_unref(gKeymap.keymap);
+      xkb().keymap_unref(gKeymap.keymap);
    if (gKeymap.context)
-      xkb_context_unref(gKeymap.context);
+      xkb().context_unref(gKeymap.context);
    gKeymap = Keymap();
 }
 
@@ -250,11 +286,11 @@ KeyCharacter translate(U32 scanCode, const U8 keyState[256])
    else if (control)
       mods |= maskOf(gKeymap.control);
 
-   xkb_state* state = xkb_state_new(gKeymap.keymap);
+   xkb_state* state = xkb().state_new(gKeymap.keymap);
    if (!state)
       return {};
-   xkb_state_update_mask(state, mods, 0, locked, 0, 0, 0);
-   const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state, keycode);
+   xkb().state_update_mask(state, mods, 0, locked, 0, 0, 0);
+   const xkb_keysym_t keysym = xkb().state_key_get_one_sym(state, keycode);
    KeyCharacter result;
    if (isDeadKey(keysym))
    {
@@ -263,10 +299,10 @@ KeyCharacter translate(U32 scanCode, const U8 keyState[256])
    }
    else
    {
-      const U32 character = xkb_state_key_get_utf32(state, keycode);
+      const U32 character = xkb().state_key_get_utf32(state, keycode);
       result.character = character <= 0xFFFF ? U16(character) : 0;
    }
-   xkb_state_unref(state);
+   xkb().state_unref(state);
    return result;
 }
 
@@ -278,7 +314,7 @@ bool isAltGr(U32 scanCode)
    if (!gKeymap.keymap || evdev == 0)
       return false;
    const xkb_keysym_t* keysyms = nullptr;
-   const int count = xkb_keymap_key_get_syms_by_level(gKeymap.keymap, evdev + 8, 0, 0, &keysyms);
+   const int count = xkb().keymap_key_get_syms_by_level(gKeymap.keymap, evdev + 8, 0, 0, &keysyms);
    return count > 0 && (keysyms[0] == XKB_KEY_ISO_Level3_Shift || keysyms[0] == XKB_KEY_Mode_switch);
 }
 

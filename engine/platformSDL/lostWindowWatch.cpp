@@ -1,12 +1,11 @@
 #include "platformSDL/lostWindowWatch.h"
 
 #include "console/console.h"
+#include "platformSDL/sdlLibrary.h"
 #include "platformSDL/windowMessage.h"
 #include "platformSDL/windowProc.h"
 
-#include <SDL.h>
 #include <SDL_syswm.h>
-
 #include <dlfcn.h>
 
 namespace
@@ -60,7 +59,7 @@ Display* displayOf(SDL_Window* window, unsigned long* id)
 {
    SDL_SysWMinfo info;
    SDL_VERSION(&info.version);
-   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+   if (!window || !sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
       return nullptr;
    *id = info.info.x11.window;
    return info.info.x11.display;
@@ -82,7 +81,7 @@ void destroy(SDL_Window* window)
 {
    unsigned long id = 0;
    Display* display = displayOf(window, &id);
-   SDL_DestroyWindow(window);
+   sdl().DestroyWindow(window);
    auto sync = reinterpret_cast<SyncFn>(xFunction("XSync"));
    if (display && sync && id == gWatched)
       sync(display, False);

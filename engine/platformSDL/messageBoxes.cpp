@@ -5,10 +5,9 @@
 
 #include "platform/platform.h"
 #include "platformSDL/gameWindowHandle.h"
+#include "platformSDL/sdlLibrary.h"
 #include "platformSDL/windowProc.h"
 #include "platformSDL/windowSystem.h"
-
-#include <SDL.h>
 
 #include <cstdlib>
 
@@ -48,7 +47,7 @@ bool show(const char* title, const char* message, bool retry)
    if (WindowSystem* system = Platform::getWindowSystem())
       system->confineCursor(false);
    S32 pressed = 0;
-   const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+   const bool shown = sdl().ShowMessageBox(&box, &pressed) == 0;
    Platform::updateCursorClip();
    if (!shown)
       return Platform::printAlert(title, message, retry);

@@ -10,11 +10,10 @@
 #include "platformSDL/glDeviceSteps.h"
 #include "platformSDL/osVersion.h"
 #include "platformSDL/pixelFormat.h"
+#include "platformSDL/sdlLibrary.h"
 #include "platformSDL/videoManager.h"
 #include "platformSDL/wglShim.h"
 #include "platformSDL/windowCreation.h"
-
-#include <SDL.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -51,8 +50,8 @@ void requireSixteenBitDesktop()
 
 void placeFullScreen(U32 width, U32 height)
 {
-   SDL_SetWindowPosition(GameWindow::get(), 0, 0);
-   SDL_SetWindowSize(GameWindow::get(), int(width), int(height));
+   sdl().SetWindowPosition(GameWindow::get(), 0, 0);
+   sdl().SetWindowSize(GameWindow::get(), int(width), int(height));
 }
 
 bool failDisplayChange()
@@ -84,8 +83,8 @@ ProbeFailure failed(const char* what, bool passing, bool withSdlError = false)
    ProbeFailure failure;
    failure.what = what;
    failure.passing = passing;
-   if (withSdlError && *SDL_GetError())
-      failure.detail = std::string(" (") + SDL_GetError() + ")";
+   if (withSdlError && *sdl().GetError())
+      failure.detail = std::string(" (") + sdl().GetError() + ")";
    return failure;
 }
 
@@ -130,7 +129,7 @@ ProbeFailure probeWindow(bool& fullScreenOnly)
 ProbeFailure probeDevice(bool& fullScreenOnly)
 {
    // What SDL reports then is about this probe.
-   SDL_ClearError();
+   sdl().ClearError();
    if (!GameWindow::startVideo())
       return failed("no video system", GameWindow::isDisplayNamed(), true);
    scanDisplayDepths();
@@ -174,7 +173,7 @@ OpenGLDevice* OpenGLDevice::create()
       if (!failure.what || !failure.passing || attempt == ProbeAttempts)
          break;
       Con::printf("   OpenGL probe: %s%s; trying again.", failure.what, failure.detail.c_str());
-      SDL_Delay(ProbeRetryMilliseconds);
+      sdl().Delay(ProbeRetryMilliseconds);
    }
    if (failure.what)
    {
@@ -202,7 +201,7 @@ bool OpenGLDevice::activate(S32 width, S32 height, S32 bpp, bool fullScreen)
    if (!setScreenMode(U32(width), U32(height), U32(bpp), fullScreen || mFullScreenOnly, true, false))
       return false;
 
-   mRestoreGamma = GameWindow::get() && SDL_GetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1],
+   mRestoreGamma = GameWindow::get() && sdl().GetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1],
                                                          mOriginalRamp[2]) == 0;
 
    GLDeviceSteps::printDriverInfo();
@@ -286,7 +285,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    {
       Con::printf("Changing the window style...");
       if (GameWindow::get())
-         SDL_SetWindowBordered(GameWindow::get(), fullScreen ? SDL_FALSE : SDL_TRUE);
+         sdl().SetWindowBordered(GameWindow::get(), fullScreen ? SDL_FALSE : SDL_TRUE);
    }
 
    Curtain curtain;
@@ -358,8 +357,8 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    Con::setVariable("$pref::Video::resolution", Platform::formatTemp("%d %d %d", width, height, bpp));
 
    curtain.close();
-   SDL_ShowWindow(GameWindow::get());
-   SDL_RaiseWindow(GameWindow::get());
+   sdl().ShowWindow(GameWindow::get());
+   sdl().RaiseWindow(GameWindow::get());
    if (fullScreen)
       placeFullScreen(width, height);
    if (repaint)
@@ -370,11 +369,11 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
 void OpenGLDevice::shutdown()
 {
    Con::printf("Shutting down the OpenGL display device...");
-   SDL_ShowCursor(SDL_ENABLE);
+   sdl().ShowCursor(SDL_ENABLE);
    if (gRenderContext)
    {
       if (mRestoreGamma && GameWindow::get())
-         SDL_SetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1], mOriginalRamp[2]);
+         sdl().SetWindowGammaRamp(GameWindow::get(), mOriginalRamp[0], mOriginalRamp[1], mOriginalRamp[2]);
       Con::printf("Making the GL rendering context not current...");
       wglMakeCurrent(nullptr, nullptr);
       if (deleteContextPreferred())

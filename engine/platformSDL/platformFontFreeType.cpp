@@ -2,6 +2,7 @@
 
 #include "core/unicode.h"
 #include "platform/platform.h"
+#include "platformPOSIX/lazyLibrary.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -14,6 +15,40 @@
 
 namespace
 {
+// FreeType and fontconfig are loaded with the first system font: a run that draws no
+// text never loads them, nor fontconfig's settings and font lists.
+#define MORVEL_FONT_FUNCTIONS(X)                                                                           \
+   X(, FT_Bitmap_Convert) X(, FT_Bitmap_Done) X(, FT_Bitmap_Init) X(, FT_Done_Face) X(, FT_Done_FreeType)  \
+   X(, FT_Get_Sfnt_Table) X(, FT_Init_FreeType) X(, FT_Load_Char) X(, FT_New_Face) X(, FT_Render_Glyph)   \
+   X(, FT_Select_Size) X(, FT_Set_Char_Size) X(, FcConfigDestroy) X(, FcConfigSubstitute)                 \
+   X(, FcDefaultSubstitute) X(, FcFontMatch) X(, FcInitLoadConfigAndFonts) X(, FcPatternAddInteger)       \
+   X(, FcPatternAddString) X(, FcPatternCreate) X(, FcPatternDestroy) X(, FcPatternGetInteger)            \
+   X(, FcPatternGetString)
+
+struct FontFunctions
+{
+   MORVEL_FONT_FUNCTIONS(MORVEL_LAZY_FIELD)
+};
+
+FontFunctions loadFontLibraries()
+{
+   constexpr const char* LibraryFiles[] = {"libfreetype.so.6", "libfontconfig.so.1"};
+   for (const char* file : LibraryFiles)
+      LazyLibrary::load(file);
+   FontFunctions functions;
+#define MORVEL_FONT_LOOKUP(prefix, name) \
+   MORVEL_LAZY_LOOKUP(functions, "libfreetype.so.6 or libfontconfig.so.1", prefix, name)
+   MORVEL_FONT_FUNCTIONS(MORVEL_FONT_LOOKUP)
+#undef MORVEL_FONT_LOOKUP
+   return functions;
+}
+
+const FontFunctions& fontLibraries()
+{
+   static const FontFunctions functions = loadFontLibraries();
+   return functions;
+}
+
 /// State shared by every font: the libraries and the one glyph record handed out.
 struct FontRenderer
 {
@@ -29,12 +64,12 @@ FontRenderer* renderer()
    if (gRenderer)
       return gRenderer;
    FT_Library library = nullptr;
-   if (FT_Init_FreeType(&library) != 0)
+   if (fontLibraries().FT_Init_FreeType(&library) != 0)
       return nullptr;
-   FcConfig* config = FcInitLoadConfigAndFonts();
+   FcConfig* config = fontLibraries().FcInitLoadConfigAndFonts();
    if (!config)
    {
-      FT_Done_FreeType(library);
+      fontLibraries().FT_Done_FreeType(library);
       return nullptr;
    }
    gRenderer = new FontRenderer;
@@ -46,7 +81,7 @@ FontRenderer* renderer()
 bool familyMatches(FcPattern* match, const char* name)
 {
    FcChar8* family = nullptr;
-   for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+   for (int i = 0; fontLibraries().FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
       if (Platform::stricmp(reinterpret_cast<const char*>(family), name) == 0)
          return true;
    return false;
@@ -56,30 +91,30 @@ bool familyMatches(FcPattern* match, const char* name)
 /// acceptClosest, of fontconfig's best substitute when the family is not installed.
 bool findFace(FcConfig* config, const char* name, bool acceptClosest, char* file, U32 fileSize, int* index)
 {
-   FcPattern* pattern = FcPatternCreate();
-   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
-   FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-   FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-   FcConfigSubstitute(config, pattern, FcMatchPattern);
-   FcDefaultSubstitute(pattern);
+   FcPattern* pattern = fontLibraries().FcPatternCreate();
+   fontLibraries().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+   fontLibraries().FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+   fontLibraries().FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+   fontLibraries().FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+   fontLibraries().FcConfigSubstitute(config, pattern, FcMatchPattern);
+   fontLibraries().FcDefaultSubstitute(pattern);
    FcResult result = FcResultNoMatch;
-   FcPattern* match = FcFontMatch(config, pattern, &result);
-   FcPatternDestroy(pattern);
+   FcPattern* match = fontLibraries().FcFontMatch(config, pattern, &result);
+   fontLibraries().FcPatternDestroy(pattern);
    if (!match)
       return false;
 
    bool found = false;
    FcChar8* path = nullptr;
    if ((acceptClosest || familyMatches(match, name)) &&
-       FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+       fontLibraries().FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
    {
       Platform::strcpyBounded(file, fileSize, reinterpret_cast<const char*>(path));
-      if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch)
+      if (fontLibraries().FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch)
          *index = 0;
       found = true;
    }
-   FcPatternDestroy(match);
+   fontLibraries().FcPatternDestroy(match);
    return found;
 }
 
@@ -136,8 +171,8 @@ void PlatformFont::shutdownRenderer()
 {
    if (!gRenderer)
       return;
-   FcConfigDestroy(gRenderer->config);
-   FT_Done_FreeType(gRenderer->library);
+   fontLibraries().FcConfigDestroy(gRenderer->config);
+   fontLibraries().FT_Done_FreeType(gRenderer->library);
    delete gRenderer;
    gRenderer = nullptr;
 }
@@ -145,7 +180,7 @@ void PlatformFont::shutdownRenderer()
 FreeTypeFont::~FreeTypeFont()
 {
    if (mFace)
-      FT_Done_Face(mFace);
+      fontLibraries().FT_Done_Face(mFace);
 }
 
 bool FreeTypeFont::createFont(const char* name, U32 size, U32 /*charset*/)
@@ -162,10 +197,10 @@ bool FreeTypeFont::createFont(const char* name, U32 size, U32 /*charset*/)
    if (!findFace(shared->config, name, mAcceptClosest, file, sizeof(file), &index))
       return false;
    FT_Face face = nullptr;
-   if (FT_New_Face(shared->library, file, index, &face) != 0)
+   if (fontLibraries().FT_New_Face(shared->library, file, index, &face) != 0)
       return false;
    if (mFace)
-      FT_Done_Face(mFace);
+      fontLibraries().FT_Done_Face(mFace);
    mFace = face;
    return setCellHeight(size);
 }
@@ -182,7 +217,7 @@ bool FreeTypeFont::setCellHeight(U32 size)
          if (std::abs(mFace->available_sizes[i].height - S32(size)) <
              std::abs(mFace->available_sizes[best].height - S32(size)))
             best = i;
-      if (FT_Select_Size(mFace, best) != 0)
+      if (fontLibraries().FT_Select_Size(mFace, best) != 0)
          return false;
       long ascender = (mFace->size->metrics.ascender + 63) >> 6;
       long descender = (-mFace->size->metrics.descender + 63) >> 6;
@@ -193,7 +228,7 @@ bool FreeTypeFont::setCellHeight(U32 size)
 
    double ascentUnits = mFace->ascender;
    double cellUnits = double(mFace->ascender) - mFace->descender;
-   if (const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(mFace, FT_SFNT_OS2));
+   if (const TT_OS2* os2 = static_cast<const TT_OS2*>(fontLibraries().FT_Get_Sfnt_Table(mFace, FT_SFNT_OS2));
        os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0)
    {
       ascentUnits = os2->usWinAscent;
@@ -209,7 +244,7 @@ bool FreeTypeFont::setCellHeight(U32 size)
    if (emPixels * 64 > double(0x7FFFFFFF))
       return false;
    FT_F26Dot6 charHeight = std::max<FT_F26Dot6>(1, FT_F26Dot6(std::lround(emPixels * 64)));
-   if (FT_Set_Char_Size(mFace, 0, charHeight, 72, 72) != 0)
+   if (fontLibraries().FT_Set_Char_Size(mFace, 0, charHeight, 72, 72) != 0)
       return false;
    mHeight = size;
    mBaseline = U32(std::clamp<long>(std::lround(size * ascentUnits / cellUnits), 0, long(size)));
@@ -240,7 +275,7 @@ CharInfo& FreeTypeFont::getCharInfo(U16 ch) const
    // The previous caller took the pixels.
    record = CharInfo();
 
-   if (FT_Load_Char(mFace, ch, FT_LOAD_DEFAULT) != 0)
+   if (fontLibraries().FT_Load_Char(mFace, ch, FT_LOAD_DEFAULT) != 0)
       return record;
    FT_GlyphSlot slot = mFace->glyph;
    long advance = (slot->advance.x + 32) >> 6;
@@ -249,7 +284,7 @@ CharInfo& FreeTypeFont::getCharInfo(U16 ch) const
    long boxWidth = (slot->metrics.width + 63) >> 6;
    long boxHeight = (slot->metrics.height + 63) >> 6;
    bool drawable = boxWidth > 0 && boxHeight > 0 && boxWidth <= 255 && boxHeight <= 255 &&
-                   FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0 &&
+                   fontLibraries().FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0 &&
                    slot->bitmap.rows > 0 && slot->bitmap.width <= 255 && slot->bitmap.rows <= 255;
    if (!drawable)
    {
@@ -264,13 +299,13 @@ CharInfo& FreeTypeFont::getCharInfo(U16 ch) const
 
    // Embedded bitmaps may come in 1, 2 or 4 bits per pixel: widen them to bytes.
    FT_Bitmap converted;
-   FT_Bitmap_Init(&converted);
+   fontLibraries().FT_Bitmap_Init(&converted);
    const FT_Bitmap* bitmap = &slot->bitmap;
    if (bitmap->pixel_mode != FT_PIXEL_MODE_GRAY)
    {
-      if (FT_Bitmap_Convert(gRenderer->library, bitmap, &converted, 1) != 0)
+      if (fontLibraries().FT_Bitmap_Convert(gRenderer->library, bitmap, &converted, 1) != 0)
       {
-         FT_Bitmap_Done(gRenderer->library, &converted);
+         fontLibraries().FT_Bitmap_Done(gRenderer->library, &converted);
          return record;
       }
       bitmap = &converted;
@@ -281,6 +316,6 @@ CharInfo& FreeTypeFont::getCharInfo(U16 ch) const
    record.yOrigin = clampToS8(slot->bitmap_top);
    record.xIncrement = clampToS8(advance);
    record.bitmapData = copyPixels(*bitmap);
-   FT_Bitmap_Done(gRenderer->library, &converted);
+   fontLibraries().FT_Bitmap_Done(gRenderer->library, &converted);
    return record;
 }

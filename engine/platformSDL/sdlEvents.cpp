@@ -4,9 +4,8 @@
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/keyCodes.h"
 #include "platformSDL/keyTranslator.h"
+#include "platformSDL/sdlLibrary.h"
 #include "platformSDL/windowProc.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 
@@ -65,7 +64,7 @@ void postMouse(U32 message, S32 x, S32 y)
 bool isGameWindow(U32 windowID)
 {
    SDL_Window* window = GameWindow::get();
-   return windowID == 0 || (window && SDL_GetWindowID(window) == windowID);
+   return windowID == 0 || (window && sdl().GetWindowID(window) == windowID);
 }
 
 void postKey(U8 scanCode, bool down, bool repeat, bool altHeld)

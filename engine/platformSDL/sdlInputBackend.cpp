@@ -2,12 +2,15 @@
 
 #include "platformSDL/keyCodes.h"
 #include "platformSDL/sdlEvents.h"
+#include "platformSDL/sdlLibrary.h"
 
-#include <SDL.h>
+#include <dirent.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <string_view>
 
 namespace
 {
@@ -43,12 +46,16 @@ private:
 
 // ---- Buffered devices --------------------------------------------------------------
 
-/// A device whose changes arrive as SDL events while it is acquired.
+/// A device whose changes arrive as SDL events while it is acquired: it watches SDL's
+/// events only then, so a device never acquired never needs SDL.
 class BufferedDevice : public InputBackendDevice
 {
 public:
-   BufferedDevice() { SDL_AddEventWatch(watch, this); }
-   ~BufferedDevice() override { SDL_DelEventWatch(watch, this); }
+   ~BufferedDevice() override
+   {
+      if (mAcquired)
+         sdl().DelEventWatch(watch, this);
+   }
 
    InputResult setDataFormat(const InputDataFormat& format) override
    {
@@ -74,6 +81,8 @@ public:
    InputResult acquire() override
    {
       clearQueue();
+      if (!mAcquired)
+         sdl().AddEventWatch(watch, this);
       mAcquired = true;
       onAcquire(true);
       return InputResult::Ok;
@@ -81,7 +90,10 @@ public:
    InputResult unacquire() override
    {
       if (mAcquired)
+      {
          onAcquire(false);
+         sdl().DelEventWatch(watch, this);
+      }
       mAcquired = false;
       clearQueue();
       return InputResult::Ok;
@@ -180,7 +192,7 @@ private:
    void fillState(U32 size, U8* state) override
    {
       int count = 0;
-      const Uint8* keys = SDL_GetKeyboardState(&count);
+      const Uint8* keys = sdl().GetKeyboardState(&count);
       for (int i = 0; keys && i < count; ++i)
       {
          U32 offset = 0;
@@ -227,8 +239,8 @@ private:
    /// Relative mode: the pointer stays put and every movement is reported.
    void onAcquire(bool acquired) override
    {
-      if (SDL_WasInit(SDL_INIT_VIDEO))
-         SDL_SetRelativeMouseMode(acquired ? SDL_TRUE : SDL_FALSE);
+      if (SDLLibrary::wasInit(SDL_INIT_VIDEO))
+         sdl().SetRelativeMouseMode(acquired ? SDL_TRUE : SDL_FALSE);
    }
 
    /// SDL's button numbers (left, middle, right, x1, x2) as the engine's (left, right,
@@ -290,13 +302,13 @@ public:
    static constexpr U32 FirstHatId = 0x2000;
 
    explicit SDLJoystick(SDL_Joystick* joystick) : mJoystick(joystick) {}
-   ~SDLJoystick() override { SDL_JoystickClose(mJoystick); }
+   ~SDLJoystick() override { sdl().JoystickClose(mJoystick); }
 
    InputResult getCapabilities(InputDeviceCaps& caps) override
    {
-      caps.axes = U32(std::max(0, SDL_JoystickNumAxes(mJoystick)));
-      caps.buttons = U32(std::max(0, SDL_JoystickNumButtons(mJoystick)));
-      caps.hats = U32(std::max(0, SDL_JoystickNumHats(mJoystick)));
+      caps.axes = U32(std::max(0, sdl().JoystickNumAxes(mJoystick)));
+      caps.buttons = U32(std::max(0, sdl().JoystickNumButtons(mJoystick)));
+      caps.hats = U32(std::max(0, sdl().JoystickNumHats(mJoystick)));
       caps.polled = true;
       return InputResult::Ok;
    }
@@ -337,7 +349,7 @@ public:
    }
    InputResult acquire() override
    {
-      if (!SDL_JoystickGetAttached(mJoystick))
+      if (!sdl().JoystickGetAttached(mJoystick))
          return InputResult::Failed;
       mAcquired = true;
       return InputResult::Ok;
@@ -351,8 +363,8 @@ public:
    {
       if (!mAcquired)
          return InputResult::NotAcquired;
-      SDL_JoystickUpdate();
-      if (!SDL_JoystickGetAttached(mJoystick))
+      sdl().JoystickUpdate();
+      if (!sdl().JoystickGetAttached(mJoystick))
          return InputResult::InputLost;
       return InputResult::Ok;
    }
@@ -366,14 +378,14 @@ public:
       for (const auto& [id, offset] : mOffsets.all())
       {
          if (id >= FirstHatId)
-            store(state, size, offset, hatValue(SDL_JoystickGetHat(mJoystick, int(id - FirstHatId))));
+            store(state, size, offset, hatValue(sdl().JoystickGetHat(mJoystick, int(id - FirstHatId))));
          else if (id >= FirstButtonId)
          {
             if (offset < size)
-               state[offset] = SDL_JoystickGetButton(mJoystick, int(id - FirstButtonId)) ? Pressed : 0;
+               state[offset] = sdl().JoystickGetButton(mJoystick, int(id - FirstButtonId)) ? Pressed : 0;
          }
          else
-            store(state, size, offset, U32(S32(SDL_JoystickGetAxis(mJoystick, int(id)))));
+            store(state, size, offset, U32(S32(sdl().JoystickGetAxis(mJoystick, int(id)))));
       }
       return InputResult::Ok;
    }
@@ -414,21 +426,60 @@ private:
 
 // ---- The backend ---------------------------------------------------------------------
 
+/// Whether the folder holds an entry whose name starts with the prefix.
+bool hasEntry(const char* folder, std::string_view prefix)
+{
+   DIR* directory = ::opendir(folder);
+   if (!directory)
+      return false;
+   bool found = false;
+   while (const dirent* entry = ::readdir(directory))
+   {
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != ".." && name.substr(0, prefix.size()) == prefix)
+      {
+         found = true;
+         break;
+      }
+   }
+   ::closedir(directory);
+   return found;
+}
+
+/// Whether SDL could find a joystick. It looks among the input device nodes, the raw HID
+/// ones and the devices SDL_JOYSTICK_DEVICE names, or has virtual ones attached, which
+/// needs SDL loaded already. Where none of that is, it finds none, and SDL need not be
+/// loaded to learn it.
+bool mayFindJoysticks()
+{
+   return SDLLibrary::isLoaded() || std::getenv("SDL_JOYSTICK_DEVICE") || hasEntry("/dev/input", "") ||
+          hasEntry("/dev", "hidraw");
+}
+
 class SDLInputBackend final : public InputBackend
 {
 public:
+   /// SDL's joysticks start only where SDL could find one; keyboard and mouse need
+   /// nothing started (their events come with the window's).
    bool start() override
    {
       if (mStarted)
          return true;
-      SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-      mStarted = SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) == 0;
-      return mStarted;
+      if (mayFindJoysticks())
+      {
+         sdl().SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+         if (sdl().InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS) != 0)
+            return false;
+         mJoysticksStarted = true;
+      }
+      mStarted = true;
+      return true;
    }
    void stop() override
    {
-      if (mStarted)
-         SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+      if (mJoysticksStarted)
+         sdl().QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_EVENTS);
+      mJoysticksStarted = false;
       mStarted = false;
    }
    ~SDLInputBackend() override { stop(); }
@@ -445,9 +496,9 @@ public:
          list.push_back({InputDeviceKind::Mouse, 0, "System mouse"});
          break;
       case InputDeviceKind::Joystick:
-         for (int i = 0; i < SDL_NumJoysticks(); ++i)
+         for (int i = 0; mJoysticksStarted && i < sdl().NumJoysticks(); ++i)
          {
-            const char* name = SDL_JoystickNameForIndex(i);
+            const char* name = sdl().JoystickNameForIndex(i);
             list.push_back({InputDeviceKind::Joystick, U32(i), name ? name : ""});
          }
          break;
@@ -467,7 +518,7 @@ public:
       case InputDeviceKind::Mouse:
          return std::make_unique<SDLMouse>();
       case InputDeviceKind::Joystick:
-         if (SDL_Joystick* joystick = SDL_JoystickOpen(int(instance.backendIndex)))
+         if (SDL_Joystick* joystick = sdl().JoystickOpen(int(instance.backendIndex)))
             return std::make_unique<SDLJoystick>(joystick);
          break;
       default:
@@ -479,6 +530,7 @@ public:
 
 private:
    bool mStarted = false;
+   bool mJoysticksStarted = false;
 };
 } // namespace
 

@@ -2,9 +2,8 @@
 
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/sdlEvents.h"
+#include "platformSDL/sdlLibrary.h"
 #include "platformSDL/windowSystem.h"
-
-#include <SDL.h>
 
 namespace
 {
@@ -13,18 +12,18 @@ class SDLSystem : public WindowSystem
 public:
    void fetchMessages() override
    {
-      if (!SDL_WasInit(SDL_INIT_VIDEO))
+      if (!SDLLibrary::wasInit(SDL_INIT_VIDEO))
          return;
       SDL_Event event;
-      while (SDL_PollEvent(&event))
+      while (sdl().PollEvent(&event))
          SDLEvents::translate(event);
    }
 
    void waitForInput(U32 ms) override
    {
       // The event stays queued for the next pump.
-      if (SDL_WasInit(SDL_INIT_VIDEO))
-         SDL_WaitEventTimeout(nullptr, S32(ms));
+      if (SDLLibrary::wasInit(SDL_INIT_VIDEO))
+         sdl().WaitEventTimeout(nullptr, S32(ms));
    }
 
    bool hasWindow() override { return GameWindow::get() != nullptr; }
@@ -32,20 +31,20 @@ public:
    bool hasFocus() override
    {
       SDL_Window* window = GameWindow::get();
-      return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS);
+      return window && (sdl().GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS);
    }
 
    void raiseWindow() override
    {
       if (SDL_Window* window = GameWindow::get())
-         SDL_RaiseWindow(window);
+         sdl().RaiseWindow(window);
    }
 
    void getWindowSize(S32* width, S32* height) override
    {
       *width = *height = 0;
       if (SDL_Window* window = GameWindow::get())
-         SDL_GetWindowSize(window, width, height);
+         sdl().GetWindowSize(window, width, height);
    }
 
    void getCursorPosition(S32* x, S32* y) override
@@ -56,8 +55,8 @@ public:
          return;
       // The global position, so a cursor outside the window still counts.
       S32 windowX = 0, windowY = 0;
-      SDL_GetGlobalMouseState(x, y);
-      SDL_GetWindowPosition(window, &windowX, &windowY);
+      sdl().GetGlobalMouseState(x, y);
+      sdl().GetWindowPosition(window, &windowX, &windowY);
       *x -= windowX;
       *y -= windowY;
    }
@@ -65,37 +64,37 @@ public:
    void setCursorPosition(S32 x, S32 y) override
    {
       if (SDL_Window* window = GameWindow::get())
-         SDL_WarpMouseInWindow(window, x, y);
+         sdl().WarpMouseInWindow(window, x, y);
    }
 
    void setCursorVisible(bool visible) override
    {
-      if (SDL_WasInit(SDL_INIT_VIDEO))
-         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+      if (SDLLibrary::wasInit(SDL_INIT_VIDEO))
+         sdl().ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
    }
 
    void captureMouse(bool capture) override
    {
       if (GameWindow::get())
-         SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+         sdl().CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
    }
 
    void confineCursor(bool confine) override
    {
       if (SDL_Window* window = GameWindow::get())
-         SDL_SetWindowMouseGrab(window, confine ? SDL_TRUE : SDL_FALSE);
+         sdl().SetWindowMouseGrab(window, confine ? SDL_TRUE : SDL_FALSE);
    }
 
-   bool isCapsLockOn() override { return SDL_WasInit(SDL_INIT_VIDEO) && (SDL_GetModState() & KMOD_CAPS); }
+   bool isCapsLockOn() override { return SDLLibrary::wasInit(SDL_INIT_VIDEO) && (sdl().GetModState() & KMOD_CAPS); }
 
    void enableTextInput(bool enable) override
    {
-      if (!SDL_WasInit(SDL_INIT_VIDEO))
+      if (!SDLLibrary::wasInit(SDL_INIT_VIDEO))
          return;
       if (enable)
-         SDL_StartTextInput();
+         sdl().StartTextInput();
       else
-         SDL_StopTextInput();
+         sdl().StopTextInput();
    }
 };
 

@@ -9,11 +9,10 @@
 #include "platformSDL/glDeviceSteps.h"
 #include "platformSDL/libraryLoader.h"
 #include "platformSDL/pixelFormat.h"
+#include "platformSDL/sdlLibrary.h"
 #include "platformSDL/videoManager.h"
 #include "platformSDL/wglShim.h"
 #include "platformSDL/windowCreation.h"
-
-#include <SDL.h>
 
 #include <cstdlib>
 
@@ -219,8 +218,8 @@ bool Voodoo2Device::activate(S32 width, S32 height, S32, bool)
    }
    if (texturesKilled)
       GLDeviceSteps::resurrectTextures();
-   SDL_ShowWindow(GameWindow::get());
-   SDL_RaiseWindow(GameWindow::get());
+   sdl().ShowWindow(GameWindow::get());
+   sdl().RaiseWindow(GameWindow::get());
 
    GLBinding::detectExtensions();
    Con::setBoolVariable("$SwapIntervalSupported", false);
@@ -256,7 +255,7 @@ bool Voodoo2Device::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScree
       return false;
    }
    // The display change went through the game window, so the window is there to size.
-   SDL_SetWindowSize(GameWindow::get(), int(mode.w), int(mode.h));
+   sdl().SetWindowSize(GameWindow::get(), int(mode.w), int(mode.h));
 
    Con::printf("Acquiring a new device context...");
    gDeviceContext = WglShim::getDC(GameWindow::get());

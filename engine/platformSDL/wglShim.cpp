@@ -4,8 +4,7 @@
 
 #include "platform/platform.h"
 #include "platformSDL/glxPixelFormats.h"
-
-#include <SDL.h>
+#include "platformSDL/sdlLibrary.h"
 
 #include <algorithm>
 
@@ -37,13 +36,13 @@ const std::vector<PixelFormatDescriptor>& formatsOf(GLDeviceContext* dc)
 /// The window's framebuffer is chosen from these attributes when its context is made.
 void requestFormat(const PixelFormatDescriptor& format)
 {
-   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, format.redBits);
-   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, format.greenBits);
-   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, format.blueBits);
-   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
-   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
-   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (format.flags & PixelFormat::DoubleBuffer) ? 1 : 0);
-   SDL_GL_SetAttribute(SDL_GL_STEREO, (format.flags & PixelFormat::Stereo) ? 1 : 0);
+   sdl().GL_SetAttribute(SDL_GL_RED_SIZE, format.redBits);
+   sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, format.greenBits);
+   sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, format.blueBits);
+   sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
+   sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
+   sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (format.flags & PixelFormat::DoubleBuffer) ? 1 : 0);
+   sdl().GL_SetAttribute(SDL_GL_STEREO, (format.flags & PixelFormat::Stereo) ? 1 : 0);
 }
 
 WglBool copyContext(GLRenderContext*, GLRenderContext*, GLuint)
@@ -55,12 +54,12 @@ GLRenderContext* createContext(GLDeviceContext* dc)
 {
    if (!dc || !dc->window)
       return nullptr;
-   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+   sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
    // Making a context makes it current in SDL; a new context here is not current yet.
-   SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-   SDL_GLContext previous = SDL_GL_GetCurrentContext();
-   SDL_GLContext context = SDL_GL_CreateContext(dc->window);
-   SDL_GL_MakeCurrent(previous ? previousWindow : nullptr, previous);
+   SDL_Window* previousWindow = sdl().GL_GetCurrentWindow();
+   SDL_GLContext previous = sdl().GL_GetCurrentContext();
+   SDL_GLContext context = sdl().GL_CreateContext(dc->window);
+   sdl().GL_MakeCurrent(previous ? previousWindow : nullptr, previous);
    return toHandle(context);
 }
 
@@ -68,18 +67,18 @@ WglBool deleteContext(GLRenderContext* context)
 {
    if (!context)
       return 0;
-   SDL_GL_DeleteContext(fromHandle(context));
+   sdl().GL_DeleteContext(fromHandle(context));
    return 1;
 }
 
 GLRenderContext* getCurrentContext()
 {
-   return toHandle(SDL_GL_GetCurrentContext());
+   return toHandle(sdl().GL_GetCurrentContext());
 }
 
 GLDeviceContext* getCurrentDC()
 {
-   SDL_Window* window = SDL_GL_GetCurrentWindow();
+   SDL_Window* window = sdl().GL_GetCurrentWindow();
    for (GLDeviceContext* dc : gContexts)
       if (window && dc->window == window)
          return dc;
@@ -89,10 +88,10 @@ GLDeviceContext* getCurrentDC()
 WglBool makeCurrent(GLDeviceContext* dc, GLRenderContext* context)
 {
    if (!context)
-      return SDL_GL_MakeCurrent(nullptr, nullptr) == 0;
+      return sdl().GL_MakeCurrent(nullptr, nullptr) == 0;
    if (!dc || !dc->window)
       return 0;
-   return SDL_GL_MakeCurrent(dc->window, fromHandle(context)) == 0;
+   return sdl().GL_MakeCurrent(dc->window, fromHandle(context)) == 0;
 }
 
 WglBool shareLists(GLRenderContext*, GLRenderContext*)
@@ -153,7 +152,7 @@ WglBool swapBuffers(GLDeviceContext* dc)
 {
    if (!dc || !dc->window)
       return 0;
-   SDL_GL_SwapWindow(dc->window);
+   sdl().GL_SwapWindow(dc->window);
    return 1;
 }
 
@@ -164,12 +163,12 @@ const char* getExtensionsString(GLDeviceContext*)
 
 WglBool swapInterval(S32 interval)
 {
-   return SDL_GL_SetSwapInterval(interval) == 0;
+   return sdl().GL_SetSwapInterval(interval) == 0;
 }
 
 S32 getSwapInterval()
 {
-   return SDL_GL_GetSwapInterval();
+   return sdl().GL_GetSwapInterval();
 }
 
 GLProc getProcAddress(const char* name);
@@ -228,7 +227,7 @@ GLProc getProcAddress(const char* name)
    // Context-function names of other systems are not the driver's to give.
    if (Platform::strncmp(name, "wgl", 3) == 0)
       return nullptr;
-   return reinterpret_cast<GLProc>(SDL_GL_GetProcAddress(name));
+   return reinterpret_cast<GLProc>(sdl().GL_GetProcAddress(name));
 }
 } // namespace
 

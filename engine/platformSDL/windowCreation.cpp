@@ -7,11 +7,9 @@
 #include "platformSDL/displayModes.h"
 #include "platformSDL/gameWindowHandle.h"
 #include "platformSDL/openGLDevice.h"
+#include "platformSDL/sdlLibrary.h"
 #include "platformSDL/videoManager.h"
 #include "platformSDL/voodoo2Device.h"
-
-#include <SDL.h>
-
 
 namespace
 {
@@ -95,19 +93,19 @@ SDL_Window* createGameWindow(U32 width, U32 height, bool fullScreen)
    if (!GameWindow::startVideo())
       return nullptr;
    // Leaving full screen on focus loss is the video manager's decision, not SDL's.
-   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+   sdl().SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
    // The window's framebuffer is chosen from these when it is made: what the devices
    // ask of their pixel format.
-   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+   sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+   sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+   sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+   sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+   sdl().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+   sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
    if (fullScreen)
       flags |= SDL_WINDOW_BORDERLESS;
-   SDL_Window* window = SDL_CreateWindow(gWindowTitle, 0, 0, int(width), int(height), flags);
+   SDL_Window* window = sdl().CreateWindow(gWindowTitle, 0, 0, int(width), int(height), flags);
    GameWindow::setGameWindow(window);
    return window;
 }
@@ -115,14 +113,14 @@ SDL_Window* createGameWindow(U32 width, U32 height, bool fullScreen)
 SDL_Window* createCurtainWindow(U32 width, U32 height)
 {
    // A window surface drawn through a GL renderer would take the game's context away.
-   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-   SDL_Window* curtain = SDL_CreateWindow("", 0, 0, int(width), int(height), SDL_WINDOW_BORDERLESS);
+   sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+   SDL_Window* curtain = sdl().CreateWindow("", 0, 0, int(width), int(height), SDL_WINDOW_BORDERLESS);
    if (!curtain)
       return nullptr;
-   if (SDL_Surface* surface = SDL_GetWindowSurface(curtain))
+   if (SDL_Surface* surface = sdl().GetWindowSurface(curtain))
    {
-      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x80, 0x80, 0x80));
-      SDL_UpdateWindowSurface(curtain);
+      sdl().FillRect(surface, nullptr, sdl().MapRGB(surface->format, 0x80, 0x80, 0x80));
+      sdl().UpdateWindowSurface(curtain);
    }
    return curtain;
 }
@@ -132,17 +130,17 @@ void destroyCurtainWindow(SDL_Window* curtain)
    if (!curtain)
       return;
    // Destroying a window leaves no GL context current; the game window's comes back.
-   SDL_Window* window = SDL_GL_GetCurrentWindow();
-   SDL_GLContext context = SDL_GL_GetCurrentContext();
-   SDL_DestroyWindow(curtain);
+   SDL_Window* window = sdl().GL_GetCurrentWindow();
+   SDL_GLContext context = sdl().GL_GetCurrentContext();
+   sdl().DestroyWindow(curtain);
    if (context)
-      SDL_GL_MakeCurrent(window, context);
+      sdl().GL_MakeCurrent(window, context);
 }
 
 void minimizeWindow()
 {
    if (SDL_Window* window = GameWindow::get())
-      SDL_MinimizeWindow(window);
+      sdl().MinimizeWindow(window);
 }
 
 void setWindowSize(U32 width, U32 height)

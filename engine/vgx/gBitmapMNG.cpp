@@ -1,9 +1,11 @@
 // JNG (and MNG) images through libmng, which draws the image into the bitmap's rows.
+// libmng (and the colour management it brings) is loaded with the first such image.
 #include "vgx/gBitmap.h"
 
 #include "console/console.h"
 #include "core/stream.h"
 #include "platform/platform.h"
+#include "platformPOSIX/lazyLibrary.h"
 #include "vgx/bitmapStreamIO.h"
 
 #include <algorithm>
@@ -15,6 +17,36 @@
 namespace
 {
 const char* const Reader = "GBitmap::readMNG()";
+
+#define MORVEL_MNG_FUNCTIONS(X)                                                                                   \
+   X(cleanup) X(get_alphadepth) X(get_colortype) X(get_userdata) X(initialize) X(readdisplay) X(set_canvasstyle) \
+   X(setcb_closestream) X(setcb_errorproc) X(setcb_getcanvasline) X(setcb_gettickcount) X(setcb_openstream)      \
+   X(setcb_processheader) X(setcb_readdata) X(setcb_refresh) X(setcb_settimer)
+
+/// libmng's functions, each named without the mng_ prefix.
+struct MngFunctions
+{
+#define MORVEL_MNG_FIELD(name) MORVEL_LAZY_FIELD(mng_, name)
+   MORVEL_MNG_FUNCTIONS(MORVEL_MNG_FIELD)
+#undef MORVEL_MNG_FIELD
+};
+
+MngFunctions loadMng()
+{
+   constexpr const char* LibraryFile = "libmng.so.1";
+   LazyLibrary::load(LibraryFile);
+   MngFunctions functions;
+#define MORVEL_MNG_LOOKUP(name) MORVEL_LAZY_LOOKUP(functions, LibraryFile, mng_, name)
+   MORVEL_MNG_FUNCTIONS(MORVEL_MNG_LOOKUP)
+#undef MORVEL_MNG_LOOKUP
+   return functions;
+}
+
+const MngFunctions& mng()
+{
+   static const MngFunctions functions = loadMng();
+   return functions;
+}
 
 // libmng colour types of the image header (JNG's are 8 and up).
 enum : U8
@@ -40,7 +72,7 @@ struct ReadState
 
 ReadState& stateOf(mng_handle handle)
 {
-   return *static_cast<ReadState*>(mng_get_userdata(handle));
+   return *static_cast<ReadState*>(mng().get_userdata(handle));
 }
 
 /// The blocks libmng holds during the decode in progress, with their sizes. Some of its
@@ -97,8 +129,8 @@ mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 
    ReadState& state = stateOf(handle);
    if (!checkImageSize(Reader, width, height))
       return MNG_FALSE;
-   const U8 colorType = mng_get_colortype(handle);
-   const bool alpha = mng_get_alphadepth(handle) > 0;
+   const U8 colorType = mng().get_colortype(handle);
+   const bool alpha = mng().get_alphadepth(handle) > 0;
    GBitmap::BitmapFormat format;
    switch (colorType)
    {
@@ -121,7 +153,7 @@ mng_bool MNG_DECL processHeader(mng_handle handle, mng_uint32 width, mng_uint32 
    default:
       return bitmapReadError(Reader, "unsupported colour type %u.", colorType);
    }
-   mng_set_canvasstyle(handle, format == GBitmap::RGBA ? MNG_CANVAS_RGBA8 : MNG_CANVAS_RGB8);
+   mng().set_canvasstyle(handle, format == GBitmap::RGBA ? MNG_CANVAS_RGBA8 : MNG_CANVAS_RGB8);
    state.image->deleteImage();
    if (!state.image->allocateBitmap(width, height, false, format))
       return MNG_FALSE;
@@ -156,20 +188,20 @@ mng_bool MNG_DECL setTimer(mng_handle, mng_uint32)
 /// Lets libmng draw the image into state.image; libmng's result.
 mng_retcode runMng(ReadState& state)
 {
-   mng_handle handle = mng_initialize(&state, allocZeroed, freeBlock, MNG_NULL);
+   mng_handle handle = mng().initialize(&state, allocZeroed, freeBlock, MNG_NULL);
    if (handle == MNG_NULL)
       return MNG_OUTOFMEMORY;
-   mng_setcb_errorproc(handle, reportError);
-   mng_setcb_openstream(handle, succeed);
-   mng_setcb_closestream(handle, succeed);
-   mng_setcb_readdata(handle, readData);
-   mng_setcb_processheader(handle, processHeader);
-   mng_setcb_getcanvasline(handle, canvasLine);
-   mng_setcb_refresh(handle, refresh);
-   mng_setcb_gettickcount(handle, tickCount);
-   mng_setcb_settimer(handle, setTimer);
-   const mng_retcode result = mng_readdisplay(handle);
-   mng_cleanup(&handle);
+   mng().setcb_errorproc(handle, reportError);
+   mng().setcb_openstream(handle, succeed);
+   mng().setcb_closestream(handle, succeed);
+   mng().setcb_readdata(handle, readData);
+   mng().setcb_processheader(handle, processHeader);
+   mng().setcb_getcanvasline(handle, canvasLine);
+   mng().setcb_refresh(handle, refresh);
+   mng().setcb_gettickcount(handle, tickCount);
+   mng().setcb_settimer(handle, setTimer);
+   const mng_retcode result = mng().readdisplay(handle);
+   mng().cleanup(&handle);
    return result;
 }
 

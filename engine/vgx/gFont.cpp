@@ -270,7 +270,7 @@ void GFont::addBitmap(CharInfo& info)
    for (U32 row = 0; row < info.height; ++row)
       Platform::memcpy(bitmap->getAddress(info.xOffset, info.yOffset + row), info.bitmapData + row * info.width,
                        info.width);
-   sheet->refresh();
+   sheet->markChanged();
 }
 
 U32 GFont::measureCurrentRow() const

@@ -30,7 +30,10 @@ GFontSheet::~GFontSheet()
    delete mBitmap;
 }
 
-void GFontSheet::refresh()
+void GFontSheet::sendChanges()
 {
+   if (!mChanged)
+      return;
+   mChanged = false;
    gHooks->refreshSheet(*this);
 }

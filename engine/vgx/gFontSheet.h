@@ -3,8 +3,9 @@
 // of the strip's format) and the texture text is drawn from. The texture manager
 // connects through FontSheetTextures: it registers each sheet's bitmap as a texture
 // under the sheet's name (bitmap texture, not clamped, nearest filtering), re-sends it
-// after glyphs were added and lets go of it when the sheet is destroyed. Until it
-// installs its functions a sheet is its bitmap alone.
+// when the texture is next asked for after glyphs were added (a string measured glyph by
+// glyph sends its sheet once, not once a glyph) and lets go of it when the sheet is
+// destroyed. Until it installs its functions a sheet is its bitmap alone.
 #include "platform/types.h"
 
 class GBitmap;
@@ -38,8 +39,10 @@ public:
 
    const char* getTextureName() const { return mTextureName; }
    GBitmap* getBitmap() const { return mBitmap; }
-   /// Re-sends the bitmap to the texture after a change.
-   void refresh();
+   /// The bitmap changed: the texture gets it again before it is next used.
+   void markChanged() { mChanged = true; }
+   /// Sends the bitmap to the texture if it changed since it was last sent.
+   void sendChanges();
 
    /// Whatever the texture manager keeps for the sheet's texture.
    void* textureData = nullptr;
@@ -47,4 +50,5 @@ public:
 private:
    const char* mTextureName;
    GBitmap* mBitmap;
+   bool mChanged = false;
 };

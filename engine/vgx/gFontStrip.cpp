@@ -183,7 +183,7 @@ void GFont::importStrip(const char* fileName, U32 padding, U32 kerning)
          *boxes[index], RectI(0, 0, info.width, info.height), Point2I(info.xOffset, info.yOffset));
    }
    for (GFontSheet* sheet : mSheets)
-      sheet->refresh();
+      sheet->markChanged();
    mCharInfoList = std::move(glyphs);
    // The sheets are full of imported glyphs: new glyphs open a sheet of their own.
    mCurX = 0;

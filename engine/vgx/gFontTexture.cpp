@@ -56,7 +56,10 @@ void FontSheetTextureLink::install()
 TextureHandle GFont::getTextureHandle(S32 index) const
 {
    GFontSheet* sheet = getSheet(index);
-   if (!sheet || !sheet->textureData)
+   if (!sheet)
+      return TextureHandle();
+   sheet->sendChanges();
+   if (!sheet->textureData)
       return TextureHandle();
    return *handleOf(*sheet);
 }

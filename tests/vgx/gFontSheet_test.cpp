@@ -44,11 +44,18 @@ TEST_F(GFontSheetTextures, SheetsAreRegisteredRefreshedAndReleased)
    {
       FakeFont fake = makeFakeFont(16, 12);
       fake.platform->glyphs['a'] = {5, 5, 0, 5, 6};
+      fake.platform->glyphs['b'] = {5, 5, 0, 5, 6};
       fake.platform->glyphs[' '] = {0, 0, 0, 0, 4};
-      fake.font->getStrWidth("a a");
+      fake.font->getStrWidth("a b");
+      // Glyphs added are sent when the sheet's texture is next asked for, once.
+      EXPECT_EQ(gCalls, (std::vector<std::string>{"register newfont"}));
+      fake.font->getTextureHandle(0);
+      fake.font->getTextureHandle(0);
+      // Only a glyph with pixels changes its sheet.
+      fake.font->getStrWidth("  ");
+      fake.font->getTextureHandle(0);
       bytes = writeToBytes(*fake.font);
    }
-   // Only a glyph with pixels changes its sheet.
    EXPECT_EQ(gCalls, (std::vector<std::string>{"register newfont", "refresh newfont", "release newfont"}));
 
    gCalls.clear();

@@ -304,6 +304,7 @@ TEST_F(M2dSceneContainerTest, AKeptSearchGivesWhatAFreshSearchGives)
    } steps[] = {
       {"none", [] {}, true},
       {"an object moves within its bins", [&] { place(near, m2dVector(6.0f, 6.5f)); }, true},
+      {"an object changes bins away from the sweep", [&] { place(visitor, m2dVector(25.0f, 45.0f)); }, true},
       {"an object enters the mover's bin", [&] { place(visitor, m2dVector(6.0f, 5.0f)); }, false},
       {"an object leaves it", [&] { place(visitor, m2dVector(45.0f, 45.0f)); }, false},
       {"an object in it is removed", [&] { graph->removeFromScene(near); }, false},

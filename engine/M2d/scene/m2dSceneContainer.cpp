@@ -541,7 +541,7 @@ void m2dSceneContainer::compactPlaces()
    // know places by where they lie in the arena, no longer hold.
    std::vector<m2dBinPlace> laidOut;
    laidOut.reserve(2 * mLivePlaces + 1024);
-   ++mClock;
+   mLastBinChange = ++mClock;
    auto layOut = [&](Bin& bin) {
       bin.changedAt = mClock;
       if (!bin.count)
@@ -945,7 +945,11 @@ U32 m2dSceneContainer::findPotentialCollisions(m2dSceneObject* object, F32 elaps
 bool m2dSceneContainer::keptSearchHolds(const m2dKeptSearch& kept, const RectF& swept, U32 groupMask, U32 layerMask)
 {
    if (!kept.madeAt || kept.groupMask != groupMask || kept.layerMask != layerMask ||
-       !endsHold(swept, kept.columnEnds, kept.rowEnds) || mOverflow.changedAt > kept.madeAt)
+       !endsHold(swept, kept.columnEnds, kept.rowEnds))
+      return false;
+   if (mLastBinChange <= kept.madeAt)
+      return true;
+   if (mOverflow.changedAt > kept.madeAt)
       return false;
    for (U32 row = kept.rows.first; row <= kept.rows.last; ++row)
       for (U32 column = kept.columns.first; column <= kept.columns.last; ++column)

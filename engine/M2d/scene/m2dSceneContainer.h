@@ -236,7 +236,7 @@ private:
 
    std::span<m2dBinPlace> places(const Bin& bin) { return {mPlaces.data() + bin.offset, bin.count}; }
    /// Notes a change of the bin's places: searches kept over it no longer hold.
-   void markChanged(Bin& bin) { bin.changedAt = ++mClock; }
+   void markChanged(Bin& bin) { bin.changedAt = mLastBinChange = ++mClock; }
    /// Appends the place to the bin; its index there.
    U32 pushPlace(Bin& bin, const m2dBinPlace& place);
    /// Takes out the place at the index; the bin's last place fills the gap and its
@@ -352,6 +352,9 @@ private:
    /// Moves on at every change of a bin and every search made, so a search's time tells
    /// which bins changed after it; from 1, as 0 marks no kept search.
    U64 mClock = 1;
+   /// The clock at the latest change of any bin: a search made after it finds every bin
+   /// as it left them.
+   U64 mLastBinChange = 0;
    /// The search of an object outside the container, which keeps none.
    m2dKeptSearch mUnkeptSearch;
 };

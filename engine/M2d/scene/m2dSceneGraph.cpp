@@ -249,11 +249,6 @@ void m2dSceneGraph::getProcessList(Vector<m2dSceneObject*>& objects) const
       objects.push_back(link->object);
 }
 
-bool m2dSceneGraph::updateSpatial(m2dSceneObject* object)
-{
-   return object->isEnabled() && mContainer.checkSceneObjectBins(object);
-}
-
 void m2dSceneGraph::setConstantForce(const m2dVector& force, bool gravitic)
 {
    mConstantForce = force;

@@ -97,8 +97,6 @@ public:
    void getProcessList(Vector<m2dSceneObject*>& objects) const;
    /// Moves a process-list object to the place right after another (a mount's parent).
    void moveAfter(m2dSceneObject* object, m2dSceneObject* predecessor);
-   /// An object whose bounds changed takes its new place in the container.
-   bool updateSpatial(m2dSceneObject* object);
 
    // ---- Draw order ------------------------------------------------------------------
    /// Reorders the keys of the object's layer; false when nothing changed.

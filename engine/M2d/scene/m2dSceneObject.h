@@ -221,7 +221,13 @@ public:
    /// Recomputes the corners, bounds and the object's bins when the body is spatially
    /// dirty, the object enabled and in a scene (links first, when asked); true when the
    /// container took the new place.
-   bool updateSpatialConfig(bool updateLinks);
+   bool updateSpatialConfig(bool updateLinks)
+   {
+      if (updateLinks)
+         updateLinkPoints();
+      // Asked several times in every step of a moving object, and mostly nothing changed.
+      return mPhysics.isSpatialDirty() && mState.enabled && mSceneGraph && placeInScene();
+   }
    /// Where the object is drawn between fixed steps: extrapolated over the leftover time.
    m2dVector getRenderPosition() const { return mPhysics.getPosition() + mPhysics.getLinearVelocity() * mLeftoverTime; }
    /// A world point in the object's own space, its edges at −1 and +1.
@@ -426,6 +432,8 @@ protected:
 private:
    /// The figures of updateSpatialConfig from the body.
    void computeSpatialFigures();
+   /// The figures and bins of the body's new place; true when the container took it.
+   bool placeInScene();
    /// The local corners and rectangle, for the size and flips they were last worked out for.
    void computeLocalFigures();
    /// The tests of `isIdleInStep` for a plain scene object.

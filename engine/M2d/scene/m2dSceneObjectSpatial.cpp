@@ -27,15 +27,11 @@ bool isOrdinary(F32 value)
 }
 } // namespace
 
-bool m2dSceneObject::updateSpatialConfig(bool updateLinks)
+bool m2dSceneObject::placeInScene()
 {
-   if (updateLinks)
-      updateLinkPoints();
-   if (!mPhysics.isSpatialDirty() || !mState.enabled || !mSceneGraph)
-      return false;
    computeSpatialFigures();
    mPhysics.clearSpatialDirty();
-   return mSceneGraph->updateSpatial(this);
+   return mSceneGraph->getContainer().checkSceneObjectBins(this);
 }
 
 void m2dSceneObject::computeLocalFigures()

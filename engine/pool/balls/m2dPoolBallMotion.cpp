@@ -20,10 +20,14 @@ constexpr F32 MinSpinSquared = 0.0001f;
 /// over and over without moving).
 constexpr U32 MaxContactsPerStep = 8;
 
-/// A speed rounded to thousandths, as every rolling test compares them.
+/// A speed rounded to thousandths, as every rolling test compares them. Above zero and
+/// below 2^62 the floor is the truncation to an integer, exactly: one conversion each
+/// way instead of the floor's masking.
 F32 roundSpeed(F32 x)
 {
-   return F32(std::floor(double(x) * double(RoundingScale) + 0.5) * double(0.001f));
+   const double scaled = double(x) * double(RoundingScale) + 0.5;
+   const double whole = scaled > 0.0 && scaled < 0x1p62 ? double(S64(scaled)) : std::floor(scaled);
+   return F32(whole * double(0.001f));
 }
 
 /// The vector scaled to a length (negative: turned round); a zero vector stays zero.

@@ -46,6 +46,9 @@ TEST_F(M2dAttachedGuiTest, ACentredControlFollowsTheObject)
 
 TEST_F(M2dAttachedGuiTest, ASizedControlCoversTheObjectsBox)
 {
+   // The ship has stood still through a step before: the attachment alone wakes it.
+   step(0.1f);
+   step(0.1f);
    eval("Ship.attachGui(Label, View, true); Ship.updateAttachedGui();");
    EXPECT_EQ(label->getPosition(), Point2I(360, 260));
    EXPECT_EQ(label->getExtent(), Point2I(80, 80));

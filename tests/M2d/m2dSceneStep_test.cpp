@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <string>
+#include <type_traits>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own count of what is allocated (its header does not come with g++).
@@ -105,9 +106,10 @@ protected:
       return object;
    }
    /// A wall of the given size that does not move, meets movers and responds to them.
-   m2dSceneObject* wall(const m2dVector& position, const m2dVector& size)
+   m2dSceneObject* wall(const m2dVector& position, const m2dVector& size) { return wall(graph, position, size); }
+   m2dSceneObject* wall(m2dSceneGraph* in, const m2dVector& position, const m2dVector& size = m2dVector(10.0f, 10.0f))
    {
-      m2dSceneObject* object = makeObjectIn(graph, position, size);
+      m2dSceneObject* object = makeObjectIn(in, position, size);
       object->getPhysics().setImmovable(true);
       object->setCollisionActive(false, true);
       object->setCollisionPhysics(false, true);
@@ -305,6 +307,155 @@ TEST_F(M2dSceneStepTest, OnlyAStillPlainObjectThatNothingActsOnIsPassedBy)
    EXPECT_FALSE(mounted->isIdleInStep());
    EXPECT_FALSE(own->isIdleInStep());
    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), std::string("update 0.100 0.100")), 1);
+}
+
+TEST_F(M2dSceneStepTest, EveryFieldTheIdleTestReadsWakesAnObjectTheStepPassesBy)
+{
+   // Each case: what the object is before it stands still, what then wakes it, the scene
+   // to update afterwards, and what a step does to it once woken.
+   using Test = std::remove_reference_t<decltype(*this)>;
+   using Prepare = void (*)(m2dSceneObject*);
+   using Act = m2dSceneGraph* (*)(Test&, m2dSceneObject*, m2dSceneGraph*);
+   using Check = void (*)(m2dSceneObject*);
+   struct Case
+   {
+      const char* what;
+      Prepare prepare;
+      Act act;
+      Check check;
+   } cases[] = {
+      {"velocity", nullptr,
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->getPhysics().setLinearVelocity(m2dVector(10.0f, 0.0f));
+          return g;
+       },
+       [](m2dSceneObject* o) { expectNear(o->getPosition(), m2dVector(1.0f, 0.0f)); }},
+      {"velocity while disabled", nullptr,
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->setEnabled(false);
+          o->getPhysics().setLinearVelocity(m2dVector(10.0f, 0.0f));
+          o->setEnabled(true);
+          return g;
+       },
+       [](m2dSceneObject* o) { expectNear(o->getPosition(), m2dVector(1.0f, 0.0f)); }},
+      {"spin", nullptr,
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->getPhysics().setAngularVelocity(10.0f);
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_NEAR(o->getPhysics().getRotation(), 1.0f, 1e-4f); }},
+      {"auto rotation", nullptr,
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->getPhysics().setAutoRotation(10.0f);
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_NEAR(o->getPhysics().getRotation(), -1.0f, 1e-4f); }},
+      {"own force", nullptr,
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->getPhysics().setConstantForce(m2dVector(10.0f, 0.0f), false);
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_GT(o->getPhysics().getLinearVelocity().x, 0.0f); }},
+      {"scene force", nullptr,
+       [](Test&, m2dSceneObject*, m2dSceneGraph* g) {
+          g->setConstantForce(m2dVector(0.0f, 10.0f), false);
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_GT(o->getPhysics().getLinearVelocity().y, 0.0f); }},
+      {"added to a scene with a force", nullptr,
+       [](Test& test, m2dSceneObject* o, m2dSceneGraph* g) {
+          g->removeFromScene(o);
+          m2dSceneGraph* other = test.makeGraph();
+          other->setConstantForce(m2dVector(0.0f, 10.0f), false);
+          other->addToScene(o);
+          return other;
+       },
+       [](m2dSceneObject* o) { EXPECT_GT(o->getPhysics().getLinearVelocity().y, 0.0f); }},
+      {"pushed", nullptr,
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->getPhysics().addForce(m2dVector(10.0f, 0.0f));
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_GT(o->getPhysics().getLinearVelocity().x, 0.0f); }},
+      {"moved", nullptr,
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->setPosition(m2dVector(20.0f, 0.0f));
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_NEAR(o->getWorldMinX(), 15.0f, 1e-4f); }},
+      {"resized", nullptr,
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->setSize(m2dVector(20.0f, 20.0f));
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_NEAR(o->getWorldMinX(), -10.0f, 1e-4f); }},
+      {"lifetime", nullptr,
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->setLifetime(0.05f);
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_TRUE(o->isDeleteRequested()); }},
+      {"world limits", nullptr,
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->setWorldLimit(m2dWorldLimitMode::Clamp, m2dVector(-3.0f, -50.0f), m2dVector(50.0f, 50.0f), false);
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_GT(o->getPosition().x, 1.0f); }},
+      {"mount rotation", nullptr,
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->setAutoMountRotation(10.0f);
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_NE(o->getMountRotation(), 0.0f); }},
+      {"mounted", nullptr,
+       [](Test& test, m2dSceneObject* o, m2dSceneGraph* g) {
+          m2dSceneObject* parent = test.makeObjectIn(g, m2dVector(20.0f, 0.0f));
+          parent->getPhysics().setLinearVelocity(m2dVector(10.0f, 0.0f));
+          // Its first update only marks it updated.
+          g->onUpdateScene(0.1f);
+          o->mount(parent, m2dVector(), 0.0f, false, false, false, false);
+          return g;
+       },
+       [](m2dSceneObject* o) { expectNear(o->getPosition(), m2dVector(21.0f, 0.0f)); }},
+      // Its link rotation is worked out only while it has link points.
+      {"link point", [](m2dSceneObject* o) { o->getPhysics().setRotation(90.0f); },
+       [](Test&, m2dSceneObject* o, m2dSceneGraph* g) {
+          o->addLinkPoint(m2dVector(1.0f, 0.0f));
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_NEAR(o->getMountNode(0)->world.x, 0.0f, 1e-4f); }},
+      {"collision search", nullptr,
+       [](Test& test, m2dSceneObject* o, m2dSceneGraph* g) {
+          test.wall(g, m2dVector(8.0f, 0.0f));
+          o->setCollisionActive(true, false);
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_LT(o->getPosition().x, 0.0f); }},
+      {"collisions no longer suppressed", [](m2dSceneObject* o) { o->setCollisionSuppress(true); },
+       [](Test& test, m2dSceneObject* o, m2dSceneGraph* g) {
+          test.wall(g, m2dVector(8.0f, 0.0f));
+          o->setCollisionActive(true, false);
+          o->setCollisionSuppress(false);
+          return g;
+       },
+       [](m2dSceneObject* o) { EXPECT_LT(o->getPosition().x, 0.0f); }},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.what);
+      m2dSceneGraph* scene = makeGraph();
+      m2dSceneObject* object = makeObjectIn(scene, m2dVector(0.0f, 0.0f));
+      object->setCollisionActive(false, true);
+      object->setCollisionPhysics(true, true);
+      if (c.prepare)
+         c.prepare(object);
+      // The first update marks it updated; the second finds it idle.
+      scene->onUpdateScene(0.1f);
+      scene->onUpdateScene(0.1f);
+      EXPECT_TRUE(object->isNotedIdleInStep());
+      c.act(*this, object, scene)->onUpdateScene(0.1f);
+      c.check(object);
+   }
 }
 
 TEST_F(M2dSceneStepTest, ALifetimeEndsThroughTheDeleteQueue)

@@ -72,7 +72,7 @@ void m2dPhysics::setSize(const m2dVector& size)
    auto clamped = [](F32 value) { return (value < 0.0f || !m2dIsNotZero(value)) ? 0.00002f : value; };
    mSize = m2dVector(clamped(size.x), clamped(size.y));
    mHalfSize = mSize * 0.5f;
-   mSpatialDirty = true;
+   setMotionFlag(mSpatialDirty, true);
    rebuildCollisionPoly();
 }
 
@@ -93,13 +93,13 @@ void m2dPhysics::setRotation(F32 degrees)
       mRotationMatrix = {c, s, -s, c};
       mInverseRotationMatrix = {c, -s, s, c};
    }
-   mSpatialDirty = true;
+   setMotionFlag(mSpatialDirty, true);
 }
 
 void m2dPhysics::setAutoRotation(F32 degreesPerSecond)
 {
    mAutoRotation = std::fmod(degreesPerSecond, 360.0f);
-   mAutoRotationActive = m2dIsNotZero(mAutoRotation);
+   setMotionFlag(mAutoRotationActive, m2dIsNotZero(mAutoRotation));
 }
 
 //------------------------------------------------------------------------------
@@ -113,7 +113,7 @@ void m2dPhysics::setLinearVelocity(const m2dVector& velocity)
       mLinearVelocity.setLength(mMaxLinearVelocity);
    else if (speed < mMinLinearVelocity)
       mLinearVelocity = m2dVector::zero;
-   mLinearMoving = mLinearVelocity.lenSquared() >= m2dTolerance;
+   setMotionFlag(mLinearMoving, mLinearVelocity.lenSquared() >= m2dTolerance);
    if (!mLinearMoving)
       mLinearVelocity = m2dVector::zero;
 }
@@ -125,7 +125,7 @@ void m2dPhysics::setAngularVelocity(F32 degreesPerSecond)
       mAngularVelocity = mAngularVelocity < 0.0f ? -mMaxAngularVelocity : mMaxAngularVelocity;
    else if (std::fabs(mAngularVelocity) < mMinAngularVelocity)
       mAngularVelocity = 0.0f;
-   mAngularMoving = m2dIsNotZero(mAngularVelocity);
+   setMotionFlag(mAngularMoving, m2dIsNotZero(mAngularVelocity));
    if (!mAngularMoving)
       mAngularVelocity = 0.0f;
 }
@@ -154,8 +154,8 @@ void m2dPhysics::stopMotion()
 {
    mLinearVelocity = m2dVector::zero;
    mAngularVelocity = 0.0f;
-   mLinearMoving = false;
-   mAngularMoving = false;
+   setMotionFlag(mLinearMoving, false);
+   setMotionFlag(mAngularMoving, false);
 }
 
 //------------------------------------------------------------------------------
@@ -165,12 +165,12 @@ void m2dPhysics::setConstantForce(const m2dVector& force, bool gravitic)
 {
    mConstantForce = force;
    mConstantForceGravitic = gravitic;
-   mConstantForceActive = force.lenSquared() >= m2dTolerance;
+   setMotionFlag(mConstantForceActive, force.lenSquared() >= m2dTolerance);
 }
 
 void m2dPhysics::setPendingForce(const m2dVector& force)
 {
-   mForcePending = force.lenSquared() >= m2dTolerance;
+   setMotionFlag(mForcePending, force.lenSquared() >= m2dTolerance);
    mPendingForce = mForcePending ? force : m2dVector::zero;
 }
 
@@ -189,7 +189,7 @@ void m2dPhysics::applyImpulse(const m2dVector& impulse)
 void m2dPhysics::clearPendingForces()
 {
    mPendingForce = m2dVector::zero;
-   mForcePending = false;
+   setMotionFlag(mForcePending, false);
 }
 
 void m2dPhysics::setPhysicsSuppress(bool suppress)
@@ -327,7 +327,7 @@ void m2dPhysics::integrate(F32 elapsed)
    if (mLinearMoving)
    {
       mPosition += mLinearVelocity * elapsed;
-      mSpatialDirty = true;
+      setMotionFlag(mSpatialDirty, true);
    }
    if (mAngularMoving || mAutoRotationActive)
    {

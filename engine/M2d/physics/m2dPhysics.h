@@ -46,7 +46,7 @@ public:
    void setPosition(const m2dVector& position)
    {
       mPosition = position;
-      mSpatialDirty = true;
+      setMotionFlag(mSpatialDirty, true);
    }
    /// Components below the tolerance, or negative, become 0.00002.
    void setSize(const m2dVector& size);
@@ -56,8 +56,8 @@ public:
    /// Set by every change of position, size or rotation; the owner clears it.
    bool isSpatialDirty() const { return mSpatialDirty; }
    /// For changes the owner makes to its own figures (flips, mounts).
-   void markSpatialDirty() { mSpatialDirty = true; }
-   void clearSpatialDirty() { mSpatialDirty = false; }
+   void markSpatialDirty() { setMotionFlag(mSpatialDirty, true); }
+   void clearSpatialDirty() { setMotionFlag(mSpatialDirty, false); }
 
    const m2dVector& getPosition() const { return mPosition; }
    const m2dVector& getSize() const { return mSize; }
@@ -89,7 +89,7 @@ public:
    void restoreLinearMotion(const LinearMotion& motion)
    {
       mLinearVelocity = motion.velocity;
-      mLinearMoving = motion.moving;
+      setMotionFlag(mLinearMoving, motion.moving);
    }
 
    const m2dVector& getLinearVelocity() const { return mLinearVelocity; }
@@ -100,6 +100,14 @@ public:
    F32 getMaxAngularVelocity() const { return mMaxAngularVelocity; }
    bool isLinearMoving() const { return mLinearMoving; }
    bool isAngularMoving() const { return mAngularMoving; }
+
+   // ---- The owner's idle note ------------------------------------------------------
+   /// The owner notes that a step found it with nothing to do, the body at rest. Every
+   /// write of the flags that told it so (spatially dirty, moving, turning, auto
+   /// rotation, forces) clears the note: while it stands, none of them has changed.
+   void noteIdle() { mIdleNoted = true; }
+   void clearIdleNote() { mIdleNoted = false; }
+   bool isIdleNoted() const { return mIdleNoted; }
 
    // ---- Forces --------------------------------------------------------------------
    void setConstantForce(const m2dVector& force, bool gravitic);
@@ -258,11 +266,18 @@ private:
 
    /// The local polygon from basis, half size and polygon scale; then mass and inertia.
    void rebuildCollisionPoly();
+   /// The one way the flags an idle note stands for are written.
+   void setMotionFlag(bool& flag, bool value)
+   {
+      flag = value;
+      mIdleNoted = false;
+   }
 
    m2dStreamLevel mStreamLevel{m2dStreamTag("2DPM"), 4};
 
    bool mInitialised = false;
    bool mSpatialDirty = true;
+   bool mIdleNoted = false;
    U32 mOwnerId = 0;
    StringTableEntry mOwnerName;
    m2dPhysicsOwner* mOwner = nullptr;

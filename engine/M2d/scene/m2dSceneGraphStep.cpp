@@ -62,6 +62,11 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
    // One record for every object's check: the step reads nothing of it, and clearing a
    // fresh one per object costs more than the check of a ball.
    m2dCollisionStatus status;
+   // An object the step found idle (isIdleInStep) acts in none of the walks: until a
+   // field it read changes, the walks pass it by on its note alone.
+   auto notedIdle = [this](const m2dSceneObject* object) {
+      return object->isNotedIdleInStep() && !mConstantForceActive;
+   };
    for (;;)
    {
       const bool partial = mStepAccumulator < FixedStep;
@@ -73,7 +78,7 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
          // object without forces to apply (a still wall, a rolling ball) is passed by.
          if (firstPass || !partial)
             walkProcessList([&](m2dSceneObject* object) {
-               if (!object->isEnabled() || !mayApplyForces(*object, mConstantForceActive))
+               if (notedIdle(object) || !object->isEnabled() || !mayApplyForces(*object, mConstantForceActive))
                   return;
                if (object->usesFixedTimeStep())
                {
@@ -86,7 +91,8 @@ void m2dSceneGraph::updatePhysics(F32 elapsed, m2dSceneStats& stats)
          // An object a step leaves as it is (a still wall) is passed by; it only ever acts
          // in the first pass, as objects without fixed steps do.
          walkProcessList([&](m2dSceneObject* object) {
-            if (!object->isEnabled() || object->isDeleteRequested() || (firstPass && object->isIdleInStep()))
+            if (notedIdle(object) || !object->isEnabled() || object->isDeleteRequested() ||
+                (firstPass && object->noteIdleInStep()))
                return;
             const bool fixed = object->usesFixedTimeStep();
             if (fixed)

@@ -170,6 +170,7 @@ void m2dSceneObject::setLifetime(F32 seconds)
 {
    mLifetime = seconds;
    mLifetimeActive = m2dIsNotZero(seconds);
+   wake();
 }
 
 m2dSceneObject* m2dSceneObject::findSceneObject(const char* nameOrId)

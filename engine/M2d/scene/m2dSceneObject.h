@@ -143,6 +143,18 @@ public:
    /// it by: a plain scene object (no class of its own steps it) at rest, with nothing
    /// that moves, pushes, times or follows it and no collision search of its own.
    bool isIdleInStep() const { return mPlainStep && isPlainObjectIdle(); }
+   /// isIdleInStep, noted on the body when true, so that the step asks again only after
+   /// a field it reads was set (the setters of the object's own fields call `wake`).
+   bool noteIdleInStep()
+   {
+      if (!isIdleInStep())
+         return false;
+      mPhysics.noteIdle();
+      return true;
+   }
+   /// The step found the object idle and none of what it read has changed since; the
+   /// scene's constant force, which it read too, is the scene's to test.
+   bool isNotedIdleInStep() const { return mPhysics.isIdleNoted(); }
    /// Drawing: the base draws nothing of its own, only the debug overlays.
    virtual void renderObject(const RectF& view, const RectF& clip);
    virtual void renderUnderlay() {}
@@ -316,6 +328,7 @@ public:
    {
       mAutoMountRotation = degreesPerSecond;
       mAutoMountRotationActive = m2dIsNotZero(degreesPerSecond);
+      wake();
    }
    F32 getAutoMountRotation() const { return mAutoMountRotation; }
 
@@ -339,7 +352,11 @@ public:
    U32 getCollisionLayerMask() const { return mState.collisionLayerMask; }
    void setCollisionCallback(bool on) { mCollisionCallback = on; }
    bool getCollisionCallback() const { return mCollisionCallback; }
-   void setCollisionSuppress(bool on) { mState.collisionSuppress = on; }
+   void setCollisionSuppress(bool on)
+   {
+      mState.collisionSuppress = on;
+      wake();
+   }
    bool getCollisionSuppress() const { return mState.collisionSuppress; }
    void setCollisionPolyScale(const m2dVector& scale);
    void setCollisionEllipseScale(const m2dVector& scale);
@@ -438,6 +455,9 @@ private:
    void computeLocalFigures();
    /// The tests of `isIdleInStep` for a plain scene object.
    bool isPlainObjectIdle() const;
+   /// Drops the step's idle note: every setter of a field of the object's own that
+   /// isPlainObjectIdle reads calls it (the body's flags drop it themselves).
+   void wake() { mPhysics.clearIdleNote(); }
    /// The link points' world positions (there are some).
    void placeLinkPoints();
    /// Which candidates a collision test takes: a check only those that receive

@@ -57,6 +57,7 @@ void m2dSceneObject::attachGuiControl(GuiControl* control, m2dSceneWindow* windo
    mAttachedGui = control;
    mAttachedWindow = window;
    mAttachedGuiSizeControl = sizeControl;
+   wake();
    if (control->getParent() != window)
    {
       if (GuiControl* parent = control->getParent())

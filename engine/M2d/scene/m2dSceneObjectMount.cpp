@@ -60,6 +60,7 @@ S32 m2dSceneObject::mount(m2dSceneObject* parent, const m2dVector& offset, F32 f
    mMountOwned = ownedByMount;
    mMountInheritAttributes = inheritAttributes;
    mMountParent = parent;
+   wake();
    mMountNode = parent->addLinkPoint(offset);
 
    bool counted = false;
@@ -174,6 +175,7 @@ U32 m2dSceneObject::addLinkPoint(const m2dVector& offset)
    const m2dVector& half = mPhysics.getHalfSize();
    const m2dVector arm = m2dVector(offset.x * half.x, offset.y * half.y).rotate(mLinkRotation);
    mLinkPoints.push_back(m2dLinkPoint{1, offset, mPhysics.getPosition() + arm});
+   wake();
    return mLinkPoints.size() - 1;
 }
 

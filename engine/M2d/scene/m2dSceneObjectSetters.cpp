@@ -22,6 +22,7 @@ void m2dSceneObject::setCollisionActive(bool send, bool receive)
    }
    mState.collisionActiveSend = send;
    mCollisionActiveReceive = receive;
+   wake();
 }
 
 void m2dSceneObject::setCollisionPolyScale(const m2dVector& scale)

@@ -155,6 +155,7 @@ struct m2dSceneObjectStreamBody
    static void apply(m2dSceneObject& object, const Fields& f, U32 version, bool copy)
    {
       object.mHasUpdated = f.hasUpdated;
+      object.wake();
       object.setEnabled(f.enabled);
       object.setVisible(f.visible);
       object.setMountRotation(f.mountRotation);

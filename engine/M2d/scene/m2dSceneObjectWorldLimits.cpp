@@ -19,6 +19,7 @@ void m2dSceneObject::setWorldLimit(m2dWorldLimitMode mode, const m2dVector& min,
       return;
    }
    mWorldLimitMode = mode;
+   wake();
    mWorldLimitMin = min;
    mWorldLimitMax = max;
    mWorldLimitCallback = callback;

@@ -5,16 +5,25 @@
 #include "console/console.h"
 #include "console/objects/simBase.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace m2dPoolTableFixture
 {
-/// Runs a script of tests/fixtures/pool.
+/// Runs a script of tests/fixtures/pool. A missing script ends the program with its path:
+/// everything after it would only fail further from the cause.
 inline void run(const char* name)
 {
-   std::ifstream in(std::string(MORVEL_FIXTURES) + "/pool/" + name, std::ios::binary);
+   const std::string path = std::string(MORVEL_FIXTURES) + "/pool/" + name;
+   std::ifstream in(path, std::ios::binary);
+   if (!in)
+   {
+      std::fprintf(stderr, "cannot read the fixture script %s\n", path.c_str());
+      std::exit(1);
+   }
    std::stringstream text;
    text << in.rdbuf();
    Con::evaluate(text.str().c_str());

@@ -21,6 +21,14 @@ typedef F32 (*FloatCallback)(SimObject* obj, S32 argc, const char** argv);
 /// (console/consoleArguments.h, which a file defining or calling one includes).
 typedef S32 (*IntNumbersCallback)(SimObject* obj, const ConsoleArguments& args);
 typedef F32 (*FloatNumbersCallback)(SimObject* obj, const ConsoleArguments& args);
+/// A text an engine function returns with its length (the text ends there), so that the
+/// script taking it need not count it.
+struct ConsoleText
+{
+   const char* text;
+   U32 length;
+};
+typedef ConsoleText (*TextNumbersCallback)(SimObject* obj, const ConsoleArguments& args);
 typedef void (*VoidCallback)(SimObject* obj, S32 argc, const char** argv);
 typedef bool (*BoolCallback)(SimObject* obj, S32 argc, const char** argv);
 

@@ -51,9 +51,10 @@ public:
    VoidCallback vc = nullptr;
    BoolCallback bc = nullptr;
    /// Of a function that reads its arguments as numbers (ConsoleNumberFunction), beside
-   /// ic or fc taking them as texts.
+   /// ic, fc or sc taking them as texts.
    IntNumbersCallback in = nullptr;
    FloatNumbersCallback fn = nullptr;
+   TextNumbersCallback tn = nullptr;
    bool group = false;
    bool overload = false;
    S32 mina = 0; ///< smallest argc accepted (0: no bound)
@@ -72,6 +73,7 @@ public:
    ConsoleConstructor(const char* className, const char* funcName, BoolCallback bfunc, const char* usage, S32 minArgs, S32 maxArgs);
    ConsoleConstructor(const char* className, const char* funcName, IntCallback ifunc, IntNumbersCallback nfunc, const char* usage, S32 minArgs, S32 maxArgs);
    ConsoleConstructor(const char* className, const char* funcName, FloatCallback ffunc, FloatNumbersCallback nfunc, const char* usage, S32 minArgs, S32 maxArgs);
+   ConsoleConstructor(const char* className, const char* funcName, StringCallback sfunc, TextNumbersCallback nfunc, const char* usage, S32 minArgs, S32 maxArgs);
    /// Documentation group marker. A null usage repeats the usage of the last group
    /// marker that had one, so a group is opened with its text and closed without.
    ConsoleConstructor(const char* className, const char* groupName, const char* usage);
@@ -388,6 +390,8 @@ R consoleEmptyReturn()
       return;
    else if constexpr (std::is_same_v<R, const char*>)
       return "";
+   else if constexpr (std::is_same_v<R, ConsoleText>)
+      return ConsoleText{"", 0};
    else
       return R();
 }
@@ -400,15 +404,28 @@ R consoleEmptyReturn()
    static returnType c##name([[maybe_unused]] SimObject* object, [[maybe_unused]] S32 argc,             \
                              [[maybe_unused]] const char** argv)
 
+/// What a function reading its arguments through ConsoleArguments gives when it is called
+/// with texts: its number, or its text without the length.
+template <class R>
+R consoleTextsResult(R result)
+{
+   return result;
+}
+inline const char* consoleTextsResult(ConsoleText result)
+{
+   return result.text;
+}
+
 /// A global script function that reads its arguments as numbers, through `args`
-/// (ConsoleArguments), returning S32 or F32: called from script it takes the numbers the
-/// script made them of, with no text written and parsed; called with texts, it reads those.
+/// (ConsoleArguments), returning S32, F32 or a ConsoleText (a text with its length): called
+/// from script it takes the numbers the script made them of, with no text written and
+/// parsed; called with texts, it reads those. Texts it reads through args.getText.
 ///   ConsoleNumberFunction(mAbs, F32, 2, 2, "(float v)") { return F32(std::fabs(args.getFloat(1))); }
 #define ConsoleNumberFunction(name, returnType, minArgs, maxArgs, usage)                               \
    static returnType c##name(SimObject*, const ConsoleArguments& args);                                \
-   static returnType c##name##Texts(SimObject* object, S32 argc, const char** argv)                    \
+   static auto c##name##Texts(SimObject* object, S32 argc, const char** argv)                          \
    {                                                                                                   \
-      return c##name(object, ConsoleArguments(argc, argv));                                            \
+      return consoleTextsResult(c##name(object, ConsoleArguments(argc, argv)));                        \
    }                                                                                                   \
    static ConsoleConstructor g##name##obj(nullptr, #name, c##name##Texts, c##name, usage, minArgs,     \
                                           maxArgs);                                                    \
@@ -443,7 +460,7 @@ T* consoleMethodObject(Object* object, const char* className, const char* name)
                                                [[maybe_unused]] S32 argc, [[maybe_unused]] const char** argv)
 
 /// A method that reads its arguments as numbers, through `args` (as ConsoleNumberFunction),
-/// returning S32 or F32; `object` is the className* it runs on.
+/// returning S32, F32 or a ConsoleText; `object` is the className* it runs on.
 #define ConsoleNumberMethod(className, name, returnType, minArgs, maxArgs, usage)                      \
    static inline returnType c##className##name(className*, const ConsoleArguments& args);              \
    static returnType c##className##name##numbers(SimObject* object, const ConsoleArguments& args)      \
@@ -451,9 +468,9 @@ T* consoleMethodObject(Object* object, const char* className, const char* name)
       className* typed = consoleMethodObject<className>(object, #className, #name);                    \
       return typed ? c##className##name(typed, args) : consoleEmptyReturn<returnType>();             \
    }                                                                                                   \
-   static returnType c##className##name##caster(SimObject* object, S32 argc, const char** argv)        \
+   static auto c##className##name##caster(SimObject* object, S32 argc, const char** argv)              \
    {                                                                                                   \
-      return c##className##name##numbers(object, ConsoleArguments(argc, argv));                        \
+      return consoleTextsResult(c##className##name##numbers(object, ConsoleArguments(argc, argv)));    \
    }                                                                                                   \
    static ConsoleConstructor className##name##obj(#className, #name, c##className##name##caster,       \
                                                   c##className##name##numbers, usage, minArgs, maxArgs); \

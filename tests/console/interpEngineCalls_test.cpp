@@ -63,6 +63,15 @@ ConsoleNumberMethod(SimObject, vanishReading, S32, 3, 3, "(n)")
    return args.getInt(2) + 1;
 }
 
+// The object's name `count` times over (a text returned with its length).
+ConsoleNumberMethod(SimObject, nameRepeated, ConsoleText, 3, 3, "(count)")
+{
+   std::string repeated;
+   for (S32 i = 0; i < args.getInt(2); i++)
+      repeated += object->getName() ? object->getName() : "";
+   return Con::copyToReturnText(repeated.c_str(), U32(repeated.size()));
+}
+
 /// What a loop's statements left in %r and printed (without where: the loop's line).
 struct LoopRun
 {
@@ -166,6 +175,48 @@ TEST_F(InterpEngineCalls, FunctionsReadingNumbersReadAndReturnWhatTheFramedCallG
    for (const Case& c : cases)
       EXPECT_EQ(inLoop("", locals + c.statements), c.expected) << c.statements;
    Con::evaluate("deactivatePackage(TwiceOverride);");
+}
+
+TEST_F(InterpEngineCalls, TextFunctionsReadingNumbersGiveWhatTheirTextsRead)
+{
+   Con::evaluate("function echoWord(%w) { return \"<\" @ %w @ \">\"; } new SimObject(Echo);");
+   const std::string locals = "%words = \"zero one two three\"; %i = %pass; %f = %pass * 0.75; %n = -%pass;"
+                              "%long = \"a word longer than sixteen bytes\" SPC %pass; ";
+   // Every result as the same calls give it with every argument a text (at top level).
+   const auto topLevel = [](const std::string& statements)
+   {
+      Con::evaluate(("$r = \"\"; for ($pass = 0; $pass < 4; $pass++) { %i = $pass; %f = $pass * 0.75; %n = -$pass;"
+                     "%words = \"zero one two three\"; %long = \"a word longer than sixteen bytes\" SPC $pass; " +
+                     statements + " $r = $r @ %r; %r = \"\"; }")
+                       .c_str());
+      return std::string(Con::getVariable("$r"));
+   };
+   const std::string statements[] = {
+      // Indexes that are whole numbers, floats, negative, beyond the words, texts read as numbers.
+      "%r = %r @ getWord(%words, %i) @ getWord(%words, %f) @ \"|\" @ getWord(%words, %n) @ getWord(%words, %i + 4) @"
+      " getWord(%words, \"1x\") @ getWord(%words, 3000000000) @ \";\";",
+      "%r = %r @ getWords(%words, %i) @ \"|\" @ getWords(%words, %n, 2) @ getWords(%words, 1, %i) @ \"|\" @"
+      " getWords(%long, %i - 1, 9) @ \";\";",
+      "%r = %r @ getField(\"a\\tb c\", %i % 2) @ getRecord(\"x\\ny\", %f) @ getSubStr(%long, %i, %f * 4) @"
+      " getSubStr(%long, %i, 2 - %i) @ \";\";",
+      // The result taken by a parameter, directly and through call(), and as a method's object.
+      "%r = %r @ echoWord(getWord(%words, %i)) @ call(echoWord, getWords(%long, %i)) @ Echo.nameRepeated(%i) @"
+      " Echo.nameRepeated(getWordCount(getWord(%words, %i)) + 1) @ \";\";",
+   };
+   for (const std::string& statement : statements)
+   {
+      const std::string expected = topLevel(statement);
+      capture.clear();
+      EXPECT_EQ(inLoop("", locals + statement).result, expected) << statement;
+   }
+   // An index beyond S32 reads as the largest S32.
+   EXPECT_EQ(topLevel(statements[0]), "zerozero|zeroone;onezero|one;twoone|one;threetwo|one;");
+   Con::evaluate("Echo.delete();");
+   // Called by engine code with texts.
+   EXPECT_STREQ(Con::executef(3, "getWord", "zero one two", "1.5"), "one");
+   EXPECT_STREQ(Con::executef(4, "getWords", "a b c d", "1", "2"), "b c");
+   EXPECT_STREQ(Con::executef(4, "getSubStr", "abcdef", "2", "3"), "cde");
+   EXPECT_STREQ(Con::executef(3, "getField", "a\tb c", "-1"), "");
 }
 
 TEST_F(InterpEngineCalls, MethodsReadingNumbersReachTheObjectTheFramedCallReaches)

@@ -2,16 +2,27 @@
 #include "console/core/stringUnit.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 
 using namespace StringUnit;
 
+namespace
+{
+/// A unit's text, checked to end where its length says.
+std::string whole(ConsoleText unit)
+{
+   EXPECT_EQ(std::strlen(unit.text), unit.length) << unit.text;
+   return unit.text;
+}
+}
+
 TEST(StringUnit, GetUnitAndCount)
 {
-   EXPECT_STREQ(getUnit("a  b", 1, WordDelims), "");
-   EXPECT_STREQ(getUnit("a  b", 2, WordDelims), "b");
-   EXPECT_STREQ(getUnit("a b", 5, WordDelims), "");
-   EXPECT_STREQ(getUnit("a\tb c", 1, FieldDelims), "b c");
+   EXPECT_EQ(whole(getUnit("a  b", 1, WordDelims)), "");
+   EXPECT_EQ(whole(getUnit("a  b", 2, WordDelims)), "b");
+   EXPECT_EQ(whole(getUnit("a b", 5, WordDelims)), "");
+   EXPECT_EQ(whole(getUnit("a\tb c", 1, FieldDelims)), "b c");
    EXPECT_EQ(getUnitCount("", WordDelims), 0u);
    EXPECT_EQ(getUnitCount("a b", WordDelims), 2u);
    EXPECT_EQ(getUnitCount("a b ", WordDelims), 2u);
@@ -21,10 +32,10 @@ TEST(StringUnit, GetUnitAndCount)
 
 TEST(StringUnit, GetUnitRanges)
 {
-   EXPECT_STREQ(getUnits("a b c d", 1, 2, WordDelims), "b c");
-   EXPECT_STREQ(getUnits("a b c", 1, 1000000, WordDelims), "b c");
-   EXPECT_STREQ(getUnits("a b c", 4, 6, WordDelims), "");
-   EXPECT_STREQ(getUnits("a b c", 2, 1, WordDelims), "");
+   EXPECT_EQ(whole(getUnits("a b c d", 1, 2, WordDelims)), "b c");
+   EXPECT_EQ(whole(getUnits("a b c", 1, 1000000, WordDelims)), "b c");
+   EXPECT_EQ(whole(getUnits("a b c", 4, 6, WordDelims)), "");
+   EXPECT_EQ(whole(getUnits("a b c", 2, 1, WordDelims)), "");
 }
 
 TEST(StringUnit, SetUnitPadsMissingDelimiters)

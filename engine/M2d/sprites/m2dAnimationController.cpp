@@ -91,7 +91,7 @@ bool m2dAnimationController::playDynamicAnimation(const char* imageMapName, cons
    Vector<U32> frames;
    for (U32 i = 0; i < count; ++i)
    {
-      const char* unit = StringUnit::getUnit(frameList, i, " ");
+      const char* unit = StringUnit::getUnit(frameList, i, " ").text;
       if (!*unit)
       {
          Con::warnf("m2dAnimationController::playDynamicAnimation() - Invalid Frame in List (%d)", S32(i));

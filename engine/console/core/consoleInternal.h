@@ -70,6 +70,7 @@ public:
       {
          IntNumbersCallback mIntNumbersFunc;
          FloatNumbersCallback mFloatNumbersFunc;
+         TextNumbersCallback mTextNumbersFunc;
       } numbersCb = {nullptr};
 
    private:

@@ -79,6 +79,13 @@ ConsoleConstructor::ConsoleConstructor(const char* cName, const char* fName, Flo
    fn = nfunc;
 }
 
+ConsoleConstructor::ConsoleConstructor(const char* cName, const char* fName, StringCallback sfunc,
+                                       TextNumbersCallback nfunc, const char* usg, S32 minArgs, S32 maxArgs)
+   : ConsoleConstructor(cName, fName, sfunc, usg, minArgs, maxArgs)
+{
+   tn = nfunc;
+}
+
 ConsoleConstructor::ConsoleConstructor(const char* cName, const char* groupName, const char* usg)
 {
    if (usg)
@@ -99,7 +106,7 @@ void ConsoleConstructor::setup()
       Namespace* ns = walk->className ? Namespace::find(StringTable->insert(walk->className)) : Namespace::global();
       StringTableEntry name = StringTable->insert(walk->funcName);
       if (walk->sc)
-         ns->addCommand(name, walk->sc, walk->usage, walk->mina, walk->maxa);
+         ns->addCommand(name, walk->sc, walk->usage, walk->mina, walk->maxa)->numbersCb.mTextNumbersFunc = walk->tn;
       else if (walk->ic)
          ns->addCommand(name, walk->ic, walk->usage, walk->mina, walk->maxa)->numbersCb.mIntNumbersFunc = walk->in;
       else if (walk->fc)

@@ -1,6 +1,7 @@
 // Script functions for strings, word/field/record lists and tagged strings.
 #include "console/console.h"
 #include "console/core/consoleInternal.h"
+#include "console/consoleArguments.h"
 #include "console/consoleObject.h"
 #include "platform/scriptConversions.h"
 #include "console/script/stringStack.h"
@@ -50,20 +51,22 @@ void setScopedVariable(const char* name, const char* value)
       Con::setVariable(name, value);
 }
 
-const char* getUnitsFromArgs(S32 argc, const char** argv, const char* delims)
+/// getWords and its kin: units `index` to `endIndex` (argument 3, the last unit where
+/// not given) of the text.
+ConsoleText getUnitsFromArgs(const ConsoleArguments& args, const char* delims)
 {
-   U32 first, last = 1000000;
-   if (!unitIndex(argv[2], &first))
-      return "";
-   if (argc > 3 && !unitIndex(argv[3], &last))
-      return "";
-   return StringUnit::getUnits(argv[1], first, last, delims);
+   const S32 first = args.getInt(2);
+   const S32 last = args.count() > 3 ? args.getInt(3) : 1000000;
+   if (first < 0 || last < 0)
+      return ConsoleText{"", 0};
+   return StringUnit::getUnits(args.getText(1), U32(first), U32(last), delims);
 }
 
-const char* getUnitFromArgs(const char** argv, const char* delims)
+/// getWord and its kin: unit `index` (argument 2) of the text; none for a negative index.
+ConsoleText getUnitFromArgs(const ConsoleArguments& args, const char* delims)
 {
-   U32 index;
-   return unitIndex(argv[2], &index) ? StringUnit::getUnit(argv[1], index, delims) : "";
+   const S32 index = args.getInt(2);
+   return index >= 0 ? StringUnit::getUnit(args.getText(1), U32(index), delims) : ConsoleText{"", 0};
 }
 
 const char* setUnitFromArgs(const char** argv, const char* delims)
@@ -233,25 +236,27 @@ ConsoleFunction(strreplace, const char*, 4, 4, "(string source, string from, str
    return out;
 }
 
-ConsoleFunction(getSubStr, const char*, 4, 4,
-                "getSubStr(string str, int start, int numChars) Returns the substring of str, starting at start, and "
-                "continuing to either the end of the string, or numChars characters, whichever comes first.")
+ConsoleNumberFunction(getSubStr, ConsoleText, 4, 4,
+                      "getSubStr(string str, int start, int numChars) Returns the substring of str, starting at "
+                      "start, and continuing to either the end of the string, or numChars characters, whichever "
+                      "comes first.")
 {
-   S32 start = scriptAtoi(argv[2]);
-   S32 count = scriptAtoi(argv[3]);
+   const S32 start = args.getInt(2);
+   const S32 count = args.getInt(3);
    if (start < 0 || count < 0)
    {
       Con::errorf(ConsoleLogEntry::Script,
                   "getSubStr(...): error, starting position and desired length must be >= 0: (%d, %d)", start, count);
-      return "";
+      return ConsoleText{"", 0};
    }
-   U32 len = U32(std::strlen(argv[1]));
+   const char* text = args.getText(1);
+   const U32 len = U32(std::strlen(text));
    if (U32(start) >= len)
-      return "";
+      return ConsoleText{"", 0};
    U32 take = U32(count);
    if (take > len - U32(start))
       take = len - U32(start);
-   return Con::copyToReturnBuffer(argv[1] + start, take);
+   return Con::copyToReturnText(text + start, take);
 }
 
 ConsoleFunction(stripTrailingSpaces, const char*, 2, 2, "stripTrailingSpaces( string )")
@@ -266,14 +271,14 @@ ConsoleFunctionGroupEnd(StringFunctions);
 
 ConsoleFunctionGroupBegin(FieldManipulators, "Functions to manipulate data returned in the form of \"x y z\".");
 
-ConsoleFunction(getWord, const char*, 3, 3, "(string text, int index)")
+ConsoleNumberFunction(getWord, ConsoleText, 3, 3, "(string text, int index)")
 {
-   return getUnitFromArgs(argv, StringUnit::WordDelims);
+   return getUnitFromArgs(args, StringUnit::WordDelims);
 }
 
-ConsoleFunction(getWords, const char*, 3, 4, "(string text, int index, int endIndex=INF)")
+ConsoleNumberFunction(getWords, ConsoleText, 3, 4, "(string text, int index, int endIndex=INF)")
 {
-   return getUnitsFromArgs(argc, argv, StringUnit::WordDelims);
+   return getUnitsFromArgs(args, StringUnit::WordDelims);
 }
 
 ConsoleFunction(setWord, const char*, 4, 4, "newText = setWord(text, index, replace)")
@@ -291,14 +296,14 @@ ConsoleFunction(getWordCount, S32, 2, 2, "getWordCount(text)")
    return S32(StringUnit::getUnitCount(argv[1], StringUnit::WordDelims));
 }
 
-ConsoleFunction(getField, const char*, 3, 3, "getField(text, index)")
+ConsoleNumberFunction(getField, ConsoleText, 3, 3, "getField(text, index)")
 {
-   return getUnitFromArgs(argv, StringUnit::FieldDelims);
+   return getUnitFromArgs(args, StringUnit::FieldDelims);
 }
 
-ConsoleFunction(getFields, const char*, 3, 4, "getFields(text, index [,endIndex])")
+ConsoleNumberFunction(getFields, ConsoleText, 3, 4, "getFields(text, index [,endIndex])")
 {
-   return getUnitsFromArgs(argc, argv, StringUnit::FieldDelims);
+   return getUnitsFromArgs(args, StringUnit::FieldDelims);
 }
 
 ConsoleFunction(setField, const char*, 4, 4, "newText = setField(text, index, replace)")
@@ -316,14 +321,14 @@ ConsoleFunction(getFieldCount, S32, 2, 2, "getFieldCount(text)")
    return S32(StringUnit::getUnitCount(argv[1], StringUnit::FieldDelims));
 }
 
-ConsoleFunction(getRecord, const char*, 3, 3, "getRecord(text, index)")
+ConsoleNumberFunction(getRecord, ConsoleText, 3, 3, "getRecord(text, index)")
 {
-   return getUnitFromArgs(argv, StringUnit::RecordDelims);
+   return getUnitFromArgs(args, StringUnit::RecordDelims);
 }
 
-ConsoleFunction(getRecords, const char*, 3, 4, "getRecords(text, index [,endIndex])")
+ConsoleNumberFunction(getRecords, ConsoleText, 3, 4, "getRecords(text, index [,endIndex])")
 {
-   return getUnitsFromArgs(argc, argv, StringUnit::RecordDelims);
+   return getUnitsFromArgs(args, StringUnit::RecordDelims);
 }
 
 ConsoleFunction(setRecord, const char*, 4, 4, "newText = setRecord(text, index, replace)")

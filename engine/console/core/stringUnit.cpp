@@ -29,19 +29,19 @@ const char* skipUnits(const char* text, U32 count, const char* delims)
 
 namespace StringUnit
 {
-const char* getUnit(const char* text, U32 index, const char* delims)
+ConsoleText getUnit(const char* text, U32 index, const char* delims)
 {
    const char* unit = skipUnits(text, index, delims);
    if (!unit)
-      return "";
-   return Con::copyToReturnBuffer(unit, U32(std::strcspn(unit, delims)));
+      return ConsoleText{"", 0};
+   return Con::copyToReturnText(unit, U32(std::strcspn(unit, delims)));
 }
 
-const char* getUnits(const char* text, U32 first, U32 last, const char* delims)
+ConsoleText getUnits(const char* text, U32 first, U32 last, const char* delims)
 {
    const char* begin = skipUnits(text, first, delims);
    if (!begin || last < first)
-      return "";
+      return ConsoleText{"", 0};
    const char* end = begin;
    for (U32 taken = 0; taken <= last - first; taken++)
    {
@@ -50,7 +50,7 @@ const char* getUnits(const char* text, U32 first, U32 last, const char* delims)
          break;
       end++;
    }
-   return Con::copyToReturnBuffer(begin, U32(end - begin));
+   return Con::copyToReturnText(begin, U32(end - begin));
 }
 
 U32 getUnitCount(const char* text, const char* delims)

@@ -133,7 +133,7 @@ inline bool finishCall(U32 callType, SimObject* savedThis)
 }
 
 /// Whether `entry` is an engine function reading its arguments as numbers (see
-/// ConsoleNumberFunction) that takes argc of them (the name counted).
+/// ConsoleNumberFunction; whatever it returns) that takes argc of them (the name counted).
 inline bool readsNumbersWith(const Namespace::Entry* entry, U32 argc)
 {
    return entry->numbersCb.mIntNumbersFunc != nullptr && entry->takesArgumentCount(S32(argc));
@@ -157,6 +157,16 @@ struct HeldArguments
    };
    char room[StringValueStack::MaxArgs][HeldArgumentRoom];
 };
+
+/// Calls `entry`, an engine function returning a text and reading its arguments as numbers,
+/// within enterCallback's `mark`, and makes its result the current string without counting it.
+[[gnu::always_inline]] inline void callTextFunction(const Namespace::Entry* entry, SimObject* self, const ConsoleArguments& arguments,
+                                        const StringValueStack::CallbackMark& mark)
+{
+   const ConsoleText result = entry->numbersCb.mTextNumbersFunc(self, arguments);
+   gStringStack.leaveCallback(mark);
+   gStringStack.setStringValue(result.text, result.length);
+}
 
 /// Holds a value argument of callNumberFunction as ConsoleArguments reads it (see
 /// KnownNumber): a number's or a name's text left to be written in `room` when it is read,
@@ -230,7 +240,12 @@ inline bool roomForHeldCall(U32 count)
    const ConsoleArguments arguments(S32(count + 1), held.argv, held.numbers);
    const StringValueStack::CallbackMark mark = gStringStack.enterCallbackPassingOver();
    U32 next;
-   if (entry->mType == Namespace::Entry::FloatCallbackType)
+   if (entry->mType == Namespace::Entry::StringCallbackType)
+   {
+      callTextFunction(entry, self, arguments, mark);
+      next = callIp + 4;
+   }
+   else if (entry->mType == Namespace::Entry::FloatCallbackType)
    {
       const F64 result = entry->numbersCb.mFloatNumbersFunc(self, arguments);
       gStringStack.leaveCallback(mark);
@@ -266,6 +281,13 @@ inline bool roomForHeldCall(U32 count)
       held.argv[i + 1] = held.room[i];
    }
    return callHeld(block, code, frame, callIp, entry, object, held, count);
+}
+
+/// callTextFunction with the closed frame `args` where it lies (enterCallback holding it).
+[[gnu::noinline]] void callTextFunction(const Namespace::Entry* entry, const char* name, SimObject* self,
+                                        const ArgumentFrame& args, const StringValueStack::CallbackMark& mark)
+{
+   callTextFunction(entry, self, gStringStack.numberArguments(args, name), mark);
 }
 
 /// True when no call may start: the evaluation is ending, scripts are being stopped, or the

@@ -1,6 +1,7 @@
 #pragma once
 // The interpreter's value stores: the string value stack on which all script text
 // is built in place, and the integer and float stacks.
+#include "console/console.h"
 #include "console/consoleArguments.h"
 #include "console/knownNumber.h"
 #include "platform/platform.h"
@@ -732,6 +733,12 @@ namespace Con
 char* getReturnBuffer(U32 size);
 /// A terminated copy of len bytes of text in a return buffer (the text may overlap it).
 char* copyToReturnBuffer(const char* text, U32 len);
+/// The same with its length, as a function reading its arguments through ConsoleArguments
+/// returns a text.
+inline ConsoleText copyToReturnText(const char* text, U32 len)
+{
+   return ConsoleText{copyToReturnBuffer(text, len), len};
+}
 /// Scratch space for argument texts an engine function hands to a script call.
 char* getArgBuffer(U32 size);
 /// A fresh piece of the argument area holding the number as text.

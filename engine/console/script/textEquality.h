@@ -17,8 +17,10 @@ inline bool sameTextIgnoringCase(const char* a, const char* b)
             return true;
          continue;
       }
-      // Unequal bytes are the same letter only as 'A'-'Z' and 'a'-'z' (a zero ends either).
-      if ((ca | 0x20) != (cb | 0x20) || (ca | 0x20) < 'a' || (ca | 0x20) > 'z')
+      // Unequal bytes are the same letter only as 'A'-'Z' and 'a'-'z' (a zero ends either):
+      // one unsigned compare tells a folded byte is a letter.
+      const unsigned folded = ca | 0x20u;
+      if (folded != (cb | 0x20u) || folded - 'a' > unsigned('z' - 'a'))
          return false;
    }
 }

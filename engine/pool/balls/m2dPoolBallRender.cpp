@@ -505,9 +505,10 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
             continue;
          overlay.frame = ball.mLayers[layer].frame;
          draw.shown[kind] = true;
+         const m2dImageMapDatablock& imageMap = *overlay.imageMap;
          draw.footprints[kind] =
-            m2dDrawFootprint::ofInk(overlay.corners, overlay.imageMap->getImageMapRegion(overlay.frame),
-                                    overlay.imageMap->getInkedRegion(overlay.frame));
+            m2dDrawFootprint::ofInk(overlay.corners, imageMap.getImageMapRegion(overlay.frame),
+                                    imageMap.getInkedRegion(overlay.frame), imageMap.getInkedOval(overlay.frame));
       }
       placeDraws(draw);
       held.push_back(draw);

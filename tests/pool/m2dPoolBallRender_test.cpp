@@ -352,7 +352,9 @@ TEST_F(M2dPoolBallRenderTest, DrawsApartShareEachOverlaysTextureAndDrawsThatMeet
    // every draw of the balls before it that it meets (the sphere's disc, 2.05 units
    // across, and each overlay's quad where its image is not transparent), so balls 20
    // apart share each pass, and 8 apart a ball's overlays wait for those of the ball
-   // before it, which they meet, but its sphere does not.
+   // before it, which they meet, but its sphere does not. Then each draw moves on into
+   // the last pass of its kind that keeps it before the later draws it meets: the third
+   // ball's overlays join the second one's.
    struct Case
    {
       std::vector<m2dVector> places;
@@ -361,7 +363,7 @@ TEST_F(M2dPoolBallRenderTest, DrawsApartShareEachOverlaysTextureAndDrawsThatMeet
    };
    const Case cases[] = {
       {{{20, 25}, {40, 25}, {60, 25}}, "S S S QQQ QQQ QQQ", 4},
-      {{{20, 25}, {28, 25}, {60, 25}}, "S S S QQ QQ QQ Q Q Q", 7},
+      {{{20, 25}, {28, 25}, {60, 25}}, "S S S Q Q Q QQ QQ QQ", 7},
       {{{20, 25}, {28, 25}, {60, 25}, {68, 25}}, "S S S S QQ QQ QQ QQ QQ QQ", 7},
       {{{20, 25}, {28, 25}, {36, 25}}, "S S S Q Q Q Q Q Q Q Q Q", 10},
    };

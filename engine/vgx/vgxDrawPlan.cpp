@@ -45,6 +45,24 @@ U32 VgxDrawPlan::placeFrom(U32 kind, const VgxDrawBox& box, F32 margin, U32 earl
    return pass;
 }
 
+void VgxDrawPlan::dropEmptyPasses()
+{
+   std::vector<U32> drawsIn(mPassKinds.size(), 0);
+   for (const Draw& draw : mDraws)
+      ++drawsIn[draw.pass];
+   std::vector<U32> kept(mPassKinds.size(), 0);
+   U32 count = 0;
+   for (U32 pass = 0; pass < mPassKinds.size(); ++pass)
+      if (drawsIn[pass] > 0)
+      {
+         mPassKinds[count] = mPassKinds[pass];
+         kept[pass] = count++;
+      }
+   mPassKinds.resize(count);
+   for (Draw& draw : mDraws)
+      draw.pass = kept[draw.pass];
+}
+
 void VgxDrawPlan::startGroup()
 {
    if (mGroups.empty() || mGroups.back().firstDraw < mDraws.size())

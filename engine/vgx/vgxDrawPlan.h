@@ -53,8 +53,7 @@ class VgxDrawPlan
          const Group& group = mGroups[g];
          if (!group.box.meets(box, std::max(group.margin, margin)))
             continue;
-         const U32 end = g + 1 < mGroups.size() ? mGroups[g + 1].firstDraw : U32(mDraws.size());
-         for (U32 i = group.firstDraw; i < end; ++i)
+         for (U32 i = group.firstDraw, end = groupEndOf(g); i < end; ++i)
             if (mDraws[i].pass >= earliest && mDraws[i].box.meets(box, std::max(mDraws[i].margin, margin)) &&
                 meets(i))
                earliest = mDraws[i].pass;
@@ -72,6 +71,50 @@ class VgxDrawPlan
    /// together (the parts of one object) are best grouped.
    void startGroup();
 
+   /// Moves each draw, the last placed first, into the last pass of its kind that keeps
+   /// it before the later draws of its group and no later than every later draw it meets
+   /// (by their boxes, then `meets(i, j)` of the i-th and j-th draws placed); then drops
+   /// the passes left empty. A draw placed early cannot know the draws placed after it:
+   /// moved on, it often shares a pass that a later draw of its kind opened. Draws that
+   /// meet keep their order, as the earlier one stays in a pass no later than the
+   /// other's.
+   template <class FinerTest>
+   void settle(FinerTest&& meets)
+   {
+      for (U32 g = U32(mGroups.size()); g-- > 0;)
+      {
+         const U32 groupEnd = groupEndOf(g);
+         for (U32 i = groupEnd; i-- > mGroups[g].firstDraw;)
+         {
+            Draw& draw = mDraws[i];
+            const U32 kind = mPassKinds[draw.pass];
+            if (kind == AloneKind)
+               continue;
+            U32 latest = U32(mPassKinds.size()) - 1;
+            for (U32 j = i + 1; j < groupEnd; ++j)
+               latest = std::min(latest, mDraws[j].pass > 0 ? mDraws[j].pass - 1 : 0);
+            for (U32 h = g + 1; h < mGroups.size() && latest > draw.pass; ++h)
+            {
+               if (!mGroups[h].box.meets(draw.box, std::max(mGroups[h].margin, draw.margin)))
+                  continue;
+               for (U32 j = mGroups[h].firstDraw; j < groupEndOf(h); ++j)
+               {
+                  const Draw& later = mDraws[j];
+                  if (later.pass < latest && later.box.meets(draw.box, std::max(later.margin, draw.margin)) &&
+                      meets(i, j))
+                     latest = later.pass;
+               }
+            }
+            while (latest > draw.pass && mPassKinds[latest] != kind)
+               --latest;
+            draw.pass = std::max(latest, draw.pass);
+         }
+      }
+      dropEmptyPasses();
+   }
+   /// The pass of the i-th draw placed.
+   U32 passOf(U32 draw) const { return mDraws[draw].pass; }
+
    U32 passCount() const { return U32(mPassKinds.size()); }
    U32 passKind(U32 pass) const { return mPassKinds[pass]; }
    /// Forgets every draw and pass.
@@ -79,6 +122,12 @@ class VgxDrawPlan
 
  private:
    U32 placeFrom(U32 kind, const VgxDrawBox& box, F32 margin, U32 earliest);
+   /// One past the group's last draw.
+   U32 groupEndOf(U32 group) const
+   {
+      return group + 1 < mGroups.size() ? mGroups[group + 1].firstDraw : U32(mDraws.size());
+   }
+   void dropEmptyPasses();
 
    struct Draw
    {

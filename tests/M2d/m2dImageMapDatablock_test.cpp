@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace morvel::test;
 
@@ -94,11 +95,13 @@ TEST_F(M2dImageMapTest, FullModeCoversThePaddedBitmapAndCountsThePadding)
    EXPECT_EQ(Con::evaluate("return Odd.getImageMapFrameSize(0);"), std::string("1.000000 1.000000"));
 }
 
-TEST_F(M2dImageMapTest, TheInkedRegionOfAFrameReachesHalfATexelPastItsInkedTexels)
+TEST_F(M2dImageMapTest, TheInkedRegionAndOvalOfAFrameReachPastItsInkedTexels)
 {
    // A 16 x 16 sheet of four 8 x 8 cells, transparent but for the texels named; a
    // sample reads the texels within half a texel of it, so ink in a neighbouring cell's
-   // edge counts too.
+   // edge counts too. The oval, a circle in texels about the middle of the inked texels
+   // or the frame's, holds the square of samples round each (a texel on either side of
+   // its centre).
    struct Case
    {
       const char* what;
@@ -106,15 +109,27 @@ TEST_F(M2dImageMapTest, TheInkedRegionOfAFrameReachesHalfATexelPastItsInkedTexel
       GBitmap::BitmapFormat format;
       S32 frame;
       m2dImageMapRegion expected;
+      /// In texels.
+      m2dImageMapOval oval;
    };
    const F32 texel = 1.0f / 16.0f;
+   const F32 root2 = std::sqrt(2.0f);
    const Case cases[] = {
-      {"one texel", {{2, 3}}, GBitmap::RGBA, 0, {1.5f * texel, 2.5f * texel, 3.5f * texel, 4.5f * texel}},
-      {"ink at the cell's edges", {{0, 0}, {7, 7}}, GBitmap::RGBA, 0, {0.0f, 0.0f, 0.5f, 0.5f}},
-      {"the neighbour's edge", {{8, 2}}, GBitmap::RGBA, 0, {7.5f * texel, 1.5f * texel, 0.5f, 3.5f * texel}},
-      {"beyond the neighbour's edge", {{9, 2}}, GBitmap::RGBA, 0, {0.25f, 0.25f, 0.25f, 0.25f}},
-      {"nothing inked", {}, GBitmap::RGBA, 3, {0.75f, 0.75f, 0.75f, 0.75f}},
-      {"no alpha", {}, GBitmap::RGB, 1, {0.5f, 0.0f, 1.0f, 0.5f}},
+      {"one texel", {{2, 3}}, GBitmap::RGBA, 0, {1.5f * texel, 2.5f * texel, 3.5f * texel, 4.5f * texel},
+       {2.5f, 3.5f, root2, root2}},
+      {"ink at the cell's edges", {{0, 0}, {7, 7}}, GBitmap::RGBA, 0, {0.0f, 0.0f, 0.5f, 0.5f},
+       {4, 4, 4.5f * root2, 4.5f * root2}},
+      {"ink in a row", {{1, 2}, {6, 2}}, GBitmap::RGBA, 0, {0.5f * texel, 1.5f * texel, 7.5f * texel, 3.5f * texel},
+       {4, 2.5f, std::hypot(3.5f, 1.0f), std::hypot(3.5f, 1.0f)}},
+      // About the frame's middle, the circle is smaller.
+      {"an arc round the middle", {{0, 3}, {7, 3}, {3, 0}, {4, 0}}, GBitmap::RGBA, 0, {0, 0, 0.5f, 4.5f * texel},
+       {4, 4, std::hypot(4.5f, 1.5f), std::hypot(4.5f, 1.5f)}},
+      {"the neighbour's edge", {{8, 2}}, GBitmap::RGBA, 0, {7.5f * texel, 1.5f * texel, 0.5f, 3.5f * texel},
+       {8.5f, 2.5f, root2, root2}},
+      {"beyond the neighbour's edge", {{9, 2}}, GBitmap::RGBA, 0, {0.25f, 0.25f, 0.25f, 0.25f}, {4, 4, 0, 0}},
+      {"nothing inked", {}, GBitmap::RGBA, 3, {0.75f, 0.75f, 0.75f, 0.75f}, {12, 12, 0, 0}},
+      // Every texel a sample of the frame reads, the neighbours' edges too.
+      {"no alpha", {}, GBitmap::RGB, 1, {0.5f, 0.0f, 1.0f, 0.5f}, {11.5f, 4.5f, 5 * root2, 5 * root2}},
    };
    for (const Case& c : cases)
    {
@@ -133,6 +148,11 @@ TEST_F(M2dImageMapTest, TheInkedRegionOfAFrameReachesHalfATexelPastItsInkedTexel
       ASSERT_NE(map, nullptr);
       expectRegion(map->getInkedRegion(c.frame), c.expected.minX, c.expected.minY, c.expected.maxX,
                    c.expected.maxY);
+      const m2dImageMapOval& oval = map->getInkedOval(c.frame);
+      EXPECT_FLOAT_EQ(oval.centreX, c.oval.centreX * texel);
+      EXPECT_FLOAT_EQ(oval.centreY, c.oval.centreY * texel);
+      EXPECT_FLOAT_EQ(oval.radiusX, c.oval.radiusX * texel);
+      EXPECT_FLOAT_EQ(oval.radiusY, c.oval.radiusY * texel);
    }
 }
 

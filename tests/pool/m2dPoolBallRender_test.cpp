@@ -28,16 +28,17 @@ protected:
 
    /// The canvas at that size, the scene with View at offset, and every overlay's
    /// image map (the number layer's named "ballNumbers"), 16 texels across and
-   /// transparent within `clearEdge` texels of their edges.
+   /// transparent within `clearEdge` texels of their edges and, when `round`, outside
+   /// the circle touching them.
    void openScene(const Point2I& canvasSize = Point2I(800, 600), const Point2I& offset = Point2I(0, 0),
-                  U32 clearEdge = 0)
+                  U32 clearEdge = 0, bool round = false)
    {
       setWindowSize(canvasSize.x, canvasSize.y);
       canvas->resize(Point2I(0, 0), canvasSize);
       buildScene(canvasSize, offset);
       for (const char* name : {"ballShadowImageMap", "ballShadingImageMap", "ballEnvOverlayImageMap",
                                "ballSpecularImageMap", "ballPocketingShadowImageMap", "ballNumbers"})
-         makeImageMap(name, ColorI(255, 255, 255, 255), clearEdge);
+         makeImageMap(name, ColorI(255, 255, 255, 255), clearEdge, round);
    }
 
    /// The calls of one frame of the canvas.
@@ -351,7 +352,9 @@ TEST_F(M2dPoolBallRenderTest, DrawsApartShareEachOverlaysTextureAndDrawsThatMeet
    // every draw of the balls before it that it meets (the sphere's disc, 2.05 units
    // across, and each overlay's quad where its image is not transparent), so balls 20
    // apart share each pass, and 8 apart a ball's overlays wait for those of the ball
-   // before it, which they meet, but its sphere does not.
+   // before it, which they meet, but its sphere does not. Then each draw moves on into
+   // the last pass of its kind that keeps it before the later draws it meets: the third
+   // ball's overlays join the second one's.
    struct Case
    {
       std::vector<m2dVector> places;
@@ -360,7 +363,7 @@ TEST_F(M2dPoolBallRenderTest, DrawsApartShareEachOverlaysTextureAndDrawsThatMeet
    };
    const Case cases[] = {
       {{{20, 25}, {40, 25}, {60, 25}}, "S S S QQQ QQQ QQQ", 4},
-      {{{20, 25}, {28, 25}, {60, 25}}, "S S S QQ QQ QQ Q Q Q", 7},
+      {{{20, 25}, {28, 25}, {60, 25}}, "S S S Q Q Q QQ QQ QQ", 7},
       {{{20, 25}, {28, 25}, {60, 25}, {68, 25}}, "S S S S QQ QQ QQ QQ QQ QQ", 7},
       {{{20, 25}, {28, 25}, {36, 25}}, "S S S Q Q Q Q Q Q Q Q Q", 10},
    };
@@ -377,6 +380,19 @@ TEST_F(M2dPoolBallRenderTest, OverlaysMeetOnlyWhereTheirImagesAreNotTransparent)
    // Transparent but for their middle eighth, the overlays of balls 8 apart meet nothing.
    openScene(Point2I(800, 600), Point2I(0, 0), 7);
    expectPasses({{20, 25}, {28, 25}, {36, 25}}, "S S S QQQ QQQ QQQ", 4);
+}
+
+TEST_F(M2dPoolBallRenderTest, RoundOverlaysMeetOnlyWhereTheirDiscsDo)
+{
+   // Round images: each overlay's ink, with the texels a sample beside it reads, lies
+   // within a disc about the ball (the environment overlay's within 4.65, its square 4
+   // either way; the shading's within 3.49). Balls 6 across and 6 down: squares of one ball's
+   // overlays meet the other's, but their parts within the discs do not. 5 and 5 apart,
+   // the first ball's environment overlay meets the second one's shading, which goes
+   // after it, but not its sphere (within 2.05), which the square's corner covers.
+   openScene(Point2I(800, 600), Point2I(0, 0), 0, true);
+   expectPasses({{20, 25}, {26, 31}}, "S S QQ QQ QQ", 4);
+   expectPasses({{20, 25}, {25, 30}}, "S S Q Q Q Q Q Q", 7);
 }
 
 TEST_F(M2dPoolBallRenderTest, AskedForARestingBallIsDrawnFromAPictureOfItsSphere)

@@ -37,14 +37,19 @@ protected:
    static bool isBackdrop(const ColorI& c) { return c.red == 128 && c.green == 128 && c.blue == 128; }
 
    /// A PNG file of one colour in the working directory, fully transparent within
-   /// `clearEdge` texels of its edges.
-   void writeSolidImage(const std::string& name, const ColorI& colour, U32 size = 16, U32 clearEdge = 0)
+   /// `clearEdge` texels of its edges and, when `round`, outside the circle touching them.
+   void writeSolidImage(const std::string& name, const ColorI& colour, U32 size = 16, U32 clearEdge = 0,
+                        bool round = false)
    {
       GBitmap bitmap(size, size, false, GBitmap::RGBA);
+      const F32 middle = F32(size) * 0.5f;
       for (U32 y = 0; y < size; ++y)
          for (U32 x = 0; x < size; ++x)
          {
-            const bool clear = std::min({x, y, size - 1 - x, size - 1 - y}) < clearEdge;
+            const F32 across = F32(x) + 0.5f - middle;
+            const F32 down = F32(y) + 0.5f - middle;
+            const bool clear = std::min({x, y, size - 1 - x, size - 1 - y}) < clearEdge ||
+                               (round && across * across + down * down > middle * middle);
             U8* at = bitmap.getAddress(S32(x), S32(y));
             at[0] = colour.red;
             at[1] = colour.green;
@@ -55,9 +60,9 @@ protected:
    }
 
    /// An image map of one colour under that name (transparent near its edges as above).
-   void makeImageMap(const char* name, const ColorI& colour, U32 clearEdge = 0)
+   void makeImageMap(const char* name, const ColorI& colour, U32 clearEdge = 0, bool round = false)
    {
-      writeSolidImage(std::string(name) + ".png", colour, 16, clearEdge);
+      writeSolidImage(std::string(name) + ".png", colour, 16, clearEdge, round);
       this->script(std::string("datablock m2dImageMapDatablock(") + name + ") { mode = FULL; textureName = \"" +
                    name + "\"; };");
    }

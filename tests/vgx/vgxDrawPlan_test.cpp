@@ -9,13 +9,19 @@
 
 namespace
 {
+/// The box from (from, 0) to (to, 1).
+VgxDrawBox span(F32 from, F32 to)
+{
+   VgxDrawBox box;
+   box.include(from, 0.0f);
+   box.include(to, 1.0f);
+   return box;
+}
+
 /// The unit box at (x, 0).
 VgxDrawBox unitAt(F32 x)
 {
-   VgxDrawBox box;
-   box.include(x, 0.0f);
-   box.include(x + 1.0f, 1.0f);
-   return box;
+   return span(x, x + 1.0f);
 }
 
 TEST(VgxDrawPlanTest, DrawsOfAKindGoTogetherUnlessADrawBetweenMeetsThem)
@@ -94,5 +100,60 @@ TEST(VgxDrawPlanTest, GroupedDrawsArePlacedAsUngroupedOnes)
       EXPECT_EQ(grouped.place(kind, unitAt(xs[i]), margin), ungrouped.place(kind, unitAt(xs[i]), margin));
    }
    EXPECT_EQ(grouped.passCount(), ungrouped.passCount());
+}
+TEST(VgxDrawPlanTest, SettlingMovesDrawsOnIntoTheLastPassOfTheirKindThatKeepsTheirOrder)
+{
+   // Three groups, left to right, of three draws that follow each other: the wide
+   // second draw of each meets the first of the next group, which must follow it; the
+   // third ones meet no other group's draws and settle together in the last pass.
+   struct Draw
+   {
+      U32 kind;
+      F32 from;
+      F32 to;
+   };
+   const Draw draws[] = {{1, 0, 1}, {2, 0, 2.5f}, {3, 0, 1}, {1, 2, 3}, {2, 2, 4.5f},
+                         {3, 2, 3}, {1, 4, 5}, {2, 4, 5},    {3, 4, 5}};
+   const auto placed = [&] {
+      VgxDrawPlan plan;
+      U32 next = 0;
+      for (U32 i = 0; i < std::size(draws); ++i)
+      {
+         if (i % 3 == 0)
+         {
+            plan.startGroup();
+            next = 0;
+         }
+         next = plan.place(draws[i].kind, span(draws[i].from, draws[i].to), 0.0f, next) + 1;
+      }
+      return plan;
+   };
+   const auto passesOf = [&](const VgxDrawPlan& plan) {
+      std::vector<U32> passes, kinds;
+      for (U32 i = 0; i < std::size(draws); ++i)
+         passes.push_back(plan.passOf(i));
+      for (U32 pass = 0; pass < plan.passCount(); ++pass)
+         kinds.push_back(plan.passKind(pass));
+      return std::make_pair(passes, kinds);
+   };
+
+   VgxDrawPlan plan = placed();
+   EXPECT_EQ(passesOf(plan).second, (std::vector<U32>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
+   std::vector<std::pair<U32, U32>> asked;
+   plan.settle([&](U32 i, U32 j) {
+      asked.emplace_back(i, j);
+      return true;
+   });
+   EXPECT_EQ(passesOf(plan), std::make_pair(std::vector<U32>{0, 1, 6, 2, 3, 6, 4, 5, 6},
+                                            std::vector<U32>{1, 2, 1, 2, 1, 2, 3}));
+   // Only draws whose boxes meet a later one in an earlier pass are asked about.
+   EXPECT_EQ(asked, (std::vector<std::pair<U32, U32>>{{4, 6}, {1, 3}}));
+
+   // The finer test parts the first group's wide draw from the next group's first: it
+   // joins the next wide draw, which it meets, and the first draw follows it on.
+   plan = placed();
+   plan.settle([](U32 i, U32 j) { return !(i == 1 && j == 3); });
+   EXPECT_EQ(passesOf(plan), std::make_pair(std::vector<U32>{0, 1, 4, 0, 1, 4, 2, 3, 4},
+                                            std::vector<U32>{1, 2, 1, 2, 3}));
 }
 } // namespace

@@ -135,3 +135,13 @@ const m2dImageMapRegion& m2dImageMapDatablock::getInkedRegion(S32 frame) const
       return mInkedRegions.empty() ? getImageMapRegion(frame) : mInkedRegions[0];
    return mInkedRegions[U32(frame)];
 }
+
+const m2dImageMapOval& m2dImageMapDatablock::getInkedOval(S32 frame) const
+{
+   if (frame < 0 || U32(frame) >= mInkedOvals.size())
+   {
+      static const m2dImageMapOval none;
+      return mInkedOvals.empty() ? none : mInkedOvals[0];
+   }
+   return mInkedOvals[U32(frame)];
+}

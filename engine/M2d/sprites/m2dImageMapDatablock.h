@@ -21,6 +21,15 @@ struct m2dImageMapRegion
    F32 maxY = 0.0f;
 };
 
+/// An ellipse in texture coordinates: its centre and its half-axes along x and y.
+struct m2dImageMapOval
+{
+   F32 centreX = 0.0f;
+   F32 centreY = 0.0f;
+   F32 radiusX = 0.0f;
+   F32 radiusY = 0.0f;
+};
+
 class m2dImageMapDatablock : public m2dBaseDatablock
 {
    typedef m2dBaseDatablock Parent;
@@ -64,6 +73,11 @@ public:
    /// alpha is not known; a point at its centre for a frame transparent throughout. An
    /// out-of-range frame gives frame 0's.
    const m2dImageMapRegion& getInkedRegion(S32 frame) const;
+   /// An ellipse (a circle in texels) round the same samples, often much tighter than
+   /// the region for round pictures: round the region where the texels' alpha is not
+   /// known, of radius 0 at the frame's centre for a frame transparent throughout. An
+   /// out-of-range frame gives frame 0's.
+   const m2dImageMapOval& getInkedOval(S32 frame) const;
    U32 getImageMapFrameCount() const { return mFrames.size(); }
    ImageMapMode getImageMapMode() const { return mMode; }
    /// The mode as script names it ("FULL", "KEY", "CELL"); empty while unset.
@@ -82,7 +96,7 @@ private:
    void calculateFullImageMap();
    void calculateCellImageMap();
    void calculateKeyImageMap(const GBitmap& bitmap);
-   /// Each frame's inked region, from the bitmap the texture was made of.
+   /// Each frame's inked region and oval, from the bitmap the texture was made of.
    void calculateInkedRegions(const GBitmap& bitmap);
    /// Adds the frame of a rectangle in pixels (texel sizes apart), shrunk by the inset.
    void addFrame(F32 minX, F32 minY, F32 maxX, F32 maxY);
@@ -99,6 +113,7 @@ private:
 
    Vector<m2dImageMapRegion> mFrames;
    Vector<m2dImageMapRegion> mInkedRegions;
+   Vector<m2dImageMapOval> mInkedOvals;
    std::unique_ptr<TextureHandle> mTexture;
    U32 mTextureWidth = 0;
    U32 mTextureHeight = 0;

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "core/color.h"
 #include "core/powerOfTwo.h"
+#include "math/mPoint.h"
 #include "vgx/gBitmap.h"
 
 #include <algorithm>
@@ -103,14 +104,25 @@ void sampledTexels(F32 from, F32 to, U32 size, U32& first, U32& last)
 void m2dImageMapDatablock::calculateInkedRegions(const GBitmap& bitmap)
 {
    mInkedRegions = mFrames;
+   mInkedOvals.setSize(mFrames.size());
+   const F32 cornerReach = std::sqrt(2.0f);
+   for (U32 i = 0; i < mFrames.size(); ++i)
+   {
+      // Until the texels are known: the ellipse through the frame's corners.
+      const m2dImageMapRegion& frame = mFrames[i];
+      mInkedOvals[i] = {(frame.minX + frame.maxX) * 0.5f, (frame.minY + frame.maxY) * 0.5f,
+                        (frame.maxX - frame.minX) * 0.5f * cornerReach, (frame.maxY - frame.minY) * 0.5f * cornerReach};
+   }
    // Texels made from the bitmap one for one: not scaled down, no padding.
    const U32 width = mTextureWidth;
    const U32 height = mTextureHeight;
    if (width == 0 || height == 0 || bitmap.getWidth() != width || bitmap.getHeight() != height ||
        mTexture->getDownloadedWidth() != width || mTexture->getDownloadedHeight() != height)
       return;
-   for (m2dImageMapRegion& inked : mInkedRegions)
+   for (U32 i = 0; i < mInkedRegions.size(); ++i)
    {
+      m2dImageMapRegion& inked = mInkedRegions[i];
+      m2dImageMapOval& oval = mInkedOvals[i];
       U32 firstX, lastX, firstY, lastY;
       sampledTexels(inked.minX * F32(width), inked.maxX * F32(width), width, firstX, lastX);
       sampledTexels(inked.minY * F32(height), inked.maxY * F32(height), height, firstY, lastY);
@@ -129,6 +141,7 @@ void m2dImageMapDatablock::calculateInkedRegions(const GBitmap& bitmap)
          const F32 centreX = (inked.minX + inked.maxX) * 0.5f;
          const F32 centreY = (inked.minY + inked.maxY) * 0.5f;
          inked = {centreX, centreY, centreX, centreY};
+         oval = {centreX, centreY, 0.0f, 0.0f};
          continue;
       }
       // A sample reads the texels within half a texel of it on each side.
@@ -136,6 +149,23 @@ void m2dImageMapDatablock::calculateInkedRegions(const GBitmap& bitmap)
       inked.maxX = std::min(inked.maxX, (F32(maxX) + 1.5f) / F32(width));
       inked.minY = std::max(inked.minY, (F32(minY) - 0.5f) / F32(height));
       inked.maxY = std::min(inked.maxY, (F32(maxY) + 1.5f) / F32(height));
+      // The smaller of two circles, in texels, that hold the square of samples reading
+      // each inked texel: about the middle of the inked texels, and about the frame's.
+      const Point2F centres[2] = {Point2F(F32(minX + maxX + 1) * 0.5f, F32(minY + maxY + 1) * 0.5f),
+                                  Point2F(oval.centreX * F32(width), oval.centreY * F32(height))};
+      F32 reachesSquared[2] = {0.0f, 0.0f};
+      for (U32 y = minY; y <= maxY; ++y)
+         for (U32 x = minX; x <= maxX; ++x)
+            if (isInked(bitmap, x, y))
+               for (U32 c = 0; c < 2; ++c)
+               {
+                  const F32 across = std::fabs(F32(x) + 0.5f - centres[c].x) + 1.0f;
+                  const F32 down = std::fabs(F32(y) + 0.5f - centres[c].y) + 1.0f;
+                  reachesSquared[c] = std::max(reachesSquared[c], across * across + down * down);
+               }
+      const U32 best = reachesSquared[1] < reachesSquared[0] ? 1 : 0;
+      const F32 reach = std::sqrt(reachesSquared[best]);
+      oval = {centres[best].x / F32(width), centres[best].y / F32(height), reach / F32(width), reach / F32(height)};
    }
 }
 

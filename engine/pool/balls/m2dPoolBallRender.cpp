@@ -426,7 +426,17 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
       quads.flush();
       m2dEndImageMapQuads();
    };
+   /// Whether the i-th and j-th draws placed may share a pixel.
+   const auto placedMeet = [&](U32 i, U32 j) {
+      const BallDraw& first = held[placed[i].first];
+      const BallDraw& second = held[placed[j].first];
+      return first.footprints[placed[i].second].meets(second.footprints[placed[j].second],
+                                                      std::max(first.margin, second.margin));
+   };
    const auto drawHeld = [&] {
+      plan.settle(placedMeet);
+      for (U32 i = 0; i < placed.size(); ++i)
+         held[placed[i].first].passes[placed[i].second] = plan.passOf(i);
       for (U32 pass = 0; pass < plan.passCount(); ++pass)
       {
          const U32 kind = plan.passKind(pass) - 1;
@@ -443,22 +453,19 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
    };
    // Each draw goes after the ball's own draws before it and after every draw of the
    // balls before it that it meets: draws that meet keep their order, and draws that do
-   // not may change theirs, as no pixel is drawn by both.
-   const auto placeDraws = [&](BallDraw& draw) {
+   // not may change theirs, as no pixel is drawn by both. Before the passes are drawn
+   // the plan settles the draws into as few passes as that allows.
+   const auto placeDraws = [&](const BallDraw& draw) {
       plan.startGroup();
       U32 next = 0;
       for (U32 kind = 0; kind < DrawsPerBall; ++kind)
       {
          if (!draw.shown[kind])
             continue;
-         const auto meets = [&](U32 i) {
-            const BallDraw& earlier = held[placed[i].first];
-            return earlier.footprints[placed[i].second].meets(draw.footprints[kind],
-                                                             std::max(earlier.margin, draw.margin));
-         };
-         draw.passes[kind] = plan.place(kind + 1, draw.footprints[kind].getBox(), draw.margin, next, meets);
-         placed.emplace_back(U32(held.size()), kind);
-         next = draw.passes[kind] + 1;
+         const U32 placing = U32(placed.size());
+         placed.emplace_back(U32(held.size()) - 1, kind);
+         const auto meets = [&](U32 i) { return placedMeet(i, placing); };
+         next = plan.place(kind + 1, draw.footprints[kind].getBox(), draw.margin, next, meets) + 1;
       }
    };
 
@@ -505,12 +512,13 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
             continue;
          overlay.frame = ball.mLayers[layer].frame;
          draw.shown[kind] = true;
+         const m2dImageMapDatablock& imageMap = *overlay.imageMap;
          draw.footprints[kind] =
-            m2dDrawFootprint::ofInk(overlay.corners, overlay.imageMap->getImageMapRegion(overlay.frame),
-                                    overlay.imageMap->getInkedRegion(overlay.frame));
+            m2dDrawFootprint::ofInk(overlay.corners, imageMap.getImageMapRegion(overlay.frame),
+                                    imageMap.getInkedRegion(overlay.frame), imageMap.getInkedOval(overlay.frame));
       }
-      placeDraws(draw);
       held.push_back(draw);
+      placeDraws(held.back());
       if (alone)
          drawHeld();
    }

@@ -317,6 +317,29 @@ TEST_F(InterpObjectsTest, ASiteWalkingManyObjectsReadsAndWritesEachOnesFields)
    EXPECT_STREQ(Con::evaluate("return walk(6);"), "7,0,9,3.75,11,12,");
 }
 
+TEST_F(InterpObjectsTest, FieldsFirstSetInACreationBlockAreTheOnesLaterAccessesReach)
+{
+   // Each new object's fields are added by the block's sites, object after object: a
+   // registered field stays registered, a name in another letter case is the same field.
+   Con::evaluate("function spawn(%n) { return new ScriptObject() { class = \"Spawned\"; hp = 10 + %n;"
+                 "  tag = \"t\" @ %n; slot[1] = %n; HP = 20 + %n; }; }"
+                 "function Spawned::hit(%this) { %this.hp -= 5; return %this.hp @ \"/\" @ %this.tag @ \"/\""
+                 "  @ %this.slot1 @ \"/\" @ %this.class; }"
+                 "function counted(%n) { return new BreakOnSecondStore() { count = %n; extra = %n; }; }");
+   EXPECT_STREQ(Con::evaluate("%out = \"\"; for (%n = 0; %n < 3; %n++) %out = %out @ spawn(%n).hit() @ \",\";"
+                              "return %out;"),
+                "15/t0/0/Spawned,16/t1/1/Spawned,17/t2/2/Spawned,");
+   for (S32 n : {5, 7})
+   {
+      auto* object = dynamic_cast<BreakOnSecondStore*>(
+         Sim::findObject(Con::evaluate(("return counted(" + std::to_string(n) + ");").c_str())));
+      ASSERT_NE(object, nullptr);
+      EXPECT_EQ(object->count, n);
+      EXPECT_EQ(object->getFieldDictionary()->findInternedEntry(StringTable->insert("count")), nullptr);
+      EXPECT_STREQ(object->getDataField("extra", nullptr), std::to_string(n).c_str());
+   }
+}
+
 TEST_F(InterpObjectsTest, IndexedFieldsAreElementsOfTheirOwn)
 {
    Con::evaluate("new ScriptObject(Rows);"

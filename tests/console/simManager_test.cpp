@@ -98,6 +98,28 @@ TEST_F(SimManagerTest, StartUpCreatesTheNamedObjectsInOrder)
    EXPECT_EQ(Sim::findObject("never/child"), nullptr);
 }
 
+TEST_F(SimManagerTest, AnIdTextReadsAsTheTextToIntegerConversionReadsIt)
+{
+   SimObject* object = make<SimObject>();
+   const std::string id = std::to_string(object->getId());
+   const struct
+   {
+      std::string text;
+      SimObject* found;
+   } cases[] = {
+      {id, object},
+      {"0" + id, object},
+      {id + "abc", object},
+      {id + " ", object},
+      {"000000000" + id, object}, // past the digits read at once
+      {std::to_string((U64(1) << 32) + object->getId()), nullptr}, // saturates, never wraps to the id
+      {"99999999999", nullptr},
+      {"", nullptr},
+   };
+   for (const auto& c : cases)
+      EXPECT_EQ(Sim::findObject(c.text.c_str()), c.found) << c.text;
+}
+
 TEST_F(SimManagerTest, NameLookupFindsTheMostRecentAlsoAfterGrowth)
 {
    SimObject* older = make<SimObject>("same");

@@ -95,8 +95,8 @@ void DynamicFieldDictionary::operator delete(void* memory)
       DictionaryPool::release(static_cast<DictionaryRecord*>(memory));
 }
 
-DynamicFieldDictionary::DynamicFieldDictionary()
-    : mHashTable(), mUsedBuckets(0), mChangeCount(0), mOwnerClass(nullptr)
+DynamicFieldDictionary::DynamicFieldDictionary(const AbstractClassRep* ownerClass)
+    : mHashTable(), mUsedBuckets(0), mChangeCount(0), mOwnerClass(ownerClass)
 {
 }
 

@@ -131,7 +131,8 @@ public:
       U32 bucket = 0;
    };
 
-   DynamicFieldDictionary();
+   /// The dictionary of an object of that class (fixed for the object's life).
+   explicit DynamicFieldDictionary(const AbstractClassRep* ownerClass);
    ~DynamicFieldDictionary();
    /// Dictionaries come and go with script objects: their memory is recycled.
    static void* operator new(dsize_t size);
@@ -148,6 +149,9 @@ public:
    void setInternedFieldValue(const char* slotName, const char* value);
    /// The entry of an interned name, or null.
    Entry* findInternedEntry(const char* slotName) const { return findEntry(slotName); }
+   /// The entry of an interned name, added without a value when missing (the caller gives
+   /// it one at once).
+   Entry* addInternedEntry(const char* slotName) { return findOrAddEntry(slotName); }
    /// setInternedFieldValue for a text of known length.
    void setInternedFieldText(const char* slotName, const char* value, U32 length);
    /// Adds or replaces the field with a whole number.
@@ -157,10 +161,6 @@ public:
    /// Writes "name = \"value\";" lines for the fields that are not registered
    /// fields of the object's class, one indent level below tabStop.
    void writeFields(SimObject* object, Stream& stream, U32 tabStop) const;
-
-   /// Notes the class of the object that owns the dictionary (fixed for the object's life),
-   /// so that a site meeting it need not ask the object for it.
-   void noteOwnerClass(const AbstractClassRep* rep) const { mOwnerClass = rep; }
 
    /// Grows on every added or removed entry and once per assignFrom.
    U32 getChangeCount() const { return mChangeCount; }
@@ -203,5 +203,6 @@ private:
    Entry* mHashTable[HashTableSize];
    U32 mUsedBuckets; ///< bit b set while bucket b holds an entry: emptying visits only those
    U32 mChangeCount;
-   mutable const AbstractClassRep* mOwnerClass; ///< null until noted
+   /// The owner object's class: a site meeting the dictionary need not ask the object.
+   const AbstractClassRep* const mOwnerClass;
 };

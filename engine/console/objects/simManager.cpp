@@ -14,6 +14,9 @@ SimGroup* gRootGroup = nullptr;
 SimDataBlockGroup* gDataBlockGroup = nullptr;
 SimObjectId gNextObjectId = Sim::DynamicObjectIdFirst;
 bool gIdsWrapped = false;
+/// Digits of an id text read without the general conversion: nine never overflow an id,
+/// and a longer text reads as the conversion saturates it.
+constexpr long MaxPlainIdDigits = 9;
 
 void createNamedObject(SimObject* object, const char* name)
 {
@@ -138,6 +141,13 @@ SimObject* Sim::findObject(const char* path)
 {
    if (!path || !gIdDictionary)
       return nullptr;
+   // Most texts are an id alone (an object handed to an engine method): read at once.
+   SimObjectId id = 0;
+   const char* digit = path;
+   for (; *digit >= '0' && *digit <= '9' && digit - path < MaxPlainIdDigits; digit++)
+      id = id * 10 + SimObjectId(*digit - '0');
+   if (digit != path && *digit == 0)
+      return findObjectInline(id);
    if (*path == '/')
       return gRootGroup->findObject(path + 1);
 

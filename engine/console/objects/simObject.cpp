@@ -308,8 +308,10 @@ void SimObject::setRegisteredField(const AbstractClassRep::Field& field, StringT
 
 DynamicFieldDictionary* SimObject::fieldDictionary()
 {
+   // Made knowing the class, a new object's next fields (set in its creation block) are
+   // found absent by the site's cache without asking the class again.
    if (!mFieldDictionary)
-      mFieldDictionary = new DynamicFieldDictionary;
+      mFieldDictionary = new DynamicFieldDictionary(getClassRep());
    return mFieldDictionary;
 }
 
@@ -342,6 +344,22 @@ bool SimObject::findDynamicField(StringTableEntry slotName, const char* arrayInd
    return true;
 }
 
+DynamicFieldDictionary::Entry* SimObject::storedDynamicField(StringTableEntry slotName, const char* arrayIndex)
+{
+   if (!(mFlags & dynamicFields) || registeredField(slotName))
+      return nullptr;
+   return fieldDictionary()->addInternedEntry(elementSlotName(slotName, arrayIndex));
+}
+
+DynamicFieldDictionary::Entry* SimObject::storedDynamicField(StringTableEntry slotName,
+                                                             DynamicFieldDictionary::SiteMemory& memory)
+{
+   DynamicFieldDictionary::Entry* entry;
+   if (!findDynamicField(slotName, memory, &entry))
+      return nullptr;
+   return entry ? entry : fieldDictionary()->addInternedEntry(slotName);
+}
+
 bool SimObject::findAndRememberDynamicField(StringTableEntry slotName, DynamicFieldDictionary::SiteMemory& memory,
                                             DynamicFieldDictionary::Entry** entry)
 {
@@ -364,7 +382,6 @@ bool SimObject::findAndRememberDynamicField(StringTableEntry slotName, DynamicFi
    {
       *entry = mFieldDictionary->findAndRemember(slotName, memory);
       memory.unshadowedIn = rep;
-      mFieldDictionary->noteOwnerClass(rep);
    }
    return true;
 }

@@ -165,6 +165,12 @@ public:
       // shadows, so the by-name flag of registered fields plays no part here.
       return mFieldDictionary && (mFlags & dynamicFields) && mFieldDictionary->recallOrFind(memory, slotName, entry);
    }
+   /// For a script store by an interned name and index text: the dynamic field it reaches,
+   /// added when absent without a value (the caller gives it one at once); null where
+   /// findDynamicField answers false.
+   DynamicFieldDictionary::Entry* storedDynamicField(const char* slotName, const char* arrayIndex);
+   /// The same without an index, through the inline cache of one access site.
+   DynamicFieldDictionary::Entry* storedDynamicField(const char* slotName, DynamicFieldDictionary::SiteMemory& memory);
 
    DynamicFieldDictionary* getFieldDictionary() const { return mFieldDictionary; }
    bool isLocked();

@@ -60,6 +60,12 @@ struct FieldAccess
       return memory ? object->findDynamicField(name, *memory, entry)
                     : object->findDynamicField(name, fieldIndex(), entry);
    }
+   /// The dynamic field a store reaches, added when absent; null where dynamicField answers
+   /// false.
+   DynamicFieldDictionary::Entry* storedDynamicField() const
+   {
+      return memory ? object->storedDynamicField(name, *memory) : object->storedDynamicField(name, fieldIndex());
+   }
    /// The existing dynamic field the site's inline cache gives without asking the object's
    /// class: what a loop meets on every pass after the first, over one object or many
    /// objects of a class.
@@ -131,8 +137,7 @@ void loadFieldText(const FieldAccess& field)
 {
    if (!field.object)
       return;
-   DynamicFieldDictionary::Entry* entry;
-   if (field.dynamicField(&entry) && entry)
+   if (DynamicFieldDictionary::Entry* entry = field.storedDynamicField())
       entry->setNumber(value);
    else
       field.object->setInternedDataFieldNumber(field.name, fieldIndex(), value);

@@ -18,9 +18,17 @@ protected:
       script("$Label = new m2dTextObject() { scenegraph = Board; };"
              "$Label.setFont(\"Fixture\"); $Label.setText(\"HH\");" +
              textSetup);
-      Sim::findObject(Con::getVariable("$Label"), label);
+      label = textObjectIn("$Label");
       ASSERT_NE(label, nullptr);
       show(label, at);
+   }
+
+   /// The text object a script global names, or null.
+   static m2dTextObject* textObjectIn(const char* global)
+   {
+      m2dTextObject* object = nullptr;
+      Sim::findObject(Con::getVariable(global), object);
+      return object;
    }
 
    m2dTextObject* label = nullptr;
@@ -89,10 +97,8 @@ TEST_F(M2dTextObjectDisplayTest, LabelsOverEachOtherKeepTheirOrderWhateverTheirF
           "$Middle.setSize(16); $Middle.setText(\"HH\"); $Middle.setFontColor(\"0 0 255 255\");"
           "$Top = new m2dTextObject() { scenegraph = Board; }; $Top.setFont(\"Fixture\");"
           "$Top.setText(\"HH\"); $Top.setFontColor(\"0 255 0 255\");");
-   m2dTextObject* middle = nullptr;
-   m2dTextObject* top = nullptr;
-   Sim::findObject(Con::getVariable("$Middle"), middle);
-   Sim::findObject(Con::getVariable("$Top"), top);
+   m2dTextObject* middle = textObjectIn("$Middle");
+   m2dTextObject* top = textObjectIn("$Top");
    ASSERT_TRUE(middle && top);
    show(middle, m2dVector(50.25f, 37.5f));
    show(top, m2dVector(50.5f, 37.5f));
@@ -112,10 +118,8 @@ TEST_F(M2dTextObjectDisplayTest, ATextGrownOverALabelDrawnAfterItStaysOverIt)
           "$Middle.setSize(16); $Middle.setText(\"H\"); $Middle.setFontColor(\"0 0 255 255\");"
           "$Last = new m2dTextObject() { scenegraph = Board; alignment = \"left\"; };"
           "$Last.setFont(\"Fixture\"); $Last.setText(\"H\"); $Last.setFontColor(\"0 255 0 255\");");
-   m2dTextObject* middle = nullptr;
-   m2dTextObject* last = nullptr;
-   Sim::findObject(Con::getVariable("$Middle"), middle);
-   Sim::findObject(Con::getVariable("$Last"), last);
+   m2dTextObject* middle = textObjectIn("$Middle");
+   m2dTextObject* last = textObjectIn("$Last");
    ASSERT_TRUE(middle && last);
    // Glyph columns: the first label's 393..405, the middle one's 417..422, the last
    // one's 408..413, and after it grows 408..427.

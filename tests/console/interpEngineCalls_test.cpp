@@ -252,11 +252,12 @@ TEST_F(InterpEngineCalls, MethodsReadingNumbersReachTheObjectTheFramedCallReache
        " %o = Counted.getObject(0); if (%pass == 3) eval(\"function \" @ $tallyClass @ \"::getId(%this) { return 7; "
        "}\"); %r = %r @ Counted.getCount() @ (%o.getId() == 7) @ \";\";",
        {"30;scriptCounted0;30;31;"}},
-      // Counts the method does not take, and an object that is not found.
-      {"%r = %r @ Counted.getObject() @ Counted.getCount(1) @ Missing.getCount() @ \";\";",
+      // Counts the method does not take, and an object that is not found (a bare word reads back
+      // in the first spelling the process interned: no other test spells this one).
+      {"%r = %r @ Counted.getObject() @ Counted.getCount(1) @ NoSuchTally.getCount() @ \";\";",
        {";;;;", everyPass({"SimSet::getObject - wrong number of arguments.", "usage: set.getObject(objIndex)",
                            "SimSet::getCount - wrong number of arguments.", "usage: set.getCount()",
-                           notFound("Missing", "getCount")})}},
+                           notFound("NoSuchTally", "getCount")})}},
       // The callback deletes the object it runs on; the next pass makes it again.
       {"%r = %r @ Doomed.vanishReading(%pass * 2) @ isObject(Doomed) @ \";\"; if (%pass == 1) new SimObject(Doomed);",
        {"10;0;50;0;", {notFound("Doomed", "vanishReading"), notFound("Doomed", "vanishReading")}}},
@@ -268,12 +269,13 @@ TEST_F(InterpEngineCalls, MethodsReadingNumbersReachTheObjectTheFramedCallReache
 
 TEST_F(InterpEngineCalls, ArgumentsOutlastScriptTheCallbackRuns)
 {
-   EXPECT_EQ(inLoop("", "%x = %pass * 0.75; %t = \"text\" @ %pass; %r = %r @ readAfterScript(%x + 1, %pass, %t, Beta, "
-                        "%x * 3) @ twiceRead() @ \";\";"),
-             (LoopRun{"51=1.000000|0=0.000000|text0=0.000000|Beta=0.000000|0=0.000000;"
-                      "51.75=1.750000|1=1.000000|text1=0.000000|Beta=0.000000|2.25=2.250000;"
-                      "52.5=2.500000|2=2.000000|text2=0.000000|Beta=0.000000|4.5=4.500000;"
-                      "53.25=3.250000|3=3.000000|text3=0.000000|Beta=0.000000|6.75=6.750000;",
+   // The bare word is spelled as no other test spells it: it reads back as first interned.
+   EXPECT_EQ(inLoop("", "%x = %pass * 0.75; %t = \"text\" @ %pass; %r = %r @ readAfterScript(%x + 1, %pass, %t, "
+                        "BareWordArgument, %x * 3) @ twiceRead() @ \";\";"),
+             (LoopRun{"51=1.000000|0=0.000000|text0=0.000000|BareWordArgument=0.000000|0=0.000000;"
+                      "51.75=1.750000|1=1.000000|text1=0.000000|BareWordArgument=0.000000|2.25=2.250000;"
+                      "52.5=2.500000|2=2.000000|text2=0.000000|BareWordArgument=0.000000|4.5=4.500000;"
+                      "53.25=3.250000|3=3.000000|text3=0.000000|BareWordArgument=0.000000|6.75=6.750000;",
                       {}}));
 }
 

@@ -68,31 +68,6 @@ QuatF& QuatF::setFromMatrix(const MatrixF& m)
    return *this;
 }
 
-QuatF& QuatF::mul(const QuatF& q)
-{
-   const QuatF t = *this;
-   x = t.w * q.x + t.x * q.w + t.y * q.z - t.z * q.y;
-   y = t.w * q.y + q.w * t.y + q.x * t.z - t.x * q.z;
-   z = t.w * q.z + t.x * q.y + q.w * t.z - q.x * t.y;
-   w = t.w * q.w - q.x * t.x - t.y * q.y - q.z * t.z;
-   return *this;
-}
-
-QuatF& QuatF::normalize()
-{
-   const F32 length = std::sqrt(x * x + y * y + z * z + w * w);
-   if (length == 0.0f)
-   {
-      set(0, 0, 0, 1);
-      return *this;
-   }
-   x /= length;
-   y /= length;
-   z /= length;
-   w /= length;
-   return *this;
-}
-
 void QuatF::setMatrix(MatrixF& out) const
 {
    if (x * x + y * y + z * z < 1e-19f)

@@ -157,8 +157,3 @@ void m2dPoolBall::setRollProfile(AudioProfile* profile)
 {
    mRollProfile = profile;
 }
-
-void m2dPoolBall::setPlanarVelocity(const m2dVector& velocity)
-{
-   getPhysics().setLinearVelocity(velocity);
-}

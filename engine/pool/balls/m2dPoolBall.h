@@ -307,7 +307,7 @@ private:
    /// The drawn size follows the draw scale.
    void applyDrawScale(const m2dPoolBallDatablock& config);
    /// Velocity changed through the scene object, so the body's limits apply.
-   void setPlanarVelocity(const m2dVector& velocity);
+   void setPlanarVelocity(const m2dVector& velocity) { getPhysics().setLinearVelocity(velocity); }
    /// A step of friction: its force (a length along the motion; negative against it)
    /// turns the spin about the cloth contact and the velocity changes by the slowing
    /// (a length along the force) per second. False when that would take all the speed

@@ -118,7 +118,8 @@ TEST_F(SimSaveTest, HostileNamesComeBackAsThemselvesAndRunNothing)
    for (U32 i = 0; i < loaded->size(); i++)
    {
       SimObject* child = loaded->at(i);
-      EXPECT_STREQ(child->getName(), names[i]);
+      // Names are interned without regard to case: one met earlier in another case reads back so.
+      EXPECT_STRCASEEQ(child->getName(), names[i]);
       EXPECT_STREQ(child->getClassName(), "ScriptGroup");
       for (const char* field : fieldNames)
          EXPECT_STREQ(child->getDataField(field, nullptr), field) << names[i];

@@ -1276,46 +1276,48 @@ resume:
             if (!readsNumbers)
                gStringStack.argumentVector(callArgs, fnName, &callArgc, callArgv);
             const StringValueStack::CallbackMark savedStart = gStringStack.enterCallback(callArgs, readsNumbers);
-            if (readsNumbers && entry->mType == Namespace::Entry::StringCallbackType)
-               callTextFunction(entry, fnName, self, callArgs, savedStart);
-            else
-               switch (entry->mType)
+            switch (entry->mType)
+            {
+            case Namespace::Entry::StringCallbackType:
+            {
+               if (readsNumbers)
                {
-               case Namespace::Entry::StringCallbackType:
-               {
-                  const char* result = entry->cb.mStringCallbackFunc(self, callArgc, callArgv);
-                  gStringStack.leaveCallback(savedStart);
-                  gStringStack.setStringValue(result);
+                  callTextFunction(entry, fnName, self, callArgs, savedStart);
                   break;
                }
-               case Namespace::Entry::IntCallbackType:
-               case Namespace::Entry::BoolCallbackType:
-               {
-                  S32 result = entry->mType == Namespace::Entry::BoolCallbackType
-                                  ? S32(entry->cb.mBoolCallbackFunc(self, callArgc, callArgv))
-                                  : readsNumbers ? entry->numbersCb.mIntNumbersFunc(self, gStringStack.numberArguments(callArgs, fnName))
-                                                 : entry->cb.mIntCallbackFunc(self, callArgc, callArgv);
-                  gStringStack.leaveCallback(savedStart);
-                  ip = deliverWholeResult(code, ip, result);
-                  break;
-               }
-               case Namespace::Entry::FloatCallbackType:
-               {
-                  F64 result = readsNumbers ? entry->numbersCb.mFloatNumbersFunc(self, gStringStack.numberArguments(callArgs, fnName))
-                                            : entry->cb.mFloatCallbackFunc(self, callArgc, callArgv);
-                  gStringStack.leaveCallback(savedStart);
-                  ip = deliverFloatResult(code, ip, result);
-                  break;
-               }
-               default: // void
-                  entry->cb.mVoidCallbackFunc(self, callArgc, callArgv);
-                  gStringStack.leaveCallback(savedStart);
-                  if (U32(code[ip]) != Op::StringToNone)
-                     Con::warnf("%s: Call to %s in %s uses result of void function call.", block->getFileLine(callIp),
-                                fnName, call->functionName ? call->functionName : "");
-                  gStringStack.setStringValue("");
-                  break;
-               }
+               const char* result = entry->cb.mStringCallbackFunc(self, callArgc, callArgv);
+               gStringStack.leaveCallback(savedStart);
+               gStringStack.setStringValue(result);
+               break;
+            }
+            case Namespace::Entry::IntCallbackType:
+            case Namespace::Entry::BoolCallbackType:
+            {
+               S32 result = entry->mType == Namespace::Entry::BoolCallbackType
+                               ? S32(entry->cb.mBoolCallbackFunc(self, callArgc, callArgv))
+                               : readsNumbers ? entry->numbersCb.mIntNumbersFunc(self, gStringStack.numberArguments(callArgs, fnName))
+                                              : entry->cb.mIntCallbackFunc(self, callArgc, callArgv);
+               gStringStack.leaveCallback(savedStart);
+               ip = deliverWholeResult(code, ip, result);
+               break;
+            }
+            case Namespace::Entry::FloatCallbackType:
+            {
+               F64 result = readsNumbers ? entry->numbersCb.mFloatNumbersFunc(self, gStringStack.numberArguments(callArgs, fnName))
+                                         : entry->cb.mFloatCallbackFunc(self, callArgc, callArgv);
+               gStringStack.leaveCallback(savedStart);
+               ip = deliverFloatResult(code, ip, result);
+               break;
+            }
+            default: // void
+               entry->cb.mVoidCallbackFunc(self, callArgc, callArgv);
+               gStringStack.leaveCallback(savedStart);
+               if (U32(code[ip]) != Op::StringToNone)
+                  Con::warnf("%s: Call to %s in %s uses result of void function call.", block->getFileLine(callIp),
+                             fnName, call->functionName ? call->functionName : "");
+               gStringStack.setStringValue("");
+               break;
+            }
          }
          if (finishCall(callType, savedThis))
             goto unwind;

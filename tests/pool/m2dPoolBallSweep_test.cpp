@@ -60,6 +60,23 @@ TEST_F(M2dPoolBallSweepTest, BallThatMovesIntoOtherBinsIsFoundThereAndMet)
    EXPECT_GT(waiting->getPhysics().getLinearVelocity().x, 0.0f);
 }
 
+TEST_F(M2dPoolBallSweepTest, BallAtRestFindsWhatMovedIntoItsReachWithinItsBins)
+{
+   // Nothing enters or leaves the bin of x and y 0..20: only the cushion's bounds change.
+   ball(m2dVector(10.0f, 10.0f));
+   m2dSceneObject* wall = cushion(m2dVector(16.0f, 10.0f), m2dVector(2.0f, 2.0f));
+   step(3);
+   const U32 before = stats.potentialCollisions;
+   step();
+   EXPECT_EQ(stats.potentialCollisions, before) << "nothing in reach yet";
+   place(wall, m2dVector(11.5f, 10.0f));
+   step();
+   EXPECT_EQ(stats.potentialCollisions, before + 1);
+   place(wall, m2dVector(16.0f, 10.0f));
+   step();
+   EXPECT_EQ(stats.potentialCollisions, before + 1) << "out of reach again";
+}
+
 TEST_F(M2dPoolBallSweepTest, BallAtRestHasTheOrientationEveryTurnGives)
 {
    m2dPoolBall* resting = ball(m2dVector(0.0f, 0.0f));

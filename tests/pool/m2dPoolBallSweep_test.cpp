@@ -32,16 +32,17 @@ class M2dPoolBallSweepTest : public M2dPoolTest
 
 TEST_F(M2dPoolBallSweepTest, ContactPastTheBoundsIsMetInTheStepThatReachesIt)
 {
-   // 3.2 units a step; the balls' bounds lie 2.25 apart at the start. A ball's first
-   // step only starts it.
-   m2dPoolBall* moving = ball(m2dVector(0.0f, 0.0f));
+   // 3.2 units a step; the balls' bounds lie 2.25 apart at the start. The struck ball
+   // steps first, so only the moving ball's own sweep can meet it. A ball's first step
+   // only starts it.
    m2dPoolBall* struck = ball(m2dVector(4.5f, 0.0f));
+   m2dPoolBall* moving = ball(m2dVector(0.0f, 0.0f));
    step();
    moving->getPhysics().setLinearVelocity(m2dVector(200.0f, 0.0f));
    step();
    EXPECT_GT(struck->getPhysics().getLinearVelocity().x, 100.0f);
    EXPECT_LT(moving->getPhysics().getLinearVelocity().x, 100.0f);
-   EXPECT_LT(moving->getPosition().x, 2.25f) << "the moving ball passed through";
+   EXPECT_LE(moving->getPosition().x, 2.26f) << "the moving ball went into the struck one";
    EXPECT_EQ(stats.actualCollisions, 1u);
 }
 

@@ -2,7 +2,9 @@
 // (tests/fixtures/pool/table.cs), as a game plays it:
 // - a full break simulated until every ball is at rest or pocketed (goal: under 5 ms a
 //   break), its steps counted;
-// - one fixed step with all sixteen balls moving apart on the table.
+// - one fixed step with all sixteen balls moving apart on the table;
+// - one fixed step of a table at rest where a break left it (most steps of a game are
+//   between shots or wind down to them), without a counterpart.
 // Beside each, Box2D 2.4 steps the same sixteen balls and six cushions the same number
 // of times in the same run (no gravity, restitution 1, friction 0, its recommended 8
 // velocity and 3 position iterations, at a tenth of the scale so its margins, made for
@@ -40,6 +42,8 @@ const char* const CushionNames[] = {"EastCushion",      "WestCushion",      "Nor
 const char* const BreakShot = "PoolTable.rack(); PoolTable.strike(90.3, 0.9, 30, 0.5);";
 /// Ball speed of the sixteen-ball step.
 constexpr F32 MovingSpeed = 30.0f;
+/// Steps played after a break before a table counts as at rest (ten seconds).
+constexpr U32 RestingLeadSteps = 625;
 
 struct Table
 {
@@ -181,6 +185,17 @@ void sixteenMovingStep(benchmark::State& state)
    }
 }
 
+void restingStep(benchmark::State& state)
+{
+   Table& t = tableAfterABreak();
+   // Balls that dropped go on through their pockets for a while after the rest are
+   // still: the timed steps begin once every one has come out.
+   for (U32 i = 0; i < RestingLeadSteps; ++i)
+      t.graph->updatePhysics(m2dSceneGraph::FixedStep, t.stats);
+   for (auto _ : state)
+      t.graph->updatePhysics(m2dSceneGraph::FixedStep, t.stats);
+}
+
 #ifdef MORVEL_HAVE_BOX2D
 constexpr F32 Box2dScale = 0.1f;
 
@@ -285,6 +300,8 @@ int main(int argc, char** argv)
    benchRepeats::repeatedRuns(benchmark::RegisterBenchmark("Pool/breakToRest", breakToRest))
       ->Unit(benchmark::kMicrosecond);
    benchRepeats::repeatedRuns(benchmark::RegisterBenchmark("Pool/sixteenMovingStep", sixteenMovingStep))
+      ->Unit(benchmark::kMicrosecond);
+   benchRepeats::repeatedRuns(benchmark::RegisterBenchmark("Pool/restingStep", restingStep))
       ->Unit(benchmark::kMicrosecond);
 #ifdef MORVEL_HAVE_BOX2D
    benchRepeats::repeatedRuns(benchmark::RegisterBenchmark("Box2D/breakSteps", box2dBreakSteps))

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace
@@ -588,15 +589,6 @@ void m2dSceneContainer::removePlace(Bin& bin, U32 index, U32 column, U32 row)
    }
 }
 
-template <class Change>
-void m2dSceneContainer::forEachPlaceOf(const m2dSceneObject* object, Change&& change)
-{
-   const m2dContainerEntry& entry = object->mState.entry;
-   forEachBinOf(entry, [&](Bin& bin, U32 slot, U32, U32) {
-      change(mPlaces[bin.offset + entry.placeIndices[slot]]);
-   });
-}
-
 void m2dSceneContainer::refreshPlaceFilters(m2dSceneObject* object)
 {
    const m2dContainerEntry& entry = object->mState.entry;
@@ -688,7 +680,11 @@ bool m2dSceneContainer::checkSceneObjectBins(m2dSceneObject* object)
    if (entry.placeBounds != bounds)
    {
       entry.placeBounds = bounds;
-      forEachPlaceOf(object, [&](m2dBinPlace& place) { place.bounds = entry.placeBounds; });
+      const U64 now = mLastBoundsChange = ++mClock;
+      forEachBinOf(entry, [&](Bin& bin, U32 slot, U32, U32) {
+         mPlaces[bin.offset + entry.placeIndices[slot]].bounds = entry.placeBounds;
+         bin.boundsChangedAt = now;
+      });
    }
    return true;
 }
@@ -887,6 +883,23 @@ void m2dSceneContainer::queueBinsOnLine(const m2dVector& start, const m2dVector&
 //------------------------------------------------------------------------------
 // The swept broad phase
 
+// Inline: asked at every sweep of a kept search, and mostly of a moving object, whose
+// sweep differs.
+inline bool m2dSceneContainer::keptMeetingHolds(const m2dKeptSearch& kept, const RectF& swept) const
+{
+   if (!kept.metAt || std::memcmp(&kept.metSweep, &swept, sizeof(RectF)) != 0)
+      return false;
+   if (mLastBoundsChange <= kept.metAt)
+      return true;
+   if (mOverflow.boundsChangedAt > kept.metAt)
+      return false;
+   for (U32 row = kept.rows.first; row <= kept.rows.last; ++row)
+      for (U32 column = kept.columns.first; column <= kept.columns.last; ++column)
+         if (mBins[binNumber(column, row)].boundsChangedAt > kept.metAt)
+            return false;
+   return true;
+}
+
 U32 m2dSceneContainer::findPotentialCollisions(m2dSceneObject* object, F32 elapsed, Callback callback, void* data,
                                                RectF& sweptRect)
 {
@@ -927,19 +940,28 @@ U32 m2dSceneContainer::findPotentialCollisions(m2dSceneObject* object, F32 elaps
    const U32 layerMask = object->getCollisionLayerMask();
    m2dContainerEntry& entry = object->mState.entry;
    m2dKeptSearch& search = entry.container == this ? entry.search : mUnkeptSearch;
-   if (&search == &mUnkeptSearch || !keptSearchHolds(search, rect, groupMask, layerMask))
+   const bool kept = &search != &mUnkeptSearch && keptSearchHolds(search, rect, groupMask, layerMask);
+   if (!kept)
       makeSearch(object, rect, groupMask, layerMask, search);
    mStats->binCollisionTests += search.binTests;
-   U32 count = 0;
+   if (kept && keptMeetingHolds(search, rect))
+   {
+      for (const U32 index : search.met)
+         callback(mPlaces[index].object, data);
+      return U32(search.met.size());
+   }
+   search.met.clear();
+   search.metSweep = rect;
+   search.metAt = mClock;
    for (const U32 index : search.places)
    {
       const m2dBinPlace& other = mPlaces[index];
       if (!other.bounds.overlaps(rect))
          continue;
+      search.met.push_back(index);
       callback(other.object, data);
-      ++count;
    }
-   return count;
+   return U32(search.met.size());
 }
 
 bool m2dSceneContainer::keptSearchHolds(const m2dKeptSearch& kept, const RectF& swept, U32 groupMask, U32 layerMask)

@@ -68,6 +68,14 @@ struct m2dKeptSearch
    U32 binTests = 0;
    /// Indices of the places in the container's arena.
    std::vector<U32> places;
+   /// The last sweep tested against these places, bit for bit, and the clock then: while
+   /// none of the bins' places took other bounds since, the same sweep meets the same
+   /// places (those of `met`, in order) without testing them again. An object at rest
+   /// sweeps the same rectangle every step, and a table at rest changes no bounds. The
+   /// time 0: no sweep tested.
+   RectF metSweep;
+   U64 metAt = 0;
+   std::vector<U32> met;
 };
 
 /// What the container keeps of each scene object.
@@ -231,6 +239,8 @@ private:
       /// The container's clock when a place entered, left or moved within the arena or
       /// took other flags (not when it took other bounds).
       U64 changedAt = 0;
+      /// The clock when a place took other bounds.
+      U64 boundsChangedAt = 0;
    };
    struct LineQuery;
 
@@ -286,9 +296,6 @@ private:
    void forEachBinOf(const m2dContainerEntry& entry, Visit&& visit);
    /// Which of the place's object's place indices belongs to the bin at (column, row).
    U32 slotOf(const m2dBinPlace& place, U32 column, U32 row) const;
-   /// Calls change(place) for the object's place in each of its bins.
-   template <class Change>
-   void forEachPlaceOf(const m2dSceneObject* object, Change&& change);
    void insertWithRanges(m2dSceneObject* object, const m2dBinRange& columns, const m2dBinRange& rows);
    /// Takes the object out of its bins (or the overflow bin).
    void removeFromBins(m2dSceneObject* object);
@@ -302,6 +309,9 @@ private:
    /// Whether the kept search holds for a search with this sweep and these masks: the
    /// sweep covers the same bins and none of them changed since.
    bool keptSearchHolds(const m2dKeptSearch& kept, const RectF& swept, U32 groupMask, U32 layerMask);
+   /// Whether the kept search (holding) met this very sweep last, and none of its bins'
+   /// places took other bounds since: its places met are met again.
+   bool keptMeetingHolds(const m2dKeptSearch& kept, const RectF& swept) const;
    /// Searches the sweep's bins anew for the places that pass the search's filter.
    void makeSearch(const m2dSceneObject* searcher, const RectF& swept, U32 groupMask, U32 layerMask,
                    m2dKeptSearch& search);
@@ -355,6 +365,8 @@ private:
    /// The clock at the latest change of any bin: a search made after it finds every bin
    /// as it left them.
    U64 mLastBinChange = 0;
+   /// The clock at the latest change of any place's bounds.
+   U64 mLastBoundsChange = 0;
    /// The search of an object outside the container, which keeps none.
    m2dKeptSearch mUnkeptSearch;
 };

@@ -445,6 +445,12 @@ protected:
    void setLeftoverTime(F32 leftover) { mLeftoverTime = leftover; }
    /// Damping and integration over dt, then the figures.
    void moveFor(F32 dt);
+   /// checkCollisions for a move of dt, for a class that meets its contacts within its
+   /// own move. A sweep that the container offers no candidate (most, in a step) moves
+   /// the object for all of dt at once (moveFor): true. Otherwise false, with the
+   /// earliest hit resolved into the status as checkCollisions does; nothing moved but
+   /// what the response moved.
+   bool moveUnlessMet(F32 dt, m2dCollisionStatus& status, m2dSceneStats& stats);
 
 private:
    /// The figures of updateSpatialConfig from the body.
@@ -472,6 +478,14 @@ private:
    /// the source's, its targets are filled in per body. The candidate list is left
    /// empty; the number of candidates comes back.
    U32 collectHits(F32 elapsed, m2dCollisionStatus& status, CandidateTest test, bool byTime);
+   /// collectHits' search: the candidate and collision lists emptied, the container's
+   /// candidates for the sweep in the candidate list, their number back.
+   U32 findCandidates(F32 elapsed, RectF& swept);
+   /// collectHits' test of the candidates found; the candidate list is left empty.
+   void testCandidates(F32 elapsed, const RectF& swept, m2dCollisionStatus& status, CandidateTest test, bool byTime);
+   /// checkCollisions' response: the earliest hit of the collision list into the
+   /// status, the list emptied, the hit resolved; false without one.
+   bool resolveEarliestHit(m2dCollisionStatus& status, m2dSceneStats& stats);
    /// The earliest hit of the collision list (the last among equal times).
    const m2dCollisionStatus& earliestHit() const;
    void checkWorldLimits(F32 elapsed);

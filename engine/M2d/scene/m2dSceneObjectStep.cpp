@@ -196,14 +196,18 @@ void m2dSceneObject::integrateWithCollisions(F32 elapsed, m2dSceneStats& stats)
 //------------------------------------------------------------------------------
 // Collision tests
 
-U32 m2dSceneObject::collectHits(F32 elapsed, m2dCollisionStatus& status, CandidateTest test, bool byTime)
+U32 m2dSceneObject::findCandidates(F32 elapsed, RectF& swept)
 {
    mCandidates.clear();
    mCollisionList.clear();
    if (!mSceneGraph)
       return 0;
-   RectF swept;
-   mSceneGraph->getContainer().findPotentialCollisions(this, elapsed, collectCandidate, &mCandidates, swept);
+   return mSceneGraph->getContainer().findPotentialCollisions(this, elapsed, collectCandidate, &mCandidates, swept);
+}
+
+void m2dSceneObject::testCandidates(F32 elapsed, const RectF& swept, m2dCollisionStatus& status, CandidateTest test,
+                                    bool byTime)
+{
    if (test == CandidateTest::Check && gDeterministic)
       sortByName(mCandidates);
    status.sourceObject = this;
@@ -232,8 +236,16 @@ U32 m2dSceneObject::collectHits(F32 elapsed, m2dCollisionStatus& status, Candida
          mCollisionList.insert(at, status);
       }
    }
-   const U32 candidates = mCandidates.size();
    mCandidates.clear();
+}
+
+U32 m2dSceneObject::collectHits(F32 elapsed, m2dCollisionStatus& status, CandidateTest test, bool byTime)
+{
+   RectF swept;
+   const U32 candidates = findCandidates(elapsed, swept);
+   // Most sweeps meet nothing: no candidate, nothing to test.
+   if (candidates)
+      testCandidates(elapsed, swept, status, test, byTime);
    return candidates;
 }
 
@@ -252,6 +264,29 @@ bool m2dSceneObject::checkCollisions(F32 elapsed, m2dCollisionStatus& status, m2
    status.collided = false;
    status.sourceAdvanced = false;
    stats.potentialCollisions += collectHits(elapsed, status, CandidateTest::Check, false);
+   return resolveEarliestHit(status, stats);
+}
+
+bool m2dSceneObject::moveUnlessMet(F32 dt, m2dCollisionStatus& status, m2dSceneStats& stats)
+{
+   status.handled = false;
+   status.collided = false;
+   status.sourceAdvanced = false;
+   RectF swept;
+   const U32 candidates = findCandidates(dt, swept);
+   if (!candidates)
+   {
+      moveFor(dt);
+      return true;
+   }
+   stats.potentialCollisions += candidates;
+   testCandidates(dt, swept, status, CandidateTest::Check, false);
+   resolveEarliestHit(status, stats);
+   return false;
+}
+
+bool m2dSceneObject::resolveEarliestHit(m2dCollisionStatus& status, m2dSceneStats& stats)
+{
    if (mCollisionList.empty())
       return false;
    status = earliestHit();

@@ -20,6 +20,8 @@
 #include "math/mQuat.h"
 #include "vgx/gTexManager.h"
 
+#include <optional>
+
 class AudioProfile;
 class m2dImageMapQuadList;
 class m2dSceneWindow;
@@ -341,6 +343,8 @@ private:
    Point3F mEnglish = {0.0f, 0.0f, 0.0f};
    F32 mRollScale = 0.7f;
    QuatF mOrientation;
+   /// An orientation that the turn of a step without spin left as it was (turnOrientation).
+   std::optional<QuatF> mSettledOrientation;
    QuatF mInitialOrientation;
    F32 mLightRadius = 0.0f;
    OverlayLayer mLayers[LayerCount];

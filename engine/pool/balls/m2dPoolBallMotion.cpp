@@ -7,7 +7,10 @@
 #include "M2d/scene/m2dSceneGraph.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -46,6 +49,17 @@ Point3F rollAxis(F32 radius, const m2dVector& velocity)
 F32 dot(const Point3F& a, const Point3F& b)
 {
    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+bool isAllZeroBits(const Point3F& v)
+{
+   return (std::bit_cast<U32>(v.x) | std::bit_cast<U32>(v.y) | std::bit_cast<U32>(v.z)) == 0;
+}
+
+/// Equal to the bit: zeros of either sign and not-a-number patterns told apart.
+bool isSameBits(const QuatF& a, const QuatF& b)
+{
+   return std::memcmp(&a, &b, sizeof(QuatF)) == 0;
 }
 } // namespace
 
@@ -105,7 +119,9 @@ void m2dPoolBall::integrateWithCollisions(F32 elapsed, m2dSceneStats& stats)
       // or a ball there would cross the pocket unseen. It stops at the lip and the
       // pocket takes it from there next step.
       const F32 window = mPocketing ? timeToPocketLip(remaining) : remaining;
-      Parent::checkCollisions(window, status, stats);
+      // A sweep that meets nothing (the most common) is the move itself.
+      if (moveUnlessMet(window, status, stats))
+         return;
       // From the lip on the pocket moves the ball: a fast one would cross the whole
       // pocket in the rest of the step.
       if (mPocketing && !pocketingBefore)
@@ -129,10 +145,19 @@ void m2dPoolBall::integrateWithCollisions(F32 elapsed, m2dSceneStats& stats)
 void m2dPoolBall::turnOrientation(F32 dt)
 {
    const F32 turn = M_PI_F * dt;
+   // Without spin (every +0) and over a finite time, every step turns by the same
+   // identity; an orientation that such a turn left as it was, bit for bit, it leaves so
+   // again: a ball at rest is not turned each step.
+   const bool still = isAllZeroBits(mSpin) && turn > 0.0f && turn <= std::numeric_limits<F32>::max();
+   if (still && mSettledOrientation && isSameBits(mOrientation, *mSettledOrientation))
+      return;
+   const QuatF before = mOrientation;
    QuatF step;
    step.setFromEuler(Point3F(-mSpin.x * turn, mSpin.y * turn, mSpin.z * turn));
    mOrientation.mul(step);
    mOrientation.normalize();
+   if (still && isSameBits(mOrientation, before))
+      mSettledOrientation = mOrientation;
 }
 
 void m2dPoolBall::interpolateRemainder(F32 sceneTime, F32 leftover, m2dSceneStats& stats)

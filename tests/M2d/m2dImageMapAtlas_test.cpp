@@ -1,6 +1,7 @@
 // The image map atlas: images laid out on one texture with their edges repeated round
 // them, frames that sample the very texels of their own textures, the image maps it
-// leaves off, and a layout made again without the image maps deleted since.
+// leaves off, a layout made again without the image maps deleted since, and pixels
+// copied again when a texture is filled anew.
 #include "M2d/sprites/m2dImageMapAtlas.h"
 #include "console/objects/simBase.h"
 #include "platformSDL/glConstants.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 using namespace morvel::test;
 
@@ -181,5 +184,47 @@ TEST_F(M2dImageMapAtlasTest, TheLayoutIsMadeAgainWithoutTheImageMapsDeletedSince
    EXPECT_EQ(uploaded().first, 128u);
    expectSameSamples(atlas, *first);
    expectSameSamples(atlas, *third);
+}
+TEST_F(M2dImageMapAtlasTest, AnImageIsCopiedAgainWhenItsTextureIsFilledAnew)
+{
+   // Either way the image map keeps the very same texture object, with other pixels.
+   const std::pair<const char*, std::function<void(TextureHandle&)>> fillings[] = {
+      {"its kept bitmap changed and sent again",
+       [](TextureHandle& texture) {
+          GBitmap& bitmap = *texture.getBitmap();
+          std::memset(bitmap.getBits(), 0x5a, size_t(bitmap.getWidth()) * bitmap.getHeight() * 4);
+          texture.refresh();
+       }},
+      {"registered again under its name",
+       [](TextureHandle& texture) {
+          const TextureObject& object = *texture.getObject();
+          GBitmap* other = new GBitmap(imagefiles::patternBitmap(16, 16, GBitmap::RGBA));
+          std::memset(other->getBits(), 0xa5, 8 * 16 * 4);
+          EXPECT_EQ(TextureManager::registerTexture(object.texFileName, other, object.type, object.clamp), &object);
+       }},
+   };
+   for (size_t i = 0; i < std::size(fillings); ++i)
+   {
+      const auto& [how, fill] = fillings[i];
+      SCOPED_TRACE(how);
+      m2dImageMapDatablock* image = declare("Changing" + std::to_string(i), 16, 16);
+      m2dImageMapDatablock* steady = declare("Steady" + std::to_string(i), 16, 16);
+      ASSERT_TRUE(image && steady);
+      m2dImageMapAtlas atlas;
+      ASSERT_TRUE(atlas.include(*image));
+      ASSERT_TRUE(atlas.include(*steady));
+      atlas.readyTexture();
+      TextureHandle texture = image->getImageMapTexture();
+      fill(texture);
+      ASSERT_EQ(image->getImageMapTexture().getObject(), texture.getObject());
+      EXPECT_TRUE(atlas.include(*image));
+      gl.clear();
+      atlas.readyTexture();
+      ASSERT_EQ(uploaded().first, 64u) << "sent again";
+      expectSameSamples(atlas, *image);
+      expectSameSamples(atlas, *steady);
+      image->deleteObject();
+      steady->deleteObject();
+   }
 }
 } // namespace

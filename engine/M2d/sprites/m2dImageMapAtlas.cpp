@@ -4,6 +4,7 @@
 #include "platformSDL/glBinding.h"
 #include "platformSDL/glStateCache.h"
 #include "vgx/gBitmap.h"
+#include "vgx/textureContents.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,6 +43,17 @@ m2dImageMapAtlas::~m2dImageMapAtlas()
    }
 }
 
+m2dImageMapAtlas::Image m2dImageMapAtlas::imageOf(m2dImageMapDatablock* imageMap, const TextureHandle& texture)
+{
+   Image image;
+   image.imageMap = imageMap;
+   image.source = texture.getObject();
+   image.sourceContents = textureContents(texture.getObject());
+   image.width = texture.getWidth();
+   image.height = texture.getHeight();
+   return image;
+}
+
 const m2dImageMapAtlas::Image* m2dImageMapAtlas::find(const m2dImageMapDatablock& imageMap) const
 {
    for (const Image& image : mImages)
@@ -54,7 +66,8 @@ bool m2dImageMapAtlas::include(m2dImageMapDatablock& imageMap)
 {
    const TextureHandle texture = imageMap.getImageMapTexture();
    const Image* known = find(imageMap);
-   if (known && known->source == texture.getObject())
+   if (known && known->source == texture.getObject() &&
+       known->sourceContents == textureContents(texture.getObject()))
       return true;
    if (!copyableBitmap(texture))
       return false;
@@ -67,9 +80,9 @@ bool m2dImageMapAtlas::include(m2dImageMapDatablock& imageMap)
          continue;
       const TextureHandle otherTexture = other->getImageMapTexture();
       if (copyableBitmap(otherTexture))
-         images.push_back({image.imageMap, otherTexture.getObject(), otherTexture.getWidth(), otherTexture.getHeight()});
+         images.push_back(imageOf(image.imageMap, otherTexture));
    }
-   images.push_back({&imageMap, texture.getObject(), texture.getWidth(), texture.getHeight()});
+   images.push_back(imageOf(&imageMap, texture));
    U32 side = 0;
    if (!layOut(images, side))
       return false;

@@ -53,14 +53,18 @@ class m2dImageMapAtlas
    struct Image
    {
       SimObjectPtr<m2dImageMapDatablock> imageMap;
-      /// The texture its pixels were copied from: another one means they are stale.
+      /// The texture its pixels were copied from and which filling of that texture's
+      /// pixels they are: another of either means they are stale.
       const TextureObject* source = nullptr;
+      U32 sourceContents = 0;
       U32 width = 0;
       U32 height = 0;
       /// Its first texel on the atlas (inside its frame of repeated edge texels).
       U32 x = 0;
       U32 y = 0;
    };
+   /// The image map as it is to go on the atlas now, not placed yet.
+   static Image imageOf(m2dImageMapDatablock* imageMap, const TextureHandle& texture);
    const Image* find(const m2dImageMapDatablock& imageMap) const;
    /// Places the images on the smallest square that takes them all; false (nothing
    /// changed) when none up to MaxSide does.

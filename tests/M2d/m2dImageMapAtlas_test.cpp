@@ -80,6 +80,10 @@ protected:
       const auto [side, texels] = uploaded();
       ASSERT_EQ(texels.size(), size_t(side) * side * 4);
       const GBitmap& own = *imageMap.getImageMapTexture().getBitmap();
+      // An RGB texture samples as opaque.
+      const auto ownTexel = [&](S32 x, S32 y, U32 c) {
+         return c < own.getBytesPerPixel() ? double(own.getAddress(x, y)[c]) : 255.0;
+      };
       const U32 width = own.getWidth();
       const U32 height = own.getHeight();
       for (U32 frame = 0; frame < imageMap.getImageMapFrameCount(); ++frame)
@@ -94,7 +98,7 @@ protected:
                   const auto lerp = [](F32 from, F32 to, double at) { return from + (to - from) * at; };
                   const double ownSample =
                      sample(lerp(region.minX, region.maxX, a) * width, lerp(region.minY, region.maxY, b) * height,
-                            width, height, [&](S32 x, S32 y) { return double(own.getAddress(x, y)[c]); });
+                            width, height, [&](S32 x, S32 y) { return ownTexel(x, y, c); });
                   const double atlasSample = sample(lerp(onAtlas.minX, onAtlas.maxX, a) * side,
                                                     lerp(onAtlas.minY, onAtlas.maxY, b) * side, 0, 0,
                                                     [&](S32 x, S32 y) { return texels[(size_t(y) * side + x) * 4 + c]; });
@@ -109,10 +113,11 @@ TEST_F(M2dImageMapAtlasTest, FramesSampleTheSameTexelsOnTheAtlasAsOnTheirOwnClam
    m2dImageMapDatablock* cells = declare("Cells", 32, 32, GBitmap::RGBA, "mode = CELL; cellWidth = 16; cellHeight = 16;");
    m2dImageMapDatablock* small = declare("Small", 16, 16);
    m2dImageMapDatablock* wide = declare("Wide", 64, 16);
-   ASSERT_TRUE(cells && small && wide);
+   m2dImageMapDatablock* opaque = declare("Opaque", 16, 16, GBitmap::RGB);
+   ASSERT_TRUE(cells && small && wide && opaque);
    m2dImageMapAtlas atlas;
    EXPECT_EQ(atlas.readyTexture(), 0u) << "nothing on it yet";
-   for (m2dImageMapDatablock* imageMap : {cells, small, wide})
+   for (m2dImageMapDatablock* imageMap : {cells, small, wide, opaque})
       EXPECT_TRUE(atlas.include(*imageMap));
    gl.clear();
    const U32 name = atlas.readyTexture();
@@ -120,7 +125,7 @@ TEST_F(M2dImageMapAtlasTest, FramesSampleTheSameTexelsOnTheAtlasAsOnTheirOwnClam
    EXPECT_EQ(uploaded().first, 128u) << "the 66-texel wide image with its edges needs more than 64";
    EXPECT_EQ(lastParameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR);
    EXPECT_EQ(lastParameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
-   for (m2dImageMapDatablock* imageMap : {cells, small, wide})
+   for (m2dImageMapDatablock* imageMap : {cells, small, wide, opaque})
    {
       SCOPED_TRACE(imageMap->getName());
       expectSameSamples(atlas, *imageMap);
@@ -139,17 +144,17 @@ TEST_F(M2dImageMapAtlasTest, FramesSampleTheSameTexelsOnTheAtlasAsOnTheirOwnClam
 TEST_F(M2dImageMapAtlasTest, ImageMapsWhoseTexelsItCannotCopyOneForOneStayOff)
 {
    m2dImageMapDatablock* kept = declare("Kept", 16, 16);
-   m2dImageMapDatablock* rgb = declare("Opaque", 16, 16, GBitmap::RGB);
+   m2dImageMapDatablock* alpha = declare("AlphaOnly", 16, 16, GBitmap::Alpha);
    m2dImageMapDatablock* nearest = declare("Nearest", 16, 16);
    m2dImageMapDatablock* huge = declare("Huge", 1024, 16);
    m2dImageMapDatablock* unlocked = declare("Unlocked", 16, 16);
-   ASSERT_TRUE(kept && rgb && nearest && huge && unlocked);
+   ASSERT_TRUE(kept && alpha && nearest && huge && unlocked);
    nearest->getImageMapTexture().setFilterNearest();
    unlocked->unlock();
    m2dImageMapAtlas atlas;
    ASSERT_TRUE(atlas.include(*kept));
    const m2dImageMapRegion before = atlas.frameRegion(*kept, 0);
-   for (m2dImageMapDatablock* imageMap : {rgb, nearest, huge, unlocked})
+   for (m2dImageMapDatablock* imageMap : {alpha, nearest, huge, unlocked})
       EXPECT_FALSE(atlas.include(*imageMap)) << imageMap->getName();
    const m2dImageMapRegion after = atlas.frameRegion(*kept, 0);
    EXPECT_EQ(std::vector<F32>({after.minX, after.minY, after.maxX, after.maxY}),

@@ -17,11 +17,13 @@ namespace
 constexpr U32 Border = 1;
 
 /// The kept bitmap of the image map's texture when its texels are that bitmap's one for
-/// one and linearly filtered; null otherwise.
+/// one and linearly filtered; null otherwise. An RGB texture samples as fully opaque,
+/// which its texels copied with an alpha of 255 do too.
 const GBitmap* copyableBitmap(const TextureHandle& texture)
 {
    const GBitmap* bitmap = texture.getBitmap();
-   if (!bitmap || bitmap->getFormat() != GBitmap::RGBA || texture.getObject()->filterNearest)
+   if (!bitmap || (bitmap->getFormat() != GBitmap::RGBA && bitmap->getFormat() != GBitmap::RGB) ||
+       texture.getObject()->filterNearest)
       return nullptr;
    const U32 width = bitmap->getWidth();
    const U32 height = bitmap->getHeight();
@@ -143,13 +145,16 @@ void m2dImageMapAtlas::fill()
    {
       const TextureHandle texture = image.imageMap->getImageMapTexture();
       const GBitmap& source = *copyableBitmap(texture);
+      const U32 sourceBytes = source.getBytesPerPixel();
       // Each texel of the image and its border from the image's nearest texel.
       for (S32 y = -S32(Border); y < S32(image.height + Border); ++y)
          for (S32 x = -S32(Border); x < S32(image.width + Border); ++x)
          {
             const S32 fromX = std::clamp(x, 0, S32(image.width) - 1);
             const S32 fromY = std::clamp(y, 0, S32(image.height) - 1);
-            std::memcpy(mPixels->getAddress(S32(image.x) + x, S32(image.y) + y), source.getAddress(fromX, fromY), 4);
+            U8* texel = mPixels->getAddress(S32(image.x) + x, S32(image.y) + y);
+            texel[3] = 255;
+            std::memcpy(texel, source.getAddress(fromX, fromY), sourceBytes);
          }
    }
    mUploaded = false;
@@ -157,7 +162,11 @@ void m2dImageMapAtlas::fill()
 
 m2dImageMapRegion m2dImageMapAtlas::frameRegion(const m2dImageMapDatablock& imageMap, S32 frame) const
 {
-   const m2dImageMapRegion& own = imageMap.getImageMapRegion(frame);
+   return region(imageMap, imageMap.getImageMapRegion(frame));
+}
+
+m2dImageMapRegion m2dImageMapAtlas::region(const m2dImageMapDatablock& imageMap, const m2dImageMapRegion& own) const
+{
    const Image* image = find(imageMap);
    if (!image)
       return own;

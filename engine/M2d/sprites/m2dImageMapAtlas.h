@@ -30,14 +30,17 @@ class m2dImageMapAtlas
    m2dImageMapAtlas& operator=(const m2dImageMapAtlas&) = delete;
 
    /// Puts the image map's texture on the atlas when it is not there yet; true when it
-   /// is on it. An image map whose texture has no kept RGBA bitmap of the texture's own
-   /// size (unlocked, scaled or padded on its way to GL), or that does not fit, stays
-   /// off. Laying the atlas out again moves the other images: ask for the regions
-   /// (frameRegion) after every image map to draw is included.
+   /// is on it. An image map whose texture has no kept RGBA or RGB bitmap of the
+   /// texture's own size (unlocked, scaled or padded on its way to GL), is filtered to
+   /// the nearest texel, or does not fit, stays off. Laying the atlas out again moves
+   /// the other images: ask for the regions (frameRegion) after every image map to
+   /// draw is included.
    bool include(m2dImageMapDatablock& imageMap);
    /// The frame's region on the atlas of an image map that include accepted, as the
    /// image map's own getImageMapRegion gives it on its texture.
    m2dImageMapRegion frameRegion(const m2dImageMapDatablock& imageMap, S32 frame) const;
+   /// The same for any region of the image map's texture.
+   m2dImageMapRegion region(const m2dImageMapDatablock& imageMap, const m2dImageMapRegion& own) const;
 
    /// The atlas's texture, made or filled again now when it is missing or out of date
    /// (which binds it); 0 while nothing is on the atlas. Called before any quad of the

@@ -11,10 +11,12 @@
 #include "vgx/gChunkedTexManager.h"
 #include "vgx/gFontTexture.h"
 #include "vgx/gTexUpload.h"
+#include "vgx/textureContents.h"
 
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -32,6 +34,15 @@ struct ManagerState
    bool (*displayActive)() = nullptr;
 };
 ManagerState gState;
+/// Each texture's contents (textureContents.h), and the last number handed out: never
+/// reset, so no two fillings of any textures in the process share one.
+std::unordered_map<const TextureObject*, U32> gContents;
+U32 gContentsCount = 0;
+
+void markNewContents(TextureObject* object)
+{
+   gContents[object] = ++gContentsCount;
+}
 
 U32 atLeastOne(U32 side)
 {
@@ -129,6 +140,7 @@ U32 reductionFor(const GBitmap& bitmap, U32 type)
 /// Fills an object (new or reused) from a bitmap it takes, as registerTexture does.
 void registerInto(TextureObject* object, GBitmap* bitmap, U32 type, bool clamp)
 {
+   markNewContents(object);
    object->bitmap = bitmap;
    object->bitmapWidth = atLeastOne(bitmap->getWidth());
    object->bitmapHeight = atLeastOne(bitmap->getHeight());
@@ -314,6 +326,7 @@ void TextureManager::freeTexture(TextureObject* object)
    TextureUpload::deleteGLName(object);
    deleteBitmap(object);
    unlinkTexture(object);
+   gContents.erase(object);
    delete object;
 }
 
@@ -358,6 +371,7 @@ TextureObject* TextureManager::registerBitmapTexture(const char* name, GBitmap* 
       clearForReuse(object, bitmap);
    else
       object = newTexture(interned, RegisteredTexture);
+   markNewContents(object);
    object->bitmap = bitmap;
    object->bitmapWidth = atLeastOne(bitmap->getWidth());
    object->bitmapHeight = atLeastOne(bitmap->getHeight());
@@ -399,8 +413,11 @@ GBitmap* TextureManager::loadBitmapInstance(const char* name)
 
 void TextureManager::refresh(TextureObject* object)
 {
-   if (object)
-      TextureUpload::refresh(object);
+   if (!object)
+      return;
+   // A refresh sends what the kept bitmap holds now, which its owner may have changed.
+   markNewContents(object);
+   TextureUpload::refresh(object);
 }
 
 void TextureManager::kill()
@@ -592,4 +609,10 @@ void TextureHandle::setClamp(bool clamp)
 void TextureHandle::refresh()
 {
    TextureManager::refresh(mObject);
+}
+
+U32 textureContents(const TextureObject* texture)
+{
+   const auto found = gContents.find(texture);
+   return found == gContents.end() ? 0 : found->second;
 }

@@ -71,13 +71,13 @@ class VgxDrawPlan
    /// together (the parts of one object) are best grouped.
    void startGroup();
 
-   /// Moves each draw, the last placed first, into the last pass of its kind that keeps
-   /// it before the later draws of its group and no later than every later draw it meets
-   /// (by their boxes, then `meets(i, j)` of the i-th and j-th draws placed); then drops
-   /// the passes left empty. A draw placed early cannot know the draws placed after it:
-   /// moved on, it often shares a pass that a later draw of its kind opened. Draws that
-   /// meet keep their order, as the earlier one stays in a pass no later than the
-   /// other's.
+   /// Moves each draw, the last placed first, into the last pass of its kind no later
+   /// than the later draws of its group and every later draw it meets (by their boxes,
+   /// then `meets(i, j)` of the i-th and j-th draws placed); then drops the passes left
+   /// empty. A draw placed early cannot know the draws placed after it: moved on, it
+   /// often shares a pass that a later draw of its kind opened. Draws that meet, and
+   /// the draws of a group, keep their order, as the earlier one stays in a pass no
+   /// later than the other's, and a pass draws its draws in the order they were placed.
    template <class FinerTest>
    void settle(FinerTest&& meets)
    {
@@ -92,7 +92,7 @@ class VgxDrawPlan
                continue;
             U32 latest = U32(mPassKinds.size()) - 1;
             for (U32 j = i + 1; j < groupEnd; ++j)
-               latest = std::min(latest, mDraws[j].pass > 0 ? mDraws[j].pass - 1 : 0);
+               latest = std::min(latest, mDraws[j].pass);
             for (U32 h = g + 1; h < mGroups.size() && latest > draw.pass; ++h)
             {
                if (!mGroups[h].box.meets(draw.box, std::max(mGroups[h].margin, draw.margin)))

@@ -5,6 +5,7 @@
 #include "m2dSceneTestSupport.h"
 #include "platformSDL/glConstants.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -65,11 +66,17 @@ public:
    {
       gDrawLog.push_back("pre " + rectText(view));
    }
+   /// The layers after which it draws ("layer N").
+   std::vector<U32> drawingLayers = {0};
    void onLayerRendered(const RectF&, U32 layer, m2dSceneStats&) override
    {
       ++layersRendered;
-      if (layer == 0)
-         gDrawLog.push_back("layer 0");
+      if (drawsAfterLayer(layer))
+         gDrawLog.push_back("layer " + std::to_string(layer));
+   }
+   bool drawsAfterLayer(U32 layer) const override
+   {
+      return std::find(drawingLayers.begin(), drawingLayers.end(), layer) != drawingLayers.end();
    }
    DECLARE_CONOBJECT(m2dDrawProbeGraph);
 };
@@ -157,7 +164,8 @@ TEST_F(M2dRenderPassTest, DrawOrderKeysOrderALayerWhenSortingIsOn)
 TEST_F(M2dRenderPassTest, ObjectsOfOneRunKeyInARowAreDrawnTogether)
 {
    // Another object, or one of another key, between them ends a run; so does the end
-   // of the layer. The underlay pass (in the container's order) runs them alike.
+   // of a layer after which the graph draws, and the underlay pass before layer 18. The
+   // underlay pass (in the container's order) runs them alike.
    static const char ballKey = 0;
    static const char otherKey = 0;
    const struct
@@ -165,8 +173,8 @@ TEST_F(M2dRenderPassTest, ObjectsOfOneRunKeyInARowAreDrawnTogether)
       const char* name;
       const void* key;
       U32 layer;
-   } objects[] = {{"A", &ballKey, 3}, {"B", &ballKey, 3}, {"Plain", nullptr, 3}, {"C", &ballKey, 3},
-                  {"Other", &otherKey, 3}, {"D", &ballKey, 3}, {"E", &ballKey, 2}};
+   } objects[] = {{"Behind", &ballKey, 19}, {"A", &ballKey, 3}, {"B", &ballKey, 3}, {"Plain", nullptr, 3},
+                  {"C", &ballKey, 3},      {"Other", &otherKey, 3}, {"D", &ballKey, 3}, {"E", &ballKey, 2}};
    S32 order = 0;
    for (const auto& object : objects)
    {
@@ -176,10 +184,16 @@ TEST_F(M2dRenderPassTest, ObjectsOfOneRunKeyInARowAreDrawnTogether)
       made->underlay = object.layer == 2 || object.key == nullptr;
    }
    EXPECT_EQ(render(RectF(-50, -50, 100, 100)),
-             (std::vector<std::string>{"pre -50,-50 100x100", "underlay Plain", "underlays E",
-                                       "run A -5,-5 10x10 B -5,-5 10x10", "draw Plain -5,-5 10x10",
+             (std::vector<std::string>{"pre -50,-50 100x100", "run Behind -5,-5 10x10", "underlay Plain",
+                                       "underlays E", "run A -5,-5 10x10 B -5,-5 10x10", "draw Plain -5,-5 10x10",
+                                       "run C -5,-5 10x10", "run Other -5,-5 10x10",
+                                       "run D -5,-5 10x10 E -5,-5 10x10", "layer 0"}));
+   graph->drawingLayers = {3, 0};
+   EXPECT_EQ(render(RectF(-50, -50, 100, 100)),
+             (std::vector<std::string>{"pre -50,-50 100x100", "run Behind -5,-5 10x10", "underlay Plain",
+                                       "underlays E", "run A -5,-5 10x10 B -5,-5 10x10", "draw Plain -5,-5 10x10",
                                        "run C -5,-5 10x10", "run Other -5,-5 10x10", "run D -5,-5 10x10",
-                                       "run E -5,-5 10x10", "layer 0"}));
+                                       "layer 3", "run E -5,-5 10x10", "layer 0"}));
 }
 
 TEST_F(M2dRenderPassTest, ClipRectanglesAndAlwaysScopeObjects)

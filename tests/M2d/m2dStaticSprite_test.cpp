@@ -1,5 +1,6 @@
 // Static sprites: choosing the image map and frame (and keeping them on a refusal),
-// the configuration, the image-map lock, and the drawn quad with clip and render scale.
+// the configuration, the image-map lock, the drawn quad with clip and render scale, and
+// runs of sprites drawn from one atlas.
 #include "M2d/sprites/m2dStaticSprite.h"
 #include "m2dSpriteTestSupport.h"
 
@@ -11,6 +12,15 @@ protected:
    m2dImageMapDatablock* imageMap(const char* name) const
    {
       return dynamic_cast<m2dImageMapDatablock*>(Sim::findObject(name));
+   }
+
+   /// The vertex count of each array draw recorded.
+   std::vector<S32> drawnVertices() const
+   {
+      std::vector<S32> counts;
+      for (const morvel::test::GLCall& draw : gl.named("glDrawArrays"))
+         counts.push_back(S32(draw.arg(2)));
+      return counts;
    }
 };
 
@@ -144,10 +154,7 @@ TEST_F(M2dStaticSpriteTest, SpritesThatFollowOneAnotherShareADrawWhileTextureAnd
    const RectF clips[4];
    gl.clear();
    run[0]->renderObjectRun(run, clips, 4, RectF());
-   std::vector<S32> drawnVertices;
-   for (const morvel::test::GLCall& draw : gl.named("glDrawArrays"))
-      drawnVertices.push_back(S32(draw.arg(2)));
-   EXPECT_EQ(drawnVertices, (std::vector<S32>{8, 4, 4}));
+   EXPECT_EQ(drawnVertices(), (std::vector<S32>{12, 4})) << "both image maps on the atlas";
    const auto quads = texturedQuads();
    ASSERT_EQ(quads.size(), 4u);
    for (U32 i = 0; i < 4; i++)
@@ -156,6 +163,62 @@ TEST_F(M2dStaticSpriteTest, SpritesThatFollowOneAnotherShareADrawWhileTextureAnd
    // A sprite that draws debug overlays draws alone.
    run[1]->setDebugOn(0x02);
    EXPECT_EQ(run[1]->getRenderRunKey(), nullptr);
+}
+
+TEST_F(M2dStaticSpriteTest, ARunIsDrawnFromOneAtlasInItsOrderWithPicturesOffItInTheirPlaces)
+{
+   // Filtered to the nearest texel, "Near" cannot go on the atlas.
+   writeImage("near.png", imagefiles::patternBitmap(16, 16, GBitmap::RGBA), &GBitmap::writePNG);
+   run("datablock m2dImageMapDatablock(Near) { mode = FULL; textureName = \"near\"; };");
+   const struct
+   {
+      const char* imageMap;
+      S32 frame;
+   } shown[] = {{"Cells", 1}, {"Whole", 0}, {"Near", 0}, {"Cells", 2}, {"Whole", 0}};
+   constexpr U32 Count = std::size(shown);
+   m2dSceneObject* sprites[Count];
+   for (U32 i = 0; i < Count; i++)
+   {
+      auto* sprite = add<m2dStaticSprite>();
+      place(sprite, m2dVector(F32(20 * i), 0.0f), m2dVector(10.0f, 10.0f));
+      ASSERT_TRUE(sprite->setImageMap(shown[i].imageMap, shown[i].frame));
+      sprites[i] = sprite;
+   }
+   imageMap("Near")->getImageMapTexture().setFilterNearest();
+   sprites[4]->setBlending(false, 770, 771);
+   const RectF clips[Count];
+   gl.clear();
+   sprites[0]->renderObjectRun(sprites, clips, Count, RectF());
+
+   EXPECT_EQ(drawnVertices(), (std::vector<S32>{8, 4, 4, 4}));
+   const std::vector<morvel::test::GLCall> uploads = gl.named("glTexImage2D");
+   ASSERT_EQ(uploads.size(), 1u) << "the atlas";
+   const U32 side = U32(uploads[0].arg(3));
+   const std::vector<double>& atlas = uploads[0].data;
+   ASSERT_EQ(atlas.size(), size_t(side) * side * 4);
+   const auto quads = texturedQuads();
+   ASSERT_EQ(quads.size(), size_t(Count));
+   for (U32 i = 0; i < Count; i++)
+   {
+      SCOPED_TRACE(i);
+      EXPECT_FLOAT_EQ(quads[i][0].x, F32(20 * i) - 5.0f) << "in their order";
+      // The texel at the middle of the drawn quad is the frame's middle texel.
+      const m2dImageMapDatablock& drawn = *imageMap(shown[i].imageMap);
+      const m2dImageMapRegion& frame = drawn.getImageMapRegion(shown[i].frame);
+      const GBitmap& own = *drawn.getImageMapTexture().getBitmap();
+      const U8* expected = own.getAddress(S32((frame.minX + frame.maxX) * 0.5f * F32(own.getWidth())),
+                                          S32((frame.minY + frame.maxY) * 0.5f * F32(own.getHeight())));
+      const F32 s = (quads[i][0].s + quads[i][2].s) * 0.5f;
+      const F32 t = (quads[i][0].t + quads[i][2].t) * 0.5f;
+      if (i == 2)
+      {
+         EXPECT_FLOAT_EQ(s, 0.5f) << "its own texture";
+         continue;
+      }
+      const size_t texel = (size_t(t * F32(side)) * side + size_t(s * F32(side))) * 4;
+      for (U32 c = 0; c < 3; c++)
+         EXPECT_EQ(atlas[texel + c], double(expected[c])) << "channel " << c;
+   }
 }
 
 TEST_F(M2dStaticSpriteTest, WithoutAnImageMapNothingIsDrawn)

@@ -1,8 +1,9 @@
 // A pool ball drawn into the recording GL table through a canvas: the sphere pass on
 // the whole canvas at the ball's place whatever the canvas size and the window's
-// offset, the overlays after it in their order, the shadow of the underlay pass, the
-// draw factor, the alpha-ramp debugging and the array lock.
+// offset, the overlays after it in their order from one texture, the shadow of the
+// underlay pass, the draw factor, the alpha-ramp debugging and the array lock.
 #include "gui/harness/guiTest.h"
+#include "M2d/sprites/m2dImageMapDatablock.h"
 #include "m2dPoolDrawSupport.h"
 #include "platformSDL/glBinding.h"
 
@@ -147,34 +148,56 @@ protected:
       return seen;
    }
 
-   /// Balls at those places drawn in a frame: its draws from the first ball's skin on
-   /// (S a sphere, Q an overlay quad, the quads of one draw together) and the switches
-   /// of texture among them (the skins, none here, count as one texture).
+   /// The balls' draws of a frame from the first ball's skin on (S a sphere, Q an
+   /// overlay quad, the quads of one draw together), the switches of texture among them
+   /// (the skins, none here, count as one texture) and the texture of each draw.
+   struct BallDraws
+   {
+      std::string draws;
+      size_t textureSwitches = 0;
+      std::vector<double> textures;
+   };
+   static BallDraws ballDraws(const std::vector<GLCall>& calls)
+   {
+      BallDraws seen;
+      double bound = -1;
+      for (size_t i = findBefore(calls, "glBindTexture", find(calls, "glDrawElements")); i < calls.size(); ++i)
+      {
+         if (calls[i].name == "glDrawElements")
+            seen.draws += " S";
+         else if (calls[i].name == "glDrawArrays" && calls[i].arg(0) == GL_QUADS)
+            seen.draws += " " + std::string(size_t(calls[i].arg(2)) / 4, 'Q');
+         else if (calls[i].name == "glBindTexture" && calls[i].arg(1) != bound)
+         {
+            bound = calls[i].arg(1);
+            ++seen.textureSwitches;
+         }
+         if (calls[i].name == "glDrawElements" || calls[i].name == "glDrawArrays")
+            seen.textures.push_back(bound);
+      }
+      seen.draws.erase(0, 1);
+      return seen;
+   }
+
+   /// Balls at those places drawn in a frame: their draws and switches of texture.
    void expectPasses(const std::vector<m2dVector>& places, const std::string& expected, size_t textureSwitches)
    {
       std::vector<m2dPoolBall*> balls;
       for (const m2dVector& place : places)
          balls.push_back(addBall(place));
-      const std::vector<GLCall>& calls = frame();
-      std::string draws;
-      size_t switches = 0;
-      double bound = -1;
-      for (size_t i = findBefore(calls, "glBindTexture", find(calls, "glDrawElements")); i < calls.size(); ++i)
-      {
-         if (calls[i].name == "glDrawElements")
-            draws += " S";
-         else if (calls[i].name == "glDrawArrays" && calls[i].arg(0) == GL_QUADS)
-            draws += " " + std::string(size_t(calls[i].arg(2)) / 4, 'Q');
-         else if (calls[i].name == "glBindTexture" && calls[i].arg(1) != bound)
-         {
-            bound = calls[i].arg(1);
-            ++switches;
-         }
-      }
-      EXPECT_EQ(draws.substr(1), expected);
-      EXPECT_EQ(switches, textureSwitches);
+      const BallDraws seen = ballDraws(frame());
+      EXPECT_EQ(seen.draws, expected);
+      EXPECT_EQ(seen.textureSwitches, textureSwitches);
       for (m2dPoolBall* ball : balls)
          ball->deleteObject();
+   }
+
+   /// The GL name of the image map's own texture.
+   static double ownTexture(const char* imageMap)
+   {
+      m2dImageMapDatablock* found = nullptr;
+      Sim::findObject(imageMap, found);
+      return found ? found->getTextureGLName() : -1;
    }
 
    GLCapabilities savedCaps;
@@ -345,16 +368,17 @@ TEST_F(M2dPoolBallRenderTest, TheSphereStaysInDriverBuffersFilledOnceWhenTheDriv
    }
 }
 
-TEST_F(M2dPoolBallRenderTest, DrawsApartShareEachOverlaysTextureAndDrawsThatMeetKeepTheirOrder)
+TEST_F(M2dPoolBallRenderTest, ABallsOverlaysShareOneDrawAndDrawsThatMeetKeepTheirOrder)
 {
-   // The balls' draws go in passes: every sphere of a pass, then each overlay over the
-   // balls of its pass. A draw goes in the first pass of its kind that keeps it after
-   // every draw of the balls before it that it meets (the sphere's disc, 2.05 units
-   // across, and each overlay's quad where its image is not transparent), so balls 20
-   // apart share each pass, and 8 apart a ball's overlays wait for those of the ball
-   // before it, which they meet, but its sphere does not. Then each draw moves on into
-   // the last pass of its kind that keeps it before the later draws it meets: the third
-   // ball's overlays join the second one's.
+   // The balls' draws go in passes: every sphere of a pass, then the overlays over the
+   // balls of their pass, all from one texture, each ball's in their order. A draw goes
+   // in the first pass of its kind that keeps it after every draw of the balls before
+   // it that it meets (the sphere's disc, 2.05 units across, and each overlay's quad
+   // where its image is not transparent), so balls 20 apart share each pass, and so do
+   // balls 8 apart, whose overlays meet but whose spheres meet only each other. Balls 4
+   // apart touch: each sphere goes over the overlays of the ball before it, and the
+   // passes alternate between spheres and overlays. Then each draw moves on into the
+   // last pass of its kind that keeps it before the later draws it meets.
    struct Case
    {
       std::vector<m2dVector> places;
@@ -362,10 +386,12 @@ TEST_F(M2dPoolBallRenderTest, DrawsApartShareEachOverlaysTextureAndDrawsThatMeet
       size_t textureSwitches;
    };
    const Case cases[] = {
-      {{{20, 25}, {40, 25}, {60, 25}}, "S S S QQQ QQQ QQQ", 4},
-      {{{20, 25}, {28, 25}, {60, 25}}, "S S S Q Q Q QQ QQ QQ", 7},
-      {{{20, 25}, {28, 25}, {60, 25}, {68, 25}}, "S S S S QQ QQ QQ QQ QQ QQ", 7},
-      {{{20, 25}, {28, 25}, {36, 25}}, "S S S Q Q Q Q Q Q Q Q Q", 10},
+      {{{20, 25}, {40, 25}, {60, 25}}, "S S S QQQQQQQQQ", 2},
+      {{{20, 25}, {28, 25}, {60, 25}}, "S S S QQQQQQQQQ", 2},
+      {{{20, 25}, {28, 25}, {60, 25}, {68, 25}}, "S S S S QQQQQQQQQQQQ", 2},
+      {{{20, 25}, {28, 25}, {36, 25}}, "S S S QQQQQQQQQ", 2},
+      {{{20, 25}, {24, 25}, {28, 25}}, "S QQQ S QQQ S QQQ", 6},
+      {{{20, 25}, {24, 25}, {60, 25}, {64, 25}}, "S S QQQQQQ S S QQQQQQ", 4},
    };
    openScene();
    for (const Case& c : cases)
@@ -379,20 +405,22 @@ TEST_F(M2dPoolBallRenderTest, OverlaysMeetOnlyWhereTheirImagesAreNotTransparent)
 {
    // Transparent but for their middle eighth, the overlays of balls 8 apart meet nothing.
    openScene(Point2I(800, 600), Point2I(0, 0), 7);
-   expectPasses({{20, 25}, {28, 25}, {36, 25}}, "S S S QQQ QQQ QQQ", 4);
+   expectPasses({{20, 25}, {28, 25}, {36, 25}}, "S S S QQQQQQQQQ", 2);
+   expectPasses({{20, 25}, {24, 25}, {28, 25}}, "S S S QQQQQQQQQ", 2);
 }
 
 TEST_F(M2dPoolBallRenderTest, RoundOverlaysMeetOnlyWhereTheirDiscsDo)
 {
    // Round images: each overlay's ink, with the texels a sample beside it reads, lies
    // within a disc about the ball (the environment overlay's within 4.65, its square 4
-   // either way; the shading's within 3.49). Balls 6 across and 6 down: squares of one ball's
-   // overlays meet the other's, but their parts within the discs do not. 5 and 5 apart,
-   // the first ball's environment overlay meets the second one's shading, which goes
-   // after it, but not its sphere (within 2.05), which the square's corner covers.
+   // either way; the shading's within 3.49; the sphere's within 2.05). Balls 5 across and
+   // 5 down: the first ball's environment overlay meets the second one's shading, which
+   // goes after it in the same draw, but not its sphere, which the square's corner
+   // covers: both spheres go first. 3 and 3 apart the second sphere goes over the first
+   // ball's overlays.
    openScene(Point2I(800, 600), Point2I(0, 0), 0, true);
-   expectPasses({{20, 25}, {26, 31}}, "S S QQ QQ QQ", 4);
-   expectPasses({{20, 25}, {25, 30}}, "S S Q Q Q Q Q Q", 7);
+   expectPasses({{20, 25}, {25, 30}}, "S S QQQQQQ", 2);
+   expectPasses({{20, 25}, {23, 28}}, "S QQQ S QQQ", 4);
 }
 
 TEST_F(M2dPoolBallRenderTest, AskedForARestingBallIsDrawnFromAPictureOfItsSphere)
@@ -506,4 +534,88 @@ TEST_F(M2dPoolBallRenderTest, ASphereDrawnItselfGoesAfterTheWaitingPicturesItMee
    EXPECT_EQ(sphereDraws(frame()), "S P");
    resting->deleteObject();
    moving->deleteObject();
+}
+
+TEST_F(M2dPoolBallRenderTest, TouchingBallsDrawEachSphereThenItsShownOverlaysInTheirOrder)
+{
+   // Overlays switched off, or invisible, leave the others' order: number 4, shading 6,
+   // specular 7, environment 8.
+   openScene();
+   Con::setFloatVariable("$Game::ballNumberOverlayAlpha", 1.0f);
+   std::vector<m2dPoolBall*> balls;
+   for (const F32 x : {20.0f, 24.0f, 28.0f})
+   {
+      balls.push_back(addBall(m2dVector(x, 25.0f)));
+      balls.back()->setLayerImageMap(m2dPoolBall::NumberLayer, "ballNumbers", 0);
+   }
+   // The last ball's number off by script, the middle one's specular highlight.
+   script("$PoolDrawBall.setNumberOverlay(false);");
+   balls[1]->setLayerEnabled(m2dPoolBall::SpecularLayer, false);
+   const std::vector<GLCall>& calls = frame();
+   EXPECT_EQ(ballDraws(calls).draws, "S QQQQ S QQQ S QQQ");
+   EXPECT_EQ(quadWidths(calls, find(calls, "glDrawElements")), (std::vector<double>{4, 6, 7, 8, 4, 6, 8, 6, 7, 8}));
+   for (m2dPoolBall* ball : balls)
+      ball->deleteObject();
+}
+
+TEST_F(M2dPoolBallRenderTest, AnImageMapUsedElsewhereKeepsItsOwnTextureThere)
+{
+   // The shadow's image map on the number layer too: the balls draw their numbers from
+   // the overlays' one texture, and their shadows, under them, from the image map's own.
+   openScene();
+   Con::setFloatVariable("$Game::ballNumberOverlayAlpha", 1.0f);
+   std::vector<m2dPoolBall*> balls;
+   for (const F32 x : {20.0f, 40.0f})
+   {
+      balls.push_back(addBall(m2dVector(x, 25.0f)));
+      balls.back()->setLayerImageMap(m2dPoolBall::NumberLayer, "ballShadowImageMap", 0);
+   }
+   const std::vector<GLCall>& calls = frame();
+   const BallDraws seen = ballDraws(calls);
+   const double own = ownTexture("ballShadowImageMap");
+   ASSERT_GT(own, 0);
+   EXPECT_EQ(seen.draws, "S S QQQQQQQQ");
+   ASSERT_EQ(seen.textures.size(), 3u);
+   EXPECT_NE(seen.textures[2], own);
+   EXPECT_EQ(quadWidths(calls, find(calls, "glDrawElements")), (std::vector<double>{4, 6, 7, 8, 4, 6, 7, 8}));
+   // The shadows, before the spheres, from the image map's own texture.
+   size_t ownQuads = 0;
+   double bound = -1;
+   for (const GLCall& call : calls)
+      if (call.name == "glBindTexture")
+         bound = call.arg(1);
+      else if (call.name == "glDrawArrays" && call.arg(0) == GL_QUADS && bound == own)
+         ownQuads += size_t(call.arg(2)) / 4;
+   EXPECT_EQ(ownQuads, 2u);
+   for (m2dPoolBall* ball : balls)
+      ball->deleteObject();
+}
+
+TEST_F(M2dPoolBallRenderTest, AnOverlayOffTheSharedTextureKeepsItsPlaceInTheOrder)
+{
+   // The specular image filtered to the nearest texel cannot join the others' texture:
+   // its quads go between the shading's and the environment's, from its own texture.
+   // The first two balls touch; the third, apart, shares the second one's passes.
+   openScene();
+   m2dImageMapDatablock* specular = nullptr;
+   Sim::findObject("ballSpecularImageMap", specular);
+   ASSERT_NE(specular, nullptr);
+   ASSERT_TRUE(specular->lock());
+   specular->getImageMapTexture().setFilterNearest();
+   std::vector<m2dPoolBall*> balls;
+   for (const F32 x : {20.0f, 24.0f, 60.0f})
+      balls.push_back(addBall(m2dVector(x, 25.0f)));
+   const std::vector<GLCall>& calls = frame();
+   const BallDraws seen = ballDraws(calls);
+   EXPECT_EQ(seen.draws, "S Q Q Q S S QQ QQ QQ");
+   EXPECT_EQ(quadWidths(calls, find(calls, "glDrawElements")), (std::vector<double>{6, 7, 8, 6, 6, 7, 7, 8, 8}));
+   const double own = specular->getTextureGLName();
+   ASSERT_EQ(seen.textures.size(), 9u);
+   const double skin = seen.textures[0];
+   const double shared = seen.textures[1];
+   EXPECT_EQ(seen.textures, (std::vector<double>{skin, shared, own, shared, skin, skin, shared, own, shared}));
+   EXPECT_NE(shared, own);
+   for (m2dPoolBall* ball : balls)
+      ball->deleteObject();
+   specular->unlock();
 }

@@ -156,4 +156,41 @@ TEST(VgxDrawPlanTest, SettlingMovesDrawsOnIntoTheLastPassOfTheirKindThatKeepsThe
    EXPECT_EQ(passesOf(plan), std::make_pair(std::vector<U32>{0, 1, 4, 0, 1, 4, 2, 3, 4},
                                             std::vector<U32>{1, 2, 1, 2, 3}));
 }
+
+TEST(VgxDrawPlanTest, SettlingKeepsAGroupsDrawsOfAKindTogetherInTheirPass)
+{
+   // Three groups of a draw of kind 1 and two of kind 2, each placed no earlier than
+   // the group's draw before it: the two of kind 2 share a pass, drawn in their order.
+   // The first group's wide draw meets the second group's first, which follows it; the
+   // third group meets nothing, and its pair moves on together into the last pass of
+   // their kind, as does the first group's last draw, which meets nothing later.
+   struct Draw
+   {
+      U32 kind;
+      F32 from;
+      F32 to;
+   };
+   const Draw draws[] = {{1, 0, 1},   {2, 0, 2.5f}, {2, 0, 1},   {1, 2, 3},  {2, 2, 3},
+                         {2, 2, 3}, {1, 10, 11},  {2, 10, 11}, {2, 10, 11}};
+   VgxDrawPlan plan;
+   std::vector<U32> placed;
+   U32 notBefore = 0;
+   for (U32 i = 0; i < std::size(draws); ++i)
+   {
+      if (i % 3 == 0)
+      {
+         plan.startGroup();
+         notBefore = 0;
+      }
+      notBefore = plan.place(draws[i].kind, span(draws[i].from, draws[i].to), 0.0f, notBefore);
+      placed.push_back(notBefore);
+   }
+   EXPECT_EQ(placed, (std::vector<U32>{0, 1, 1, 2, 3, 3, 0, 1, 1}));
+   plan.settle([](U32, U32) { return true; });
+   std::vector<U32> passes;
+   for (U32 i = 0; i < std::size(draws); ++i)
+      passes.push_back(plan.passOf(i));
+   EXPECT_EQ(passes, (std::vector<U32>{0, 1, 3, 2, 3, 3, 2, 3, 3}));
+   EXPECT_EQ(plan.passCount(), 4u);
+}
 } // namespace

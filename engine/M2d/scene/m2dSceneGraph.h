@@ -66,6 +66,10 @@ public:
    }
    /// Called after each layer of a render pass has been drawn.
    virtual void onLayerRendered(const RectF& /*view*/, U32 /*layer*/, m2dSceneStats& /*stats*/) {}
+   /// Whether onLayerRendered may draw after that layer in the pass under way. Objects
+   /// that draw together (a run) may reach over layers behind which nothing is drawn;
+   /// a layer after which something is drawn ends the run, so that it lies beneath.
+   virtual bool drawsAfterLayer(U32 /*layer*/) const { return false; }
    /// The graph's own "2DSG" stream: reading it initialises the graph anew (its objects
    /// are deleted) and takes over the stored settings (m2dSceneGraphStream.cpp).
    virtual bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy);

@@ -99,6 +99,7 @@ void m2dSceneGraph::renderScene(const RectF& view, U32 layerMask, U32 groupMask,
          const U32 layer = U32(layerIndex);
          if (layer == UnderlayLayer)
          {
+            gRenderRun.flush(view, false);
             for (m2dSceneObject* object : gUnderlays)
                if (!object->isRemoved())
                   gRenderRun.add(object, view, view, true);
@@ -121,7 +122,8 @@ void m2dSceneGraph::renderScene(const RectF& view, U32 layerMask, U32 groupMask,
             gRenderRun.add(object, object->isAlwaysScope() ? view : clip, view, false);
             ++stats.renderDrawn;
          }
-         gRenderRun.flush(view, false);
+         if (layer == 0 || drawsAfterLayer(layer))
+            gRenderRun.flush(view, false);
          onLayerRendered(view, layer, stats);
       }
       m2dSceneObject::resetBlendOptions();

@@ -1,6 +1,7 @@
 #include "M2d/scene/m2dTexturedQuad.h"
 
 #include "M2d/scene/m2dSceneObject.h"
+#include "M2d/sprites/m2dImageMapAtlas.h"
 #include "platformSDL/glBinding.h"
 #include "vgx/gTexManager.h"
 
@@ -82,6 +83,23 @@ void m2dAddImageMapQuad(VgxQuadBatch& batch, const m2dImageMapDatablock& imageMa
       object.setBlendOptions();
    }
    addRegionQuad(batch, object, corners, region);
+}
+
+void m2dAddAtlasQuad(VgxQuadBatch& batch, const m2dImageMapAtlas& atlas, const m2dImageMapDatablock& imageMap,
+                     m2dSceneObject& object, const m2dVector corners[4], const m2dImageMapRegion& region)
+{
+   VgxQuadState state;
+   state.texture = atlas.getTextureGLName();
+   state.wrapS = state.wrapT = textureWrapMode(true);
+   setBlending(state, object);
+   if (batch.useState(state))
+   {
+      glEnable(GL_TEXTURE_2D);
+      atlas.bindTexture();
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+      object.setBlendOptions();
+   }
+   addRegionQuad(batch, object, corners, atlas.region(imageMap, region));
 }
 
 void m2dAddTextureQuad(VgxQuadBatch& batch, U32 glName, m2dSceneObject& object, const m2dVector corners[4],

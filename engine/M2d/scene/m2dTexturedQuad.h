@@ -6,6 +6,7 @@
 #include "M2d/scene/m2dVector.h"
 #include "vgx/vgxQuadBatch.h"
 
+class m2dImageMapAtlas;
 class m2dSceneObject;
 
 /// 2D texturing on, the texture bound and modulated.
@@ -26,6 +27,11 @@ void m2dAddQuad(VgxQuadBatch& batch, const m2dVector corners[4], const Point2F t
 /// first when the batch asks for them.
 void m2dAddImageMapQuad(VgxQuadBatch& batch, const m2dImageMapDatablock& imageMap, bool clampX, bool clampY,
                         m2dSceneObject& object, const m2dVector corners[4], const m2dImageMapRegion& region);
+/// The quad m2dAddImageMapQuad adds with both axes clamped, drawn from the image map's
+/// place on the atlas (which took it, its texture ready): quads of every image map on
+/// it share the draw. The region lies within the image map's texture.
+void m2dAddAtlasQuad(VgxQuadBatch& batch, const m2dImageMapAtlas& atlas, const m2dImageMapDatablock& imageMap,
+                     m2dSceneObject& object, const m2dVector corners[4], const m2dImageMapRegion& region);
 /// The same for a texture bound as it is (m2dBeginTexture), its wrap modes left alone.
 void m2dAddTextureQuad(VgxQuadBatch& batch, U32 glName, m2dSceneObject& object, const m2dVector corners[4],
                        const m2dImageMapRegion& region);

@@ -1,6 +1,7 @@
 #include "M2d/sprites/m2dImageMapQuad.h"
 
 #include "M2d/scene/m2dTexturedQuad.h"
+#include "M2d/sprites/m2dImageMapAtlas.h"
 #include "M2d/sprites/m2dImageMapDatablock.h"
 #include "platformSDL/glBinding.h"
 
@@ -9,10 +10,9 @@ static_assert(sizeof(m2dVector) == 2 * sizeof(F32) && sizeof(Point2F) == 2 * siz
 
 namespace
 {
-/// The frame's texture coordinates on corners 0 to 3.
-void frameTexCoords(const m2dImageMapDatablock& image, S32 frame, Point2F texCoords[4])
+/// The region's texture coordinates on corners 0 to 3.
+void regionTexCoords(const m2dImageMapRegion& region, Point2F texCoords[4])
 {
-   const m2dImageMapRegion& region = image.getImageMapRegion(frame);
    texCoords[0] = Point2F(region.minX, region.minY);
    texCoords[1] = Point2F(region.maxX, region.minY);
    texCoords[2] = Point2F(region.maxX, region.maxY);
@@ -43,24 +43,42 @@ void m2dDrawImageMapQuad(const m2dImageMapDatablock& image, S32 frame, const m2d
    const TextureHandle texture = image.getImageMapTexture();
    glBindTexture(GL_TEXTURE_2D, texture.getGLName());
    Point2F texCoords[4];
-   frameTexCoords(image, frame, texCoords);
+   regionTexCoords(image.getImageMapRegion(frame), texCoords);
    glVertexPointer(2, GL_FLOAT, 0, corners);
    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
    glDrawArrays(GL_QUADS, 0, 4);
 }
 
-void m2dImageMapQuadList::add(const m2dImageMapDatablock& image, S32 frame, const m2dVector corners[4],
-                              const ColorF& colour)
+bool m2dImageMapQuadList::useTexture(U32 glName)
 {
    VgxQuadState state;
-   state.texture = image.getTextureGLName();
+   state.texture = glName;
    state.blend = true;
    state.sourceFactor = GL_SRC_ALPHA;
    state.destinationFactor = GL_ONE_MINUS_SRC_ALPHA;
    state.wrapS = state.wrapT = textureWrapMode(true);
-   if (mBatch.useState(state))
-      image.bindTexture(true, true);
+   return mBatch.useState(state);
+}
+
+void m2dImageMapQuadList::addRegion(const m2dImageMapRegion& region, const m2dVector corners[4], const ColorF& colour)
+{
    Point2F texCoords[4];
-   frameTexCoords(image, frame, texCoords);
+   regionTexCoords(region, texCoords);
    m2dAddQuad(mBatch, corners, texCoords, colour);
+}
+
+void m2dImageMapQuadList::add(const m2dImageMapDatablock& image, S32 frame, const m2dVector corners[4],
+                              const ColorF& colour)
+{
+   if (useTexture(image.getTextureGLName()))
+      image.bindTexture(true, true);
+   addRegion(image.getImageMapRegion(frame), corners, colour);
+}
+
+void m2dImageMapQuadList::add(const m2dImageMapAtlas& atlas, const m2dImageMapDatablock& image, S32 frame,
+                              const m2dVector corners[4], const ColorF& colour)
+{
+   if (useTexture(atlas.getTextureGLName()))
+      atlas.bindTexture();
+   addRegion(atlas.frameRegion(image, frame), corners, colour);
 }

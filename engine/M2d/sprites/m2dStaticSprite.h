@@ -8,6 +8,9 @@
 #include "M2d/scene/m2dSceneObject.h"
 #include "M2d/scene/m2dSceneObjectDatablock.h"
 
+#include <memory>
+
+class m2dImageMapAtlas;
 class VgxQuadBatch;
 
 class m2dStaticSpriteDatablock : public m2dSceneObjectDatablock
@@ -50,14 +53,17 @@ public:
    U32 getFrame() const { return mFrame; }
    F32 getClip() const { return mClip; }
 
-   /// Adds the sprite's quad to `batch`; false without an image map.
-   bool addQuad(VgxQuadBatch& batch);
+   /// Adds the sprite's quad to `batch`, from `atlas` when given (its image map is on
+   /// it); false without an image map.
+   bool addQuad(VgxQuadBatch& batch, const m2dImageMapAtlas* atlas = nullptr);
 
    DECLARE_CONOBJECT(m2dStaticSprite);
 
 private:
 
    m2dDatablockLock<m2dImageMapDatablock> mImageMap;
+   /// The atlas the sprite was last drawn from, held so that it lasts while sprites do.
+   std::shared_ptr<m2dImageMapAtlas> mAtlas;
    U32 mFrame = 0;
    F32 mClip = 1.0f;
    m2dStreamLevel mStreamLevel{m2dStreamTag("2DSS"), 3};

@@ -2,9 +2,39 @@
 // and shrunk about the centre by the render scale.
 #include "M2d/sprites/m2dStaticSprite.h"
 #include "M2d/scene/m2dTexturedQuad.h"
+#include "M2d/sprites/m2dImageMapAtlas.h"
 #include "vgx/vgxQuadBatch.h"
 
-bool m2dStaticSprite::addQuad(VgxQuadBatch& batch)
+#include <vector>
+
+namespace
+{
+/// The sprites' pictures on one texture, so that a run of sprites of different image
+/// maps is one draw. A picture not on it is drawn from its own texture in its place in
+/// the run. Every sprite drawn from it holds it; the last one to go takes it (and its
+/// texture) along.
+std::shared_ptr<m2dImageMapAtlas> sharedSpriteAtlas()
+{
+   static std::weak_ptr<m2dImageMapAtlas> shared;
+   std::shared_ptr<m2dImageMapAtlas> atlas = shared.lock();
+   if (!atlas)
+   {
+      atlas = std::make_shared<m2dImageMapAtlas>();
+      shared = atlas;
+   }
+   return atlas;
+}
+
+/// Whether the region stays within its texture: beyond it the atlas holds other images,
+/// where the image map's own clamped texture repeats its edge.
+bool withinTexture(const m2dImageMapRegion& region)
+{
+   const auto within = [](F32 value) { return value >= 0.0f && value <= 1.0f; };
+   return within(region.minX) && within(region.maxX) && within(region.minY) && within(region.maxY);
+}
+} // namespace
+
+bool m2dStaticSprite::addQuad(VgxQuadBatch& batch, const m2dImageMapAtlas* atlas)
 {
    const m2dImageMapDatablock* imageMap = mImageMap.get();
    if (!imageMap)
@@ -28,7 +58,10 @@ bool m2dStaticSprite::addQuad(VgxQuadBatch& batch)
       for (m2dVector& corner : corners)
          corner = centre + (corner - centre) * scale;
    }
-   m2dAddImageMapQuad(batch, *imageMap, true, true, *this, corners, region);
+   if (atlas && withinTexture(region))
+      m2dAddAtlasQuad(batch, *atlas, *imageMap, *this, corners, region);
+   else
+      m2dAddImageMapQuad(batch, *imageMap, true, true, *this, corners, region);
    return true;
 }
 
@@ -46,5 +79,23 @@ const void* m2dStaticSprite::getRenderRunKey()
 
 void m2dStaticSprite::renderObjectRun(m2dSceneObject* const* objects, const RectF*, U32 count, const RectF&)
 {
-   m2dDrawQuadRun<m2dStaticSprite>(objects, count);
+   // Every picture of the run goes on the atlas before any quad is added: laying the
+   // atlas out again moves the pictures on it.
+   const std::shared_ptr<m2dImageMapAtlas> atlas = sharedSpriteAtlas();
+   std::vector<bool> onAtlas(count);
+   for (U32 i = 0; i < count; ++i)
+   {
+      m2dStaticSprite& sprite = *static_cast<m2dStaticSprite*>(objects[i]);
+      m2dImageMapDatablock* imageMap = sprite.mImageMap.get();
+      onAtlas[i] = imageMap && atlas->include(*imageMap);
+      if (onAtlas[i] && sprite.mAtlas != atlas)
+         sprite.mAtlas = atlas;
+   }
+   // Made before any quad waits: making it binds it.
+   atlas->readyTexture();
+   VgxQuadBatch batch;
+   for (U32 i = 0; i < count; ++i)
+      static_cast<m2dStaticSprite*>(objects[i])->addQuad(batch, onAtlas[i] ? atlas.get() : nullptr);
+   batch.flush();
+   m2dEndTexture();
 }

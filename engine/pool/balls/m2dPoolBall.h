@@ -20,7 +20,10 @@
 #include "math/mQuat.h"
 #include "vgx/gTexManager.h"
 
+#include <memory>
 #include <optional>
+
+class m2dImageMapAtlas;
 
 class AudioProfile;
 class m2dImageMapQuadList;
@@ -374,5 +377,7 @@ private:
    SphereColours mSphereColours;
    /// The sphere's picture while the ball rests.
    m2dSphereCache mSphereCache;
+   /// The texture the balls' overlays share, kept while any ball is drawn with it.
+   std::shared_ptr<m2dImageMapAtlas> mOverlayAtlas;
    m2dStreamLevel mStreamLevel{m2dStreamTag("2DPB"), 1};
 };

@@ -5,6 +5,7 @@
 #include "pool/balls/m2dPoolBall.h"
 
 #include "pool/balls/m2dPoolBallFootprint.h"
+#include "M2d/sprites/m2dImageMapAtlas.h"
 #include "M2d/sprites/m2dImageMapQuad.h"
 #include "M2d/scene/m2dSceneGraph.h"
 #include "M2d/scene/m2dSceneWindow.h"
@@ -117,6 +118,31 @@ constexpr U32 OverlayOrder[] = {m2dPoolBall::NumberLayer, m2dPoolBall::ShadingLa
 /// The draws of a ball in their order: its sphere, then its overlays.
 constexpr U32 DrawsPerBall = 1 + std::size(OverlayOrder);
 
+/// The overlays' images on one texture: a ball's overlays then go in one draw, and the
+/// passes of balls that meet alternate only between spheres and overlays. An overlay
+/// whose image is not on it is drawn from its image map's own texture. Every ball
+/// drawn with it holds it; the last one to go takes it (and its texture) along.
+std::shared_ptr<m2dImageMapAtlas> sharedOverlayAtlas()
+{
+   static std::weak_ptr<m2dImageMapAtlas> shared;
+   std::shared_ptr<m2dImageMapAtlas> atlas = shared.lock();
+   if (!atlas)
+   {
+      atlas = std::make_shared<m2dImageMapAtlas>();
+      shared = atlas;
+   }
+   return atlas;
+}
+
+/// The plan's kinds: the spheres, the overlays on the atlas, and each overlay of the
+/// order drawn from its own texture.
+constexpr U32 SphereKind = 1;
+constexpr U32 AtlasOverlayKind = 2;
+constexpr U32 ownTextureOverlayKind(U32 overlay)
+{
+   return 3 + overlay;
+}
+
 /// The corners' rounding on their way to pixels stays far below this share of a ball's
 /// box; draws nearer than that to each other count as meeting.
 constexpr F32 MeetingMargin = 0.01f;
@@ -133,6 +159,7 @@ struct BallDraw
       S32 frame = 0;
       m2dVector corners[4];
       F32 alpha = 0.0f;
+      bool onAtlas = false;
    } overlays[std::size(OverlayOrder)];
    /// Each draw's footprint (its sphere's, then its overlays'), and whether it shows.
    m2dDrawFootprint footprints[DrawsPerBall];
@@ -344,6 +371,8 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
 {
    std::vector<BallDraw> held;
    m2dSceneWindow* window = nullptr;
+   const std::shared_ptr<m2dImageMapAtlas> atlas = sharedOverlayAtlas();
+   m2dImageMapAtlas& overlayAtlas = *atlas;
    // The plan's kinds are the kinds of draw counted from one: the spheres share passes too.
    VgxDrawPlan plan;
    /// The held ball and kind of each draw placed, in the plan's order.
@@ -414,14 +443,22 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
       glMatrixMode(GL_MODELVIEW);
       vgxSetViewport(savedViewport);
    };
-   const auto drawOverlays = [&](U32 pass, U32 kind) {
+   // The overlays of a pass in the order they were placed: the balls' order, and each
+   // ball's overlays in their own.
+   const auto drawOverlays = [&](U32 pass) {
       m2dBeginImageMapQuads();
       m2dImageMapQuadList quads;
       for (const BallDraw& draw : held)
-         if (draw.shown[kind] && draw.passes[kind] == pass)
+         for (U32 kind = 1; kind < DrawsPerBall; ++kind)
          {
+            if (!draw.shown[kind] || draw.passes[kind] != pass)
+               continue;
             const BallDraw::Overlay& overlay = draw.overlays[kind - 1];
-            quads.add(*overlay.imageMap, overlay.frame, overlay.corners, ColorF(1.0f, 1.0f, 1.0f, overlay.alpha));
+            const ColorF colour(1.0f, 1.0f, 1.0f, overlay.alpha);
+            if (overlay.onAtlas)
+               quads.add(overlayAtlas, *overlay.imageMap, overlay.frame, overlay.corners, colour);
+            else
+               quads.add(*overlay.imageMap, overlay.frame, overlay.corners, colour);
          }
       quads.flush();
       m2dEndImageMapQuads();
@@ -437,13 +474,14 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
       plan.settle(placedMeet);
       for (U32 i = 0; i < placed.size(); ++i)
          held[placed[i].first].passes[placed[i].second] = plan.passOf(i);
+      // Made before any quad waits: making it binds it.
+      overlayAtlas.readyTexture();
       for (U32 pass = 0; pass < plan.passCount(); ++pass)
       {
-         const U32 kind = plan.passKind(pass) - 1;
-         if (kind == 0)
+         if (plan.passKind(pass) == SphereKind)
             drawSpheres(pass);
          else
-            drawOverlays(pass, kind);
+            drawOverlays(pass);
       }
       for (const BallDraw& draw : held)
          draw.ball->Parent::renderObject(view, draw.clip);
@@ -451,13 +489,14 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
       plan.clear();
       placed.clear();
    };
-   // Each draw goes after the ball's own draws before it and after every draw of the
-   // balls before it that it meets: draws that meet keep their order, and draws that do
-   // not may change theirs, as no pixel is drawn by both. Before the passes are drawn
-   // the plan settles the draws into as few passes as that allows.
+   // Each draw goes after the ball's own draws before it (in a later pass, or in the
+   // same one, which draws them in their order) and after every draw of the balls before
+   // it that it meets: draws that meet keep their order, and draws that do not may
+   // change theirs, as no pixel is drawn by both. Before the passes are drawn the plan
+   // settles the draws into as few passes as that allows.
    const auto placeDraws = [&](const BallDraw& draw) {
       plan.startGroup();
-      U32 next = 0;
+      U32 notBefore = 0;
       for (U32 kind = 0; kind < DrawsPerBall; ++kind)
       {
          if (!draw.shown[kind])
@@ -465,7 +504,10 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
          const U32 placing = U32(placed.size());
          placed.emplace_back(U32(held.size()) - 1, kind);
          const auto meets = [&](U32 i) { return placedMeet(i, placing); };
-         next = plan.place(kind + 1, draw.footprints[kind].getBox(), draw.margin, next, meets) + 1;
+         const U32 planKind = kind == 0                       ? SphereKind
+                              : draw.overlays[kind - 1].onAtlas ? AtlasOverlayKind
+                                                                : ownTextureOverlayKind(kind - 1);
+         notBefore = plan.place(planKind, draw.footprints[kind].getBox(), draw.margin, notBefore, meets);
       }
    };
 
@@ -489,6 +531,8 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
       if (alone)
          drawHeld();
       window = ballWindow;
+      if (ball.mOverlayAtlas != atlas)
+         ball.mOverlayAtlas = atlas;
       BallDraw draw;
       draw.ball = &ball;
       draw.config = config;
@@ -511,6 +555,7 @@ void m2dPoolBall::renderObjectRun(m2dSceneObject* const* objects, const RectF* c
          if (!overlay.imageMap)
             continue;
          overlay.frame = ball.mLayers[layer].frame;
+         overlay.onAtlas = overlayAtlas.include(*overlay.imageMap);
          draw.shown[kind] = true;
          const m2dImageMapDatablock& imageMap = *overlay.imageMap;
          draw.footprints[kind] =

@@ -37,6 +37,8 @@ public:
    /// Draws the arrows and pulses after the layers the configuration names
    /// (m2dPoolPredictionRender.cpp).
    void render(const RectF& view, U32 layer, m2dSceneStats& stats, F32 sceneTime);
+   /// Whether render draws after that layer: the cue ball's or the target's.
+   bool drawsAfterLayer(U32 layer) const;
 
    /// The configuration when it is a usable guide datablock, else null: a guide
    /// without one predicts and draws nothing.

@@ -34,3 +34,9 @@ void m2dPoolPrediction::render(const RectF&, U32 layer, m2dSceneStats&, F32 scen
    guide.cueHitTime = mCueHitTime;
    m2dRenderPoolGuide(guide, layer, sceneTime, mPulseStartTimes);
 }
+
+bool m2dPoolPrediction::drawsAfterLayer(U32 layer) const
+{
+   const m2dPoolPredictionDatablock* config = getUsableConfig();
+   return config && (layer == U32(config->mCueballLayer) || layer == U32(config->mTargetLayer));
+}

@@ -49,6 +49,12 @@ void m2dPoolSceneGraph::onLayerRendered(const RectF& view, U32 layer, m2dSceneSt
       prediction->render(view, layer, stats, getSceneTime());
 }
 
+bool m2dPoolSceneGraph::drawsAfterLayer(U32 layer) const
+{
+   const m2dPoolPrediction* prediction = mPrediction;
+   return prediction && prediction->isEnabled() && prediction->isActive() && prediction->drawsAfterLayer(layer);
+}
+
 void m2dPoolSceneGraph::setPrediction(m2dPoolPrediction* prediction)
 {
    mPrediction = prediction;

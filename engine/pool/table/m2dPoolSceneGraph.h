@@ -18,6 +18,8 @@ public:
 
    void onPreRenderScene(const RectF& view, U32 layerMask, U32 groupMask, m2dSceneStats& stats) override;
    void onLayerRendered(const RectF& view, U32 layer, m2dSceneStats& stats) override;
+   /// The aiming guide draws after its two layers while it is shown.
+   bool drawsAfterLayer(U32 layer) const override;
 
    /// Links the guide, which records this graph as its own.
    void setPrediction(m2dPoolPrediction* prediction);

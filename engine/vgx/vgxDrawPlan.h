@@ -54,7 +54,9 @@ class VgxDrawPlan
          if (!group.box.meets(box, std::max(group.margin, margin)))
             continue;
          for (U32 i = group.firstDraw, end = groupEndOf(g); i < end; ++i)
-            if (mDraws[i].pass >= earliest && mDraws[i].box.meets(box, std::max(mDraws[i].margin, margin)) &&
+            // A draw in the earliest pass already would leave it as it is: only later ones
+            // need the (costly) finer test.
+            if (mDraws[i].pass > earliest && mDraws[i].box.meets(box, std::max(mDraws[i].margin, margin)) &&
                 meets(i))
                earliest = mDraws[i].pass;
       }

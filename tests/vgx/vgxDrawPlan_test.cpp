@@ -73,7 +73,8 @@ TEST(VgxDrawPlanTest, MarginsFinerTestsAndALowerBoundPlaceADraw)
       return false;
    }),
              0u);
-   EXPECT_EQ(asked, (std::vector<U32>{0, 1}));
+   // Draw 0 lies in the pass the draw could take anyway: only draw 1 is asked.
+   EXPECT_EQ(asked, (std::vector<U32>{1}));
    // Never before the lower bound.
    EXPECT_EQ(plan.place(2, unitAt(20), 0.0f, 2), 3u);
    EXPECT_EQ(plan.passCount(), 4u);

@@ -45,6 +45,17 @@ m2dImageMapAtlas::~m2dImageMapAtlas()
    }
 }
 
+std::shared_ptr<m2dImageMapAtlas> m2dImageMapAtlas::shared(std::weak_ptr<m2dImageMapAtlas>& holder)
+{
+   std::shared_ptr<m2dImageMapAtlas> atlas = holder.lock();
+   if (!atlas)
+   {
+      atlas = std::make_shared<m2dImageMapAtlas>();
+      holder = atlas;
+   }
+   return atlas;
+}
+
 m2dImageMapAtlas::Image m2dImageMapAtlas::imageOf(m2dImageMapDatablock* imageMap, const TextureHandle& texture)
 {
    Image image;

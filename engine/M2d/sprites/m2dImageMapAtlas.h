@@ -26,6 +26,10 @@ class m2dImageMapAtlas
 
    m2dImageMapAtlas();
    ~m2dImageMapAtlas();
+   /// The atlas `holder` names while anyone holds it, else a new one it then names: the
+   /// drawers of one atlas each hold it, and the last one to go takes it (and its
+   /// texture) along.
+   static std::shared_ptr<m2dImageMapAtlas> shared(std::weak_ptr<m2dImageMapAtlas>& holder);
    m2dImageMapAtlas(const m2dImageMapAtlas&) = delete;
    m2dImageMapAtlas& operator=(const m2dImageMapAtlas&) = delete;
 

@@ -11,18 +11,11 @@ namespace
 {
 /// The sprites' pictures on one texture, so that a run of sprites of different image
 /// maps is one draw. A picture not on it is drawn from its own texture in its place in
-/// the run. Every sprite drawn from it holds it; the last one to go takes it (and its
-/// texture) along.
+/// the run.
 std::shared_ptr<m2dImageMapAtlas> sharedSpriteAtlas()
 {
-   static std::weak_ptr<m2dImageMapAtlas> shared;
-   std::shared_ptr<m2dImageMapAtlas> atlas = shared.lock();
-   if (!atlas)
-   {
-      atlas = std::make_shared<m2dImageMapAtlas>();
-      shared = atlas;
-   }
-   return atlas;
+   static std::weak_ptr<m2dImageMapAtlas> holder;
+   return m2dImageMapAtlas::shared(holder);
 }
 
 /// Whether the region stays within its texture: beyond it the atlas holds other images,

@@ -120,18 +120,11 @@ constexpr U32 DrawsPerBall = 1 + std::size(OverlayOrder);
 
 /// The overlays' images on one texture: a ball's overlays then go in one draw, and the
 /// passes of balls that meet alternate only between spheres and overlays. An overlay
-/// whose image is not on it is drawn from its image map's own texture. Every ball
-/// drawn with it holds it; the last one to go takes it (and its texture) along.
+/// whose image is not on it is drawn from its image map's own texture.
 std::shared_ptr<m2dImageMapAtlas> sharedOverlayAtlas()
 {
-   static std::weak_ptr<m2dImageMapAtlas> shared;
-   std::shared_ptr<m2dImageMapAtlas> atlas = shared.lock();
-   if (!atlas)
-   {
-      atlas = std::make_shared<m2dImageMapAtlas>();
-      shared = atlas;
-   }
-   return atlas;
+   static std::weak_ptr<m2dImageMapAtlas> holder;
+   return m2dImageMapAtlas::shared(holder);
 }
 
 /// The plan's kinds: the spheres, the overlays on the atlas, and each overlay of the

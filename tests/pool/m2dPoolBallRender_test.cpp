@@ -18,6 +18,9 @@ protected:
    {
       GuiTest::SetUp();
       savedCaps = gGLCaps;
+      // A window opened by an earlier test leaves the driver's capabilities behind: each
+      // test starts from a driver offering none and asks for what it draws with.
+      gGLCaps = GLCapabilities{};
    }
    void TearDown() override
    {

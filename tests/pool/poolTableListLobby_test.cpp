@@ -123,7 +123,7 @@ TEST_F(PoolTableListLobbyTest, TheLobbysTablesWithAButtonInTheFreeSeat)
    EXPECT_FALSE(full.buttons[0] || full.buttons[1]);
    EXPECT_EQ(list->size(), 3u) << "three buttons in all";
 
-   script("function thisIsCalledFromCodeToo(%id) { $called = $called @ \"<\" @ %id @ \">\"; }");
+   script("$called = \"\"; function thisIsCalledFromCodeToo(%id) { $called = $called @ \"<\" @ %id @ \">\"; }");
    canvas->renderFrame(false, false);
    for (const GuiButtonCtrl* button : {bobs.buttons[1].getObject(), rows[0].buttons[1].getObject()})
    {

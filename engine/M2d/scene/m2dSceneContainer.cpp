@@ -885,10 +885,15 @@ void m2dSceneContainer::queueBinsOnLine(const m2dVector& start, const m2dVector&
 
 // Inline: asked at every sweep of a kept search, and mostly of a moving object, whose
 // sweep differs.
-inline bool m2dSceneContainer::keptMeetingHolds(const m2dKeptSearch& kept, const RectF& swept) const
+inline bool m2dSceneContainer::isLastSweep(const m2dKeptSearch& kept, const RectF& swept, U32 groupMask,
+                                           U32 layerMask)
 {
-   if (!kept.metAt || std::memcmp(&kept.metSweep, &swept, sizeof(RectF)) != 0)
-      return false;
+   return kept.metAt && kept.groupMask == groupMask && kept.layerMask == layerMask &&
+          std::memcmp(&kept.metSweep, &swept, sizeof(RectF)) == 0;
+}
+
+bool m2dSceneContainer::keptMeetingHolds(const m2dKeptSearch& kept) const
+{
    if (mLastBoundsChange <= kept.metAt)
       return true;
    if (mOverflow.boundsChangedAt > kept.metAt)
@@ -940,11 +945,16 @@ U32 m2dSceneContainer::findPotentialCollisions(m2dSceneObject* object, F32 elaps
    const U32 layerMask = object->getCollisionLayerMask();
    m2dContainerEntry& entry = object->mState.entry;
    m2dKeptSearch& search = entry.container == this ? entry.search : mUnkeptSearch;
-   const bool kept = &search != &mUnkeptSearch && keptSearchHolds(search, rect, groupMask, layerMask);
+   const bool keeps = &search != &mUnkeptSearch;
+   // An object at rest sweeps the same rectangle every step: the kept search then holds
+   // as long as its bins did not change.
+   const bool lastSweep = keeps && isLastSweep(search, rect, groupMask, layerMask);
+   const bool kept =
+      keeps && (lastSweep ? keptBinsUnchanged(search) : keptSearchHolds(search, rect, groupMask, layerMask));
    if (!kept)
       makeSearch(object, rect, groupMask, layerMask, search);
    mStats->binCollisionTests += search.binTests;
-   if (kept && keptMeetingHolds(search, rect))
+   if (lastSweep && kept && keptMeetingHolds(search))
    {
       for (const U32 index : search.met)
          callback(mPlaces[index].object, data);
@@ -966,9 +976,12 @@ U32 m2dSceneContainer::findPotentialCollisions(m2dSceneObject* object, F32 elaps
 
 bool m2dSceneContainer::keptSearchHolds(const m2dKeptSearch& kept, const RectF& swept, U32 groupMask, U32 layerMask)
 {
-   if (!kept.madeAt || kept.groupMask != groupMask || kept.layerMask != layerMask ||
-       !endsHold(swept, kept.columnEnds, kept.rowEnds))
-      return false;
+   return kept.madeAt && kept.groupMask == groupMask && kept.layerMask == layerMask &&
+          endsHold(swept, kept.columnEnds, kept.rowEnds) && keptBinsUnchanged(kept);
+}
+
+bool m2dSceneContainer::keptBinsUnchanged(const m2dKeptSearch& kept)
+{
    if (mLastBinChange <= kept.madeAt)
       return true;
    if (mOverflow.changedAt > kept.madeAt)

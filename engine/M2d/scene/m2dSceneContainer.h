@@ -309,9 +309,14 @@ private:
    /// Whether the kept search holds for a search with this sweep and these masks: the
    /// sweep covers the same bins and none of them changed since.
    bool keptSearchHolds(const m2dKeptSearch& kept, const RectF& swept, U32 groupMask, U32 layerMask);
-   /// Whether the kept search (holding) met this very sweep last, and none of its bins'
-   /// places took other bounds since: its places met are met again.
-   bool keptMeetingHolds(const m2dKeptSearch& kept, const RectF& swept) const;
+   /// Whether none of the kept search's bins changed since it was made.
+   bool keptBinsUnchanged(const m2dKeptSearch& kept);
+   /// Whether the kept search met this very sweep last, with these masks: such a sweep
+   /// covers the bins it was tested in, so no test of its ends is needed.
+   static bool isLastSweep(const m2dKeptSearch& kept, const RectF& swept, U32 groupMask, U32 layerMask);
+   /// Whether none of the kept search's bins' places took other bounds since its last
+   /// sweep was tested: the places it met are met again.
+   bool keptMeetingHolds(const m2dKeptSearch& kept) const;
    /// Searches the sweep's bins anew for the places that pass the search's filter.
    void makeSearch(const m2dSceneObject* searcher, const RectF& swept, U32 groupMask, U32 layerMask,
                    m2dKeptSearch& search);

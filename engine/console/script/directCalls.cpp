@@ -348,39 +348,39 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
    {
       const Instruction& instruction = body[i];
       const U32 ip = instruction.ip;
-      SourceInstruction& step = source[i];
-      step.op = instruction.op;
+      SourceInstruction& decoded = source[i];
+      decoded.op = instruction.op;
       if (Op::isJump(instruction.op))
-         step.target = at[instruction.target - first] - 1;
+         decoded.target = at[instruction.target - first] - 1;
       switch (instruction.op)
       {
       case Op::SelectVariable:
       case Op::SelectVariableCreate:
-         step.slot = sites[ip + 1];
-         step.text = codeToIdentifier(code[ip + 1]);
-         registers.slotNames[step.slot] = step.text;
+         decoded.slot = sites[ip + 1];
+         decoded.text = codeToIdentifier(code[ip + 1]);
+         registers.slotNames[decoded.slot] = decoded.text;
          break;
       case Op::LoadInt:
-         step.word = U32(code[ip + 1]);
+         decoded.word = U32(code[ip + 1]);
          break;
       case Op::LoadFloat:
-         step.number = block.functionFloats[U32(code[ip + 1])];
+         decoded.number = block.functionFloats[U32(code[ip + 1])];
          break;
       case Op::LoadString:
       case Op::LoadIdentifier:
-         step.text = instruction.op == Op::LoadString ? block.functionStrings + U32(code[ip + 1])
+         decoded.text = instruction.op == Op::LoadString ? block.functionStrings + U32(code[ip + 1])
                                                       : codeToIdentifier(code[ip + 1]);
-         step.length = U32(std::strlen(step.text));
+         decoded.length = U32(std::strlen(decoded.text));
          break;
       case Op::Call:
       {
-         step.text = codeToIdentifier(code[ip + 1]);
+         decoded.text = codeToIdentifier(code[ip + 1]);
          Namespace::Entry* entry = callTarget(code, ip);
          if (!entry || entry->mType != Namespace::Entry::ScriptFunctionType || entry->mCode != &block ||
              entry->mFunctionOffset == 0)
             return;
          Function* callee = record(block, entry->mFunctionOffset);
-         step.callee = &callee->code;
+         decoded.callee = &callee->code;
          function.callees.push_back(callee);
          break;
       }
@@ -389,9 +389,9 @@ void DirectCallTable::analyse(CodeBlock& block, Function& function)
       }
    }
    std::vector<bool> selected(slotCount, false);
-   for (const SourceInstruction& step : source)
-      if (step.op == Op::SelectVariable || step.op == Op::SelectVariableCreate)
-         selected[step.slot] = true;
+   for (const SourceInstruction& decoded : source)
+      if (decoded.op == Op::SelectVariable || decoded.op == Op::SelectVariableCreate)
+         selected[decoded.slot] = true;
    registers.readParameters.clear();
    for (U32 i = 0; i < paramCount; i++)
       if (const U16 slot = sites[fip + Op::DeclareFirstParamOffset + i]; selected[slot])

@@ -1015,6 +1015,8 @@ bool Translator::run()
 {
    mFunction.code.clear();
    mFunction.callSites.clear();
+   // The current string a call starts with is in its register.
+   mState.current = inRegister(CurrentRegister);
    for (U32 i = 0; i < mBody.size(); i++)
    {
       if (mBody[i].landed)

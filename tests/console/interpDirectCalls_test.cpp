@@ -169,6 +169,31 @@ TEST_F(InterpDirectCalls, SameResultsAndMessagesAsTheOrdinaryPath)
    }
 }
 
+TEST_F(InterpDirectCalls, ValuesCrossJumpsStoresAndCallsAsInTheOrdinaryPath)
+{
+   // Values left on the stacks where paths meet, stores within expressions, calls among
+   // comparisons, and unset locals read among them.
+   const char* const programs[] = {
+      "function f(%a, %b, %c) { return (%a ? %b : %c) + (%b && %c ? 1 : 2) * 10 + g(%a ? 3 : 4, %b || %c); }"
+      "function g(%x, %y) { return %x * 100 + %y; } function t() { return f(1, 2, 0) @ \"|\" @ f(0, 0, 5); }",
+      "function f(%a) { %b = %c = %a + 1; %d = %d; %e += %b; %e *= %e; %w = 7; %w %= 3; %w <<= 2;"
+      "return %b * 1000 + %c * 100 + %d * 10 + %e + %w / 1000; } function g() { return 1; }"
+      "function t() { return f(2) @ \"|\" @ f(\"x\"); }",
+      "function f(%a, %b) { return (%a $= g(%b)) + (g(%a) $= %b) * 10 + (%u $= %a) * 100 + (%a < %v) * 1000 +"
+      "(%q + %a) * 10000; } function g(%x) { return %x; } function t() { return f(\"k\", \"K\") @ f(1, 2); }",
+   };
+   Con::setBoolVariable("Con::warnUndefinedVariables", true);
+   for (const char* program : programs)
+   {
+      SCOPED_TRACE(program);
+      Con::evaluate(program);
+      expectSameBothWays("return t();");
+      expectSameFromEngine();
+      EXPECT_TRUE(frameless("f"));
+      EXPECT_TRUE(frameless("g"));
+   }
+}
+
 TEST_F(InterpDirectCalls, UnsetLocalsWarnAsInTheOrdinaryPath)
 {
    Con::evaluate("function f(%a) { return %zz + %a + %b; } function h(%a, %b) { %c++; return %b + %c; }"

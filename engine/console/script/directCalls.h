@@ -9,9 +9,10 @@
 // such a function (the closed world). While it runs, no engine code and no other script
 // can run (the one exception is the warning for an unset local, printed as it always is),
 // so nothing can look at frames, definitions or variables: the run needs no dictionary
-// frame, no string-stack frame and no activation record. Its locals are typed values in a
-// flat array, its calls go on in one loop, and its result is handed back as the current
-// string exactly as the ordinary path leaves it.
+// frame, no string-stack frame and no activation record. Its code is translated into
+// register code (registerCode.h) and run by the register loop (registerLoop.h), its calls
+// included, and its result is handed back as the current string exactly as the ordinary
+// path leaves it.
 //
 // The verdict is kept per function and taken again when the namespaces change (a function
 // defined, a package activated: Namespace::getCacheSequence()) or any code is patched (a
@@ -111,7 +112,7 @@ extern U32 gCodeGeneration;
 extern U32 gFunctionsForgotten;
 }
 
-/// The functions of one code block as the frameless executor knows them.
+/// The functions of one code block that may run frameless, and their verdicts.
 class DirectCallTable
 {
 public:
@@ -158,6 +159,8 @@ private:
    /// closedFunction where no verdict holds: taken now (null while a run holds the
    /// functions: no verdict is taken then).
    DirectCalls::Function* decideClosure(CodeBlock& block, U32 functionIp);
+   /// Translates the functions of a closure not yet run (false: one is refused).
+   bool translate(const std::vector<DirectCalls::Function*>& reachable);
    /// Keeps the verdict of the function's record beside its index.
    void noteVerdict(const DirectCalls::Function& function);
 
@@ -167,6 +170,6 @@ private:
    std::vector<std::unique_ptr<DirectCalls::Function>> mFunctions;
    U32 mSequence = 0;
    U32 mGeneration = 0;
-   U32 mMaxSlots = 0; ///< the most slots of an eligible function analysed
+   U32 mMostRegisters = 0; ///< the most registers of a function translated
 
 };

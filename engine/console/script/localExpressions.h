@@ -91,7 +91,7 @@ public:
       const CallArgument& argument = mArguments[call.firstArgument + i];
       return argument.kind == CallArgument::LocalText ? U16(argument.value) : U16(LocalSlotTable::NoSlot);
    }
-   /// Computes the call's arguments as the frameless executor takes them, where every local
+   /// Computes the call's arguments as a frameless run takes them, where every local
    /// they read is set in the running call (false, nothing computed, else); `selected` is
    /// set to the local the instructions would have selected last, where they select one.
    /// A call among the arguments (see computeArguments) runs through `runNested`, which gives its

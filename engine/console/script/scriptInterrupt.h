@@ -1,6 +1,6 @@
 #pragma once
 // Stopping busy scripts from outside the interpreter (a quit signal): a flag that the
-// interpreter and the frameless executor read where loops jump back and where calls
+// interpreter and the register loop read where loops jump back and where calls
 // start, so a script that never returns still ends. It stays set until it is cleared,
 // so every run on the way out (and any that starts meanwhile) stops too.
 #include <atomic>

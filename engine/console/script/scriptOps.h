@@ -1,7 +1,7 @@
 #pragma once
 // Semantics of the numeric instructions, the call limits, how a plain call site names its
-// namespace, and the messages of variable and call errors, shared by the interpreter's dispatch loop and the frameless executor of
-// direct calls (directCalls.*), so that both give the same results. The helpers are local to each file that includes them, as they
+// namespace, and the messages of variable and call errors, shared by the interpreter's dispatch loop and the register loop
+// (registerLoop.*), so that both give the same results. The helpers are local to each file that includes them, as they
 // were to the interpreter: its dispatch loop is compiled around them as before.
 #include "console/script/opcodes.h"
 #include "platform/types.h"

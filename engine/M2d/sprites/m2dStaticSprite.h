@@ -62,7 +62,8 @@ public:
 private:
 
    m2dDatablockLock<m2dImageMapDatablock> mImageMap;
-   /// The atlas the sprite was last drawn from, held so that it lasts while sprites do.
+   /// The atlas the sprite's picture is on, while it is (set as its run is drawn), held
+   /// so that the atlas lasts while sprites draw from it.
    std::shared_ptr<m2dImageMapAtlas> mAtlas;
    U32 mFrame = 0;
    F32 mClip = 1.0f;

@@ -5,8 +5,6 @@
 #include "M2d/sprites/m2dImageMapAtlas.h"
 #include "vgx/vgxQuadBatch.h"
 
-#include <vector>
-
 namespace
 {
 /// The sprites' pictures on one texture, so that a run of sprites of different image
@@ -75,20 +73,22 @@ void m2dStaticSprite::renderObjectRun(m2dSceneObject* const* objects, const Rect
    // Every picture of the run goes on the atlas before any quad is added: laying the
    // atlas out again moves the pictures on it.
    const std::shared_ptr<m2dImageMapAtlas> atlas = sharedSpriteAtlas();
-   std::vector<bool> onAtlas(count);
    for (U32 i = 0; i < count; ++i)
    {
       m2dStaticSprite& sprite = *static_cast<m2dStaticSprite*>(objects[i]);
       m2dImageMapDatablock* imageMap = sprite.mImageMap.get();
-      onAtlas[i] = imageMap && atlas->include(*imageMap);
-      if (onAtlas[i] && sprite.mAtlas != atlas)
-         sprite.mAtlas = atlas;
+      const bool onAtlas = imageMap && atlas->include(*imageMap);
+      if ((sprite.mAtlas == atlas) != onAtlas)
+         sprite.mAtlas = onAtlas ? atlas : nullptr;
    }
    // Made before any quad waits: making it binds it.
    atlas->readyTexture();
    VgxQuadBatch batch;
    for (U32 i = 0; i < count; ++i)
-      static_cast<m2dStaticSprite*>(objects[i])->addQuad(batch, onAtlas[i] ? atlas.get() : nullptr);
+   {
+      m2dStaticSprite& sprite = *static_cast<m2dStaticSprite*>(objects[i]);
+      sprite.addQuad(batch, sprite.mAtlas.get());
+   }
    batch.flush();
    m2dEndTexture();
 }

@@ -36,6 +36,7 @@ public:
    void renderObject(const RectF& view, const RectF& clip) override;
    /// Sprites without debug overlays that follow one another share their draws.
    const void* getRenderRunKey() override;
+   bool getRenderFootprint(VgxDrawBox& box) override;
    void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view) override;
    /// The sprite's "2DSS" block (image map name and frame) follows the scene object's.
    bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy) override;

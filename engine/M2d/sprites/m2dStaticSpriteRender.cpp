@@ -3,6 +3,7 @@
 #include "M2d/sprites/m2dStaticSprite.h"
 #include "M2d/scene/m2dTexturedQuad.h"
 #include "M2d/sprites/m2dImageMapAtlas.h"
+#include "vgx/vgxDrawPlan.h"
 #include "vgx/vgxQuadBatch.h"
 
 namespace
@@ -66,6 +67,15 @@ const void* m2dStaticSprite::getRenderRunKey()
 {
    static const char key = 0;
    return hasDebugOverlays() ? nullptr : &key;
+}
+
+bool m2dStaticSprite::getRenderFootprint(VgxDrawBox& box)
+{
+   // The quad lies within the world corners: the clip and the render scale only take
+   // from it.
+   for (U32 i = 0; i < 4; ++i)
+      box.include(getWorldCorners()[i].x, getWorldCorners()[i].y);
+   return true;
 }
 
 void m2dStaticSprite::renderObjectRun(m2dSceneObject* const* objects, const RectF*, U32 count, const RectF&)

@@ -11,12 +11,10 @@
 #include "vgx/gChunkedTexManager.h"
 #include "vgx/gFontTexture.h"
 #include "vgx/gTexUpload.h"
-#include "vgx/textureContents.h"
 
 #include <cstdio>
 #include <cstring>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -34,14 +32,13 @@ struct ManagerState
    bool (*displayActive)() = nullptr;
 };
 ManagerState gState;
-/// Each texture's contents (textureContents.h), and the last number handed out: never
-/// reset, so no two fillings of any textures in the process share one.
-std::unordered_map<const TextureObject*, U32> gContents;
+/// The last number handed out as a texture's contents: never reset, so no two fillings
+/// of any textures in the process share one.
 U32 gContentsCount = 0;
 
 void markNewContents(TextureObject* object)
 {
-   gContents[object] = ++gContentsCount;
+   object->contents = ++gContentsCount;
 }
 
 U32 atLeastOne(U32 side)
@@ -326,7 +323,6 @@ void TextureManager::freeTexture(TextureObject* object)
    TextureUpload::deleteGLName(object);
    deleteBitmap(object);
    unlinkTexture(object);
-   gContents.erase(object);
    delete object;
 }
 
@@ -609,10 +605,4 @@ void TextureHandle::setClamp(bool clamp)
 void TextureHandle::refresh()
 {
    TextureManager::refresh(mObject);
-}
-
-U32 textureContents(const TextureObject* texture)
-{
-   const auto found = gContents.find(texture);
-   return found == gContents.end() ? 0 : found->second;
 }

@@ -52,6 +52,10 @@ struct TextureObject
    /// False while the bitmap belongs to someone else (a font sheet), who deletes it.
    bool ownsBitmap = true;
    S32 refCount = 0;
+   /// Which filling of its pixels the texture holds: a number no other filling of any
+   /// texture in the process had, 0 before the first. A copy of the pixels (an atlas)
+   /// is current only while it stays the same.
+   U32 contents = 0;
 };
 
 class TextureManager

@@ -3,7 +3,9 @@
 // the render statistics.
 #include "harness/recordingGL.h"
 #include "m2dSceneTestSupport.h"
+#include "m2dSceneWindowTest.h"
 #include "platformSDL/glConstants.h"
+#include "vgx/vgxDrawPlan.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +39,14 @@ public:
    /// With a key: logs "run NAME clip ..." and "underlays NAME ..." for its runs.
    const void* runKey = nullptr;
    const void* getRenderRunKey() override { return runKey; }
+   /// Whether it says where it draws: within its world corners.
+   bool footprinted = false;
+   bool getRenderFootprint(VgxDrawBox& box) override
+   {
+      for (U32 i = 0; footprinted && i < 4; ++i)
+         box.include(getWorldCorners()[i].x, getWorldCorners()[i].y);
+      return footprinted;
+   }
    void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF&) override
    {
       std::string line = "run";
@@ -236,4 +246,106 @@ TEST_F(M2dRenderPassTest, StatisticsCountWhatWasConsideredAndDrawn)
    EXPECT_EQ(stats.renderDrawn, 1u);
    EXPECT_EQ(stats.renderHitPercent, 50.0f);
    EXPECT_EQ(stats.renderSorted, 2u);
+}
+
+namespace
+{
+/// The render pass through a scene window, whose camera (100 x 75 units in 800 x 600
+/// pixels) gives the pass a pixel's size in the world: an eighth of a unit.
+class M2dRenderRegroupingTest : public M2dSceneWindowTest
+{
+protected:
+   /// A probe of the key in layer 3, in the order made, that says where it draws
+   /// unless told otherwise.
+   m2dDrawProbeObject* probe(const char* name, const void* key, const m2dVector& position, bool footprinted = true)
+   {
+      script(std::string("$M2dNew = new m2dDrawProbeObject(") + name + ") { scenegraph = Board; };");
+      m2dDrawProbeObject* object = nullptr;
+      Sim::findObject(Con::getVariable("$M2dNew"), object);
+      object->setSize(m2dVector(10.0f, 10.0f));
+      object->setPosition(position);
+      object->setLayer(3);
+      object->setDrawOrderKey(mOrder++);
+      object->runKey = key;
+      object->footprinted = footprinted;
+      object->updateSpatialConfig(false);
+      m2dSceneStats stats;
+      object->updateObject(0.0f, 0.0f, stats);
+      return object;
+   }
+   /// The runs and lone draws of a pass, by the names of their objects.
+   std::vector<std::string> render()
+   {
+      graph->setCurrentRenderWindow(window);
+      window->calculateCurrentView();
+      gDrawLog.clear();
+      graph->renderScene(RectF(-50, -50, 100, 100), ~0u, ~0u, graph->getStats());
+      graph->setCurrentRenderWindow(nullptr);
+      std::vector<std::string> named;
+      for (const std::string& line : gDrawLog)
+      {
+         std::string names;
+         for (size_t at = 0; at < line.size();)
+         {
+            const size_t end = std::min(line.find(' ', at), line.size());
+            if (std::isalpha(static_cast<unsigned char>(line[at])))
+               names += (names.empty() ? "" : " ") + line.substr(at, end - at);
+            at = end + 1;
+         }
+         named.push_back(names);
+      }
+      return named;
+   }
+
+   S32 mOrder = 0;
+};
+} // namespace
+
+TEST_F(M2dRenderRegroupingTest, ObjectsOfAKeyJoinAnEarlierRunUnlessTheyMeetWhatIsDrawnBetween)
+{
+   // A and B overlap; C comes after B, apart from it by `gap` units (boxes within a
+   // pixel, an eighth of a unit, meet).
+   static const char spriteKey = 0;
+   static const char textKey = 0;
+   const struct
+   {
+      F32 gap;
+      bool cFootprinted;
+      std::vector<std::string> drawn;
+   } cases[] = {
+      {20.0f, true, {"run A C", "run B"}},
+      {0.2f, true, {"run A C", "run B"}},
+      {0.1f, true, {"run A", "run B", "run C"}},
+      {-3.0f, true, {"run A", "run B", "run C"}},
+      {20.0f, false, {"run A", "run B", "run C"}},
+   };
+   probe("A", &spriteKey, m2dVector(0, 0));
+   probe("B", &textKey, m2dVector(2, 2));
+   m2dDrawProbeObject* c = probe("C", &spriteKey, m2dVector(0, 0));
+   for (const auto& test : cases)
+   {
+      SCOPED_TRACE(test.gap);
+      c->footprinted = test.cFootprinted;
+      c->setPosition(m2dVector(12.0f + test.gap, 2));
+      c->updateSpatialConfig(false);
+      m2dSceneStats stats;
+      c->updateObject(0.0f, 0.0f, stats);
+      EXPECT_EQ(render(), test.drawn);
+   }
+}
+
+TEST_F(M2dRenderRegroupingTest, AnObjectThatMayDrawAnywhereOrAloneKeepsItsPlace)
+{
+   // D says nothing of where it draws: E and H, far from everything, still come after
+   // it, and H, of D's key, is not drawn with it past E, F and G; a keyless object F
+   // draws alone and in order with what it meets.
+   static const char spriteKey = 0;
+   static const char textKey = 0;
+   probe("A", &spriteKey, m2dVector(0, 0));
+   probe("D", &textKey, m2dVector(-30, -30), false);
+   probe("E", &spriteKey, m2dVector(30, 30));
+   probe("F", nullptr, m2dVector(30, 30));
+   probe("G", &spriteKey, m2dVector(30, 30));
+   probe("H", &textKey, m2dVector(-30, 30));
+   EXPECT_EQ(render(), (std::vector<std::string>{"run A", "run D", "run E", "draw F", "run G", "run H"}));
 }

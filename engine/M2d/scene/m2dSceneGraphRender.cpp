@@ -3,8 +3,10 @@
 #include "M2d/scene/m2dSceneObject.h"
 #include "M2d/scene/m2dSceneWindow.h"
 #include "console/objects/simDeferredDelete.h"
+#include "vgx/vgxDrawPlan.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -29,43 +31,119 @@ void gatherForRender(m2dSceneObject* object, void* data)
       gUnderlays.push_back(object);
 }
 
-/// Objects of one render run key waiting to be drawn together, with their clips.
+/// Objects waiting to be drawn, in runs of one render run key. Objects that say where
+/// they draw are placed by a plan: one joins an earlier run of its key unless it meets
+/// an object drawn after that run, so objects that may share a pixel keep their order.
+/// An object that does not say meets every other: what waits is drawn before it, and
+/// only the objects of its key that follow it at once join its run. Objects without a
+/// key draw alone.
 struct RenderRun
 {
+   struct Held
+   {
+      m2dSceneObject* object;
+      RectF clip;
+   };
+   std::vector<Held> held;
+   /// Whether what waits is a run of objects that do not say where they draw, all of
+   /// `blindKey`; otherwise the plan has placed every object that waits.
+   bool blind = false;
+   const void* blindKey = nullptr;
+   /// The plan's kinds: a run key's place in `keys` plus one.
+   std::vector<const void*> keys;
+   VgxDrawPlan plan;
+   /// Boxes nearer than this (a window pixel in world units) count as meeting; with
+   /// none, no object is placed.
+   F32 margin = 0.0f;
+   /// The objects of a pass, handed to its run.
    Vector<m2dSceneObject*> objects;
    Vector<RectF> clips;
-   const void* key = nullptr;
 
-   /// Draws what waits, as objects or as underlays.
-   void flush(const RectF& view, bool underlays)
+   U32 kindOf(const void* key)
    {
-      if (objects.empty())
-         return;
-      if (underlays)
+      if (!key)
+         return VgxDrawPlan::AloneKind;
+      const auto found = std::find(keys.begin(), keys.end(), key);
+      if (found != keys.end())
+         return U32(found - keys.begin()) + 1;
+      keys.push_back(key);
+      return U32(keys.size());
+   }
+
+   /// Draws the objects gathered for a pass: as a run of the key, or each alone.
+   void drawPass(const void* key, const RectF& view, bool underlays)
+   {
+      if (key && underlays)
          objects[0]->renderUnderlayRun(objects.address(), objects.size());
-      else
+      else if (key)
          objects[0]->renderObjectRun(objects.address(), clips.address(), objects.size(), view);
+      else
+         for (U32 i = 0; i < objects.size(); ++i)
+         {
+            if (underlays)
+               objects[i]->renderUnderlay();
+            else
+               objects[i]->renderObject(view, clips[i]);
+         }
       objects.clear();
       clips.clear();
    }
 
-   /// Draws `object` in its turn: held while it joins the run, else after what waits.
+   /// Draws what waits, as objects or as underlays.
+   void flush(const RectF& view, bool underlays)
+   {
+      if (held.empty())
+         return;
+      if (blind)
+      {
+         for (const Held& waiting : held)
+         {
+            objects.push_back(waiting.object);
+            clips.push_back(waiting.clip);
+         }
+         drawPass(blindKey, view, underlays);
+      }
+      else
+      {
+         plan.settle([](U32, U32) { return true; });
+         for (U32 pass = 0; pass < plan.passCount(); ++pass)
+         {
+            for (U32 i = 0; i < held.size(); ++i)
+               if (plan.passOf(i) == pass)
+               {
+                  objects.push_back(held[i].object);
+                  clips.push_back(held[i].clip);
+               }
+            const U32 kind = plan.passKind(pass);
+            drawPass(kind == VgxDrawPlan::AloneKind ? nullptr : keys[kind - 1], view, underlays);
+         }
+         plan.clear();
+         keys.clear();
+      }
+      held.clear();
+      blind = false;
+   }
+
+   /// Holds `object` to be drawn in its turn; underlays keep their order.
    void add(m2dSceneObject* object, const RectF& clip, const RectF& view, bool underlays)
    {
-      const void* objectKey = object->getRenderRunKey();
-      if (objectKey != key)
+      const void* key = object->getRenderRunKey();
+      VgxDrawBox box;
+      const bool placed = !underlays && margin > 0.0f && object->getRenderFootprint(box);
+      const bool joinsBlindRun = !placed && blind && key && key == blindKey;
+      if (!held.empty() && (placed ? blind : !joinsBlindRun))
          flush(view, underlays);
-      key = objectKey;
-      if (!objectKey)
+      held.push_back({object, clip});
+      if (placed)
       {
-         if (underlays)
-            object->renderUnderlay();
-         else
-            object->renderObject(view, clip);
-         return;
+         plan.startGroup();
+         plan.place(kindOf(key), box, margin);
       }
-      objects.push_back(object);
-      clips.push_back(clip);
+      else
+      {
+         blind = true;
+         blindKey = key;
+      }
    }
 };
 
@@ -90,6 +168,10 @@ void m2dSceneGraph::renderScene(const RectF& view, U32 layerMask, U32 groupMask,
       layer.clear();
    gUnderlays.clear();
 
+   // Without a window's pixel size, no object says where it draws: all keep their order.
+   const m2dSceneWindow* window = getCurrentRenderWindow();
+   gRenderRun.margin =
+      window ? std::max(window->getCurrentCamera().scaleX, window->getCurrentCamera().scaleY) : 0.0f;
    RenderGathering gathering{mRenderLayers};
    mContainer.findObjectsInRect(view, layerMask, groupMask, false, false, gatherForRender, &gathering);
    if (gathering.found)

@@ -28,6 +28,7 @@ class m2dSceneGraph;
 class m2dSceneWindow;
 class m2dStepCallbacks;
 struct GuiEvent;
+struct VgxDrawBox;
 struct m2dSceneStats;
 
 /// A point objects and cameras mount to, in the object's own space (−1 and +1 are
@@ -160,9 +161,15 @@ public:
    virtual void renderUnderlay() {}
    virtual bool hasUnderlay() { return false; }
    /// Objects that draw faster side by side (sharing their textures) answer one non-null
-   /// key: each run of them that follows one another in a layer's draw order, or in the
-   /// underlay pass, is drawn by the first one's run drawing. Null draws alone.
+   /// key: objects of a key that follow one another in the draw order (from layer to
+   /// layer, or in the underlay pass), or that only objects they do not meet come between
+   /// (getRenderFootprint), are drawn as one run by the first one's run drawing. Null
+   /// draws alone.
    virtual const void* getRenderRunKey() { return nullptr; }
+   /// Where in the world the object's drawing may lay pixels down, for the render pass
+   /// to tell which objects' draws may change order; false when it may draw anywhere.
+   /// Asked just before the object is held for drawing in a pass.
+   virtual bool getRenderFootprint(VgxDrawBox& /*box*/) { return false; }
    /// Draws `count` objects of this one's run key in their order, each with its clip.
    virtual void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view);
    virtual void renderUnderlayRun(m2dSceneObject* const* objects, U32 count);

@@ -4,7 +4,6 @@
 #include "platformSDL/glBinding.h"
 #include "platformSDL/glStateCache.h"
 #include "vgx/gBitmap.h"
-#include "vgx/textureContents.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,7 +60,7 @@ m2dImageMapAtlas::Image m2dImageMapAtlas::imageOf(m2dImageMapDatablock* imageMap
    Image image;
    image.imageMap = imageMap;
    image.source = texture.getObject();
-   image.sourceContents = textureContents(texture.getObject());
+   image.sourceContents = texture.getObject() ? texture.getObject()->contents : 0;
    image.width = texture.getWidth();
    image.height = texture.getHeight();
    return image;
@@ -79,8 +78,8 @@ bool m2dImageMapAtlas::include(m2dImageMapDatablock& imageMap)
 {
    const TextureHandle texture = imageMap.getImageMapTexture();
    const Image* known = find(imageMap);
-   if (known && known->source == texture.getObject() &&
-       known->sourceContents == textureContents(texture.getObject()))
+   if (known && known->source && known->source == texture.getObject() &&
+       known->sourceContents == known->source->contents)
       return true;
    if (!copyableBitmap(texture))
       return false;

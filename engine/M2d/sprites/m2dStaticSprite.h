@@ -36,6 +36,7 @@ public:
    void renderObject(const RectF& view, const RectF& clip) override;
    /// Sprites without debug overlays that follow one another share their draws.
    const void* getRenderRunKey() override;
+   bool getRenderFootprint(VgxDrawBox& box) override;
    void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view) override;
    /// The sprite's "2DSS" block (image map name and frame) follows the scene object's.
    bool loadStream(Stream& stream, m2dSceneGraph* graph, Vector<m2dSceneObject*>& objects, bool copy) override;
@@ -62,7 +63,8 @@ public:
 private:
 
    m2dDatablockLock<m2dImageMapDatablock> mImageMap;
-   /// The atlas the sprite was last drawn from, held so that it lasts while sprites do.
+   /// The atlas the sprite's picture is on, while it is (set as its run is drawn), held
+   /// so that the atlas lasts while sprites draw from it.
    std::shared_ptr<m2dImageMapAtlas> mAtlas;
    U32 mFrame = 0;
    F32 mClip = 1.0f;

@@ -3,9 +3,8 @@
 #include "M2d/sprites/m2dStaticSprite.h"
 #include "M2d/scene/m2dTexturedQuad.h"
 #include "M2d/sprites/m2dImageMapAtlas.h"
+#include "vgx/vgxDrawPlan.h"
 #include "vgx/vgxQuadBatch.h"
-
-#include <vector>
 
 namespace
 {
@@ -70,25 +69,36 @@ const void* m2dStaticSprite::getRenderRunKey()
    return hasDebugOverlays() ? nullptr : &key;
 }
 
+bool m2dStaticSprite::getRenderFootprint(VgxDrawBox& box)
+{
+   // The quad lies within the world corners: the clip and the render scale only take
+   // from it.
+   for (U32 i = 0; i < 4; ++i)
+      box.include(getWorldCorners()[i].x, getWorldCorners()[i].y);
+   return true;
+}
+
 void m2dStaticSprite::renderObjectRun(m2dSceneObject* const* objects, const RectF*, U32 count, const RectF&)
 {
    // Every picture of the run goes on the atlas before any quad is added: laying the
    // atlas out again moves the pictures on it.
    const std::shared_ptr<m2dImageMapAtlas> atlas = sharedSpriteAtlas();
-   std::vector<bool> onAtlas(count);
    for (U32 i = 0; i < count; ++i)
    {
       m2dStaticSprite& sprite = *static_cast<m2dStaticSprite*>(objects[i]);
       m2dImageMapDatablock* imageMap = sprite.mImageMap.get();
-      onAtlas[i] = imageMap && atlas->include(*imageMap);
-      if (onAtlas[i] && sprite.mAtlas != atlas)
-         sprite.mAtlas = atlas;
+      const bool onAtlas = imageMap && atlas->include(*imageMap);
+      if ((sprite.mAtlas == atlas) != onAtlas)
+         sprite.mAtlas = onAtlas ? atlas : nullptr;
    }
    // Made before any quad waits: making it binds it.
    atlas->readyTexture();
    VgxQuadBatch batch;
    for (U32 i = 0; i < count; ++i)
-      static_cast<m2dStaticSprite*>(objects[i])->addQuad(batch, onAtlas[i] ? atlas.get() : nullptr);
+   {
+      m2dStaticSprite& sprite = *static_cast<m2dStaticSprite*>(objects[i]);
+      sprite.addQuad(batch, sprite.mAtlas.get());
+   }
    batch.flush();
    m2dEndTexture();
 }

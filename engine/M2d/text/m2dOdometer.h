@@ -37,6 +37,7 @@ public:
    void updateObject(F32 sceneTime, F32 elapsed, m2dSceneStats& stats) override;
    void renderObject(const RectF& view, const RectF& clip) override;
    const void* getRenderRunKey() override;
+   bool getRenderFootprint(VgxDrawBox& box) override;
    void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view) override;
 
    /// Which picture an image map becomes.

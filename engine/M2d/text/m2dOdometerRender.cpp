@@ -121,6 +121,17 @@ const void* m2dOdometer::getRenderRunKey()
    return hasDebugOverlays() ? nullptr : &key;
 }
 
+bool m2dOdometer::getRenderFootprint(VgxDrawBox& box)
+{
+   // Debug drawing goes where it will.
+   if (getRenderRunKey() == nullptr)
+      return false;
+   for (DrawPart part : {DrawPart::Frame, DrawPart::FirstWheel, DrawPart::OtherWheels})
+      if (partImage(part))
+         box.include(partBox(part));
+   return true;
+}
+
 void m2dOdometer::renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view)
 {
    // The frames, first wheels and other wheels of odometers apart from each other are

@@ -33,6 +33,7 @@ public:
    void onStaticModified(const char* fieldName) override;
    void renderObject(const RectF& view, const RectF& clip) override;
    const void* getRenderRunKey() override;
+   bool getRenderFootprint(VgxDrawBox& box) override;
    void renderObjectRun(m2dSceneObject* const* objects, const RectF* clips, U32 count, const RectF& view) override;
 
    void setText(const char* text);

@@ -108,6 +108,27 @@ const void* m2dTextObject::getRenderRunKey()
    return plain ? &key : nullptr;
 }
 
+bool m2dTextObject::getRenderFootprint(VgxDrawBox& box)
+{
+   // Only plain text: banners and borders draw over the world quad, lines past it.
+   if (getRenderRunKey() == nullptr)
+      return false;
+   m2dSceneWindow* window = readyToDraw();
+   if (!window)
+      return true;
+   // The text and its shadow in window pixels, scaled to the world as they are drawn.
+   const m2dCameraView& camera = window->getCurrentCamera();
+   const Point2I origin = drawOrigin(camera);
+   VgxDrawBox pixels = textCover().box.movedBy(F32(origin.x), F32(origin.y));
+   if (mShadowColour.alpha != 0.0f)
+      pixels.include(textCover().box.movedBy(F32(origin.x + mShadowOffset.x), F32(origin.y + mShadowOffset.y)));
+   if (pixels.minX > pixels.maxX)
+      return true;
+   box.include(pixels.minX * camera.scaleX, pixels.minY * camera.scaleY);
+   box.include(pixels.maxX * camera.scaleX, pixels.maxY * camera.scaleY);
+   return true;
+}
+
 void m2dTextObject::renderObjectRun(m2dSceneObject* const* objects, const RectF*, U32 count, const RectF&)
 {
    // Each text and shadow is a draw on its font's sheet; those on one sheet go together

@@ -23,9 +23,8 @@
 #include <memory>
 #include <optional>
 
-class m2dImageMapAtlas;
-
 class AudioProfile;
+class m2dImageMapAtlas;
 class m2dImageMapQuadList;
 class m2dSceneWindow;
 struct RuxBallState;

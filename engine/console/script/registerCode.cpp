@@ -706,6 +706,10 @@ bool Translator::step(U32& i)
    if (mStoreTarget && !(op == Op::StoreVariableFloat || op == Op::StoreVariableInt || Op::isFloatArithmetic(op) ||
                          Op::isWholeBinary(op) || op == Op::LoadFloat || op == Op::LoadInt))
       return false;
+   if (Op::isFloatComparison(op) || Op::isFloatArithmetic(op))
+      return mState.floats.size() >= 2 && floatBinary(op);
+   if (Op::isWholeBinary(op))
+      return wholeBinary(op);
    switch (op)
    {
    case Op::LoadFloat:
@@ -758,26 +762,6 @@ bool Translator::step(U32& i)
       mStoreTarget.reset();
       return store(slot, op);
    }
-   case Op::CompareEqual:
-   case Op::CompareGreater:
-   case Op::CompareGreaterEqual:
-   case Op::CompareLess:
-   case Op::CompareLessEqual:
-   case Op::CompareNotEqual:
-   case Op::Add:
-   case Op::Subtract:
-   case Op::Multiply:
-   case Op::Divide:
-      return mState.floats.size() >= 2 && floatBinary(op);
-   case Op::BitXor:
-   case Op::Modulo:
-   case Op::BitAnd:
-   case Op::BitOr:
-   case Op::ShiftRight:
-   case Op::ShiftLeft:
-   case Op::LogicalAnd:
-   case Op::LogicalOr:
-      return wholeBinary(op);
    case Op::Negate:
    case Op::FloatNot:
    case Op::FloatToInt:
